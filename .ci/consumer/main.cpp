@@ -1,0 +1,38 @@
+#include <basic_tools_shared/basic_tools_shared.h>
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const char* what)
+{
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    if (!ok)
+        ++failures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+
+    check(COMSvgQt::GetWidth(QStringLiteral("2pc")) == 30.0, "GetWidth(\"2pc\") is 30");
+    check(COMSvgQt::GetPoint(QPointF(1, 2.5)) == QLatin1String("1.00,2.50"),
+          "GetPoint((1, 2.5)) is \"1.00,2.50\"");
+    check(COMStringConversions::RealToStr(1.0 / 3) == QLatin1String("0.33"),
+          "RealToStr(1/3) is \"0.33\"");
+
+    COMSvgQt::Attributes attributes;
+    attributes.append(QStringLiteral("fill"), QStringLiteral("none"));
+    check(attributes.keys() == QStringList{QStringLiteral("fill")}, "Attributes holds \"fill\"");
+
+    std::printf("%d failed\n", failures);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,8 @@
+#ifndef BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H
+#define BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H
+
+// Every public header of the library.
+#include <basic_tools_shared/common/comstringconversions.h>
+#include <basic_tools_shared/svg/comsvgqt.h>
+
+#endif // BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H

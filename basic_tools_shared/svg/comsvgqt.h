@@ -1,0 +1,185 @@
+#ifndef BASIC_TOOLS_SHARED_SVG_COMSVGQT_H
+#define BASIC_TOOLS_SHARED_SVG_COMSVGQT_H
+
+#include <basic_tools_shared/basic_tools_shared_export.h>
+
+#include <QList>
+#include <QMap>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QXmlAttributes>
+
+class QBrush;
+class QColor;
+class QDomNamedNodeMap;
+class QFont;
+class QPainterPath;
+class QPen;
+class QTransform;
+
+// Conversions between the text of SVG presentation attributes and Qt's
+// painting types. Readers take text or an element's attributes and either
+// return a value or update an object passed by pointer (a null pointer does
+// nothing); writers return text or an Attributes list. Numbers are written with
+// two decimals unless said otherwise, and what the writers write, the readers
+// read back. Bad input is never an error: it reads as 0, an invalid value or an
+// unchanged target. Every function may be called from several threads at once.
+namespace COMSvgQt {
+
+// ---------------------------------------------------------------------------
+// Lengths, points and sizes. One user unit is one pixel at 90 pixels per inch.
+
+// The first number found in the text with its optional unit, in user units:
+// px 1, pt 1.25, pc 15, mm 3.543307, cm 35.43307, in 90; any other unit counts
+// as none. "2pc" gives 30, "5 mm" gives 17.716535, "12PX" gives 12, "abc" 0.
+BASIC_TOOLS_SHARED_EXPORT double GetWidth(const QString& length);
+// GetWidth in points (divided by 1.25): "1in" gives 72.
+BASIC_TOOLS_SHARED_EXPORT double GetWidthPt(const QString& length);
+
+// "x,y" with two decimals and no blanks: (1, 2.5) gives "1.00,2.50".
+BASIC_TOOLS_SHARED_EXPORT QString GetPoint(const QPointF& point);
+// The x and y of "x,y"; what does not read as a number is 0, text after a
+// second comma is ignored, and a text without comma gives y = 0.
+// "1.5,2" gives (1.5, 2), "1," gives (1, 0).
+BASIC_TOOLS_SHARED_EXPORT QPointF GetPoint(const QString& point);
+// Whitespace-separated "x,y" tokens: "  1,2   3,4 " gives (1, 2) and (3, 4).
+BASIC_TOOLS_SHARED_EXPORT QList<QPointF> GetPoints(const QString& points);
+
+// Four whitespace-separated numbers "left top right bottom" as the size
+// (right - left) x (bottom - top); any other text gives the invalid QSizeF().
+// " 10 20 110 70 " gives 100 x 50.
+BASIC_TOOLS_SHARED_EXPORT QSizeF GetSize(const QString& box);
+// "0 0 width height" with six significant digits: 12.5 x 0.25 gives
+// "0 0 12.5 0.25", 1000000 x 1 gives "0 0 1e+06 1".
+BASIC_TOOLS_SHARED_EXPORT QString GetSize(const QSizeF& size);
+
+// The bounding rectangle of an ellipse; radii are taken as given, so a
+// negative one gives a negative width or height.
+// GetEllipse(50, 40, 10, 5) spans (40, 35) to (60, 45).
+BASIC_TOOLS_SHARED_EXPORT QRectF GetEllipse(double centerX, double centerY, double radiusX,
+                                            double radiusY);
+// Centre and half sizes of the rectangle, written through the four pointers,
+// which must all be valid.
+BASIC_TOOLS_SHARED_EXPORT void GetEllipse(const QRectF& rect, double* centerX, double* centerY,
+                                          double* radiusX, double* radiusY);
+
+// ---------------------------------------------------------------------------
+// Attribute lists.
+
+// What the writers return: at most one value per name, names in ascending
+// QString order whatever the order of appending. Copies are cheap and
+// independent.
+class BASIC_TOOLS_SHARED_EXPORT Attributes
+{
+public:
+    Attributes();
+    Attributes(const Attributes& other);
+    ~Attributes();
+    Attributes& operator=(const Attributes& other);
+
+    // Inserts the pair, replacing the value of a name already present.
+    void append(const QString& name, const QString& value);
+    // The value of the name, or a null QString when it is absent.
+    QString value(const QString& name) const;
+    // All names in ascending order.
+    QStringList keys() const;
+
+private:
+    QMap<QString, QString> m_values;
+};
+
+// The attributes of a DOM element (QDomNode::attributes()) in the map's own
+// index order, each with its name and value and empty namespace URI and local
+// name.
+BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetXmlAttributes(const QDomNamedNodeMap& attributes);
+
+// ---------------------------------------------------------------------------
+// Colours and brushes.
+
+// "none" (exactly) gives Qt::transparent; a trimmed text matching
+// rgb(r, g, b) gives those components truncated toward zero, opaque; any other
+// text goes to QColor's named-colour constructor, so "#ff0000" and "red" work
+// and what Qt does not know gives an invalid colour.
+// "rgb(12.9, 200.99, 0.5)" gives (12, 200, 0).
+BASIC_TOOLS_SHARED_EXPORT QColor GetColor(const QString& color);
+// QColor::name(): "#rrggbb", never the alpha.
+BASIC_TOOLS_SHARED_EXPORT QString GetColor(const QColor& color);
+
+// "fill" "none" for Qt::NoBrush; otherwise "fill" with the brush colour and
+// "fill-opacity" with its alpha (opaque red gives "#ff0000" and "1.00").
+BASIC_TOOLS_SHARED_EXPORT Attributes GetBrush(const QBrush& brush);
+// A non-empty "fill" makes the brush solid in that colour ("none" too: solid
+// transparent); a non-empty "fill-opacity" then replaces the alpha of the
+// brush colour. Absent attributes leave the brush as it was.
+BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const QXmlAttributes& attributes);
+
+// ---------------------------------------------------------------------------
+// Path data, in the library's own dialect: one command letter per segment,
+// "x,y" points, single blanks between entries.
+
+// Reads M, L, C and Q (lowercase as uppercase: coordinates are always
+// absolute); Z, H, V, S and T end the piece before them and draw nothing.
+// A piece draws one segment: "M10,20 L30,40" gives a move and a line.
+BASIC_TOOLS_SHARED_EXPORT QPainterPath GetPath(const QString& pathData);
+// Absolute M, L, C and Q entries with two decimals; cubics that are raised
+// quadratics are written as Q: "M0.00,0.00 L10.00,0.00".
+BASIC_TOOLS_SHARED_EXPORT QString GetPath(const QPainterPath& path);
+// True when the cubic from start to end with the two control points is a
+// quadratic raised to cubic degree; then its control point is written through
+// quadPoint (which must be valid), otherwise quadPoint is left unchanged.
+BASIC_TOOLS_SHARED_EXPORT bool GetQuadPoint(const QPointF& start, const QPointF& end,
+                                            const QPointF& control1, const QPointF& control2,
+                                            QPointF* quadPoint);
+
+// ---------------------------------------------------------------------------
+// Transforms.
+
+// Composes the translate, rotate (with or without centre), scale and matrix
+// items of the "transform" attribute in written order, as SVG does, and
+// assigns the result. Absent or empty "transform" leaves the target unchanged;
+// text with no item sets the identity. "rotate(30 10 20)" gives a rotation of
+// 30 degrees about (10, 20).
+BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
+                                            const QXmlAttributes& attributes);
+// The attributes of the first "g" element below the root of an SVG document;
+// empty when there is none or the text is not XML.
+BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetTransformAttributes(const QString& document);
+// One matrix item with two decimals: the identity gives
+// "matrix(1.00 0.00 0.00 1.00 0.00 0.00)".
+BASIC_TOOLS_SHARED_EXPORT QString GetTransform(const QTransform& transform);
+
+// ---------------------------------------------------------------------------
+// Pens.
+
+// Updates the pen from the eight stroke attributes. The colour is always
+// replaced (an absent "stroke" gives an invalid colour); every other property
+// changes only when its attribute has text.
+BASIC_TOOLS_SHARED_EXPORT void GetPen(QPen* pen, const QXmlAttributes& attributes);
+// "square", "round", "butt"; any other text leaves the cap.
+BASIC_TOOLS_SHARED_EXPORT void GetLineCap(QPen* pen, const QString& cap);
+// "bevel", "round", "miter"; any other text leaves the join.
+BASIC_TOOLS_SHARED_EXPORT void GetLineJoin(QPen* pen, const QString& join);
+// Comma-separated numbers taken over as the dash pattern, unscaled:
+// "5,3" gives 5, 3; "5,,3" gives 5, 0, 3.
+BASIC_TOOLS_SHARED_EXPORT void GetDashArray(QPen* pen, const QString& dashArray);
+// The eight stroke attributes, always all of them; the width as a whole number.
+BASIC_TOOLS_SHARED_EXPORT Attributes GetPen(const QPen& pen);
+
+// ---------------------------------------------------------------------------
+// Fonts.
+
+// Updates the font from "font-family", "font-size" (a length, in points),
+// "font-weight" and "font-style"; absent attributes change nothing.
+// "font-size" "12px" gives the point size 9.6.
+BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const QXmlAttributes& attributes);
+// "normal", "italic", "oblique"; any other text changes nothing.
+BASIC_TOOLS_SHARED_EXPORT void GetFontStyle(const QString& style, QFont* font);
+// The size in points, six significant digits: pixel size 16 gives "12.8pt".
+BASIC_TOOLS_SHARED_EXPORT QString GetFontSize(const QFont& font);
+
+} // namespace COMSvgQt
+
+#endif // BASIC_TOOLS_SHARED_SVG_COMSVGQT_H

@@ -1,0 +1,84 @@
+// Not part of the library's interface: the SVG vocabulary shared by the
+// readers and writers in svg/. Never installed, never exported.
+#ifndef BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H
+#define BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H
+
+#include <QRegExp>
+#include <QString>
+
+namespace COMSvgQt {
+namespace Vocabulary {
+
+// Keywords, in construction order.
+extern const QString GroupElement;      // "g"
+extern const QString StrokeMiterLimit;  // "stroke-miterlimit"
+extern const QString StrokeLineJoin;    // "stroke-linejoin"
+extern const QString StrokeLineCap;     // "stroke-linecap"
+extern const QString StrokeWidth;       // "stroke-width"
+extern const QString StrokeDashOffset;  // "stroke-dashoffset"
+extern const QString StrokeDashArray;   // "stroke-dasharray"
+extern const QString StrokeOpacity;     // "stroke-opacity"
+extern const QString Stroke;            // "stroke"
+extern const QString FillOpacity;       // "fill-opacity"
+extern const QString Fill;              // "fill"
+extern const QString FontFamily;        // "font-family"
+extern const QString FontSize;          // "font-size"
+extern const QString FontWeight;        // "font-weight"
+extern const QString FontStyle;         // "font-style"
+extern const QString Normal;            // "normal"
+extern const QString Italic;            // "italic"
+extern const QString Oblique;           // "oblique"
+extern const QString Bold;              // "bold"
+extern const QString Bolder;            // "bolder"
+extern const QString Lighter;           // "lighter"
+extern const QString Square;            // "square"
+extern const QString Round;             // "round"
+extern const QString Butt;              // "butt"
+extern const QString Bevel;             // "bevel"
+extern const QString Miter;             // "miter"
+extern const QString Transform;         // "transform"
+extern const QString WordSeparator;     // " "
+extern const QString PointSeparator;    // ","
+extern const QString ListSeparator;     // ","
+extern const QString MoveTo;            // "M"
+extern const QString LineTo;            // "L"
+extern const QString QuadTo;            // "Q"
+extern const QString CubicTo;           // "C"
+extern const QString PathSeparator;     // " "
+extern const QString Translate;         // "translate"
+extern const QString Scale;             // "scale"
+extern const QString Rotate;            // "rotate"
+extern const QString Matrix;            // "matrix"
+extern const QString Rgb;               // "rgb"
+extern const QString None;              // "none"
+extern const QString UnitPx;            // "px"
+extern const QString UnitPc;            // "pc"
+extern const QString UnitPt;            // "pt"
+extern const QString UnitMm;            // "mm"
+extern const QString UnitCm;            // "cm"
+extern const QString UnitIn;            // "in"
+
+// Pattern texts.
+extern const QString NumberPattern;
+extern const QString CapturedNumberPattern;
+extern const QString SeparatorPattern;
+extern const QString WhitespacePattern;
+extern const QString OptionalWhitespacePattern;
+extern const QString LengthPattern;
+extern const QString FourNumbersPattern;
+
+// Compiled at load. These objects are never matched: a reader matches on its
+// own copy (which shares the compiled engine), so captures never cross threads.
+extern const QRegExp WhitespaceRegExp;
+extern const QRegExp RgbRegExp;
+extern const QRegExp LengthRegExp;
+extern const QRegExp FourNumbersRegExp;
+extern const QRegExp TranslateRegExp;
+extern const QRegExp RotateRegExp;
+extern const QRegExp ScaleRegExp;
+extern const QRegExp MatrixRegExp;
+
+} // namespace Vocabulary
+} // namespace COMSvgQt
+
+#endif // BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H
