@@ -2,7 +2,9 @@
 #define BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H
 
 // Every public header of the library.
+#include <basic_tools_shared/common/comsingleton.h>
 #include <basic_tools_shared/common/comstringconversions.h>
+#include <basic_tools_shared/gui/guisvgiconloader.h>
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #endif // BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H
