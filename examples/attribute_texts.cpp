@@ -10,7 +10,8 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
 
     for (const char* length : {"12pt", "2.5mm", "1in", "5em"})
-        out << "length " << length << " = " << COMSvgQt::GetWidth(QString::fromLatin1(length)) << " user units\n";
+        out << "length " << length << " = " << COMSvgQt::GetWidth(QString::fromLatin1(length))
+            << " user units\n";
 
     const QList<QPointF> points = COMSvgQt::GetPoints("10,20 30.5,-4");
     out << "points \"10,20 30.5,-4\" =";

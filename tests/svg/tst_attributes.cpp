@@ -38,8 +38,8 @@ void TestAttributes::keysAreSorted_data()
 
     QTest::newRow("stroke names") << QStringList{"stroke-width", "stroke", "stroke-opacity"}
                                   << QStringList{"stroke", "stroke-opacity", "stroke-width"};
-    QTest::newRow("fill-opacity first") << QStringList{"fill-opacity", "fill"}
-                                        << QStringList{"fill", "fill-opacity"};
+    QTest::newRow("fill-opacity first")
+        << QStringList{"fill-opacity", "fill"} << QStringList{"fill", "fill-opacity"};
     // UTF-16 order: capitals before lower case.
     QTest::newRow("case") << QStringList{"b", "a", "B"} << QStringList{"B", "a", "b"};
 }

@@ -142,8 +142,8 @@ void TestLengths::points_data()
     QTest::addColumn<QList<QPointF>>("points");
 
     QTest::newRow("'  1,2   3,4 '") << "  1,2   3,4 " << QList<QPointF>{{1, 2}, {3, 4}};
-    QTest::newRow("tabs and newlines") << "1,2\t\n3,4\r\n5,6"
-                                       << QList<QPointF>{{1, 2}, {3, 4}, {5, 6}};
+    QTest::newRow("tabs and newlines")
+        << "1,2\t\n3,4\r\n5,6" << QList<QPointF>{{1, 2}, {3, 4}, {5, 6}};
     QTest::newRow("empty") << "" << QList<QPointF>{};
     QTest::newRow("whitespace") << " \t " << QList<QPointF>{};
     // A comma never separates two points: each number is its own token.

@@ -33,21 +33,100 @@ private slots:
 
 void TestVocabulary::keywords()
 {
-    const QStringList expected = {
-        "g", "stroke-miterlimit", "stroke-linejoin", "stroke-linecap", "stroke-width",
-        "stroke-dashoffset", "stroke-dasharray", "stroke-opacity", "stroke", "fill-opacity",
-        "fill", "font-family", "font-size", "font-weight", "font-style", "normal", "italic",
-        "oblique", "bold", "bolder", "lighter", "square", "round", "butt", "bevel", "miter",
-        "transform", " ", ",", ",", "M", "L", "Q", "C", " ", "translate", "scale", "rotate",
-        "matrix", "rgb", "none", "px", "pc", "pt", "mm", "cm", "in"};
-    const QStringList actual = {
-        GroupElement, StrokeMiterLimit, StrokeLineJoin, StrokeLineCap, StrokeWidth,
-        StrokeDashOffset, StrokeDashArray, StrokeOpacity, Stroke, FillOpacity,
-        Fill, FontFamily, FontSize, FontWeight, FontStyle, Normal, Italic,
-        Oblique, Bold, Bolder, Lighter, Square, Round, Butt, Bevel, Miter,
-        Transform, WordSeparator, PointSeparator, ListSeparator, MoveTo, LineTo, QuadTo, CubicTo,
-        PathSeparator, Translate, Scale, Rotate, Matrix, Rgb, None, UnitPx, UnitPc, UnitPt,
-        UnitMm, UnitCm, UnitIn};
+    const QStringList expected = {"g",
+                                  "stroke-miterlimit",
+                                  "stroke-linejoin",
+                                  "stroke-linecap",
+                                  "stroke-width",
+                                  "stroke-dashoffset",
+                                  "stroke-dasharray",
+                                  "stroke-opacity",
+                                  "stroke",
+                                  "fill-opacity",
+                                  "fill",
+                                  "font-family",
+                                  "font-size",
+                                  "font-weight",
+                                  "font-style",
+                                  "normal",
+                                  "italic",
+                                  "oblique",
+                                  "bold",
+                                  "bolder",
+                                  "lighter",
+                                  "square",
+                                  "round",
+                                  "butt",
+                                  "bevel",
+                                  "miter",
+                                  "transform",
+                                  " ",
+                                  ",",
+                                  ",",
+                                  "M",
+                                  "L",
+                                  "Q",
+                                  "C",
+                                  " ",
+                                  "translate",
+                                  "scale",
+                                  "rotate",
+                                  "matrix",
+                                  "rgb",
+                                  "none",
+                                  "px",
+                                  "pc",
+                                  "pt",
+                                  "mm",
+                                  "cm",
+                                  "in"};
+    const QStringList actual = {GroupElement,
+                                StrokeMiterLimit,
+                                StrokeLineJoin,
+                                StrokeLineCap,
+                                StrokeWidth,
+                                StrokeDashOffset,
+                                StrokeDashArray,
+                                StrokeOpacity,
+                                Stroke,
+                                FillOpacity,
+                                Fill,
+                                FontFamily,
+                                FontSize,
+                                FontWeight,
+                                FontStyle,
+                                Normal,
+                                Italic,
+                                Oblique,
+                                Bold,
+                                Bolder,
+                                Lighter,
+                                Square,
+                                Round,
+                                Butt,
+                                Bevel,
+                                Miter,
+                                Transform,
+                                WordSeparator,
+                                PointSeparator,
+                                ListSeparator,
+                                MoveTo,
+                                LineTo,
+                                QuadTo,
+                                CubicTo,
+                                PathSeparator,
+                                Translate,
+                                Scale,
+                                Rotate,
+                                Matrix,
+                                Rgb,
+                                None,
+                                UnitPx,
+                                UnitPc,
+                                UnitPt,
+                                UnitMm,
+                                UnitCm,
+                                UnitIn};
     QCOMPARE(actual, expected);
 }
 
@@ -59,15 +138,15 @@ void TestVocabulary::patternTexts()
     QCOMPARE(WhitespacePattern, QStringLiteral(R"(\s+)"));
     QCOMPARE(OptionalWhitespacePattern, QStringLiteral(R"(\s*)"));
     QCOMPARE(LengthPattern, Captured + QStringLiteral(R"(\s*(px|pc|pt|mm|cm|in)?)"));
-    QCOMPARE(FourNumbersPattern, Captured + R"(\s+)" + Captured + R"(\s+)" + Captured + R"(\s+)" +
-                                     Captured);
+    QCOMPARE(FourNumbersPattern,
+             Captured + R"(\s+)" + Captured + R"(\s+)" + Captured + R"(\s+)" + Captured);
 }
 
 void TestVocabulary::regExpPatterns()
 {
     QCOMPARE(WhitespaceRegExp.pattern(), QStringLiteral(R"(\s+)"));
-    QCOMPARE(RgbRegExp.pattern(), R"(rgb\s*\()" + Captured + Separator + Captured + Separator +
-                                      Captured + R"(\))");
+    QCOMPARE(RgbRegExp.pattern(),
+             R"(rgb\s*\()" + Captured + Separator + Captured + Separator + Captured + R"(\))");
     QCOMPARE(LengthRegExp.pattern(), LengthPattern);
     QCOMPARE(FourNumbersRegExp.pattern(), FourNumbersPattern);
     QCOMPARE(TranslateRegExp.pattern(),
@@ -130,8 +209,8 @@ void TestVocabulary::wholeTextMatches_data()
     QTest::addColumn<bool>("matches");
 
     auto row = [](const char* object, const char* text, bool matches) {
-        QTest::addRow("%s %s", object, text) << QString::fromLatin1(object)
-                                             << QString::fromLatin1(text) << matches;
+        QTest::addRow("%s %s", object, text)
+            << QString::fromLatin1(object) << QString::fromLatin1(text) << matches;
     };
     row("rgb", "rgb(1,2,3)", true);
     row("rgb", "rgb(1 2 3)", true);
@@ -195,11 +274,19 @@ void TestVocabulary::lengthSearch_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("unit");
 
-    QTest::newRow("5 mm") << "5 mm" << "5" << "mm";
+    QTest::newRow("5 mm") << "5 mm"
+                          << "5"
+                          << "mm";
     // Units are case-sensitive.
-    QTest::newRow("12PX") << "12PX" << "12" << "";
-    QTest::newRow("5em") << "5em" << "5" << "";
-    QTest::newRow("width 7pt") << "width 7pt" << "7" << "pt";
+    QTest::newRow("12PX") << "12PX"
+                          << "12"
+                          << "";
+    QTest::newRow("5em") << "5em"
+                         << "5"
+                         << "";
+    QTest::newRow("width 7pt") << "width 7pt"
+                               << "7"
+                               << "pt";
 }
 
 void TestVocabulary::lengthSearch()
