@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QIODevice>
 #include <QIconEngine>
 #include <QIconEnginePlugin>
 #include <QPluginLoader>
