@@ -2,8 +2,13 @@
 #define BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H
 
 // Every public header of the library.
+#include <basic_tools_shared/common/comhelpers.h>
+#include <basic_tools_shared/common/comprocessoutputflusher.h>
 #include <basic_tools_shared/common/comsingleton.h>
+#include <basic_tools_shared/common/comstring2stringlistmap.h>
 #include <basic_tools_shared/common/comstringconversions.h>
+#include <basic_tools_shared/common/comstringlistmimedata.h>
+#include <basic_tools_shared/guarded/zorguardedobject.h>
 #include <basic_tools_shared/gui/guisvgiconloader.h>
 #include <basic_tools_shared/svg/comsvgqt.h>
 

@@ -1,0 +1,59 @@
+#ifndef BASIC_TOOLS_SHARED_COMMON_COMHELPERS_H
+#define BASIC_TOOLS_SHARED_COMMON_COMHELPERS_H
+
+#include <basic_tools_shared/basic_tools_shared_export.h>
+
+#include <QString>
+#include <QStringList>
+
+class QColor;
+class QDateTime;
+class QImage;
+class QPixmap;
+class QRegExp;
+class QTextStream;
+
+namespace COM {
+
+// The value snapped with the remainder std::fmod(value, step): up to the next
+// multiple when the remainder is more than half a step, otherwise down by the
+// remainder; halfway goes down. Negative values go toward zero, a step of 0
+// gives NaN. (7, 5) gives 5, (8, 5) gives 10, (-8, 5) gives -5.
+BASIC_TOOLS_SHARED_EXPORT double FindClosestValue(double value, double step);
+
+// A one-bit image becomes a QBitmap, any other a pixmap as QPixmap::fromImage
+// makes it. Needs a QGuiApplication.
+BASIC_TOOLS_SHARED_EXPORT QPixmap ImageToPixmap(const QImage& image);
+
+// The strings last first: ["x", "y", "z"] gives ["z", "y", "x"].
+BASIC_TOOLS_SHARED_EXPORT QStringList ReverseStringList(const QStringList& list);
+
+} // namespace COM
+
+// A copy of *color, or of fallback when color is null (an invalid *color is
+// still taken).
+BASIC_TOOLS_SHARED_EXPORT QColor ColorPtrToColor(const QColor* color, const QColor& fallback);
+
+// True when first is the later instant; equal instants give false.
+BASIC_TOOLS_SHARED_EXPORT bool QDateTimeMoreRecentThan(const QDateTime& first,
+                                                       const QDateTime& second);
+
+// Makes the stream read and write UTF-8; nothing else about it changes.
+BASIC_TOOLS_SHARED_EXPORT void SetUnicodeTextStream(QTextStream& stream);
+
+// The file name of a shared library in the form of the platform built for,
+// with no directory and nothing taken off the name: "tools" gives "tools.dll"
+// on Windows, "libtools.dylib" on macOS and "libtools.so" elsewhere.
+BASIC_TOOLS_SHARED_EXPORT QString getSharedLibraryFileName(const QString& baseName);
+
+// True at the first string that the expression matches entirely
+// (QRegExp::exactMatch); false for an empty list. The expression keeps the
+// match state of the last string tried.
+BASIC_TOOLS_SHARED_EXPORT bool IsExactMatchInList(const QStringList& list, const QRegExp& regExp);
+// True at the first string in which the expression is found anywhere
+// (QRegExp::indexIn from 0); false for an empty list. With "b", ["abc"] gives
+// true here and false in IsExactMatchInList. The expression keeps the match
+// state of the last string tried.
+BASIC_TOOLS_SHARED_EXPORT bool IsMatchInList(const QStringList& list, const QRegExp& regExp);
+
+#endif // BASIC_TOOLS_SHARED_COMMON_COMHELPERS_H

@@ -1,0 +1,212 @@
+#include "consolecapture.h"
+
+#include <basic_tools_shared/guarded/zorguardedobject.h>
+
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+
+static_assert(std::is_abstract<ZORGenericProxy>::value, "hosts define guardedObjectDestroyed()");
+static_assert(std::has_virtual_destructor<ZORGuardedObject>::value, "derived classes");
+
+namespace {
+
+enum class Throws { Nothing, Int, RuntimeError, CString, OwnType };
+
+struct OwnException
+{};
+
+class Proxy : public ZORGenericProxy
+{
+public:
+    explicit Proxy(Throws throws = Throws::Nothing) : m_throws(throws) {}
+
+    void guardedObjectDestroyed() override
+    {
+        ++calls;
+        switch (m_throws) {
+        case Throws::Nothing:
+            return;
+        case Throws::Int:
+            throw 42;
+        case Throws::RuntimeError:
+            throw std::runtime_error("proxy failed");
+        case Throws::CString:
+            throw "proxy failed";
+        case Throws::OwnType:
+            throw OwnException();
+        }
+    }
+
+    int calls = 0;
+
+private:
+    Throws m_throws;
+};
+
+class Derived : public ZORGuardedObject
+{
+public:
+    explicit Derived(bool* destroyed) : m_destroyed(destroyed) {}
+    ~Derived() override { *m_destroyed = true; }
+
+private:
+    bool* m_destroyed;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Throws)
+
+class TestGuardedObject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noProxyByDefault();
+    void copiesCarryNoProxy();
+    void assignmentKeepsTargetProxy();
+    void secondProxyIsRefused();
+    void clearingDetachesSilently();
+    void destructionTellsProxy();
+    void throwingProxy_data();
+    void throwingProxy();
+};
+
+void TestGuardedObject::noProxyByDefault()
+{
+    ConsoleCapture console;
+    {
+        ZORGuardedObject object;
+        QVERIFY(!object.getProxy());
+    }
+    QVERIFY(console.error().isEmpty());
+}
+
+void TestGuardedObject::copiesCarryNoProxy()
+{
+    Proxy proxy;
+    {
+        ZORGuardedObject object;
+        object.setProxy(&proxy);
+        const ZORGuardedObject copy(object);
+        QVERIFY(!copy.getProxy());
+        QCOMPARE(object.getProxy(), &proxy);
+    }
+    QCOMPARE(proxy.calls, 1);
+}
+
+void TestGuardedObject::assignmentKeepsTargetProxy()
+{
+    Proxy first;
+    Proxy second;
+    ZORGuardedObject withProxy;
+    withProxy.setProxy(&first);
+    ZORGuardedObject without;
+
+    without = withProxy;
+    QVERIFY(!without.getProxy());
+
+    withProxy = without;
+    QCOMPARE(withProxy.getProxy(), &first);
+
+    ZORGuardedObject other;
+    other.setProxy(&second);
+    withProxy = other;
+    QCOMPARE(withProxy.getProxy(), &first);
+    QCOMPARE(other.getProxy(), &second);
+    other.setProxy(nullptr);
+    withProxy.setProxy(nullptr);
+}
+
+void TestGuardedObject::secondProxyIsRefused()
+{
+    Proxy proxy;
+    Proxy other;
+    ZORGuardedObject object;
+    object.setProxy(&proxy);
+
+    // The attached proxy itself is refused as well.
+    for (Proxy* second : {&proxy, &other}) {
+        ConsoleCapture console;
+        const char* thrown = nullptr;
+        try {
+            object.setProxy(second);
+        } catch (const char* message) {
+            thrown = message;
+        }
+        QVERIFY(thrown);
+        QCOMPARE(thrown, "Object has already a proxy");
+        QCOMPARE(console.error(), QByteArray("Object has already a proxy\n"));
+        QCOMPARE(console.errorFlushes(), 1);
+        QCOMPARE(object.getProxy(), &proxy);
+    }
+    object.setProxy(nullptr);
+    QCOMPARE(proxy.calls + other.calls, 0);
+}
+
+void TestGuardedObject::clearingDetachesSilently()
+{
+    Proxy first;
+    Proxy second;
+    ConsoleCapture console;
+    {
+        ZORGuardedObject object;
+        object.setProxy(&first);
+        object.setProxy(nullptr);
+        QVERIFY(!object.getProxy());
+        object.setProxy(nullptr);
+        object.setProxy(&second);
+        QCOMPARE(object.getProxy(), &second);
+        object.setProxy(nullptr);
+    }
+    QCOMPARE(first.calls, 0);
+    QCOMPARE(second.calls, 0);
+    QVERIFY(console.error().isEmpty());
+}
+
+void TestGuardedObject::destructionTellsProxy()
+{
+    Proxy proxy;
+    bool derivedDestroyed = false;
+    ConsoleCapture console;
+    {
+        std::unique_ptr<ZORGuardedObject> object = std::make_unique<Derived>(&derivedDestroyed);
+        object->setProxy(&proxy);
+    }
+    QVERIFY(derivedDestroyed);
+    QCOMPARE(proxy.calls, 1);
+    QVERIFY(console.error().isEmpty());
+}
+
+void TestGuardedObject::throwingProxy_data()
+{
+    QTest::addColumn<Throws>("throws");
+
+    QTest::newRow("int") << Throws::Int;
+    QTest::newRow("std::runtime_error") << Throws::RuntimeError;
+    QTest::newRow("const char*") << Throws::CString;
+    QTest::newRow("a type of the host's own") << Throws::OwnType;
+}
+
+void TestGuardedObject::throwingProxy()
+{
+    QFETCH(Throws, throws);
+    Proxy proxy(throws);
+    bool derivedDestroyed = false;
+    ConsoleCapture console;
+    {
+        Derived object(&derivedDestroyed);
+        object.setProxy(&proxy);
+    }
+    // Reached only when no exception left the destructor.
+    QVERIFY(derivedDestroyed);
+    QCOMPARE(proxy.calls, 1);
+    QCOMPARE(console.error(), QByteArray("Exception in ZORGuardedObject destructor!\n"));
+    QCOMPARE(console.errorFlushes(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestGuardedObject)
+#include "tst_zorguardedobject.moc"
