@@ -100,9 +100,10 @@ BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetXmlAttributes(const QDomNamedNodeMap
 // Colours and brushes.
 
 // "none" (exactly) gives Qt::transparent; a trimmed text matching
-// rgb(r, g, b) gives those components truncated toward zero, opaque; any other
-// text goes to QColor's named-colour constructor, so "#ff0000" and "red" work
-// and what Qt does not know gives an invalid colour.
+// rgb(r, g, b) gives those components truncated toward zero, opaque, and an
+// invalid colour when one lies outside 0 to 255 (rgb(1e300,0,0) too); any
+// other text goes to QColor's named-colour constructor, so "#ff0000" and "red"
+// work and what Qt does not know gives an invalid colour.
 // "rgb(12.9, 200.99, 0.5)" gives (12, 200, 0).
 BASIC_TOOLS_SHARED_EXPORT QColor GetColor(const QString& color);
 // QColor::name(): "#rrggbb", never the alpha.
@@ -113,7 +114,8 @@ BASIC_TOOLS_SHARED_EXPORT QString GetColor(const QColor& color);
 BASIC_TOOLS_SHARED_EXPORT Attributes GetBrush(const QBrush& brush);
 // A non-empty "fill" makes the brush solid in that colour ("none" too: solid
 // transparent); a non-empty "fill-opacity" then replaces the alpha of the
-// brush colour. Absent attributes leave the brush as it was.
+// brush colour; an opacity that is no number ("abc", "nan") reads as 0.
+// Absent attributes leave the brush as it was; a null brush does nothing.
 BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const QXmlAttributes& attributes);
 
 // ---------------------------------------------------------------------------
@@ -121,11 +123,14 @@ BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const QXmlAttributes& att
 // "x,y" points, single blanks between entries.
 
 // Reads M, L, C and Q (lowercase as uppercase: coordinates are always
-// absolute); Z, H, V, S and T end the piece before them and draw nothing.
-// A piece draws one segment: "M10,20 L30,40" gives a move and a line.
+// absolute); Z, H, V, S and T end the piece before them and draw nothing, and
+// an arc stays inside the piece before it. A piece draws one segment; a C
+// piece with fewer than three blank-separated points, or a Q piece with fewer
+// than two, draws nothing. "M10,20 L30,40" gives a move and a line.
 BASIC_TOOLS_SHARED_EXPORT QPainterPath GetPath(const QString& pathData);
 // Absolute M, L, C and Q entries with two decimals; cubics that are raised
-// quadratics are written as Q: "M0.00,0.00 L10.00,0.00".
+// quadratics are written as Q: "M0.00,0.00 L10.00,0.00". A curve that the
+// path's elements end inside (possible after QDataStream) is not written.
 BASIC_TOOLS_SHARED_EXPORT QString GetPath(const QPainterPath& path);
 // True when the cubic from start to end with the two control points is a
 // quadratic raised to cubic degree; then its control point is written through
@@ -138,14 +143,20 @@ BASIC_TOOLS_SHARED_EXPORT bool GetQuadPoint(const QPointF& start, const QPointF&
 // Transforms.
 
 // Composes the translate, rotate (with or without centre), scale and matrix
-// items of the "transform" attribute in written order, as SVG does, and
-// assigns the result. Absent or empty "transform" leaves the target unchanged;
-// text with no item sets the identity. "rotate(30 10 20)" gives a rotation of
-// 30 degrees about (10, 20).
+// items of the "transform" attribute in written order, as SVG does (each item
+// acts inside the system set up by those before it), and replaces the target's
+// value with the result. Items that do not fit their form (one number for a
+// translate or scale, two for a rotate, capitals, skewX) are skipped. Absent or
+// empty "transform" leaves the target unchanged; text with no item sets the
+// identity. The cost is linear in the length of the text. "rotate(30 10 20)"
+// gives a rotation of 30 degrees about (10, 20); "translate(10,0) rotate(90)"
+// maps (1, 0) onto (10, 1).
 BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
                                             const QXmlAttributes& attributes);
-// The attributes of the first "g" element below the root of an SVG document;
-// empty when there is none or the text is not XML.
+// The attributes of the first "g" element below the root of an SVG document,
+// as GetXmlAttributes gives them, ready for GetTransform; empty when there is
+// none, when the text is not well-formed XML, and when its elements nest more
+// than 256 deep (Qt's DOM parser would exhaust the stack).
 BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetTransformAttributes(const QString& document);
 // One matrix item with two decimals: the identity gives
 // "matrix(1.00 0.00 0.00 1.00 0.00 0.00)".
@@ -155,29 +166,46 @@ BASIC_TOOLS_SHARED_EXPORT QString GetTransform(const QTransform& transform);
 // Pens.
 
 // Updates the pen from the eight stroke attributes. The colour is always
-// replaced (an absent "stroke" gives an invalid colour); every other property
-// changes only when its attribute has text.
+// replaced (an absent "stroke" gives an invalid colour, "none" a transparent
+// one) and a non-empty "stroke-opacity" replaces its alpha; every other
+// property changes only when its attribute has text. "stroke-width" is a
+// length; the dash offset and the miter limit are plain numbers, so "2px" reads
+// as 0. The pen style is never set apart from what a dash pattern implies.
+// "stroke" "#ff0000" with "stroke-opacity" "0.5" gives red at half alpha.
 BASIC_TOOLS_SHARED_EXPORT void GetPen(QPen* pen, const QXmlAttributes& attributes);
-// "square", "round", "butt"; any other text leaves the cap.
+// "square", "round", "butt", compared exactly; any other text leaves the cap.
 BASIC_TOOLS_SHARED_EXPORT void GetLineCap(QPen* pen, const QString& cap);
-// "bevel", "round", "miter"; any other text leaves the join.
+// "bevel", "round", "miter" (Qt::MiterJoin), compared exactly; any other text
+// leaves the join.
 BASIC_TOOLS_SHARED_EXPORT void GetLineJoin(QPen* pen, const QString& join);
-// Comma-separated numbers taken over as the dash pattern, unscaled:
-// "5,3" gives 5, 3; "5,,3" gives 5, 0, 3.
+// Comma-separated numbers taken over as the dash pattern (and so the style
+// Qt::CustomDashLine), unscaled: they become multiples of the pen width. A
+// piece that is no number gives 0: "5,3" gives 5, 3; "5,,3" gives 5, 0, 3;
+// "5 3" and "none" give 0. Qt pads a pattern of odd length with a 1.
 BASIC_TOOLS_SHARED_EXPORT void GetDashArray(QPen* pen, const QString& dashArray);
-// The eight stroke attributes, always all of them; the width as a whole number.
+// The eight stroke attributes, always all of them: the colour without alpha,
+// the alpha as "stroke-opacity", the width rounded to a whole number, the dash
+// pattern in multiples of the width (empty for a pen without one, Qt::NoPen
+// included), cap and join by their SVG names (empty for a style without one).
+// A solid opaque red pen of width 2.4 gives "stroke" "#ff0000",
+// "stroke-opacity" "1.00", "stroke-width" "2" and "stroke-dasharray" "".
 BASIC_TOOLS_SHARED_EXPORT Attributes GetPen(const QPen& pen);
 
 // ---------------------------------------------------------------------------
 // Fonts.
 
-// Updates the font from "font-family", "font-size" (a length, in points),
-// "font-weight" and "font-style"; absent attributes change nothing.
-// "font-size" "12px" gives the point size 9.6.
+// Updates the font from "font-family" (taken whole, a list of names
+// included), "font-size" (a length, in points; a size that is not above 0
+// leaves the size), "font-weight" ("normal", "bold", and the fixed weights
+// "lighter" as QFont::Light and "bolder" as QFont::Black; numbers change
+// nothing) and "font-style"; absent attributes and unknown keywords change
+// nothing. "font-size" "12px" gives the point size 9.6.
 BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const QXmlAttributes& attributes);
-// "normal", "italic", "oblique"; any other text changes nothing.
+// "normal", "italic", "oblique", compared exactly; any other text, the empty
+// text included, changes nothing.
 BASIC_TOOLS_SHARED_EXPORT void GetFontStyle(const QString& style, QFont* font);
-// The size in points, six significant digits: pixel size 16 gives "12.8pt".
+// The size in points, six significant digits: a pixel size is divided by 1.25.
+// Point size 10.5 gives "10.5pt", pixel size 16 gives "12.8pt".
 BASIC_TOOLS_SHARED_EXPORT QString GetFontSize(const QFont& font);
 
 } // namespace COMSvgQt

@@ -1,12 +1,11 @@
 #include "comsvgqt.h"
 
+#include "pathtext_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
 using namespace COMSvgQt::Vocabulary;
-using COMStringConversions::RealToStr;
-using COMStringConversions::StrToReal;
 
 namespace {
 
@@ -42,15 +41,14 @@ double COMSvgQt::GetWidthPt(const QString& length)
 
 QString COMSvgQt::GetPoint(const QPointF& point)
 {
-    return RealToStr(point.x()) + PointSeparator + RealToStr(point.y());
+    QString text;
+    PathText::AppendPoint(&text, point);
+    return text;
 }
 
 QPointF COMSvgQt::GetPoint(const QString& point)
 {
-    const QStringList parts = point.split(PointSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
-    // A text without a comma has no y: it reads as 0.
-    const double y = parts.size() > 1 ? StrToReal(parts.at(1)) : 0.0;
-    return QPointF(StrToReal(parts.at(0)), y);
+    return PathText::ReadPoint(point);
 }
 
 QList<QPointF> COMSvgQt::GetPoints(const QString& points)

@@ -1,0 +1,25 @@
+// Not part of the library's interface: the two-decimal number text of
+// RealToStr written into a caller's buffer, for writers that append many
+// numbers to one text. Never installed, never exported.
+#ifndef BASIC_TOOLS_SHARED_COMMON_COMSTRINGCONVERSIONS_P_H
+#define BASIC_TOOLS_SHARED_COMMON_COMSTRINGCONVERSIONS_P_H
+
+#include <QChar>
+
+namespace COMStringConversions {
+namespace Internal {
+
+// Room for the longest text FormatTwoDecimals writes: sign, 16 integer
+// digits, point and two decimals.
+constexpr int TwoDecimalsCapacity = 20;
+
+// Writes RealToStr(value) so that it ends just before `end`, with at least
+// TwoDecimalsCapacity characters before it, and returns its first character;
+// returns nullptr, writing nothing, for the values whose text QString::number
+// must give (not finite, 2^53 and beyond, negative values that round to zero).
+QChar* FormatTwoDecimals(double value, QChar* end);
+
+} // namespace Internal
+} // namespace COMStringConversions
+
+#endif // BASIC_TOOLS_SHARED_COMMON_COMSTRINGCONVERSIONS_P_H

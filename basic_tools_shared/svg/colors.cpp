@@ -1,0 +1,170 @@
+#include "comsvgqt.h"
+#include "pathtext_p.h"
+#include "vocabulary_p.h"
+
+#include <basic_tools_shared/common/comstringconversions.h>
+
+#include <QBrush>
+#include <QColor>
+
+using namespace COMSvgQt::Vocabulary;
+using COMStringConversions::RealToStr;
+using COMStringConversions::StrToReal;
+using COMSvgQt::PathText::ReadNumber;
+
+namespace {
+
+// An rgb() component truncated toward zero. Every value outside (-1, 256) is
+// out of QColor's range whatever its size; -1 says so without casting a double
+// that int cannot hold (1e300, inf).
+int TruncatedComponent(double value)
+{
+    if (value > -1.0 && value < 256.0)
+        return int(value);
+    return -1;
+}
+
+// The characters a number of NumberPattern can hold: none of them is a
+// separator, a blank or the closing parenthesis.
+bool IsNumberCharacter(QChar c)
+{
+    return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('e') ||
+           c == QLatin1Char('E');
+}
+
+// Whether the run of number characters is a whole NumberPattern:
+// -?(?:\d+\.\d*|\d*\.\d+|\d+)(?:[eE]-?\d+)?
+bool IsNumber(QStringView run)
+{
+    qsizetype i = 0;
+    const qsizetype size = run.size();
+    if (i < size && run[i] == QLatin1Char('-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < size && run[i].isDigit(); ++i)
+        ++digits;
+    if (i < size && run[i] == QLatin1Char('.')) {
+        for (++i; i < size && run[i].isDigit(); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < size && (run[i] == QLatin1Char('e') || run[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < size && run[i] == QLatin1Char('-'))
+            ++i;
+        const qsizetype exponentStart = i;
+        while (i < size && run[i].isDigit())
+            ++i;
+        if (i == exponentStart)
+            return false;
+    }
+    return i == size;
+}
+
+// RgbRegExp's exact match on the trimmed text, written out: "rgb", blanks,
+// "(", three numbers with separators between them, ")". A number ends where
+// the number characters end, since what may follow it (a blank, "," or ")")
+// is none of them; so every text has one reading, and it gives the captures
+// the pattern gives. Fills the three components and returns true on a match.
+bool MatchRgb(QStringView text, int* components)
+{
+    const qsizetype size = text.size();
+    if (!text.startsWith(Rgb))
+        return false;
+    qsizetype i = Rgb.size();
+    while (i < size && text[i].isSpace())
+        ++i;
+    if (i == size || text[i] != QLatin1Char('('))
+        return false;
+    ++i;
+    for (int n = 0; n < 3; ++n) {
+        if (n > 0) {
+            // (?:\s+,?\s*|,\s*): blanks, at most one comma, blanks; not empty.
+            const qsizetype start = i;
+            while (i < size && text[i].isSpace())
+                ++i;
+            if (i < size && text[i] == QLatin1Char(','))
+                ++i;
+            while (i < size && text[i].isSpace())
+                ++i;
+            if (i == start)
+                return false;
+        }
+        const qsizetype start = i;
+        while (i < size && IsNumberCharacter(text[i]))
+            ++i;
+        const QStringView number = text.mid(start, i - start);
+        if (!IsNumber(number))
+            return false;
+        components[n] = TruncatedComponent(ReadNumber(number));
+    }
+    return i + 1 == size && text[i] == QLatin1Char(')');
+}
+
+// QColor clamps opacities outside 0 to 1 but converts NaN to an integer
+// unchecked; "nan" reads as 0 like any other text that is no opacity.
+double Opacity(const QString& text)
+{
+    const double opacity = StrToReal(text);
+    return qIsNaN(opacity) ? 0.0 : opacity;
+}
+
+} // namespace
+
+QColor COMSvgQt::GetColor(const QString& color)
+{
+    if (color == None)
+        return QColor(Qt::transparent);
+    // The trimmed text without a copy: QString::trimmed drops what
+    // QChar::isSpace calls blank. RgbRegExp can only match a trimmed text
+    // that starts with "rgb"; other texts go straight to QColor.
+    const QChar* begin = color.constData();
+    const QChar* end = begin + color.size();
+    while (begin < end && begin->isSpace())
+        ++begin;
+    if (begin < end && *begin == Rgb.at(0)) {
+        while (end > begin && end[-1].isSpace())
+            --end;
+        int components[3] = {0, 0, 0};
+        if (MatchRgb(QStringView(begin, end - begin), components)) {
+            QColor result;
+            result.setRgb(components[0], components[1], components[2], 255);
+            return result;
+        }
+    }
+    return QColor(color);
+}
+
+QString COMSvgQt::GetColor(const QColor& color)
+{
+    return color.name();
+}
+
+COMSvgQt::Attributes COMSvgQt::GetBrush(const QBrush& brush)
+{
+    Attributes attributes;
+    if (brush.style() == Qt::NoBrush) {
+        attributes.append(Fill, None);
+        return attributes;
+    }
+    attributes.append(Fill, GetColor(brush.color()));
+    attributes.append(FillOpacity, RealToStr(brush.color().alphaF()));
+    return attributes;
+}
+
+void COMSvgQt::GetBrush(QBrush* brush, const QXmlAttributes& attributes)
+{
+    if (!brush)
+        return;
+    const QString fill = attributes.value(Fill);
+    if (!fill.isEmpty()) {
+        brush->setColor(GetColor(fill));
+        brush->setStyle(Qt::SolidPattern);
+    }
+    QColor color = brush->color();
+    const QString opacity = attributes.value(FillOpacity);
+    if (!opacity.isEmpty())
+        color.setAlphaF(Opacity(opacity));
+    brush->setColor(color);
+}

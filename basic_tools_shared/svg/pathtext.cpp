@@ -1,0 +1,64 @@
+#include "pathtext_p.h"
+#include "vocabulary_p.h"
+
+#include <basic_tools_shared/common/comstringconversions.h>
+#include <basic_tools_shared/common/comstringconversions_p.h>
+
+#include <QString>
+
+namespace {
+
+bool IsAsciiBlank(char16_t c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// RealToStr's text, without a QString of its own for every number.
+void AppendNumber(QString* text, double value)
+{
+    using COMStringConversions::Internal::FormatTwoDecimals;
+    using COMStringConversions::Internal::TwoDecimalsCapacity;
+    QChar buffer[TwoDecimalsCapacity];
+    QChar* const end = buffer + TwoDecimalsCapacity;
+    if (const QChar* begin = FormatTwoDecimals(value, end))
+        text->append(begin, int(end - begin));
+    else
+        *text += COMStringConversions::RealToStr(value);
+}
+
+} // namespace
+
+double COMSvgQt::PathText::ReadNumber(QStringView text)
+{
+    const QChar* begin = text.data();
+    const QChar* end = begin + text.size();
+    while (begin < end && IsAsciiBlank(begin->unicode()))
+        ++begin;
+    while (end > begin && IsAsciiBlank(end[-1].unicode()))
+        --end;
+    double value = 0;
+    const QChar* const stop = ScanNumber(begin, end, &value);
+    if (!stop || stop != end)
+        return text.toDouble();
+    return value;
+}
+
+QPointF COMSvgQt::PathText::ReadPoint(QStringView text)
+{
+    const QChar separator = Vocabulary::PointSeparator.at(0);
+    const qsizetype first = text.indexOf(separator);
+    if (first < 0)
+        return QPointF(ReadNumber(text), 0.0);
+    QStringView rest = text.mid(first + 1);
+    const qsizetype second = rest.indexOf(separator);
+    if (second >= 0)
+        rest = rest.left(second);
+    return QPointF(ReadNumber(text.left(first)), ReadNumber(rest));
+}
+
+void COMSvgQt::PathText::AppendPoint(QString* text, const QPointF& point)
+{
+    AppendNumber(text, point.x());
+    *text += Vocabulary::PointSeparator;
+    AppendNumber(text, point.y());
+}

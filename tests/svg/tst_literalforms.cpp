@@ -1,0 +1,572 @@
+// The number, point and path readers and the two-decimal writer work by direct
+// scans; here they are compared, bit for bit, with the Qt calls they replace,
+// which are kept below as the reference.
+#include "randompath.h"
+
+#include <basic_tools_shared/common/comstringconversions.h>
+#include <basic_tools_shared/svg/comsvgqt.h>
+
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <QRegExp>
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace COMSvgQt;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The reference: the readers and the number writer as plain Qt calls.
+
+QString referenceRealToStr(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QPointF referencePoint(const QString& text)
+{
+    const QStringList parts = text.split(",", Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const double y = parts.size() > 1 ? parts.at(1).toDouble() : 0.0;
+    return QPointF(parts.at(0).toDouble(), y);
+}
+
+QStringList splitAt(const QString& text, const QRegExp& regExp)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return regExp.splitString(text, Qt::KeepEmptyParts);
+#else
+    return text.split(regExp, Qt::KeepEmptyParts);
+#endif
+}
+
+QPainterPath referencePath(const QString& text)
+{
+    QPainterPath path;
+    const QRegExp letters("([MmZzLlHhVvCcSsQqTt])", Qt::CaseSensitive, QRegExp::RegExp);
+    QStringList pieces = splitAt(text, letters);
+    pieces.removeFirst();
+    QString commands;
+    QRegExp search = letters;
+    for (int p = search.indexIn(text, 0); p != -1; p = search.indexIn(text, p + 1))
+        commands += text.at(p);
+    for (int k = 0; k < commands.size(); ++k) {
+        const QString letter = commands.mid(k, 1).toLower();
+        const QString& piece = pieces.at(k);
+        if (letter == QString("M").toLower()) {
+            path.moveTo(referencePoint(piece));
+        } else if (letter == QString("L").toLower()) {
+            path.lineTo(referencePoint(piece));
+        } else if (letter == QString("C").toLower()) {
+            const QStringList parts = piece.split(" ", Qt::KeepEmptyParts, Qt::CaseSensitive);
+            if (parts.size() >= 3)
+                path.cubicTo(referencePoint(parts.at(0)), referencePoint(parts.at(1)),
+                             referencePoint(parts.at(2)));
+        } else if (letter == QString("Q").toLower()) {
+            const QStringList parts = piece.split(" ", Qt::KeepEmptyParts, Qt::CaseSensitive);
+            if (parts.size() >= 2)
+                path.quadTo(referencePoint(parts.at(0)), referencePoint(parts.at(1)));
+        }
+    }
+    return path;
+}
+
+QString referencePointText(const QPointF& point)
+{
+    return referenceRealToStr(point.x()) + "," + referenceRealToStr(point.y());
+}
+
+QString referencePathText(const QPainterPath& path)
+{
+    QStringList entries;
+    QPointF current(0, 0);
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            entries.append("M" + referencePointText(e));
+            current = e;
+        } else if (e.type == QPainterPath::LineToElement) {
+            entries.append("L" + referencePointText(e));
+            current = e;
+        } else if (e.type == QPainterPath::CurveToElement) {
+            const QPointF c1 = e;
+            const QPointF c2 = path.elementAt(i + 1);
+            const QPointF end = path.elementAt(i + 2);
+            i += 2;
+            QPointF q;
+            QStringList points;
+            if (GetQuadPoint(current, end, c1, c2, &q))
+                points << "Q" + referencePointText(q) << referencePointText(end);
+            else
+                points << "C" + referencePointText(c1) << referencePointText(c2)
+                       << referencePointText(end);
+            entries.append(points.join(" "));
+            current = end;
+        }
+    }
+    return entries.join(" ");
+}
+
+// ---------------------------------------------------------------------------
+// Comparison, bit for bit: -0.0 is not 0.0, and NaN is NaN.
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    return sameBits(a.x(), b.x()) && sameBits(a.y(), b.y());
+}
+
+bool samePath(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element& e = a.elementAt(i);
+        const QPainterPath::Element& f = b.elementAt(i);
+        if (e.type != f.type || !sameBits(e.x, f.x) || !sameBits(e.y, f.y))
+            return false;
+    }
+    return true;
+}
+
+QString bits(double value)
+{
+    quint64 raw = 0;
+    std::memcpy(&raw, &value, sizeof(double));
+    return QStringLiteral("%1 (0x%2)").arg(value, 0, 'g', 17).arg(raw, 16, 16, QLatin1Char('0'));
+}
+
+QString show(const QString& text)
+{
+    return text.size() > 200 ? text.left(200) + "..." : text;
+}
+
+// ---------------------------------------------------------------------------
+// Generated input.
+
+QString digits(QRandomGenerator* random, int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar('0' + random->bounded(10));
+    return text;
+}
+
+template <typename T, int N>
+const T& pick(QRandomGenerator* random, const T (&choices)[N])
+{
+    return choices[random->bounded(N)];
+}
+
+// A number text of any form toDouble may meet: plain decimals most often, then
+// signs, exponents, overflow and underflow, words, hex, blanks of every kind,
+// stray characters.
+QString numberText(QRandomGenerator* random)
+{
+    static const char16_t* const blanks[] = {u"",   u"",       u"",       u"",       u" ",
+                                             u"  ", u"\t",     u"\n",     u"\r",     u"\v",
+                                             u"\f", u"\u00a0", u"\u2003", u"\u3000", u"\u0085"};
+    static const char16_t* const signs[] = {u"", u"", u"", u"-", u"-", u"+", u"\u2212", u"--"};
+    static const char* const words[] = {"nan",
+                                        "NaN",
+                                        "-nan",
+                                        "+nan",
+                                        "inf",
+                                        "-inf",
+                                        "+inf",
+                                        "INF",
+                                        "Infinity",
+                                        "0x1A",
+                                        "0X1p3",
+                                        "1_000",
+                                        "1,5",
+                                        "e5",
+                                        ".",
+                                        "-",
+                                        "+",
+                                        "-.",
+                                        "1e",
+                                        "1e-",
+                                        "1.2.3",
+                                        "1e999",
+                                        "-1e999",
+                                        "1e-999",
+                                        "-1e-999",
+                                        "4.9e-324",
+                                        "2.4e-324",
+                                        "2.5e-324",
+                                        "1.7976931348623157e308",
+                                        "1.7976931348623159e308",
+                                        "9007199254740993",
+                                        "0.000000000000001",
+                                        "123456789012345",
+                                        "1234567890123456",
+                                        "-0",
+                                        "-0.00",
+                                        "0.",
+                                        "00.00"};
+    static const char16_t* const stray[] = {u"x", u"a", u"#", u"\u0661", u"%", u"'"};
+    QString text = QString::fromUtf16(pick(random, blanks));
+    const int form = random->bounded(20);
+    if (form == 0) {
+        text += QString::fromLatin1(pick(random, words));
+    } else {
+        text += QString::fromUtf16(pick(random, signs));
+        const int before = random->bounded(form < 10 ? 8 : 20);
+        text += digits(random, before);
+        if (random->bounded(3) != 0 || before == 0) {
+            text += '.';
+            text += digits(random, random->bounded(form < 10 ? 4 : 20));
+        }
+        if (form >= 15) {
+            text += pick(random, {'e', 'E'});
+            text += QString::fromUtf16(pick(random, {u"", u"", u"-", u"+"}));
+            text +=
+                QString::number(random->bounded(2) ? random->bounded(30) : random->bounded(400));
+        }
+    }
+    if (random->bounded(25) == 0)
+        text.insert(random->bounded(text.size() + 1), QString::fromUtf16(pick(random, stray)));
+    if (random->bounded(100) == 0)
+        text.insert(random->bounded(text.size() + 1), QChar(0));
+    text += QString::fromUtf16(pick(random, blanks));
+    return text;
+}
+
+// Exactly 15 significant digits with the point anywhere: the largest plain
+// decimals the number reader converts without toDouble.
+QString fifteenDigits(QRandomGenerator* random)
+{
+    QString text = digits(random, 15);
+    text.insert(random->bounded(16), '.');
+    if (text.startsWith('.'))
+        text.prepend('0');
+    if (random->bounded(2))
+        text.prepend('-');
+    return text;
+}
+
+QString pathText(QRandomGenerator* random)
+{
+    static const char* const letters[] = {"M", "m", "L", "l", "C", "c", "Q", "q", "Z", "z",
+                                          "H", "h", "V", "v", "S", "s", "T", "t", "A", "a"};
+    static const char* const separators[] = {",", ",", ",", " ", "  ", ",,", ", ", "\t", ""};
+    QString text;
+    const int pieces = random->bounded(12);
+    for (int i = 0; i < pieces; ++i) {
+        if (random->bounded(10) != 0)
+            text += QString::fromLatin1(pick(random, letters));
+        if (random->bounded(8) == 0)
+            text += ' ';
+        const int numbers = random->bounded(8);
+        for (int n = 0; n < numbers; ++n) {
+            text += numberText(random).trimmed();
+            text += QString::fromLatin1(pick(random, separators));
+        }
+        if (random->bounded(2))
+            text += ' ';
+    }
+    return text;
+}
+
+QPainterPath writtenPath(QRandomGenerator* random)
+{
+    auto coordinate = [random] {
+        switch (random->bounded(4)) {
+        case 0:
+            return double(random->bounded(2001) - 1000);
+        case 1:
+            return random->bounded(2e4) - 1e4;
+        case 2:
+            return (random->bounded(2e-2) - 1e-2) * std::pow(10.0, random->bounded(-5, 12));
+        default:
+            return (random->bounded(400001) - 200000) / 8.0;
+        }
+    };
+    return randomPath(random, random->bounded(30),
+                      [&] { return QPointF(coordinate(), coordinate()); });
+}
+
+// A double of every kind: random bits (NaNs, infinities, subnormals, huge),
+// two-decimal ties (odd multiples of 1/8), their neighbours, hundredths.
+double anyDouble(QRandomGenerator* random)
+{
+    switch (random->bounded(8)) {
+    case 0: {
+        // Most random bit patterns are huge numbers that take Qt long to write.
+        if (random->bounded(8) != 0)
+            return (random->bounded(2.0) - 1.0) * std::pow(2.0, random->bounded(50, 70));
+        const quint64 raw = random->generate64();
+        double value = 0;
+        std::memcpy(&value, &raw, sizeof(double));
+        return value;
+    }
+    case 1:
+        return (2 * double(random->bounded(2000000)) - 1999999) / 8.0;
+    case 2: {
+        const double tie = (2 * double(random->bounded(2000000)) - 1999999) / 8.0;
+        return std::nextafter(tie, random->bounded(2) ? 1e300 : -1e300);
+    }
+    case 3:
+        return (double(random->generate64() % 20000000001ULL) - 1e10) / 100.0;
+    case 4:
+        return (double(random->bounded(20001)) - 1e4) / 200.0;
+    case 5:
+        return (random->bounded(2.0) - 1.0) * std::pow(2.0, random->bounded(-80, 80));
+    case 6:
+        return (random->bounded(2.0) - 1.0) * 0.01;
+    default:
+        return (random->bounded(2.0) - 1.0) * std::pow(2.0, random->bounded(45, 60));
+    }
+}
+
+} // namespace
+
+class TestLiteralForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void realToStr_data();
+    void realToStr();
+    void realToStrGenerated();
+    void numberAndPoint_data();
+    void numberAndPoint();
+    void numberAndPointGenerated();
+    void pathGenerated();
+    void pathTextGenerated();
+    void pathOfWriterText();
+    void pathOfMutatedWriterText();
+    void pathOfLongText();
+};
+
+void TestLiteralForms::realToStr_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("3") << 3.0 << "3.00";
+    QTest::newRow("0.125") << 0.125 << "0.13";
+    QTest::newRow("-0.125") << -0.125 << "-0.13";
+    QTest::newRow("0.375") << 0.375 << "0.38";
+    QTest::newRow("2.675") << 2.675 << "2.67";
+    QTest::newRow("1.005") << 1.005 << "1.00";
+    QTest::newRow("0.005") << 0.005 << "0.01";
+    QTest::newRow("0.995") << 0.995 << "0.99";
+    QTest::newRow("0.0") << 0.0 << "0.00";
+    QTest::newRow("-0.0") << -0.0 << "0.00";
+    QTest::newRow("-0.004") << -0.004 << "-0.00";
+    QTest::newRow("-0.005") << -0.005 << "-0.01";
+    QTest::newRow("-4.9e-324") << -4.9e-324 << "-0.00";
+    QTest::newRow("nan") << nan << "nan";
+    QTest::newRow("-nan") << -nan << "nan";
+    QTest::newRow("inf") << inf << "inf";
+    QTest::newRow("-inf") << -inf << "-inf";
+    QTest::newRow("1e20") << 1e20 << "100000000000000000000.00";
+    QTest::newRow("2^53 - 1") << 9007199254740991.0 << "9007199254740991.00";
+    QTest::newRow("-2^53 + 1") << -9007199254740991.0 << "-9007199254740991.00";
+    QTest::newRow("2^53") << 9007199254740992.0 << "9007199254740992.00";
+    QTest::newRow("2^51 + 0.5") << 2251799813685248.5 << "2251799813685248.50";
+    QTest::newRow("1234567.891") << 1234567.891 << "1234567.89";
+    QTest::newRow("1e300") << 1e300 << QString::number(1e300, 'f', 2);
+}
+
+void TestLiteralForms::realToStr()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    // Both the literal form and the direct one, so that a change in Qt shows.
+    QCOMPARE(referenceRealToStr(value), text);
+    QCOMPARE(COMStringConversions::RealToStr(value), text);
+}
+
+void TestLiteralForms::realToStrGenerated()
+{
+    QRandomGenerator random(20240601);
+    for (int i = 0; i < 1000000; ++i) {
+        const double value = anyDouble(&random);
+        const QString expected = referenceRealToStr(value);
+        if (COMStringConversions::RealToStr(value) != expected)
+            QFAIL(qPrintable(bits(value) + " should give " + expected));
+    }
+}
+
+void TestLiteralForms::numberAndPoint_data()
+{
+    QTest::addColumn<QString>("text");
+
+    static const char16_t* const texts[] = {u"",
+                                            u" ",
+                                            u",",
+                                            u",,",
+                                            u"1",
+                                            u"1,2",
+                                            u"1,2 ",
+                                            u" 1 , 2 ",
+                                            u"-0",
+                                            u"-0,-0.00",
+                                            u"+1,+2",
+                                            u"1e999,-1e999",
+                                            u"1e-999,-1e-999",
+                                            u"nan,inf",
+                                            u"-nan,+nan",
+                                            u"NaN,Inf",
+                                            u"0x10,0X10",
+                                            u".5,5.",
+                                            u"-.5,-5.",
+                                            u".,-",
+                                            u"1e3,1E-3",
+                                            u"1e+3,1e",
+                                            u"\u00a01,2\u00a0",
+                                            u"\u22121,\u22122",
+                                            u"1\u0661,2",
+                                            u"123456789012345,1234567890123456",
+                                            u"0.000000000000001,0.00000000000001",
+                                            u"4.9e-324,2.4e-324",
+                                            u"1.7976931348623157e308,1.7976931348623159e308",
+                                            u"1,2,3",
+                                            u"a,b",
+                                            u"\t\n1\r,\v2\f"};
+    for (const char16_t* text : texts) {
+        const QString string = QString::fromUtf16(text);
+        QString name;
+        for (const QChar c : string)
+            name += c.unicode() >= 0x20 && c.unicode() < 0x7f
+                        ? QString(c)
+                        : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        QTest::newRow(qPrintable(name)) << string;
+    }
+}
+
+void TestLiteralForms::numberAndPoint()
+{
+    QFETCH(QString, text);
+    const QPointF expected = referencePoint(text);
+    const QPointF point = GetPoint(text);
+    QVERIFY2(sameBits(point.x(), expected.x()), qPrintable(bits(point.x())));
+    QVERIFY2(sameBits(point.y(), expected.y()), qPrintable(bits(point.y())));
+}
+
+void TestLiteralForms::numberAndPointGenerated()
+{
+    QRandomGenerator random(31415);
+    for (int i = 0; i < 300000; ++i) {
+        QString text;
+        switch (i % 3) {
+        case 0:
+            text = numberText(&random);
+            break;
+        case 1:
+            text = numberText(&random) + ',' + numberText(&random);
+            break;
+        default:
+            text = fifteenDigits(&random) + ',' + fifteenDigits(&random) + ' ';
+            break;
+        }
+        const QPointF expected = referencePoint(text);
+        const QPointF point = GetPoint(text);
+        if (!samePoint(point, expected))
+            QFAIL(qPrintable(QString("'%1' gives %2, %3 instead of %4, %5")
+                                 .arg(text, bits(point.x()), bits(point.y()), bits(expected.x()),
+                                      bits(expected.y()))));
+    }
+}
+
+void TestLiteralForms::pathTextGenerated()
+{
+    // The writer appends its numbers straight into the text; the Part's form
+    // builds one QString per number and joins the entries.
+    QRandomGenerator random(14142);
+    for (int i = 0; i < 5000; ++i) {
+        const QPainterPath path =
+            i % 2 ? writtenPath(&random) : randomPath(&random, random.bounded(30), [&random] {
+                double x = anyDouble(&random);
+                double y = anyDouble(&random);
+                return QPointF(qIsFinite(x) ? x : 0.125, qIsFinite(y) ? y : -0.005);
+            });
+        const QString expected = referencePathText(path);
+        const QString text = GetPath(path);
+        if (text != expected)
+            QFAIL(qPrintable(show(text) + " should be " + show(expected)));
+    }
+}
+
+void TestLiteralForms::pathGenerated()
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QRandomGenerator random(27182);
+    for (int i = 0; i < 50000; ++i) {
+        const QString text = pathText(&random);
+        if (!samePath(GetPath(text), referencePath(text))) {
+            qInstallMessageHandler(previous);
+            QFAIL(qPrintable("differs on '" + text + "'"));
+        }
+    }
+    qInstallMessageHandler(previous);
+}
+
+void TestLiteralForms::pathOfWriterText()
+{
+    QRandomGenerator random(16180);
+    for (int i = 0; i < 5000; ++i) {
+        const QString text = GetPath(writtenPath(&random));
+        QVERIFY2(samePath(GetPath(text), referencePath(text)), qPrintable(show(text)));
+    }
+}
+
+void TestLiteralForms::pathOfMutatedWriterText()
+{
+    // Writer text with a few characters changed: pieces that nearly have the
+    // writer's form, where a reader that takes that form apart by itself must
+    // still give what the literal form gives.
+    static const char16_t* const changes[] = {
+        u" ",   u"  ",  u",", u",,", u"\t", u".",     u"-",
+        u"--",  u"0",   u"9", u"e",  u"E3", u"e-400", u"1234567890123456",
+        u"00",  u"M",   u"m", u"L",  u"C",  u"c",     u"Q",
+        u"q",   u"Z",   u"H", u"A",  u"x",  u"+",     u"\u00a0",
+        u"nan", u"inf", u""};
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QRandomGenerator random(5772);
+    for (int i = 0; i < 20000; ++i) {
+        QString text = GetPath(writtenPath(&random));
+        const int edits = 1 + random.bounded(3);
+        for (int e = 0; e < edits; ++e) {
+            const int at = random.bounded(text.size() + 1);
+            const int removed =
+                random.bounded(3) == 0 ? qMin(random.bounded(3), text.size() - at) : 0;
+            text.replace(at, removed, QString::fromUtf16(pick(&random, changes)));
+        }
+        if (!samePath(GetPath(text), referencePath(text))) {
+            qInstallMessageHandler(previous);
+            QFAIL(qPrintable("differs on '" + show(text) + "'"));
+        }
+    }
+    qInstallMessageHandler(previous);
+}
+
+void TestLiteralForms::pathOfLongText()
+{
+    QRandomGenerator random(4242);
+    QString text;
+    while (text.size() < 1000000)
+        text += pathText(&random);
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const bool same = samePath(GetPath(text), referencePath(text));
+    qInstallMessageHandler(previous);
+    QVERIFY(same);
+}
+
+QTEST_MAIN(TestLiteralForms)
+#include "tst_literalforms.moc"
