@@ -1,5 +1,10 @@
 #include <basic_tools_shared/svg/comsvgqt.h>
 
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QTransform>
 #include <QtTest>
 
 #include <atomic>
@@ -23,6 +28,102 @@ QString number(double value)
 QMap<QString, Job> jobs()
 {
     return {
+        {"GetColor",
+         [](int i) {
+             static const char* const forms[] = {"rgb(%1,%2,%3)", " rgb (%1 %2, %3) ",
+                                                 "rgb(%1.5,%2,%3e0)"};
+             const int red = i % 256;
+             const int green = (i * 7) % 256;
+             const int blue = (i * 13) % 256;
+             const QString text =
+                 i % 4 == 3 ? QColor(red, green, blue).name()
+                            : QString::fromLatin1(forms[i % 4]).arg(red).arg(green).arg(blue);
+             const QColor color = GetColor(i % 50 == 0 ? QStringLiteral("none") : text);
+             return QString::number(color.rgba(), 16) + QString::number(color.isValid());
+         }},
+        {"GetBrush",
+         [](int i) {
+             QT_WARNING_PUSH
+             QT_WARNING_DISABLE_DEPRECATED
+             QXmlAttributes attributes;
+             QT_WARNING_POP
+             attributes.append("fill", QString(), QString(),
+                               QStringLiteral("rgb(%1 %2 %3)")
+                                   .arg(i % 256)
+                                   .arg(255 - i % 256)
+                                   .arg((i * 3) % 256));
+             if (i % 3 != 0)
+                 attributes.append("fill-opacity", QString(), QString(),
+                                   QString::number((i % 101) / 100.0));
+             QBrush brush(Qt::blue, Qt::Dense4Pattern);
+             GetBrush(&brush, attributes);
+             return QString::number(brush.color().rgba(), 16) + ' ' +
+                    QString::number(brush.style());
+         }},
+        {"GetTransform",
+         [](int i) {
+             QT_WARNING_PUSH
+             QT_WARNING_DISABLE_DEPRECATED
+             QXmlAttributes attributes;
+             QT_WARNING_POP
+             attributes.append("transform", QString(), QString(),
+                               QStringLiteral("translate(%1,%2) rotate(%3 %4 %5) scale(%6 2) "
+                                              "matrix(1 0 %7 1 %8 0)")
+                                   .arg(i)
+                                   .arg(-i)
+                                   .arg(i % 360)
+                                   .arg(i % 7)
+                                   .arg(i % 11)
+                                   .arg(1 + i % 5)
+                                   .arg(i % 3)
+                                   .arg(i * 2));
+             QTransform transform;
+             GetTransform(&transform, attributes);
+             return number(transform.m11()) + ' ' + number(transform.m12()) + ' ' +
+                    number(transform.m21()) + ' ' + number(transform.m22()) + ' ' +
+                    number(transform.dx()) + ' ' + number(transform.dy());
+         }},
+        {"GetPen",
+         [](int i) {
+             QT_WARNING_PUSH
+             QT_WARNING_DISABLE_DEPRECATED
+             QXmlAttributes attributes;
+             QT_WARNING_POP
+             static const char* const caps[] = {"square", "round", "butt"};
+             attributes.append(
+                 "stroke", QString(), QString(),
+                 QStringLiteral("rgb(%1,%2,%3)").arg(i % 256).arg(i / 2 % 256).arg(i * 5 % 256));
+             attributes.append("stroke-opacity", QString(), QString(),
+                               QString::number((i % 101) / 100.0));
+             attributes.append("stroke-width", QString(), QString(),
+                               QStringLiteral("%1.%2mm").arg(i % 9).arg(i % 10));
+             attributes.append("stroke-dasharray", QString(), QString(),
+                               QStringLiteral("%1,%2").arg(i % 13).arg(i % 4));
+             attributes.append("stroke-linecap", QString(), QString(), QLatin1String(caps[i % 3]));
+             QPen pen;
+             GetPen(&pen, attributes);
+             return QString::number(pen.color().rgba(), 16) + ' ' + number(pen.widthF()) + ' ' +
+                    number(pen.dashPattern().value(0)) + ' ' + number(pen.dashPattern().value(1)) +
+                    ' ' + QString::number(pen.capStyle());
+         }},
+        {"GetFont",
+         [](int i) {
+             QT_WARNING_PUSH
+             QT_WARNING_DISABLE_DEPRECATED
+             QXmlAttributes attributes;
+             QT_WARNING_POP
+             static const char* const units[] = {"pt", "px", "pc", "mm", "cm", "in", ""};
+             static const char* const weights[] = {"normal", "bold", "lighter", "bolder"};
+             attributes.append("font-size", QString(), QString(),
+                               QStringLiteral("%1.%2%3")
+                                   .arg(1 + i % 40)
+                                   .arg(i % 10)
+                                   .arg(QLatin1String(units[i % 7])));
+             attributes.append("font-weight", QString(), QString(), QLatin1String(weights[i % 4]));
+             QFont font;
+             GetFont(&font, attributes);
+             return number(font.pointSizeF()) + ' ' + QString::number(font.weight());
+         }},
         {"GetWidth",
          [](int i) {
              static const char* const units[] = {"", "px", "pc", "pt", "mm", "cm", "in", "em"};

@@ -1,0 +1,92 @@
+#include "comsvgqt.h"
+#include "vocabulary_p.h"
+
+#include <QFont>
+
+using namespace COMSvgQt::Vocabulary;
+
+namespace {
+
+// One pixel is one user unit, 1.25 of them make a point.
+constexpr double PixelsPerPoint = 1.25;
+
+struct Weight
+{
+    const QString& text;
+    QFont::Weight weight;
+};
+
+// Fixed weights: "lighter" and "bolder" are not taken relative to the font.
+const Weight Weights[] = {
+    {Normal, QFont::Normal},
+    {Bold, QFont::Bold},
+    {Lighter, QFont::Light},
+    {Bolder, QFont::Black},
+};
+
+struct Style
+{
+    const QString& text;
+    QFont::Style style;
+};
+
+const Style Styles[] = {
+    {Normal, QFont::StyleNormal},
+    {Italic, QFont::StyleItalic},
+    {Oblique, QFont::StyleOblique},
+};
+
+void SetWeight(QFont* font, const QString& text)
+{
+    for (const Weight& entry : Weights) {
+        if (text == entry.text) {
+            font->setWeight(entry.weight);
+            return;
+        }
+    }
+}
+
+void SetStyle(QFont* font, const QString& text)
+{
+    for (const Style& entry : Styles) {
+        if (text == entry.text) {
+            font->setStyle(entry.style);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void COMSvgQt::GetFont(QFont* font, const QXmlAttributes& attributes)
+{
+    if (!font)
+        return;
+    const QString family = attributes.value(FontFamily);
+    if (!family.isEmpty())
+        font->setFamily(family);
+    const QString size = attributes.value(FontSize);
+    // QFont keeps its size when given one that is not above 0.
+    if (!size.isEmpty())
+        font->setPointSizeF(GetWidthPt(size));
+    const QString weight = attributes.value(FontWeight);
+    if (!weight.isEmpty())
+        SetWeight(font, weight);
+    const QString style = attributes.value(FontStyle);
+    if (!style.isEmpty())
+        SetStyle(font, style);
+}
+
+void COMSvgQt::GetFontStyle(const QString& style, QFont* font)
+{
+    if (!font || style.isEmpty())
+        return;
+    SetStyle(font, style);
+}
+
+QString COMSvgQt::GetFontSize(const QFont& font)
+{
+    const double points =
+        font.pixelSize() == -1 ? font.pointSizeF() : font.pixelSize() / PixelsPerPoint;
+    return QString::number(points, 'g', 6) + UnitPt;
+}

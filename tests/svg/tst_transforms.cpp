@@ -1,0 +1,573 @@
+// The transform source is compiled into this test, with the private
+// vocabulary, so that the test can count the reader's pattern searches.
+#include "vocabulary_p.h"
+
+#include <basic_tools_shared/svg/comsvgqt.h>
+
+#include <QDomDocument>
+#include <QRandomGenerator>
+#include <QTransform>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace COMSvgQt;
+
+namespace COMSvgQt {
+namespace Internal {
+extern thread_local long long TransformSearchCount;
+} // namespace Internal
+} // namespace COMSvgQt
+
+namespace {
+
+QXmlAttributes transformAttributes(const QString& text)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlAttributes attributes;
+    QT_WARNING_POP
+    attributes.append(QStringLiteral("transform"), QString(), QString(), text);
+    return attributes;
+}
+
+QTransform read(const QString& text)
+{
+    QTransform transform;
+    GetTransform(&transform, transformAttributes(text));
+    return transform;
+}
+
+long long searchesToRead(const QString& text)
+{
+    const long long before = Internal::TransformSearchCount;
+    read(text);
+    return Internal::TransformSearchCount - before;
+}
+
+// The reader as plain Qt calls: all four patterns searched again from every
+// position, the captures read back from the objects that matched.
+QTransform literalRead(const QString& text)
+{
+    QRegExp matrix = Vocabulary::MatrixRegExp;
+    QRegExp translate = Vocabulary::TranslateRegExp;
+    QRegExp rotate = Vocabulary::RotateRegExp;
+    QRegExp scale = Vocabulary::ScaleRegExp;
+    QTransform result;
+    int position = 0;
+    for (;;) {
+        const int m = matrix.indexIn(text, position, QRegExp::CaretAtZero);
+        const int t = translate.indexIn(text, position, QRegExp::CaretAtZero);
+        const int r = rotate.indexIn(text, position, QRegExp::CaretAtZero);
+        const int s = scale.indexIn(text, position, QRegExp::CaretAtZero);
+        int first = -1;
+        for (const int candidate : {m, t, r, s}) {
+            if (candidate != -1 && (first == -1 || candidate < first))
+                first = candidate;
+        }
+        if (first == -1)
+            break;
+        if (first == m) {
+            const QStringList n = matrix.capturedTexts();
+            result = QTransform(n.at(1).toDouble(), n.at(2).toDouble(), n.at(3).toDouble(),
+                                n.at(4).toDouble(), n.at(5).toDouble(), n.at(6).toDouble()) *
+                     result;
+        } else if (first == t) {
+            result.translate(translate.cap(1).toDouble(), translate.cap(2).toDouble());
+        } else if (first == r) {
+            const double cx = rotate.captureCount() == 3 ? rotate.cap(2).toDouble() : 0.0;
+            const double cy = rotate.captureCount() == 3 ? rotate.cap(3).toDouble() : 0.0;
+            result.translate(cx, cy);
+            result.rotate(rotate.cap(1).toDouble());
+            result.translate(-cx, -cy);
+        } else {
+            result.scale(scale.cap(1).toDouble(), scale.cap(2).toDouble());
+        }
+        position = first + 1;
+    }
+    return result;
+}
+
+QString components(const QTransform& t)
+{
+    QStringList list;
+    for (const double value :
+         {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+        list << QString::number(value, 'g', 17);
+    return list.join(QLatin1Char(' '));
+}
+
+QPointF mapped(const QString& text, const QPointF& point)
+{
+    return read(text).map(point);
+}
+
+bool near(const QPointF& a, const QPointF& b)
+{
+    return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9;
+}
+
+// Generated transform lists: items of the four kinds in the number forms of
+// the grammar, items that do not fit their pattern, and text between them.
+class ListGenerator
+{
+public:
+    explicit ListGenerator(quint32 seed) : m_random(seed) {}
+
+    QString list(int items)
+    {
+        QString text;
+        for (int i = 0; i < items; ++i)
+            text += item() + separator();
+        return text;
+    }
+
+private:
+    QString number()
+    {
+        const QString digits = QString::number(m_random.bounded(1, 40));
+        switch (m_random.bounded(7)) {
+        case 0:
+            return digits;
+        case 1:
+            return QLatin1Char('-') + digits;
+        case 2:
+            return digits + QLatin1String(".") + QString::number(m_random.bounded(100));
+        case 3:
+            return QLatin1String(".") + QString::number(m_random.bounded(1, 100));
+        case 4:
+            return digits + QLatin1String(".");
+        case 5:
+            return QLatin1String("-.") + QString::number(m_random.bounded(1, 9)) +
+                   QLatin1String("e1");
+        default:
+            return digits + QLatin1String("E-1");
+        }
+    }
+
+    QString numbers(int count)
+    {
+        static const char* const separators[] = {",", " ", ", ", " ,", "  ,\t", "\n"};
+        QString text = number();
+        for (int i = 1; i < count; ++i)
+            text += QLatin1String(separators[m_random.bounded(6)]) + number();
+        return text;
+    }
+
+    QString item()
+    {
+        static const char* const gaps[] = {"", "", " ", "\t"};
+        const QString gap = QLatin1String(gaps[m_random.bounded(4)]);
+        switch (m_random.bounded(10)) {
+        case 0:
+            return QLatin1String("translate") + gap + '(' + numbers(2) + ')';
+        case 1:
+            return QLatin1String("rotate") + gap + '(' + numbers(1) + ')';
+        case 2:
+            return QLatin1String("rotate") + gap + '(' + numbers(3) + ')';
+        case 3:
+            return QLatin1String("scale") + gap + '(' + numbers(2) + ')';
+        case 4:
+            return QLatin1String("matrix") + gap + "( " + numbers(6) + ' ' + ')';
+        case 5:
+            return QLatin1String("matrix") + gap + '(' + numbers(6) + ')';
+        case 6: {
+            // Forms the patterns refuse.
+            static const char* const refused[] = {
+                "translate(%1)",     "scale(%1)",        "rotate(%1 %1)",
+                "translate( %1,%1)", "Translate(%1,%1)", "skewX(%1)",
+                "translate(+%1,%1)", "matrix(%1 %1 %1)", "scale(%1,%1 )"};
+            return QString::fromLatin1(refused[m_random.bounded(9)]).arg(number());
+        }
+        case 7:
+            // An item cut short: its keyword is found again further on.
+            return QLatin1String("rotate(") + number();
+        default: {
+            static const char alphabet[] = "().,- e0123456789acmrstx";
+            QString noise;
+            for (int i = m_random.bounded(1, 8); i > 0; --i)
+                noise += QLatin1Char(alphabet[m_random.bounded(int(sizeof(alphabet)) - 1)]);
+            return noise;
+        }
+        }
+    }
+
+    QString separator()
+    {
+        static const char* const separators[] = {"", " ", ",", " , ", "\n", "x"};
+        return QLatin1String(separators[m_random.bounded(6)]);
+    }
+
+    QRandomGenerator m_random;
+};
+
+// The group attributes as plain Qt calls.
+QList<QPair<QString, QString>> literalGroupAttributes(const QString& document)
+{
+    QDomDocument dom;
+    dom.setContent(document, false);
+    const QDomNodeList groups = dom.documentElement().elementsByTagName(QStringLiteral("g"));
+    QList<QPair<QString, QString>> result;
+    if (groups.isEmpty())
+        return result;
+    const QDomNamedNodeMap map = groups.at(0).attributes();
+    for (int i = 0; i < map.count(); ++i)
+        result.append({map.item(i).nodeName(), map.item(i).nodeValue()});
+    return result;
+}
+
+QList<QPair<QString, QString>> pairs(const QXmlAttributes& attributes)
+{
+    QList<QPair<QString, QString>> result;
+    for (int i = 0; i < attributes.count(); ++i) {
+        // Names only, as the DOM gives them without namespace processing.
+        if (!attributes.uri(i).isEmpty() || !attributes.localName(i).isEmpty())
+            return {{QStringLiteral("unexpected namespace"), attributes.qName(i)}};
+        result.append({attributes.qName(i), attributes.value(i)});
+    }
+    return result;
+}
+
+QString nested(int depth, const QString& inner)
+{
+    return QStringLiteral("<a>").repeated(depth) + inner + QStringLiteral("</a>").repeated(depth);
+}
+
+} // namespace
+
+class TestTransforms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readItems_data();
+    void readItems();
+    void mapPoints_data();
+    void mapPoints();
+    void rotationKeepsItsCentre();
+    void targetKept();
+    void noItemGivesIdentity();
+    void sameAsLiteralReader();
+    void searchesGrowLinearly();
+    void write_data();
+    void write();
+    void writeThenRead();
+    void groupAttributes();
+    void groupAttributesRefused_data();
+    void groupAttributesRefused();
+    void groupAttributesSameAsDom();
+};
+
+void TestTransforms::readItems_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QTransform>("expected");
+
+    const QTransform identity;
+    QTest::newRow("translate(10,20)") << "translate(10,20)" << QTransform(1, 0, 0, 1, 10, 20);
+    QTest::newRow("translate(10 20)") << "translate(10 20)" << QTransform(1, 0, 0, 1, 10, 20);
+    QTest::newRow("translate(10 , 20)") << "translate(10 , 20)" << QTransform(1, 0, 0, 1, 10, 20);
+    QTest::newRow("translate (10,20)") << "translate (10,20)" << QTransform(1, 0, 0, 1, 10, 20);
+    QTest::newRow("translate(1e1,-.5)") << "translate(1e1,-.5)" << QTransform(1, 0, 0, 1, 10, -0.5);
+    QTest::newRow("rotate(90)") << "rotate(90)" << QTransform(0, 1, -1, 0, 0, 0);
+    QTest::newRow("scale(2,3)") << "scale(2,3)" << QTransform(2, 0, 0, 3, 0, 0);
+    QTest::newRow("matrix(1 2 3 4 5 6)") << "matrix(1 2 3 4 5 6)" << QTransform(1, 2, 3, 4, 5, 6);
+    QTest::newRow("matrix(1,0,0,1,0,0)") << "matrix(1,0,0,1,0,0)" << identity;
+    // Only matrix takes blanks inside its parentheses.
+    QTest::newRow("matrix( 1 0 0 1 5 5 )")
+        << "matrix( 1 0 0 1 5 5 )" << QTransform(1, 0, 0, 1, 5, 5);
+    QTest::newRow("translate( 5, 6)") << "translate( 5, 6)" << identity;
+    QTest::newRow("translate(5,6 )") << "translate(5,6 )" << identity;
+    QTest::newRow("translate(5)") << "translate(5)" << identity;
+    QTest::newRow("scale(2)") << "scale(2)" << identity;
+    QTest::newRow("rotate(45 10)") << "rotate(45 10)" << identity;
+    QTest::newRow("Translate(1,2)") << "Translate(1,2)" << identity;
+    QTest::newRow("skewX(30)") << "skewX(30)" << identity;
+    QTest::newRow("translate(+1,2)") << "translate(+1,2)" << identity;
+    QTest::newRow("translate(1,2)scale(2,2)")
+        << "translate(1,2)scale(2,2)" << QTransform(2, 0, 0, 2, 1, 2);
+    // A refused item between two others does not stop them.
+    QTest::newRow("translate(1,2), skewX(9) Scale(5,5) foo scale(2,2)")
+        << "translate(1,2), skewX(9) Scale(5,5) foo scale(2,2)" << QTransform(2, 0, 0, 2, 1, 2);
+    // The cut-short rotate is skipped; the next "rotate" is found further on.
+    QTest::newRow("rotate(10 rotate(90)")
+        << "rotate(10 rotate(90)" << QTransform(0, 1, -1, 0, 0, 0);
+}
+
+void TestTransforms::readItems()
+{
+    QFETCH(QString, text);
+    QFETCH(QTransform, expected);
+    QCOMPARE(read(text), expected);
+}
+
+void TestTransforms::mapPoints_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<QPointF>("expected");
+
+    QTest::newRow("translate(10,0) rotate(90)")
+        << "translate(10,0) rotate(90)" << QPointF(1, 0) << QPointF(10, 1);
+    QTest::newRow("rotate(90) translate(10,0)")
+        << "rotate(90) translate(10,0)" << QPointF(1, 0) << QPointF(0, 11);
+    QTest::newRow("rotate(90, 10, 10) on the centre")
+        << "rotate(90, 10, 10)" << QPointF(10, 10) << QPointF(10, 10);
+    QTest::newRow("rotate(90, 10, 10)")
+        << "rotate(90, 10, 10)" << QPointF(20, 10) << QPointF(10, 20);
+    QTest::newRow("scale(2,3) matrix(1 0 0 1 10 0)")
+        << "scale(2,3) matrix(1 0 0 1 10 0)" << QPointF(0, 0) << QPointF(20, 0);
+    QTest::newRow("matrix(1 0 0 1 10 0) scale(2,3)")
+        << "matrix(1 0 0 1 10 0) scale(2,3)" << QPointF(0, 0) << QPointF(10, 0);
+    QTest::newRow("matrix(0 1 -1 0 5 6)")
+        << "matrix(0 1 -1 0 5 6)" << QPointF(1, 2) << QPointF(3, 7);
+    QTest::newRow("translate(1,1) scale(2,2) translate(3,0)")
+        << "translate(1,1) scale(2,2) translate(3,0)" << QPointF(0, 0) << QPointF(7, 1);
+}
+
+void TestTransforms::mapPoints()
+{
+    QFETCH(QString, text);
+    QFETCH(QPointF, point);
+    QFETCH(QPointF, expected);
+    const QPointF actual = mapped(text, point);
+    QVERIFY2(near(actual, expected),
+             qPrintable(QStringLiteral("(%1, %2)").arg(actual.x()).arg(actual.y())));
+}
+
+void TestTransforms::rotationKeepsItsCentre()
+{
+    QRandomGenerator random(7);
+    for (int i = 0; i < 500; ++i) {
+        const double angle = random.bounded(720.0) - 360.0;
+        const QPointF centre(random.bounded(2000.0) - 1000.0, random.bounded(2000.0) - 1000.0);
+        const QString text = QStringLiteral("rotate(%1 %2 %3)")
+                                 .arg(angle, 0, 'f', 3)
+                                 .arg(centre.x(), 0, 'f', 3)
+                                 .arg(centre.y(), 0, 'f', 3);
+        const QTransform transform = read(text);
+        const QPointF rounded(QString::number(centre.x(), 'f', 3).toDouble(),
+                              QString::number(centre.y(), 'f', 3).toDouble());
+        const QPointF image = transform.map(rounded);
+        QVERIFY2(std::abs(image.x() - rounded.x()) < 1e-9 &&
+                     std::abs(image.y() - rounded.y()) < 1e-9,
+                 qPrintable(text));
+        // Any other point keeps its distance from the centre.
+        const QPointF other = rounded + QPointF(3, 4);
+        QVERIFY2(std::abs(QLineF(rounded, transform.map(other)).length() - 5.0) < 1e-9,
+                 qPrintable(text));
+    }
+}
+
+void TestTransforms::targetKept()
+{
+    const QTransform before = QTransform::fromTranslate(3, 4).rotate(10);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QXmlAttributes none;
+    QT_WARNING_POP
+    QTransform target = before;
+    GetTransform(&target, none);
+    QCOMPARE(target, before);
+    GetTransform(&target, transformAttributes(QString()));
+    QCOMPARE(target, before);
+    GetTransform(nullptr, transformAttributes(QStringLiteral("translate(1,2)")));
+}
+
+void TestTransforms::noItemGivesIdentity()
+{
+    for (const QString& text : {QStringLiteral("none"), QStringLiteral(" "),
+                                QStringLiteral("translate(5)"), QStringLiteral("rotate(")}) {
+        QTransform target = QTransform::fromScale(2, 5);
+        GetTransform(&target, transformAttributes(text));
+        QVERIFY2(target.isIdentity(), qPrintable(text));
+    }
+}
+
+void TestTransforms::sameAsLiteralReader()
+{
+    ListGenerator generator(20240611);
+    for (int i = 0; i < 3000; ++i) {
+        const QString text = generator.list(1 + i % 25);
+        QCOMPARE(components(read(text)), components(literalRead(text)));
+    }
+}
+
+void TestTransforms::searchesGrowLinearly()
+{
+    // Each kind is searched once at the start, then once more after each of
+    // its items: never again from every position, as the literal reader does.
+    const QString item = QStringLiteral("translate(1,2) ");
+    QCOMPARE(searchesToRead(item), 4 + 1);
+    QCOMPARE(searchesToRead(item.repeated(10000)), 4 + 10000);
+
+    const QString mixed =
+        QStringLiteral("matrix(1 0 0 1 1 1) rotate(1) scale(1,1) rotate(1 2 3) translate(1,1) ");
+    QCOMPARE(searchesToRead(mixed.repeated(2000)), 4 + 5 * 2000);
+
+    // A long text without an item: one search per kind.
+    QCOMPARE(searchesToRead(QStringLiteral("translate(1) rotate(").repeated(20000)), 4);
+    QCOMPARE(searchesToRead(QString(200000, QLatin1Char('x'))), 4);
+}
+
+void TestTransforms::write_data()
+{
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("identity") << QTransform() << "matrix(1.00 0.00 0.00 1.00 0.00 0.00)";
+    QTest::newRow("translation by (10, 20)")
+        << QTransform::fromTranslate(10, 20) << "matrix(1.00 0.00 0.00 1.00 10.00 20.00)";
+    QTest::newRow("rotation by 45")
+        << QTransform().rotate(45) << "matrix(0.71 0.71 -0.71 0.71 0.00 0.00)";
+    QTest::newRow("rotation by 30")
+        << QTransform().rotate(30) << "matrix(0.87 0.50 -0.50 0.87 0.00 0.00)";
+    QTest::newRow("translation by ten million")
+        << QTransform::fromTranslate(1e7, 0) << "matrix(1.00 0.00 0.00 1.00 10000000.00 0.00)";
+    QTest::newRow("scale by 0.001")
+        << QTransform::fromScale(0.001, 0.001) << "matrix(0.00 0.00 0.00 0.00 0.00 0.00)";
+    // The projective part is not written.
+    QTest::newRow("projective") << QTransform(1, 2, 0.5, 3, 4, 0.25, 5, 6, 2)
+                                << "matrix(1.00 2.00 3.00 4.00 5.00 6.00)";
+}
+
+void TestTransforms::write()
+{
+    QFETCH(QTransform, transform);
+    QFETCH(QString, text);
+    QCOMPARE(GetTransform(transform), text);
+}
+
+void TestTransforms::writeThenRead()
+{
+    const auto rounded = [](double value) { return QString::number(value, 'f', 2).toDouble(); };
+    QRandomGenerator random(31);
+    for (int i = 0; i < 2000; ++i) {
+        QTransform transform;
+        transform.translate(random.bounded(2e4) - 1e4, random.bounded(2e4) - 1e4);
+        transform.rotate(random.bounded(360.0));
+        transform.scale(random.bounded(10.0) - 5.0, random.bounded(10.0) - 5.0);
+        const QString text = GetTransform(transform);
+        const QTransform back = read(text);
+        QVERIFY2(back.m11() == rounded(transform.m11()) && back.m12() == rounded(transform.m12()) &&
+                     back.m21() == rounded(transform.m21()) &&
+                     back.m22() == rounded(transform.m22()) &&
+                     back.dx() == rounded(transform.dx()) && back.dy() == rounded(transform.dy()),
+                 qPrintable(text));
+        // Written again, the text stays, but for the sign of a value that
+        // rounded to zero: -0.003 is written "-0.00" and reads back as 0.
+        const QString zero = QStringLiteral("0.00");
+        QCOMPARE(GetTransform(back).replace(QStringLiteral("-0.00"), zero),
+                 QString(text).replace(QStringLiteral("-0.00"), zero));
+    }
+
+    // Two decimals cannot hold a scale by 0.001: it reads back as not invertible.
+    QVERIFY(!read(GetTransform(QTransform::fromScale(0.001, 0.001))).isInvertible());
+}
+
+void TestTransforms::groupAttributes()
+{
+    const QString document = QStringLiteral(
+        "<svg id='root' transform='scale(9,9)'>"
+        "<rect/>"
+        "<g transform='translate(10,20) rotate(90)' id='first'><g transform='scale(2,2)'/></g>"
+        "<g transform='scale(3,3)'/>"
+        "</svg>");
+    const QXmlAttributes attributes = GetTransformAttributes(document);
+    QCOMPARE(attributes.count(), 2);
+    QCOMPARE(attributes.value(QStringLiteral("id")), QStringLiteral("first"));
+    QCOMPARE(attributes.value(QStringLiteral("transform")),
+             QStringLiteral("translate(10,20) rotate(90)"));
+    for (int i = 0; i < attributes.count(); ++i) {
+        QVERIFY(attributes.uri(i).isEmpty());
+        QVERIFY(attributes.localName(i).isEmpty());
+    }
+    QTransform transform;
+    GetTransform(&transform, attributes);
+    QVERIFY(near(transform.map(QPointF(1, 0)), QPointF(10, 21)));
+
+    // The first "g" in document order, however deep.
+    const QXmlAttributes deep = GetTransformAttributes(
+        QStringLiteral("<svg><a><b><g id='deep'/></b></a><g id='later'/></svg>"));
+    QCOMPARE(deep.count(), 1);
+    QCOMPARE(deep.value(QStringLiteral("id")), QStringLiteral("deep"));
+
+    // The limit of nesting is 256 elements, the root included.
+    const QXmlAttributes limit =
+        GetTransformAttributes(nested(255, QStringLiteral("<g id='limit'/>")));
+    QCOMPARE(limit.value(QStringLiteral("id")), QStringLiteral("limit"));
+}
+
+void TestTransforms::groupAttributesRefused_data()
+{
+    QTest::addColumn<QString>("document");
+
+    QTest::newRow("<g transform='scale(2,2)'/>") << "<g transform='scale(2,2)'/>";
+    QTest::newRow("<svg><rect/></svg>") << "<svg><rect/></svg>";
+    QTest::newRow("<svg><svg:g x='1'/></svg>") << "<svg><svg:g x='1'/></svg>";
+    QTest::newRow("not XML") << "translate(1,2)";
+    QTest::newRow("empty") << "";
+    // Qt's DOM keeps what it read before a fault; that is no answer.
+    QTest::newRow("<svg><g x='1'><rect") << "<svg><g x='1'><rect";
+    QTest::newRow("<svg><g x='1'/></svg><svg/>") << "<svg><g x='1'/></svg><svg/>";
+    QTest::newRow("<svg><g x='1' x='2'/></svg>") << "<svg><g x='1' x='2'/></svg>";
+    QTest::newRow("<svg><g x='&undefined;'/></svg>") << "<svg><g x='&undefined;'/></svg>";
+    // Qt's DOM parser recurses per level: such nesting would overflow the stack.
+    QTest::newRow("nested 257 deep") << nested(256, QStringLiteral("<g x='1'/>"));
+    QTest::newRow("nested 100000 deep after the group")
+        << QStringLiteral("<svg><g x='1'/>") + nested(100000, QString()) + QStringLiteral("</svg>");
+    QTest::newRow("nested 100000 deep, not closed")
+        << QStringLiteral("<svg><g x='1'/>") + QStringLiteral("<a>").repeated(100000);
+}
+
+void TestTransforms::groupAttributesRefused()
+{
+    QFETCH(QString, document);
+    QCOMPARE(GetTransformAttributes(document).count(), 0);
+}
+
+void TestTransforms::groupAttributesSameAsDom()
+{
+    // Generated well-formed documents, shallow enough for the DOM: the same
+    // attributes, in the DOM's own order.
+    QRandomGenerator random(99);
+    static const char* const names[] = {"g", "rect", "svg:g", "G", "path"};
+    static const char* const attributeNames[] = {"transform",  "id",      "x",
+                                                 "xlink:href", "xmlns:a", "style"};
+    static const char* const values[] = {"rotate(30 10 20)", "a&amp;b",    "&#65;", " spaced  out ",
+                                         "line\nbreak",      "\"quoted\"", ""};
+    for (int i = 0; i < 1000; ++i) {
+        QString document = QStringLiteral("<?xml version='1.0'?><!-- c --><svg>");
+        QStringList open;
+        for (int step = random.bounded(1, 30); step > 0; --step) {
+            if (!open.isEmpty() && random.bounded(3) == 0) {
+                document += QStringLiteral("</") + open.takeLast() + '>';
+                continue;
+            }
+            const QString name = QLatin1String(names[random.bounded(5)]);
+            document += '<' + name;
+            QStringList used;
+            for (int a = random.bounded(4); a > 0; --a) {
+                const QString attribute = QLatin1String(attributeNames[random.bounded(6)]);
+                if (used.contains(attribute))
+                    continue;
+                used << attribute;
+                document +=
+                    ' ' + attribute + "='" + QLatin1String(values[random.bounded(7)]) + '\'';
+            }
+            if (random.bounded(2)) {
+                document += QStringLiteral("/>");
+            } else {
+                document += QStringLiteral("><![CDATA[<g id='no'/>]]>");
+                open << name;
+            }
+        }
+        while (!open.isEmpty())
+            document += QStringLiteral("</") + open.takeLast() + '>';
+        document += QStringLiteral("</svg>");
+        QCOMPARE(pairs(GetTransformAttributes(document)), literalGroupAttributes(document));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTransforms)
+#include "tst_transforms.moc"
