@@ -1,0 +1,676 @@
+#include "comparison.h"
+
+#include <QDomDocument>
+#include <QLibraryInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using SvgRoundtrip::ComparePixels;
+using SvgRoundtrip::PixelTolerance;
+
+using Scene = std::function<void(QPainter&)>;
+Q_DECLARE_METATYPE(Scene)
+
+namespace {
+
+const QSize SceneSize(200, 150);
+// Percent of differing pixels allowed: QPainter paints a scene and its SVG
+// alike to the pixel, so a wrong cap on a pen 4 wide already shows; a rewrite
+// keeps two decimals of every number.
+constexpr double SceneThreshold = 0.05;
+constexpr double RewriteThreshold = 0.5;
+constexpr char PeerThreshold[] = "0.1";
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray MinimalSvg(const QByteArray& body,
+                      const QByteArray& root = "width=\"100\" height=\"50\"")
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + root + ">" + body + "</svg>";
+}
+
+// A red square inside groups nested so that the document has depth levels of
+// elements in all.
+QByteArray NestedSvg(int depth)
+{
+    const int groups = depth - 2;
+    return MinimalSvg(QByteArray("<g>").repeated(groups) +
+                      "<rect width=\"10\" height=\"10\" fill=\"red\"/>" +
+                      QByteArray("</g>").repeated(groups));
+}
+
+QImage Paint(const Scene& scene)
+{
+    QImage image(SceneSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene(painter);
+    return image;
+}
+
+// The scene as QSvgGenerator writes it, at 90 dots per inch: one user unit
+// per pixel, as the library counts lengths.
+QByteArray Generate(const Scene& scene)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(90);
+    generator.setSize(SceneSize);
+    generator.setViewBox(QRect(QPoint(0, 0), SceneSize));
+    QPainter painter(&generator);
+    scene(painter);
+    painter.end();
+    return buffer.data();
+}
+
+void LinesAndCaps(QPainter& painter)
+{
+    const Qt::PenCapStyle caps[] = {Qt::FlatCap, Qt::SquareCap, Qt::RoundCap};
+    const int widths[] = {1, 2, 4, 7};
+    for (int c = 0; c < 3; ++c) {
+        for (int w = 0; w < 4; ++w) {
+            painter.setPen(QPen(QColor(20 + 70 * c, 40, 160), widths[w], Qt::SolidLine, caps[c]));
+            const qreal x = 15 + 62 * c;
+            const qreal y = 20 + 32 * w;
+            painter.drawLine(QPointF(x, y), QPointF(x + 40, y + 12.5));
+        }
+    }
+}
+
+void Joins(QPainter& painter)
+{
+    const Qt::PenJoinStyle joins[] = {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin};
+    for (int j = 0; j < 3; ++j) {
+        painter.setPen(QPen(Qt::darkGreen, 6, Qt::SolidLine, Qt::FlatCap, joins[j]));
+        const qreal x = 20 + 60 * j;
+        const QPointF zigzag[] = {{x, 120}, {x + 12, 30}, {x + 24, 110}, {x + 40, 40}};
+        painter.drawPolyline(zigzag, 4);
+    }
+}
+
+void Curves(QPainter& painter)
+{
+    QPainterPath path;
+    path.moveTo(10, 130);
+    path.cubicTo(40, 10, 80, 140, 110, 40);
+    path.quadTo(140, 0, 190, 120);
+    painter.setPen(QPen(QColor(200, 60, 30), 3));
+    painter.setBrush(QColor(250, 200, 60));
+    painter.drawPath(path);
+    QPainterPath open;
+    open.moveTo(20, 20);
+    open.quadTo(100, 90, 180, 15);
+    painter.setPen(QPen(Qt::blue, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(open);
+}
+
+void RectanglesAndEllipses(QPainter& painter)
+{
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(QColor(30, 120, 200));
+    painter.drawRect(QRectF(10, 10, 80, 60));
+    painter.setBrush(QColor(230, 40, 40, 110));
+    painter.drawEllipse(QRectF(50, 35, 110, 80));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(20, 160, 60, 200));
+    painter.drawEllipse(QPointF(160, 40), 30, 22.5);
+    painter.drawRect(QRectF(100.5, 110.25, 90, 30));
+}
+
+void Polylines(QPainter& painter)
+{
+    const QPointF star[] = {{50, 10}, {70, 130}, {10, 50}, {95, 50}, {30, 130}};
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QColor(250, 150, 0));
+    painter.drawPolygon(star, 5, Qt::OddEvenFill);
+    // QSvgGenerator writes every polygon as "evenodd"; a path keeps its fill rule.
+    QPainterPath other;
+    other.setFillRule(Qt::WindingFill);
+    other.addPolygon(QPolygonF({{150, 10}, {170, 130}, {110, 50}, {195, 50}, {130, 130}}));
+    other.closeSubpath();
+    painter.setBrush(QColor(0, 150, 250, 160));
+    painter.drawPath(other);
+    const QPointF wave[] = {{10, 140}, {60, 120}, {110, 145}, {190, 118}};
+    painter.setPen(QPen(Qt::magenta, 4));
+    painter.drawPolyline(wave, 4);
+}
+
+void Transforms(QPainter& painter)
+{
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(QColor(90, 60, 200));
+    painter.translate(50, 40);
+    painter.rotate(30);
+    painter.drawRect(QRectF(-20, -15, 40, 30));
+    painter.resetTransform();
+    painter.translate(140, 40);
+    painter.scale(1.5, 0.75);
+    painter.drawEllipse(QPointF(0, 0), 25, 25);
+    painter.resetTransform();
+    painter.setTransform(QTransform(1, 0, 0.5, 1, 40, 95));
+    painter.setBrush(QColor(200, 90, 60, 150));
+    painter.drawRect(QRectF(0, 0, 60, 40));
+    painter.resetTransform();
+    painter.translate(160, 115);
+    painter.rotate(-90);
+    painter.drawLine(QPointF(-25, 0), QPointF(25, 20));
+}
+
+void TranslucentPens(QPainter& painter)
+{
+    painter.setPen(QPen(QColor(0, 0, 200, 120), 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF vee[] = {{20, 20}, {100, 130}, {180, 20}};
+    painter.drawPolyline(vee, 3);
+    painter.setPen(QPen(QColor(200, 0, 0, 80), 16, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(10, 75), QPointF(190, 75));
+}
+
+QString Text(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+class TestSvgRoundtrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void generatedScenes_data();
+    void generatedScenes();
+    void rewriteRendersAlike_data();
+    void rewriteRendersAlike();
+    void rewriteWritesLibraryForms();
+    void matchesQtRenderer_data();
+    void matchesQtRenderer();
+    void compareSample();
+    void compareReportsDifference();
+    void warnsOncePerUnsupportedElement();
+    void icon();
+    void iconFromNamedPlugin();
+    void demo();
+    void deepNesting();
+    void badInput_data();
+    void badInput();
+    void pixelDifference();
+
+private:
+    Run run(const QStringList& arguments, const QString& workingDirectory = QString());
+    QString write(const QString& name, const QByteArray& bytes);
+    QImage render(const QString& svgPath);
+
+    QTemporaryDir m_dir;
+    int m_scenes = 0;
+    QString m_plugin;
+};
+
+Run TestSvgRoundtrip::run(const QStringList& arguments, const QString& workingDirectory)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // As in a headless root shell: Qt's note about the missing runtime folder
+    // must not reach standard error.
+    environment.remove("XDG_RUNTIME_DIR");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory.isEmpty() ? m_dir.path() : workingDirectory);
+    process.start(SVG_ROUNDTRIP, arguments);
+    Run result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = Text(process.readAllStandardOutput());
+    result.err = Text(process.readAllStandardError());
+    return result;
+}
+
+QString TestSvgRoundtrip::write(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+// The program's rendering of the file, or a null image when it failed.
+QImage TestSvgRoundtrip::render(const QString& svgPath)
+{
+    // Into the scratch folder: the sample lies in the source tree.
+    const QString png = m_dir.filePath(QFileInfo(svgPath).fileName() + ".png");
+    QFile::remove(png);
+    const Run result = run({"render", svgPath, png});
+    if (result.exitCode != 0) {
+        qWarning("render %s: exit %d: %s", qPrintable(svgPath), result.exitCode,
+                 qPrintable(result.err));
+        return QImage();
+    }
+    return QImage(png);
+}
+
+void TestSvgRoundtrip::initTestCase()
+{
+    QVERIFY2(QFileInfo(SVG_ROUNDTRIP).isExecutable(),
+             "the program svg-roundtrip is not built: build the target svg-roundtrip");
+    QVERIFY2(QFileInfo(SAMPLE_SVG).isFile(), "the bundled sample is missing");
+    QVERIFY(m_dir.isValid());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+#else
+    const QString plugins = QLibraryInfo::location(QLibraryInfo::PluginsPath);
+#endif
+    m_plugin = plugins + "/iconengines/libqsvgicon.so";
+    QVERIFY2(QFileInfo(m_plugin).isFile(),
+             qPrintable(m_plugin + " is missing: install Qt's SVG module (scripts/deps build)"));
+}
+
+void TestSvgRoundtrip::generatedScenes_data()
+{
+    QTest::addColumn<Scene>("scene");
+    QTest::newRow("lines of four widths with flat, square and round caps") << Scene(LinesAndCaps);
+    QTest::newRow("miter, bevel and round joins") << Scene(Joins);
+    QTest::newRow("cubic and quadratic curves") << Scene(Curves);
+    QTest::newRow("rectangles and ellipses, opaque and translucent")
+        << Scene(RectanglesAndEllipses);
+    QTest::newRow("polylines and polygons of both fill rules") << Scene(Polylines);
+    QTest::newRow("rotated, scaled and sheared shapes") << Scene(Transforms);
+    QTest::newRow("translucent wide pens") << Scene(TranslucentPens);
+}
+
+void TestSvgRoundtrip::generatedScenes()
+{
+    QFETCH(Scene, scene);
+    const QString path = write(QString("scene%1.svg").arg(++m_scenes), Generate(scene));
+    const QImage rendered = render(path);
+    QVERIFY(!rendered.isNull());
+    const QImage painted = Paint(scene);
+    QCOMPARE(rendered.size(), painted.size());
+    const SvgRoundtrip::PixelDifference difference =
+        ComparePixels(rendered, painted, PixelTolerance);
+    QVERIFY2(difference.percent() <= SceneThreshold,
+             qPrintable(QString("%1% of the pixels differ").arg(difference.percent())));
+    // Enough is painted that a blank rendering could not pass.
+    QImage blank(SceneSize, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    QVERIFY(ComparePixels(painted, blank, PixelTolerance).percent() > 5);
+}
+
+void TestSvgRoundtrip::rewriteRendersAlike_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("sample.svg") << QString(SAMPLE_SVG);
+    QTest::newRow("generated curves") << write("rewrite-curves.svg", Generate(Curves));
+    QTest::newRow("generated transforms") << write("rewrite-transforms.svg", Generate(Transforms));
+    QTest::newRow("generated polylines") << write("rewrite-polylines.svg", Generate(Polylines));
+    QTest::newRow("generated caps") << write("rewrite-caps.svg", Generate(LinesAndCaps));
+}
+
+void TestSvgRoundtrip::rewriteRendersAlike()
+{
+    QFETCH(QString, path);
+    const QString rewritten = m_dir.filePath(QFileInfo(path).completeBaseName() + ".rewritten.svg");
+    const Run result = run({"rewrite", path, rewritten});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QString());
+    const QImage original = render(path);
+    const QImage again = render(rewritten);
+    QVERIFY(!original.isNull());
+    QVERIFY(!again.isNull());
+    const SvgRoundtrip::PixelDifference difference = ComparePixels(original, again, PixelTolerance);
+    QVERIFY2(difference.percent() <= RewriteThreshold,
+             qPrintable(QString("%1% of the pixels differ").arg(difference.percent())));
+}
+
+void TestSvgRoundtrip::rewriteWritesLibraryForms()
+{
+    // The cubic is a raised quadratic with control point (15, 15).
+    const QString input =
+        write("forms.svg",
+              MinimalSvg("<g stroke=\"red\" stroke-width=\"3\">"
+                         "<path d=\"M0,0 C10,10 20,10 30,0\" transform=\"translate(10,20)\" "
+                         "stroke-width=\"2.4\" fill=\"none\"/>"
+                         "<polyline points=\"1,2  3.5,4\" fill=\"blue\" fill-opacity=\".5\"/>"
+                         "<text font-size=\"12\">a</text></g>"));
+    const QString output = m_dir.filePath("forms.rewritten.svg");
+    QCOMPARE(run({"rewrite", input, output}).exitCode, 0);
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    QVERIFY(document.setContent(&file));
+    const auto element = [&document](const char* tagName) {
+        return document.elementsByTagName(tagName).at(0).toElement();
+    };
+
+    const QDomElement path = element("path");
+    QCOMPARE(path.attribute("d"), QString("M0.00,0.00 Q15.00,15.00 30.00,0.00"));
+    QCOMPARE(path.attribute("transform"), QString("matrix(1.00 0.00 0.00 1.00 10.00 20.00)"));
+    // The pen in force: the group's colour, the element's width as a whole number.
+    QCOMPARE(path.attribute("stroke"), QString("#ff0000"));
+    QCOMPARE(path.attribute("stroke-opacity"), QString("1.00"));
+    QCOMPARE(path.attribute("stroke-width"), QString("2"));
+    QCOMPARE(path.attribute("stroke-linecap"), QString("butt"));
+    QCOMPARE(path.attribute("stroke-linejoin"), QString("miter"));
+    QCOMPARE(path.attribute("stroke-miterlimit"), QString("4.00"));
+    QCOMPARE(path.attribute("fill"), QString("none"));
+    QVERIFY(!path.hasAttribute("fill-opacity"));
+
+    const QDomElement polyline = element("polyline");
+    QCOMPARE(polyline.attribute("points"), QString("1.00,2.00 3.50,4.00"));
+    QCOMPARE(polyline.attribute("fill"), QString("#0000ff"));
+    QCOMPARE(polyline.attribute("fill-opacity"), QString("0.50"));
+    // Setting no stroke attribute of its own, it keeps inheriting the group's.
+    QVERIFY(!polyline.hasAttribute("stroke"));
+
+    QCOMPARE(element("text").attribute("font-size"), QString("9.6pt"));
+    QCOMPARE(element("text").text(), QString("a"));
+}
+
+void TestSvgRoundtrip::matchesQtRenderer_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("stroke and fill inherited and overridden")
+        << MinimalSvg("<g stroke=\"navy\" stroke-width=\"4\" fill=\"gold\">"
+                      "<rect x=\"5\" y=\"5\" width=\"40\" height=\"40\"/>"
+                      "<g fill=\"tomato\"><circle cx=\"70\" cy=\"25\" r=\"18\" stroke-width=\"2\"/>"
+                      "</g></g>");
+    QTest::newRow("nested translate, rotate about a centre, scale and matrix")
+        << MinimalSvg("<g transform=\"translate(10,5)\"><g transform=\"rotate(20 20 20)\">"
+                      "<rect width=\"30\" height=\"15\" fill=\"teal\"/>"
+                      "<g transform=\"scale(1.5,0.5) matrix(1 0 0.3 1 20 40)\">"
+                      "<ellipse cx=\"10\" cy=\"10\" rx=\"10\" ry=\"6\" fill=\"purple\"/>"
+                      "</g></g></g>");
+    QTest::newRow("viewBox with an origin, scaled up")
+        << MinimalSvg("<rect x=\"50\" y=\"25\" width=\"40\" height=\"20\" fill=\"green\"/>"
+                      "<circle cx=\"120\" cy=\"55\" r=\"15\" fill=\"orange\"/>",
+                      "width=\"300\" height=\"150\" viewBox=\"50 25 100 50\"");
+    QTest::newRow("viewBox fitted into a square, centred")
+        << MinimalSvg("<rect width=\"100\" height=\"50\" fill=\"steelblue\"/>",
+                      "width=\"120\" height=\"120\" viewBox=\"0 0 100 50\"");
+    QTest::newRow("width and height in millimetres")
+        << MinimalSvg("<line x1=\"5\" y1=\"5\" x2=\"75\" y2=\"35\" stroke=\"black\" "
+                      "stroke-width=\"3\"/>",
+                      "width=\"30mm\" height=\"15mm\" viewBox=\"0 0 80 40\"");
+    // Dash lengths in SVG are user units, not multiples of the width.
+    QTest::newRow("dashes of a wide pen with an offset")
+        << MinimalSvg("<line x1=\"5\" y1=\"25\" x2=\"95\" y2=\"25\" stroke=\"black\" "
+                      "stroke-width=\"6\" stroke-dasharray=\"12,4\" stroke-dashoffset=\"5\"/>");
+    QTest::newRow("odd dash list, repeated")
+        << MinimalSvg("<line x1=\"5\" y1=\"25\" x2=\"95\" y2=\"25\" stroke=\"black\" "
+                      "stroke-width=\"4\" stroke-dasharray=\"10,4,2\"/>");
+    QTest::newRow("odd dash list separated by blanks")
+        << MinimalSvg("<line x1=\"5\" y1=\"25\" x2=\"95\" y2=\"25\" stroke=\"black\" "
+                      "stroke-width=\"4\" stroke-dasharray=\" 10 4  2\"/>");
+    QTest::newRow("stroke-dasharray none under a dashed group")
+        << MinimalSvg("<g stroke=\"black\" stroke-width=\"4\" stroke-dasharray=\"6,6\">"
+                      "<line x1=\"5\" y1=\"25\" x2=\"95\" y2=\"25\" stroke-dasharray=\"none\"/>"
+                      "</g>");
+    QTest::newRow("fill none and stroke none under opacities")
+        << MinimalSvg("<g fill-opacity=\"0.5\" stroke-opacity=\"0.5\" stroke-width=\"6\">"
+                      "<rect x=\"10\" y=\"10\" width=\"80\" height=\"30\" fill=\"none\" "
+                      "stroke=\"none\"/></g>");
+    QTest::newRow("fill rules evenodd and nonzero")
+        << MinimalSvg("<path d=\"M5,5 L45,5 L45,45 L5,45 L5,5 M15,15 L35,15 L35,35 L15,35 "
+                      "L15,15\" fill=\"black\" fill-rule=\"evenodd\"/>"
+                      "<path d=\"M55,5 L95,5 L95,45 L55,45 L55,5 M65,15 L85,15 L85,35 L65,35 "
+                      "L65,15\" fill=\"black\"/>");
+    QTest::newRow("line, polyline and polygon")
+        << MinimalSvg("<line x1=\"5\" y1=\"45\" x2=\"30\" y2=\"5\" stroke=\"red\" "
+                      "stroke-width=\"2\" stroke-linecap=\"round\"/>"
+                      "<polyline points=\"35,45 50,5 65,45\" fill=\"khaki\" stroke=\"black\"/>"
+                      "<polygon points=\"70,45 85,5 98,45\" fill=\"plum\" stroke=\"black\" "
+                      "stroke-linejoin=\"bevel\" stroke-width=\"3\"/>");
+    QTest::newRow("rounded rectangle")
+        << MinimalSvg("<rect x=\"10\" y=\"5\" width=\"80\" height=\"40\" rx=\"12\" "
+                      "fill=\"slateblue\"/>");
+}
+
+void TestSvgRoundtrip::matchesQtRenderer()
+{
+    QFETCH(QByteArray, document);
+    const QString path = write("peer.svg", document);
+    const QString diff = m_dir.filePath("peer-diff.png");
+    const Run result = run({"compare", path, diff, "--threshold", PeerThreshold});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    QCOMPARE(result.err, QString());
+    QVERIFY(QFileInfo(diff).isFile());
+}
+
+void TestSvgRoundtrip::compareSample()
+{
+    const QString diff = m_dir.filePath("sample-diff.png");
+    const Run result = run({"compare", SAMPLE_SVG, diff});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    QVERIFY(QRegularExpression("^\\d+\\.\\d\\d% of the pixels differ from Qt's SVG renderer "
+                               "\\(threshold 2\\.00%\\)\n$")
+                .match(result.out)
+                .hasMatch());
+    // Library, Qt's renderer and the differences, side by side.
+    QCOMPARE(QImage(diff).size(), QSize(3 * 400, 300));
+}
+
+void TestSvgRoundtrip::compareReportsDifference()
+{
+    // The program reads no "style" attribute; Qt's renderer paints this red.
+    const QString path =
+        write("styled.svg", MinimalSvg("<rect width=\"100\" height=\"50\" style=\"fill:red\"/>"));
+    const Run above = run({"compare", path});
+    QCOMPARE(above.exitCode, 1);
+    QVERIFY2(above.out.startsWith("100.00% of the pixels differ"), qPrintable(above.out));
+    QCOMPARE(run({"compare", path, "--threshold=100"}).exitCode, 0);
+}
+
+void TestSvgRoundtrip::warnsOncePerUnsupportedElement()
+{
+    const QString path =
+        write("unsupported.svg",
+              MinimalSvg("<title>t</title><defs><rect width=\"9\" height=\"9\"/></defs>\n"
+                         "<image width=\"10\" height=\"10\"/>\n<use/>\n"
+                         "<rect width=\"20\" height=\"20\" fill=\"red\"/>"));
+    const Run result = run({"render", path, m_dir.filePath("unsupported.png")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QString("svg-roundtrip: skipping unsupported element <image> at line 2\n"
+                                 "svg-roundtrip: skipping unsupported element <use> at line 3\n"));
+    const QImage image(m_dir.filePath("unsupported.png"));
+    QCOMPARE(image.size(), QSize(100, 50));
+    QCOMPARE(image.pixel(10, 10), qRgb(255, 0, 0));
+    QCOMPARE(qAlpha(image.pixel(50, 30)), 0);
+}
+
+void TestSvgRoundtrip::icon()
+{
+    const QString png = m_dir.filePath("icon.png");
+    const Run result = run({"icon", SAMPLE_SVG, png, "--size", "48"});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QImage icon(png);
+    // The sample is 4:3; the engine keeps its aspect ratio.
+    QCOMPARE(icon.size(), QSize(48, 36));
+    QImage expected(icon.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    QSvgRenderer(QString(SAMPLE_SVG)).render(&painter);
+    painter.end();
+    QVERIFY(ComparePixels(icon, expected, PixelTolerance).percent() <= 1);
+}
+
+void TestSvgRoundtrip::iconFromNamedPlugin()
+{
+    // A copy of the plug-in in the working folder, named relative to it.
+    const QString copy = m_dir.filePath("plugins/libqsvgicon.so");
+    QVERIFY(QDir(m_dir.path()).mkpath("plugins"));
+    QVERIFY(QFile::exists(copy) || QFile::copy(m_plugin, copy));
+    const QString png = m_dir.filePath("named-plugin.png");
+    const Run result = run({"icon", SAMPLE_SVG, png, "--plugin=plugins/libqsvgicon.so"});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(QImage(png).size(), QSize(64, 48));
+}
+
+void TestSvgRoundtrip::demo()
+{
+    const QString folder = m_dir.filePath("demo");
+    QVERIFY(QDir().mkpath(folder));
+    const Run result = run({}, folder);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    QCOMPARE(result.err, QString());
+    const QString out = QDir(folder).absoluteFilePath("svg-roundtrip-out") + '/';
+    for (const QString& name :
+         QStringList{"sample.svg", "render.png", "rewrite.svg", "compare.png", "icon.png"}) {
+        QVERIFY2(result.out.contains(out + name), qPrintable(name + " missing in " + result.out));
+        QVERIFY2(QFileInfo(out + name).size() > 0, qPrintable(name));
+    }
+    QVERIFY(QRegularExpression("\\d+\\.\\d\\d% of the pixels differ from Qt's SVG renderer")
+                .match(result.out)
+                .hasMatch());
+    QCOMPARE(QImage(out + "render.png").size(), QSize(400, 300));
+    QCOMPARE(QImage(out + "compare.png").size(), QSize(1200, 300));
+    QCOMPARE(QImage(out + "icon.png").size(), QSize(64, 48));
+    QFile sample(SAMPLE_SVG);
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QFile written(out + "sample.svg");
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), sample.readAll());
+}
+
+void TestSvgRoundtrip::deepNesting()
+{
+    // Qt's XML classes recurse per level: far deeper documents are refused
+    // before they reach them.
+    const QString deepest = write("nested.svg", NestedSvg(1000));
+    for (const QString& command : QStringList{"render", "rewrite", "compare", "icon"}) {
+        const Run result = run({command, deepest, m_dir.filePath("nested.out.png")});
+        QVERIFY2(result.exitCode == 0, qPrintable(command + ": " + result.err));
+    }
+    const QImage image = render(deepest);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.pixel(5, 5), qRgb(255, 0, 0));
+}
+
+void TestSvgRoundtrip::badInput_data()
+{
+    write("good.svg", MinimalSvg("<rect width=\"10\" height=\"10\"/>"));
+    write("notxml.svg", "<svg><rect></svg>");
+    write("empty.svg", "");
+    write("toodeep.svg", NestedSvg(1001));
+    write("deeper.svg", NestedSvg(200000));
+    // Ten levels of entities, each ten of the one below: 10^10 characters.
+    QByteArray entities = "<!ENTITY e0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+        entities += QString("<!ENTITY e%1 \"%2\">")
+                        .arg(i)
+                        .arg(QString("&e%1;").arg(i - 1).repeated(10))
+                        .toUtf8();
+    write("entities.svg", "<!DOCTYPE svg [" + entities + "]>" + MinimalSvg("<text>&e9;</text>"));
+    write("page.svg", "<html><body/></html>");
+    write("huge.svg", MinimalSvg("", "width=\"100000\" height=\"10\""));
+    QDir(m_dir.path()).mkpath("folder.svg");
+
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("usage");
+
+    const auto row = [](const char* arguments, const char* message, bool usage) {
+        QTest::newRow(arguments) << QString(arguments).split(' ') << QString(message) << usage;
+    };
+    row("render missing.svg out.png", "cannot read 'missing.svg': No such file or directory",
+        false);
+    row("render folder.svg out.png", "cannot read 'folder.svg': it is a directory", false);
+    row("rewrite notxml.svg out.svg", "'notxml.svg' is not XML: ", false);
+    row("render empty.svg out.png", "'empty.svg' is not XML: ", false);
+    row("render entities.svg out.png",
+        "'entities.svg' is not XML: Entity expands to more characters than the entity "
+        "expansion limit",
+        false);
+    row("render toodeep.svg out.png", "'toodeep.svg' nests elements more than 1000 deep", false);
+    row("rewrite deeper.svg out.svg", "'deeper.svg' nests elements more than 1000 deep", false);
+    row("icon deeper.svg out.png", "'deeper.svg' nests elements more than 1000 deep", false);
+    row("compare page.svg", "'page.svg' is not an SVG document: its root element is <html>", false);
+    row("render huge.svg out.png", "the canvas of 100000 x 10 pixels is out of range", false);
+    row("render good.svg /nonexistent/out.png", "cannot write '/nonexistent/out.png'", false);
+    row("render good.svg out.unknownformat",
+        "cannot write 'out.unknownformat': no image format for the suffix '.unknownformat'", false);
+    row("rewrite good.svg /nonexistent/out.svg", "cannot write '/nonexistent/out.svg'", false);
+    row("icon good.svg out.png --size 0", "the icon size must be a whole number from 1", false);
+    row("icon good.svg out.png --plugin /nonexistent/libqsvgicon.so",
+        "the SVG icon-engine plug-in '/nonexistent/libqsvgicon.so' does not exist", false);
+    // A file that is no plug-in at all.
+    row("icon good.svg out.png --plugin good.svg",
+        "'good.svg' does not load as an SVG icon-engine plug-in", false);
+    row("compare good.svg --threshold abc", "the threshold must be a percentage", false);
+    row("compare good.svg --threshold=nan", "the threshold must be a percentage", false);
+    row("frobnicate good.svg", "unknown command 'frobnicate'", true);
+    row("render good.svg out.png --fast", "unknown option '--fast' for render", true);
+    row("compare good.svg --size 3", "unknown option '--size' for compare", true);
+    row("render good.svg", "wrong number of arguments for render", true);
+    row("compare good.svg a.png b.png", "wrong number of arguments for compare", true);
+    row("compare good.svg --threshold", "the option --threshold needs a value", true);
+}
+
+void TestSvgRoundtrip::badInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QFETCH(bool, usage);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QString());
+    const QStringList lines = result.err.split('\n');
+    QVERIFY2(lines.first().startsWith("svg-roundtrip: " + message), qPrintable(result.err));
+    if (usage)
+        QCOMPARE(lines.value(1), QString("usage:"));
+    else
+        QCOMPARE(lines.size(), 2); // one line and its end
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("out.png")));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("out.svg")));
+}
+
+void TestSvgRoundtrip::pixelDifference()
+{
+    QImage first(4, 5, QImage::Format_ARGB32);
+    first.fill(qRgba(10, 20, 30, 255));
+    QImage second = first;
+    QCOMPARE(ComparePixels(first, second, 0).differing, qint64(0));
+    QCOMPARE(ComparePixels(first, second, 0).total, qint64(20));
+
+    second.setPixel(1, 2, qRgba(10, 20, 30 + 41, 255));
+    second.setPixel(3, 4, qRgba(10, 20 + 40, 30, 255));
+    QCOMPARE(ComparePixels(first, second, 40).differing, qint64(1));
+    QCOMPARE(ComparePixels(first, second, 39).differing, qint64(2));
+    QCOMPARE(ComparePixels(first, second, 40).percent(), 5.0);
+
+    // Fully transparent pixels are equal whatever colour they carry.
+    QImage clear(4, 5, QImage::Format_ARGB32);
+    clear.fill(qRgba(255, 0, 0, 0));
+    QImage otherClear = clear;
+    otherClear.fill(qRgba(0, 0, 255, 0));
+    QCOMPARE(ComparePixels(clear, otherClear, 0).differing, qint64(0));
+
+    QCOMPARE(ComparePixels(first, first.copy(0, 0, 4, 4), 40).differing, qint64(20));
+
+    const QImage panels = SvgRoundtrip::SideBySide(first, second, 40);
+    QCOMPARE(panels.size(), QSize(12, 5));
+    QCOMPARE(panels.pixel(8 + 1, 2), qRgb(255, 0, 0));
+    QVERIFY(panels.pixel(8 + 3, 4) != qRgb(255, 0, 0));
+    QCOMPARE(panels.pixel(1, 2), first.pixel(1, 2));
+    QCOMPARE(panels.pixel(4 + 1, 2), second.pixel(1, 2));
+}
+
+QTEST_MAIN(TestSvgRoundtrip)
+#include "tst_svgroundtrip.moc"

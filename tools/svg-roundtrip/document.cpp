@@ -1,0 +1,453 @@
+#include "document.h"
+
+#include <basic_tools_shared/svg/comsvgqt.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QImageWriter>
+#include <QMap>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using SvgRoundtrip::ElementKind;
+
+// One point is 1.25 user units, as the library counts font sizes.
+constexpr double UserUnitsPerPoint = 1.25;
+// Larger canvases are refused rather than allocated.
+constexpr double MaximumCanvasSide = 8192;
+// Qt's DOM and SVG renderer parse, copy and save nested elements recursively,
+// so a document nested some thousands deep overflows the stack; drawings
+// nest a few dozen at most.
+constexpr int MaximumNesting = 1000;
+
+QXmlAttributes EmptyXmlAttributes()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return QXmlAttributes();
+    QT_WARNING_POP
+}
+
+// SVG's initial values of the presentation attributes the library reads.
+// Without them an absent "stroke" would read as an invalid colour and the
+// caps and joins would be Qt's, not SVG's.
+const QMap<QString, QString>& InitialPresentation()
+{
+    static const QMap<QString, QString> initial{
+        {"fill", "black"},          {"fill-opacity", "1"},        {"fill-rule", "nonzero"},
+        {"stroke", "none"},         {"stroke-opacity", "1"},      {"stroke-width", "1"},
+        {"stroke-linecap", "butt"}, {"stroke-linejoin", "miter"}, {"stroke-miterlimit", "4"},
+        {"stroke-dashoffset", "0"},
+    };
+    return initial;
+}
+
+const QStringList& PresentationAttributeNames()
+{
+    static const QStringList names =
+        SvgRoundtrip::StrokeAttributeNames() + SvgRoundtrip::FillAttributeNames() +
+        QStringList{"fill-rule", "font-family", "font-size", "font-weight", "font-style"};
+    return names;
+}
+
+// SVG's "none" dash list is a solid line, its values may be separated by
+// blanks as well as commas, and an odd list is repeated to make it even; the
+// library takes none of these rules, so the text is put in its comma-separated
+// form before it reads it.
+QString DashArrayForLibrary(const QString& dashArray)
+{
+    QStringList values = QString(dashArray).replace(',', ' ').simplified().split(' ');
+    if (dashArray.trimmed() == "none" || values == QStringList{QString()})
+        return QString();
+    if (values.size() % 2 != 0)
+        values += values;
+    return values.join(',');
+}
+
+QXmlAttributes ToXmlAttributes(const QMap<QString, QString>& presentation)
+{
+    QXmlAttributes attributes = EmptyXmlAttributes();
+    for (auto it = presentation.cbegin(); it != presentation.cend(); ++it) {
+        QString value = it.value();
+        if (it.key() == "stroke-dasharray") {
+            value = DashArrayForLibrary(value);
+            if (value.isEmpty())
+                continue;
+        }
+        attributes.append(it.key(), QString(), QString(), value);
+    }
+    return attributes;
+}
+
+const QHash<QString, ElementKind>& ElementKinds()
+{
+    static const QHash<QString, ElementKind> kinds{
+        {"g", ElementKind::Group},           {"path", ElementKind::Path},
+        {"rect", ElementKind::Rect},         {"circle", ElementKind::Circle},
+        {"ellipse", ElementKind::Ellipse},   {"line", ElementKind::Line},
+        {"polyline", ElementKind::Polyline}, {"polygon", ElementKind::Polygon},
+        {"text", ElementKind::Text},
+    };
+    return kinds;
+}
+
+bool DrawsNothing(const QString& tagName)
+{
+    return tagName == "title" || tagName == "desc" || tagName == "defs" || tagName == "metadata";
+}
+
+double Length(const QXmlAttributes& attributes, const QString& name)
+{
+    return COMSvgQt::GetWidth(attributes.value(name));
+}
+
+// "width" or "height" of the document element; percentages are relative to a
+// viewport that a standalone document does not have.
+double DocumentLength(const QDomElement& root, const QString& name, double fallback)
+{
+    const QString text = root.attribute(name).trimmed();
+    if (text.isEmpty() || text.endsWith('%'))
+        return fallback;
+    return COMSvgQt::GetWidth(text);
+}
+
+QRectF ViewBox(const QDomElement& root)
+{
+    const QString text = root.attribute("viewBox");
+    if (text.isEmpty())
+        return QRectF();
+    // The library reads the four numbers as left top right bottom; SVG writes
+    // them as min-x min-y width height.
+    const QSizeF span = COMSvgQt::GetSize(text);
+    const QStringList numbers = text.simplified().split(' ');
+    if (!span.isValid() || numbers.size() != 4) {
+        SvgRoundtrip::Warn(
+            QString("ignoring the viewBox \"%1\": it is not four numbers").arg(text));
+        return QRectF();
+    }
+    const double left = COMSvgQt::GetWidth(numbers[0]);
+    const double top = COMSvgQt::GetWidth(numbers[1]);
+    const QRectF box(left, top, span.width() + left, span.height() + top);
+    if (box.width() <= 0 || box.height() <= 0) {
+        SvgRoundtrip::Warn(QString("ignoring the viewBox \"%1\": it is empty").arg(text));
+        return QRectF();
+    }
+    return box;
+}
+
+QPainterPath Polyline(const QString& points, bool closed)
+{
+    const QList<QPointF> vertices = COMSvgQt::GetPoints(points);
+    QPainterPath path;
+    if (vertices.isEmpty())
+        return path;
+    path.moveTo(vertices.first());
+    for (int i = 1; i < vertices.size(); ++i)
+        path.lineTo(vertices[i]);
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
+QPainterPath RectOutline(const QXmlAttributes& own)
+{
+    const QRectF rect(Length(own, "x"), Length(own, "y"), Length(own, "width"),
+                      Length(own, "height"));
+    QPainterPath path;
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return path;
+    const bool hasRx = !own.value("rx").isEmpty();
+    const bool hasRy = !own.value("ry").isEmpty();
+    double rx = Length(own, hasRx ? "rx" : "ry");
+    double ry = Length(own, hasRy ? "ry" : "rx");
+    rx = std::min(rx, rect.width() / 2);
+    ry = std::min(ry, rect.height() / 2);
+    if (rx > 0 && ry > 0)
+        path.addRoundedRect(rect, rx, ry);
+    else
+        path.addRect(rect);
+    return path;
+}
+
+QPainterPath EllipseOutline(double centerX, double centerY, double radiusX, double radiusY)
+{
+    QPainterPath path;
+    if (radiusX > 0 && radiusY > 0)
+        path.addEllipse(COMSvgQt::GetEllipse(centerX, centerY, radiusX, radiusY));
+    return path;
+}
+
+QPainterPath TextOutline(const QDomElement& element, const QXmlAttributes& own, const QFont& font)
+{
+    const QString text = element.text().simplified();
+    QPainterPath path;
+    if (text.isEmpty())
+        return path;
+    const double size =
+        font.pointSizeF() > 0 ? font.pointSizeF() * UserUnitsPerPoint : font.pixelSize();
+    // Outlines taken at a large pixel size and scaled: a size in user units
+    // need not be a whole number of pixels.
+    constexpr int OutlineSize = 100;
+    QFont large(font);
+    large.setPixelSize(OutlineSize);
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, large, text);
+    const QTransform place = QTransform::fromScale(size / OutlineSize, size / OutlineSize) *
+                             QTransform::fromTranslate(Length(own, "x"), Length(own, "y"));
+    return place.map(glyphs);
+}
+
+} // namespace
+
+void SvgRoundtrip::Warn(const QString& message)
+{
+    std::fprintf(stderr, "svg-roundtrip: %s\n", qPrintable(message));
+}
+
+QByteArray SvgRoundtrip::ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir())
+        throw Failure{QString("cannot read '%1': it is a directory").arg(path)};
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure{QString("cannot read '%1': %2").arg(path, file.errorString())};
+    return file.readAll();
+}
+
+void SvgRoundtrip::WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Failure{QString("cannot write '%1': %2").arg(path, file.errorString())};
+}
+
+void SvgRoundtrip::SaveImage(const QImage& image, const QString& path)
+{
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.isEmpty())
+        format = "png";
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        throw Failure{QString("cannot write '%1': no image format for the suffix '.%2'")
+                          .arg(path, QString::fromLatin1(format))};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Failure{QString("cannot write '%1': %2").arg(path, file.errorString())};
+    QImageWriter writer(&file, format);
+    if (!writer.write(image))
+        throw Failure{QString("cannot write '%1': %2").arg(path, writer.errorString())};
+    if (!file.commit())
+        throw Failure{QString("cannot write '%1': %2").arg(path, file.errorString())};
+}
+
+QDomDocument SvgRoundtrip::ParseDocument(const QByteArray& bytes, const QString& path)
+{
+    // The nesting is measured by a streaming reader before the DOM is built.
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MaximumNesting)
+            throw Failure{
+                QString("'%1' nests elements more than %2 deep").arg(path).arg(MaximumNesting)};
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        QString error = reader.errorString();
+        if (error.endsWith('.'))
+            error.chop(1);
+        throw Failure{QString("'%1' is not XML: %2 at line %3, column %4")
+                          .arg(path, error)
+                          .arg(reader.lineNumber())
+                          .arg(reader.columnNumber())};
+    }
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(bytes, &error, &line, &column))
+        throw Failure{QString("'%1' is not XML: %2 at line %3, column %4")
+                          .arg(path, error)
+                          .arg(line)
+                          .arg(column)};
+    const QString root = document.documentElement().tagName();
+    if (root != "svg")
+        throw Failure{
+            QString("'%1' is not an SVG document: its root element is <%2>").arg(path, root)};
+    return document;
+}
+
+QDomDocument SvgRoundtrip::LoadDocument(const QString& path)
+{
+    return ParseDocument(ReadFile(path), path);
+}
+
+SvgRoundtrip::Canvas SvgRoundtrip::CanvasOf(const QDomElement& root)
+{
+    const QRectF view = ViewBox(root);
+    const double width = DocumentLength(root, "width", view.isValid() ? view.width() : 300);
+    const double height = DocumentLength(root, "height", view.isValid() ? view.height() : 150);
+    const auto fits = [](double side) { return side >= 0.5 && side <= MaximumCanvasSide; };
+    if (!fits(width) || !fits(height))
+        throw Failure{QString("the canvas of %1 x %2 pixels is out of range (1 to %3 a side)")
+                          .arg(width)
+                          .arg(height)
+                          .arg(MaximumCanvasSide)};
+    Canvas canvas;
+    canvas.size = QSize(qRound(width), qRound(height));
+    canvas.viewTarget = QRectF(QPointF(0, 0), QSizeF(canvas.size));
+    if (view.isValid()) {
+        const double scale =
+            std::min(canvas.size.width() / view.width(), canvas.size.height() / view.height());
+        const QSizeF fitted = view.size() * scale;
+        const QPointF offset((canvas.size.width() - fitted.width()) / 2,
+                             (canvas.size.height() - fitted.height()) / 2);
+        canvas.viewTransform = QTransform::fromTranslate(-view.left(), -view.top()) *
+                               QTransform::fromScale(scale, scale) *
+                               QTransform::fromTranslate(offset.x(), offset.y());
+        canvas.viewTarget = QRectF(offset, fitted);
+    }
+    return canvas;
+}
+
+void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
+                        const std::function<void(const ElementVisit&)>& visit)
+{
+    struct Pending
+    {
+        QDomElement element;
+        QMap<QString, QString> presentation;
+        QTransform world;
+    };
+    // An explicit stack: a deeply nested document must not exhaust the call stack.
+    std::vector<Pending> pending{
+        {document.documentElement(), InitialPresentation(), canvas.viewTransform}};
+    while (!pending.empty()) {
+        Pending current = std::move(pending.back());
+        pending.pop_back();
+        const QString tagName = current.element.tagName();
+        ElementKind kind = ElementKind::Group;
+        if (current.element != document.documentElement()) {
+            if (DrawsNothing(tagName))
+                continue;
+            const auto known = ElementKinds().constFind(tagName);
+            if (known == ElementKinds().constEnd()) {
+                Warn(QString("skipping unsupported element <%1> at line %2")
+                         .arg(tagName)
+                         .arg(current.element.lineNumber()));
+                continue;
+            }
+            kind = known.value();
+        }
+
+        ElementVisit element{current.element, kind,
+                             COMSvgQt::GetXmlAttributes(current.element.attributes()),
+                             EmptyXmlAttributes(), QTransform()};
+        for (const QString& name : PresentationAttributeNames()) {
+            const int index = element.own.index(name);
+            if (index >= 0)
+                current.presentation.insert(name, element.own.value(index));
+        }
+        element.inherited = ToXmlAttributes(current.presentation);
+        QTransform local;
+        COMSvgQt::GetTransform(&local, element.own);
+        element.world = local * current.world;
+        visit(element);
+
+        if (kind != ElementKind::Group)
+            continue;
+        const QDomNodeList children = current.element.childNodes();
+        for (int i = children.size() - 1; i >= 0; --i) {
+            const QDomElement child = children.at(i).toElement();
+            if (!child.isNull())
+                pending.push_back({child, current.presentation, element.world});
+        }
+    }
+}
+
+QPen SvgRoundtrip::PenOf(const QXmlAttributes& inherited)
+{
+    QPen pen;
+    COMSvgQt::GetPen(&pen, inherited);
+    // The library reads "none" as transparent and then applies "stroke-opacity"
+    // to it; in SVG "none" paints nothing whatever the opacity.
+    if (inherited.value("stroke") == "none" || !pen.color().isValid())
+        pen.setColor(Qt::transparent);
+    return pen;
+}
+
+QBrush SvgRoundtrip::BrushOf(const QXmlAttributes& inherited)
+{
+    QBrush brush;
+    COMSvgQt::GetBrush(&brush, inherited);
+    if (inherited.value("fill") == "none" || !brush.color().isValid() || brush.color().alpha() == 0)
+        return QBrush();
+    return brush;
+}
+
+QFont SvgRoundtrip::FontOf(const QXmlAttributes& inherited)
+{
+    QFont font;
+    COMSvgQt::GetFont(&font, inherited);
+    return font;
+}
+
+const QStringList& SvgRoundtrip::StrokeAttributeNames()
+{
+    static const QStringList names = COMSvgQt::GetPen(QPen()).keys();
+    return names;
+}
+
+const QStringList& SvgRoundtrip::FillAttributeNames()
+{
+    static const QStringList names = COMSvgQt::GetBrush(QBrush(Qt::black)).keys();
+    return names;
+}
+
+QPainterPath SvgRoundtrip::OutlineOf(const ElementVisit& visit)
+{
+    const QXmlAttributes& own = visit.own;
+    QPainterPath path;
+    switch (visit.kind) {
+    case ElementKind::Group:
+        return path;
+    case ElementKind::Path:
+        path = COMSvgQt::GetPath(own.value("d"));
+        break;
+    case ElementKind::Rect:
+        path = RectOutline(own);
+        break;
+    case ElementKind::Circle:
+        path = EllipseOutline(Length(own, "cx"), Length(own, "cy"), Length(own, "r"),
+                              Length(own, "r"));
+        break;
+    case ElementKind::Ellipse:
+        path = EllipseOutline(Length(own, "cx"), Length(own, "cy"), Length(own, "rx"),
+                              Length(own, "ry"));
+        break;
+    case ElementKind::Line:
+        path.moveTo(Length(own, "x1"), Length(own, "y1"));
+        path.lineTo(Length(own, "x2"), Length(own, "y2"));
+        return path;
+    case ElementKind::Polyline:
+        path = Polyline(own.value("points"), false);
+        break;
+    case ElementKind::Polygon:
+        path = Polyline(own.value("points"), true);
+        break;
+    case ElementKind::Text:
+        // Glyph outlines keep their own fill rule.
+        return TextOutline(visit.element, own, FontOf(visit.inherited));
+    }
+    path.setFillRule(visit.inherited.value("fill-rule") == "evenodd" ? Qt::OddEvenFill
+                                                                     : Qt::WindingFill);
+    return path;
+}

@@ -1,0 +1,102 @@
+#ifndef SVG_ROUNDTRIP_DOCUMENT_H
+#define SVG_ROUNDTRIP_DOCUMENT_H
+
+#include <QBrush>
+#include <QDomDocument>
+#include <QFont>
+#include <QPainterPath>
+#include <QPen>
+#include <QSize>
+#include <QTransform>
+#include <QXmlAttributes>
+
+#include <functional>
+
+namespace SvgRoundtrip {
+
+// What stops a command: its message is printed as one line, and the program
+// exits with status 2.
+struct Failure
+{
+    QString message;
+};
+
+// One line on standard error, after the program name.
+void Warn(const QString& message);
+
+QByteArray ReadFile(const QString& path);
+// Writes through a temporary file, so a failed write leaves no partial output.
+void WriteFile(const QString& path, const QByteArray& bytes);
+// The format follows the file suffix (PNG without one).
+void SaveImage(const QImage& image, const QString& path);
+
+// Parses the bytes, which must hold XML with an "svg" document element; the
+// path only names the file in messages.
+QDomDocument ParseDocument(const QByteArray& bytes, const QString& path);
+QDomDocument LoadDocument(const QString& path);
+
+// The image a document paints on: its size in pixels from "width" and
+// "height" (the "viewBox" size where they are absent or in percent, else 300 x
+// 150), and the map from the user space onto it, which fits the "viewBox" into
+// the image keeping its aspect ratio and centred.
+struct Canvas
+{
+    QSize size;
+    QTransform viewTransform;
+    // Where the view box lands on the image (the whole image without one).
+    QRectF viewTarget;
+};
+Canvas CanvasOf(const QDomElement& root);
+
+// The kinds of element the program draws or walks through.
+enum class ElementKind {
+    Group, // "svg" (the document element) and "g"
+    Path,
+    Rect,
+    Circle,
+    Ellipse,
+    Line,
+    Polyline,
+    Polygon,
+    Text,
+};
+
+struct ElementVisit
+{
+    QDomElement element;
+    ElementKind kind;
+    // The element's own attributes.
+    QXmlAttributes own;
+    // The presentation attributes in force for the element: the initial SVG
+    // values, overridden down the tree by each ancestor's and the element's
+    // own.
+    QXmlAttributes inherited;
+    // From the element's user space to the canvas.
+    QTransform world;
+};
+
+// Visits the document element and its descendants in document order (parents
+// before children). Elements that draw nothing ("title", "desc", "defs",
+// "metadata") are passed over silently, others that the program does not know
+// with one warning each; the children of either are not visited.
+void Walk(const QDomDocument& document, const Canvas& canvas,
+          const std::function<void(const ElementVisit&)>& visit);
+
+// The pen, brush and font that the library reads from the inherited
+// attributes. A colour that does not read (a paint server such as url(#g), for
+// which the library has no reading) paints nothing: the pen gets a transparent
+// colour and the brush no fill.
+QPen PenOf(const QXmlAttributes& inherited);
+QBrush BrushOf(const QXmlAttributes& inherited);
+QFont FontOf(const QXmlAttributes& inherited);
+
+// The names of the stroke and fill attributes, as the library's writers give them.
+const QStringList& StrokeAttributeNames();
+const QStringList& FillAttributeNames();
+
+// The outline of a shape element in its user space; empty for a group.
+QPainterPath OutlineOf(const ElementVisit& visit);
+
+} // namespace SvgRoundtrip
+
+#endif // SVG_ROUNDTRIP_DOCUMENT_H

@@ -1,0 +1,17 @@
+#ifndef SVG_ROUNDTRIP_REWRITE_H
+#define SVG_ROUNDTRIP_REWRITE_H
+
+#include "document.h"
+
+namespace SvgRoundtrip {
+
+// The document's text with the attributes the library reads written anew by
+// its writers: path data, point lists, transforms, the stroke and fill
+// attributes of every element that sets any (as the pen and brush in force
+// there), and font sizes. Everything else is kept; the document is not
+// changed.
+QByteArray RewriteDocument(const QDomDocument& document);
+
+} // namespace SvgRoundtrip
+
+#endif // SVG_ROUNDTRIP_REWRITE_H
