@@ -1,5 +1,6 @@
 #include "recordingiconengine.h"
 
+#include <QIODevice>
 #include <QIconEngine>
 #include <QIconEnginePlugin>
 #include <QPainter>
