@@ -1,0 +1,125 @@
+// GetColor on "#rrggbb", named colours and rgb(...) against QColor's string
+// constructor and the literal regular-expression form; the brush reader and
+// writer on one element's fill attributes.
+#include "vocabulary_p.h"
+
+#include <basic_tools_shared/svg/comsvgqt.h>
+
+#include <QBrush>
+#include <QColor>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+
+using namespace COMSvgQt::Vocabulary;
+
+namespace {
+
+// Matches on the shared object and reads its captures back, as a reader that
+// serves one thread at a time would.
+QColor literalColor(const QString& text)
+{
+    if (text == None)
+        return QColor(Qt::transparent);
+    if (RgbRegExp.exactMatch(text.trimmed())) {
+        QColor color;
+        color.setRgb(int(RgbRegExp.cap(1).toDouble()), int(RgbRegExp.cap(2).toDouble()),
+                     int(RgbRegExp.cap(3).toDouble()), 255);
+        return color;
+    }
+    return QColor(text);
+}
+
+QStringList hexTexts()
+{
+    QRandomGenerator random(7);
+    QStringList texts;
+    for (int i = 0; i < 64; ++i)
+        texts << QColor::fromRgb(random.bounded(0x1000000)).name();
+    return texts;
+}
+
+QStringList namedTexts()
+{
+    return QColor::colorNames();
+}
+
+// Commas and blanks as separators, some components with decimals.
+QStringList rgbTexts()
+{
+    QRandomGenerator random(11);
+    QStringList texts;
+    for (int i = 0; i < 64; ++i) {
+        const QString format = i % 3 == 0   ? QStringLiteral("rgb(%1 %2 %3)")
+                               : i % 3 == 1 ? QStringLiteral("rgb(%1, %2, %3)")
+                                            : QStringLiteral(" rgb(%1,%2,%3.5) ");
+        texts << format.arg(random.bounded(256)).arg(random.bounded(256)).arg(random.bounded(255));
+    }
+    return texts;
+}
+
+template <typename Call>
+void registerCalls(const std::string& name, const QStringList& texts, Call call)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        for (const QString& text : texts) {
+            if (COMSvgQt::GetColor(text) != literalColor(text)) {
+                state.SkipWithError(
+                    ("GetColor differs from the literal form on " + text.toStdString()).c_str());
+                return;
+            }
+        }
+        int i = 0;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(call(texts.at(i)));
+            if (++i == texts.size())
+                i = 0;
+        }
+        state.SetItemsProcessed(state.iterations());
+    });
+}
+
+QXmlAttributes fillAttributes()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlAttributes attributes;
+    QT_WARNING_POP
+    attributes.append(Fill, QString(), QString(), QStringLiteral("#336699"));
+    attributes.append(FillOpacity, QString(), QString(), QStringLiteral("0.50"));
+    return attributes;
+}
+
+[[maybe_unused]] const bool Registered = [] {
+    const auto library = [](const QString& text) { return COMSvgQt::GetColor(text); };
+    const auto qcolor = [](const QString& text) { return QColor(text); };
+    registerCalls("GetColor/Library/hex", hexTexts(), library);
+    registerCalls("GetColor/QColor/hex", hexTexts(), qcolor);
+    registerCalls("GetColor/Literal/hex", hexTexts(), literalColor);
+    registerCalls("GetColor/Library/named", namedTexts(), library);
+    registerCalls("GetColor/QColor/named", namedTexts(), qcolor);
+    registerCalls("GetColor/Literal/named", namedTexts(), literalColor);
+    registerCalls("GetColor/Library/rgb", rgbTexts(), library);
+    registerCalls("GetColor/Literal/rgb", rgbTexts(), literalColor);
+
+    benchmark::RegisterBenchmark("BrushRead/Library/element", [](benchmark::State& state) {
+        const QXmlAttributes attributes = fillAttributes();
+        QBrush brush;
+        for (auto _ : state) {
+            COMSvgQt::GetBrush(&brush, attributes);
+            benchmark::DoNotOptimize(brush);
+        }
+        state.SetItemsProcessed(state.iterations());
+    });
+    benchmark::RegisterBenchmark("BrushWrite/Library/element", [](benchmark::State& state) {
+        const QBrush brush(QColor(0x33, 0x66, 0x99, 128));
+        for (auto _ : state)
+            benchmark::DoNotOptimize(COMSvgQt::GetBrush(brush));
+        state.SetItemsProcessed(state.iterations());
+    });
+    return true;
+}();
+
+} // namespace

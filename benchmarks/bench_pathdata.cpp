@@ -1,0 +1,469 @@
+// Path data reader and writer against the peers a Qt developer would use, on
+// the same generated text: QtSvg's loader, svgpp's parser, QSvgGenerator, plain
+// QString::number, the literal Qt-call forms, and two bounds (fast_float
+// parsing every number, building the QPainterPath from ready numbers).
+#include <basic_tools_shared/svg/comsvgqt.h>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegExp>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
+
+#include <benchmark/benchmark.h>
+#include <boost/range/iterator_range.hpp>
+#include <charconv>
+#include <cstdint>
+#include <fast_float/fast_float.h>
+#include <map>
+#include <random>
+#include <string>
+#include <svgpp/parser/path_data.hpp>
+#include <vector>
+
+namespace {
+
+struct Segment
+{
+    char command; // 'M', 'L', 'Q' or 'C', as written
+    double values[6];
+};
+
+int pointCount(char command)
+{
+    switch (command) {
+    case 'C':
+        return 3;
+    case 'Q':
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+// QtSvg drops the rest of a path beyond 32,767 QPainterPath elements (a curve
+// takes three); its document gets one <path> per run of whole subpaths below that.
+constexpr int QtSvgElementLimit = 32767;
+
+struct PathInput
+{
+    std::vector<Segment> segments;
+    QString text;           // the library's dialect, as its writer writes it
+    QByteArray latin1;      // the same text for the byte-based peers
+    QByteArray svgDocument; // the same segments as <path d="..."/> elements
+    QPainterPath path;      // built from the numbers, for the writers
+    int numberCount = 0;
+    int writtenSize = 0; // the library writer's text length, the writers' unit
+};
+
+QPainterPath buildPath(const std::vector<Segment>& segments)
+{
+    int elements = 0;
+    for (const Segment& segment : segments)
+        elements += segment.command == 'L' || segment.command == 'M' ? 1 : 3;
+    QPainterPath path;
+    path.reserve(elements);
+    for (const Segment& segment : segments) {
+        const double* v = segment.values;
+        switch (segment.command) {
+        case 'M':
+            path.moveTo(v[0], v[1]);
+            break;
+        case 'L':
+            path.lineTo(v[0], v[1]);
+            break;
+        case 'Q':
+            path.quadTo(v[0], v[1], v[2], v[3]);
+            break;
+        default:
+            path.cubicTo(v[0], v[1], v[2], v[3], v[4], v[5]);
+            break;
+        }
+    }
+    return path;
+}
+
+// Subpaths of 1 to 100 segments, each an M followed by L, Q and C in equal
+// shares, coordinates in -1000..1000 with two decimals; fixed seed.
+PathInput generate(int size)
+{
+    PathInput input;
+    std::mt19937_64 random(20261222u + unsigned(size));
+    const auto coordinate = [&random] {
+        return double(std::int64_t(random() % 200001) - 100000) / 100.0;
+    };
+    QString document = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" "
+                                      "height=\"2000\" viewBox=\"-1000 -1000 2000 2000\">\n");
+    int pathStart = 0;
+    int pathElements = 0;
+    const auto closePath = [&](int end) {
+        if (end > pathStart)
+            document += QStringLiteral("<path d=\"") + input.text.mid(pathStart, end - pathStart) +
+                        QStringLiteral("\"/>\n");
+        pathStart = end + 1;
+        pathElements = 0;
+    };
+    QString& text = input.text;
+    text.reserve(size + 64);
+    while (text.size() < size) {
+        const int length = 1 + int(random() % 100);
+        if (pathElements + 1 + 3 * length >= QtSvgElementLimit)
+            closePath(text.size());
+        for (int i = 0; i <= length && text.size() < size; ++i) {
+            Segment segment;
+            segment.command = i == 0 ? 'M' : "LQC"[random() % 3];
+            const int numbers = 2 * pointCount(segment.command);
+            if (!text.isEmpty())
+                text += QLatin1Char(' ');
+            text += QLatin1Char(segment.command);
+            for (int n = 0; n < numbers; ++n) {
+                segment.values[n] = coordinate();
+                if (n > 0)
+                    text += QLatin1Char(n % 2 ? ',' : ' ');
+                text += QString::number(segment.values[n], 'f', 2);
+            }
+            input.numberCount += numbers;
+            input.segments.push_back(segment);
+            pathElements += segment.command == 'M' || segment.command == 'L' ? 1 : 3;
+        }
+    }
+    closePath(text.size());
+    document += QStringLiteral("</svg>\n");
+    input.latin1 = text.toLatin1();
+    input.svgDocument = document.toUtf8();
+    input.path = buildPath(input.segments);
+    return input;
+}
+
+// ---------------------------------------------------------------------------
+// The literal forms: the reader and writer written as the Qt calls that
+// describe them. The writer shares the library's quadratic test, which is
+// arithmetic on QLineF either way.
+
+QPointF literalPoint(const QString& text)
+{
+    const QStringList parts =
+        text.split(QStringLiteral(","), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    return QPointF(parts.at(0).toDouble(), parts.size() > 1 ? parts.at(1).toDouble() : 0.0);
+}
+
+QPainterPath literalRead(const QString& data)
+{
+    QPainterPath path;
+    QRegExp commands(QStringLiteral("([MmZzLlHhVvCcSsQqTt])"), Qt::CaseSensitive, QRegExp::RegExp);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    QStringList pieces = commands.splitString(data, Qt::KeepEmptyParts);
+#else
+    QStringList pieces = data.split(commands, Qt::KeepEmptyParts);
+#endif
+    pieces.removeFirst();
+    QString letters;
+    for (int p = commands.indexIn(data, 0); p != -1; p = commands.indexIn(data, p + 1))
+        letters += data.at(p);
+    for (int k = 0; k < letters.size(); ++k) {
+        const QString letter = QString(letters.at(k)).toLower();
+        const QString& piece = pieces.at(k);
+        if (letter == QStringLiteral("m")) {
+            path.moveTo(literalPoint(piece));
+        } else if (letter == QStringLiteral("l")) {
+            path.lineTo(literalPoint(piece));
+        } else if (letter == QStringLiteral("c")) {
+            const QStringList parts =
+                piece.split(QStringLiteral(" "), Qt::KeepEmptyParts, Qt::CaseSensitive);
+            path.cubicTo(literalPoint(parts.value(0)), literalPoint(parts.value(1)),
+                         literalPoint(parts.value(2)));
+        } else if (letter == QStringLiteral("q")) {
+            const QStringList parts =
+                piece.split(QStringLiteral(" "), Qt::KeepEmptyParts, Qt::CaseSensitive);
+            path.quadTo(literalPoint(parts.value(0)), literalPoint(parts.value(1)));
+        }
+    }
+    return path;
+}
+
+QString literalPointText(const QPointF& point)
+{
+    return QString::number(point.x(), 'f', 2) + QStringLiteral(",") +
+           QString::number(point.y(), 'f', 2);
+}
+
+QString literalWrite(const QPainterPath& path)
+{
+    QStringList entries;
+    QPointF current(0, 0);
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            entries << QStringLiteral("M") + literalPointText(element);
+            current = element;
+        } else if (element.isLineTo()) {
+            entries << QStringLiteral("L") + literalPointText(element);
+            current = element;
+        } else if (element.isCurveTo()) {
+            const QPointF control1 = element;
+            const QPointF control2 = path.elementAt(i + 1);
+            const QPointF end = path.elementAt(i + 2);
+            i += 2;
+            QPointF quadPoint;
+            if (COMSvgQt::GetQuadPoint(current, end, control1, control2, &quadPoint))
+                entries << QStringLiteral("Q") +
+                               QStringList{literalPointText(quadPoint), literalPointText(end)}.join(
+                                   QStringLiteral(" "));
+            else
+                entries << QStringLiteral("C") + QStringList{literalPointText(control1),
+                                                             literalPointText(control2),
+                                                             literalPointText(end)}
+                                                     .join(QStringLiteral(" "));
+            current = end;
+        }
+    }
+    return entries.join(QStringLiteral(" "));
+}
+
+// ---------------------------------------------------------------------------
+// The peers.
+
+bool qtSvgLoad(const QByteArray& document)
+{
+    QSvgRenderer renderer;
+    return renderer.load(document);
+}
+
+// svgpp's default policy hands over absolute coordinates only.
+struct SvgppPath
+{
+    QPainterPath path;
+
+    using Absolute = svgpp::tag::coordinate::absolute;
+    void path_move_to(double x, double y, Absolute) { path.moveTo(x, y); }
+    void path_line_to(double x, double y, Absolute) { path.lineTo(x, y); }
+    void path_cubic_bezier_to(double x1, double y1, double x2, double y2, double x, double y,
+                              Absolute)
+    {
+        path.cubicTo(x1, y1, x2, y2, x, y);
+    }
+    void path_quadratic_bezier_to(double x1, double y1, double x, double y, Absolute)
+    {
+        path.quadTo(x1, y1, x, y);
+    }
+    void path_elliptical_arc_to(double, double, double, bool, bool, double, double, Absolute) {}
+    void path_close_subpath() { path.closeSubpath(); }
+    void path_exit() {}
+};
+
+QPainterPath svgppRead(const QByteArray& data)
+{
+    SvgppPath context;
+    svgpp::value_parser<svgpp::tag::type::path_data>::parse(
+        svgpp::tag::attribute::d(), context,
+        boost::make_iterator_range(data.constData(), data.constData() + data.size()),
+        svgpp::tag::source::attribute());
+    return context.path;
+}
+
+// Every number of the text; the count tells that none was missed.
+int fastFloatNumbers(const QByteArray& data, double* sum)
+{
+    const char* p = data.constData();
+    const char* const end = p + data.size();
+    int count = 0;
+    double total = 0;
+    while (p < end) {
+        const char c = *p;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+            double value = 0;
+            const fast_float::from_chars_result result = fast_float::from_chars(p, end, value);
+            if (result.ptr == p) {
+                ++p;
+                continue;
+            }
+            total += value;
+            ++count;
+            p = result.ptr;
+        } else {
+            ++p;
+        }
+    }
+    *sum = total;
+    return count;
+}
+
+QByteArray svgGeneratorWrite(const QPainterPath& path)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(2000, 2000));
+    generator.setViewBox(QRect(-1000, -1000, 2000, 2000));
+    QPainter painter(&generator);
+    painter.drawPath(path);
+    painter.end();
+    return buffer.data();
+}
+
+// Every element's point with QString::number(v, 'f', 2), nothing else.
+QString numberLoopWrite(const QPainterPath& path)
+{
+    QString text;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        text += QString::number(element.x, 'f', 2);
+        text += QLatin1Char(',');
+        text += QString::number(element.y, 'f', 2);
+        text += QLatin1Char(' ');
+    }
+    return text;
+}
+
+// The same loop with std::to_chars, which rounds binary ties differently from
+// Qt: a bound, not a replacement.
+QString toCharsLoopWrite(const QPainterPath& path)
+{
+    std::string text;
+    char buffer[64];
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        char* end =
+            std::to_chars(buffer, buffer + sizeof buffer, element.x, std::chars_format::fixed, 2)
+                .ptr;
+        *end++ = ',';
+        end =
+            std::to_chars(end, buffer + sizeof buffer, element.y, std::chars_format::fixed, 2).ptr;
+        *end++ = ' ';
+        text.append(buffer, end);
+    }
+    return QString::fromLatin1(text.data(), int(text.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Inputs are made and checked once per size: every reader must give the
+// path built from the numbers, and the library writer the literal writer's text.
+
+// The writer's text holds two decimals, and a quadratic that its exact test
+// misses comes back as a cubic with rounded control points.
+bool sameToTwoDecimals(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.elementCount() != b.elementCount())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element& p = a.elementAt(i);
+        const QPainterPath::Element& q = b.elementAt(i);
+        if (p.type != q.type || qAbs(p.x - q.x) > 0.01 || qAbs(p.y - q.y) > 0.01)
+            return false;
+    }
+    return true;
+}
+
+struct CheckedInput
+{
+    PathInput input;
+    std::string error;
+};
+
+const CheckedInput& input(int megabytes)
+{
+    static std::map<int, CheckedInput> inputs;
+    auto found = inputs.find(megabytes);
+    if (found != inputs.end())
+        return found->second;
+    CheckedInput& checked = inputs[megabytes];
+    checked.input = generate(megabytes * 1000 * 1000);
+    const PathInput& in = checked.input;
+    const QString written = COMSvgQt::GetPath(in.path);
+    checked.input.writtenSize = written.size();
+    double sum = 0;
+    if (COMSvgQt::GetPath(in.text) != in.path)
+        checked.error = "GetPath(text) differs from the path built from the numbers";
+    else if (literalRead(in.text) != in.path)
+        checked.error = "the literal reader differs from the path built from the numbers";
+    else if (svgppRead(in.latin1) != in.path)
+        checked.error = "svgpp's path differs from the path built from the numbers";
+    else if (!qtSvgLoad(in.svgDocument))
+        checked.error = "QSvgRenderer cannot load the document";
+    else if (fastFloatNumbers(in.latin1, &sum) != in.numberCount)
+        checked.error = "fast_float did not find every number";
+    else if (written != literalWrite(in.path))
+        checked.error = "GetPath(path) differs from the literal writer";
+    else if (!sameToTwoDecimals(COMSvgQt::GetPath(written), in.path))
+        checked.error = "GetPath(path) does not read back";
+    return checked;
+}
+
+using Body = void (*)(benchmark::State&, const PathInput&);
+
+// Readers count the path data text, writers the text the library writes for
+// the same path, so that every figure of a group is in the same unit.
+void registerSized(const std::string& name, bool writer, Body body)
+{
+    for (const int megabytes : {1, 10}) {
+        benchmark::RegisterBenchmark(
+            (name + "/" + std::to_string(megabytes) + "MB").c_str(),
+            [=](benchmark::State& state) {
+                const CheckedInput& checked = input(megabytes);
+                if (!checked.error.empty()) {
+                    state.SkipWithError(checked.error.c_str());
+                    return;
+                }
+                body(state, checked.input);
+                const int size = writer ? checked.input.writtenSize : checked.input.text.size();
+                state.SetBytesProcessed(std::int64_t(state.iterations()) * size);
+            })
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+[[maybe_unused]] const bool Registered = [] {
+    registerSized("PathRead/Library", false, [](benchmark::State& state, const PathInput& in) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(COMSvgQt::GetPath(in.text));
+    });
+    registerSized("PathRead/Literal", false, [](benchmark::State& state, const PathInput& in) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(literalRead(in.text));
+    });
+    registerSized("PathRead/QtSvg", false, [](benchmark::State& state, const PathInput& in) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(qtSvgLoad(in.svgDocument));
+    });
+    registerSized("PathRead/svgpp", false, [](benchmark::State& state, const PathInput& in) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(svgppRead(in.latin1));
+    });
+    registerSized("PathRead/fast_float", false, [](benchmark::State& state, const PathInput& in) {
+        double sum = 0;
+        for (auto _ : state)
+            benchmark::DoNotOptimize(fastFloatNumbers(in.latin1, &sum));
+    });
+    registerSized("PathRead/QPainterPath", false, [](benchmark::State& state, const PathInput& in) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(buildPath(in.segments));
+    });
+    registerSized("PathWrite/Library", true, [](benchmark::State& state, const PathInput& in) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(COMSvgQt::GetPath(in.path));
+    });
+    registerSized("PathWrite/Literal", true, [](benchmark::State& state, const PathInput& in) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(literalWrite(in.path));
+    });
+    registerSized("PathWrite/QSvgGenerator", true,
+                  [](benchmark::State& state, const PathInput& in) {
+                      for (auto _ : state)
+                          benchmark::DoNotOptimize(svgGeneratorWrite(in.path));
+                  });
+    registerSized("PathWrite/QString::number", true,
+                  [](benchmark::State& state, const PathInput& in) {
+                      for (auto _ : state)
+                          benchmark::DoNotOptimize(numberLoopWrite(in.path));
+                  });
+    registerSized("PathWrite/std::to_chars", true,
+                  [](benchmark::State& state, const PathInput& in) {
+                      for (auto _ : state)
+                          benchmark::DoNotOptimize(toCharsLoopWrite(in.path));
+                  });
+    return true;
+}();
+
+} // namespace

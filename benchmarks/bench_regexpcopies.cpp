@@ -1,0 +1,108 @@
+// What the per-call copy of a shared pattern costs, the copy that keeps the
+// readers' captures apart on different threads: the same match and captures on
+// a fresh copy of the shared object, on the shared object itself, and on one
+// copy kept per thread.
+#include "vocabulary_p.h"
+
+#include <QRegExp>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace COMSvgQt::Vocabulary;
+
+namespace {
+
+enum class Match { Exact, Search };
+
+struct Case
+{
+    int index;
+    const char* name;
+    const QRegExp& shared;
+    Match match;
+    QStringList texts;
+};
+
+int matchAndCapture(const QRegExp& regExp, Match match, const QString& text)
+{
+    const bool found = match == Match::Exact ? regExp.exactMatch(text)
+                                             : regExp.indexIn(text, 0, QRegExp::CaretAtZero) != -1;
+    int length = 0;
+    if (found) {
+        for (int n = 1; n <= regExp.captureCount(); ++n)
+            length += regExp.cap(n).size();
+    }
+    return length;
+}
+
+// Made on a thread's first use of the pattern, then matched on that thread only.
+const QRegExp& perThreadCopy(const Case& c)
+{
+    thread_local std::vector<std::unique_ptr<QRegExp>> copies;
+    if (int(copies.size()) <= c.index)
+        copies.resize(c.index + 1);
+    std::unique_ptr<QRegExp>& copy = copies[c.index];
+    if (!copy)
+        copy.reset(new QRegExp(c.shared));
+    return *copy;
+}
+
+int onShared(const Case& c, const QString& text)
+{
+    return matchAndCapture(c.shared, c.match, text);
+}
+
+int onCopyPerCall(const Case& c, const QString& text)
+{
+    const QRegExp regExp = c.shared;
+    return matchAndCapture(regExp, c.match, text);
+}
+
+int onCopyPerThread(const Case& c, const QString& text)
+{
+    return matchAndCapture(perThreadCopy(c), c.match, text);
+}
+
+void registerCase(const Case& c)
+{
+    using Run = int (*)(const Case&, const QString&);
+    const std::pair<const char*, Run> variants[] = {
+        {"Shared", onShared}, {"PerCall", onCopyPerCall}, {"PerThread", onCopyPerThread}};
+    for (const auto& variant : variants) {
+        const Run run = variant.second;
+        benchmark::RegisterBenchmark(
+            (std::string("RegExpCopy/") + variant.first + "/" + c.name).c_str(),
+            [c, run](benchmark::State& state) {
+                int i = 0;
+                for (auto _ : state) {
+                    benchmark::DoNotOptimize(run(c, c.texts.at(i)));
+                    if (++i == c.texts.size())
+                        i = 0;
+                }
+                state.SetItemsProcessed(state.iterations());
+            });
+    }
+}
+
+// The texts the readers see: one attribute value each.
+[[maybe_unused]] const bool Registered = [] {
+    const Case cases[] = {
+        {0, "rgb", RgbRegExp, Match::Exact, {"rgb(12, 200, 30)", "rgb(255 0 0)", "rgb(1,2,3)"}},
+        {1, "length", LengthRegExp, Match::Search, {"2.5mm", "12", "0.75pt", "1in"}},
+        {2, "four numbers", FourNumbersRegExp, Match::Exact, {"0 0 100 50", "-10 -20 110.5 70"}},
+        {3, "translate", TranslateRegExp, Match::Search, {"translate(10,20)", "translate(-5 0.5)"}},
+        {4, "rotate", RotateRegExp, Match::Search, {"rotate(30 10 20)", "rotate(-90)"}},
+        {5, "scale", ScaleRegExp, Match::Search, {"scale(2,3)", "scale(0.5 0.5)"}},
+        {6, "matrix", MatrixRegExp, Match::Search, {"matrix(1.00 0.00 0.00 1.00 5.00 -5.00)"}},
+    };
+    for (const Case& c : cases)
+        registerCase(c);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table from Google Benchmark JSON files.
+
+Each figure is the median of the repetitions (MB/s of attribute text, or calls
+per second for short texts); each row of a group is compared with the group's
+reference measured in the same run; the targets follow, and the exit status is
+1 when one of them is missed or was not measured.
+
+    usage: table.py RESULT.json...
+"""
+import json
+import sys
+
+# The row that the others of its group are compared with; "Library" elsewhere.
+REFERENCES = {"RegExpCopy": "Shared"}
+
+# (what, numerator, denominator, kind, limit). "faster": the numerator's speed
+# is at least limit times the denominator's. "growth" and "cost": the
+# numerator's time is at most limit times the denominator's.
+TARGETS = [
+    ("path reader vs QtSvg load, 1 MB", "PathRead/Library/1MB", "PathRead/QtSvg/1MB", "faster", 2.0),
+    ("path reader vs QtSvg load, 10 MB", "PathRead/Library/10MB", "PathRead/QtSvg/10MB", "faster", 2.0),
+    ("path reader vs svgpp, 1 MB", "PathRead/Library/1MB", "PathRead/svgpp/1MB", "faster", 1.3),
+    ("path reader vs svgpp, 10 MB", "PathRead/Library/10MB", "PathRead/svgpp/10MB", "faster", 1.3),
+    ("path writer vs QSvgGenerator, 1 MB", "PathWrite/Library/1MB", "PathWrite/QSvgGenerator/1MB", "faster", 3.0),
+    ("path writer vs QSvgGenerator, 10 MB", "PathWrite/Library/10MB", "PathWrite/QSvgGenerator/10MB", "faster", 3.0),
+    ("path reader, 10 MB time / 1 MB time", "PathRead/Library/10MB", "PathRead/Library/1MB", "growth", 11.0),
+    ("path writer, 10 MB time / 1 MB time", "PathWrite/Library/10MB", "PathWrite/Library/1MB", "growth", 11.0),
+    ("transform reader, 10,000 / 1,000 items time", "TransformRead/Library/10000items", "TransformRead/Library/1000items", "growth", 11.0),
+    ("GetColor \"#rrggbb\" vs QColor(QString)", "GetColor/Library/hex", "GetColor/QColor/hex", "faster", 0.5),
+    ("GetColor rgb(...) vs literal QRegExp form", "GetColor/Library/rgb", "GetColor/Literal/rgb", "faster", 3.0),
+] + [
+    ("per-call QRegExp copy, " + pattern, "RegExpCopy/PerCall/" + pattern, "RegExpCopy/Shared/" + pattern, "cost", 1.10)
+    for pattern in ("rgb", "length", "four numbers", "translate", "rotate", "scale", "matrix")
+]
+
+# Benchmarks named function/argument, as group and variant.
+ALIASES = {"libraryMerge": "Merge/Library", "literalMergeOfList": "Merge/Literal"}
+
+TIME_UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def load(paths):
+    """Median aggregate of every run, by run name, in the order of the files."""
+    runs, errors, context = {}, {}, None
+    for path in paths:
+        with open(path) as file:
+            text = file.read()
+        # A program none of whose benchmarks the filter matched writes nothing.
+        if not text.strip():
+            continue
+        data = json.loads(text)
+        context = context or data.get("context", {})
+        for entry in data.get("benchmarks", []):
+            name = entry.get("run_name", entry["name"])
+            function, _, rest = name.partition("/")
+            if function in ALIASES:
+                name = entry["run_name"] = ALIASES[function] + "/" + rest
+            if entry.get("error_occurred"):
+                errors[name] = entry.get("error_message", "error")
+            elif entry.get("aggregate_name") == "median" or entry.get("run_type") == "iteration":
+                entry["time_ns"] = entry["cpu_time"] * TIME_UNITS[entry.get("time_unit", "ns")]
+                if entry.get("aggregate_name") == "median" or name not in runs:
+                    runs[name] = entry
+    return runs, errors, context
+
+
+def figure(entry):
+    if "bytes_per_second" in entry:
+        return "%9.1f MB/s " % (entry["bytes_per_second"] / 1e6)
+    if "items_per_second" in entry:
+        rate = entry["items_per_second"]
+        return "%9.2f M/s  " % (rate / 1e6) if rate >= 1e6 else "%9.1f k/s  " % (rate / 1e3)
+    return " " * 15
+
+
+def time_text(ns):
+    for unit, scale in (("s", 1e9), ("ms", 1e6), ("us", 1e3)):
+        if ns >= scale:
+            return "%8.2f %-2s" % (ns / scale, unit)
+    return "%8.1f ns" % ns
+
+
+def reference_of(name):
+    parts = name.split("/")
+    if len(parts) != 3:
+        return None
+    group, variant, case = parts
+    reference = REFERENCES.get(group, "Library")
+    return None if variant == reference else "/".join((group, reference, case))
+
+
+GROUPS = ["PathRead", "PathWrite", "TransformRead", "GetColor", "BrushRead", "BrushWrite",
+          "PenRead", "PenWrite", "Merge", "RegExpCopy"]
+
+
+def order(name):
+    """Groups in a fixed order, then cases by their number, the reference first."""
+    parts = name.split("/")
+    group, variant, case = (parts + ["", ""])[:3]
+    digits = "".join(c for c in case if c.isdigit())
+    rank = GROUPS.index(group) if group in GROUPS else len(GROUPS)
+    return (rank, group, case.lstrip("0123456789"), int(digits or -1), case,
+            variant != REFERENCES.get(group, "Library"), variant)
+
+
+def main(paths):
+    runs, errors, context = load(paths)
+    repetitions = max((entry.get("repetitions", 1) for entry in runs.values()), default=1)
+    print("Medians of %d interleaved repetitions (CPU time); %s, %s CPUs at %s MHz"
+          % (repetitions, context.get("date", "?"), context.get("num_cpus", "?"),
+             context.get("mhz_per_cpu", "?")))
+    print()
+    print("%-40s %15s %11s  %s" % ("benchmark", "speed", "time", "reference speed / this"))
+    for name, entry in sorted(runs.items(), key=lambda item: order(item[0])):
+        reference_name = reference_of(name) or ""
+        reference = runs.get(reference_name)
+        ratio = ("%6.2fx %s" % (entry["time_ns"] / reference["time_ns"], reference_name.split("/")[1])
+                 if reference else "")
+        print("%-40s %s %s  %s" % (name, figure(entry), time_text(entry["time_ns"]), ratio))
+    for name, message in errors.items():
+        print("%-40s failed: %s" % (name, message))
+
+    print()
+    print("%-46s %9s  %-10s %s" % ("target", "measured", "needed", ""))
+    missed = 0
+    for what, numerator, denominator, kind, limit in TARGETS:
+        a, b = runs.get(numerator), runs.get(denominator)
+        if not a or not b:
+            print("%-46s %9s  %-10s %s" % (what, "n/a", "", "NOT MEASURED"))
+            missed += 1
+            continue
+        if kind == "faster":
+            ratio, needed, ok = b["time_ns"] / a["time_ns"], ">= %.2fx" % limit, None
+            ok = ratio >= limit
+        else:
+            ratio, needed = a["time_ns"] / b["time_ns"], "<= %.2fx" % limit
+            ok = ratio <= limit
+        print("%-46s %8.3fx  %-10s %s" % (what, ratio, needed, "ok" if ok else "MISSED"))
+        missed += 0 if ok else 1
+    print()
+    print("%d of %d targets met" % (len(TARGETS) - missed, len(TARGETS)))
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1:]))
