@@ -1,0 +1,63 @@
+// Colours and brushes: GetColor on the text, and GetBrush on an attribute list
+// built from it (first line "fill", second "fill-opacity", then name=value
+// pairs). A valid colour's text reads back to the same RGB; a brush written
+// and read back is stable from then on: writing it again gives the same
+// attributes.
+#include "fuzz_support.h"
+
+#include <basic_tools_shared/svg/comsvgqt.h>
+
+#include <QBrush>
+#include <QColor>
+
+using namespace COMSvgQt;
+
+namespace {
+
+QBrush ReadBrush(const Attributes& attributes)
+{
+    QBrush brush;
+    GetBrush(&brush, Fuzz::ToXml(attributes));
+    return brush;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Fuzz::QuietQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = Fuzz::Text(data, size);
+
+    const QColor color = GetColor(text);
+    if (color.isValid()) {
+        const QColor back = GetColor(GetColor(color));
+        if (back.rgb() != color.rgb() || back.alpha() != 255)
+            Fuzz::Fail("a colour's text reads back to its RGB, opaque",
+                       GetColor(color) + QLatin1String(" -> ") + GetColor(back));
+    }
+
+    static const QStringList names = {QStringLiteral("fill"), QStringLiteral("fill-opacity")};
+    QBrush brush(QColor(10, 20, 30, 40), Qt::Dense3Pattern);
+    GetBrush(&brush, Fuzz::AttributesFromLines(names, text));
+    GetBrush(nullptr, Fuzz::AttributesFromLines(names, text));
+
+    const Attributes first = GetBrush(brush);
+    const QBrush once = ReadBrush(first);
+    const Attributes second = GetBrush(once);
+    const Attributes third = GetBrush(ReadBrush(second));
+    if (Fuzz::Describe(second) != Fuzz::Describe(third))
+        Fuzz::Fail("a brush written and read back is stable",
+                   Fuzz::Describe(first) + QLatin1String("\nthen:  ") + Fuzz::Describe(second) +
+                       QLatin1String("\nthen:  ") + Fuzz::Describe(third));
+    // Only a brush without fill changes form on the way: "none" comes back
+    // as a solid transparent brush.
+    if (brush.style() != Qt::NoBrush && Fuzz::Describe(first) != Fuzz::Describe(second))
+        Fuzz::Fail("a brush with fill is written the same after one reading",
+                   Fuzz::Describe(first) + QLatin1String("\nthen:  ") + Fuzz::Describe(second));
+    return 0;
+}

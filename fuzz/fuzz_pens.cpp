@@ -1,0 +1,101 @@
+// Pens and fonts: GetPen and GetFont on an attribute list built from the input
+// (one line per attribute below, then name=value pairs), GetDashArray and
+// GetFontStyle on the first line alone. A pen written and read back is stable
+// from then on: writing it again gives the same attributes; a font size
+// written in points reads back to the same text.
+#include "fuzz_support.h"
+
+#include <basic_tools_shared/svg/comsvgqt.h>
+
+#include <QFont>
+#include <QPen>
+
+using namespace COMSvgQt;
+
+namespace {
+
+const QStringList& Names()
+{
+    static const QStringList names = {QStringLiteral("stroke"),
+                                      QStringLiteral("stroke-opacity"),
+                                      QStringLiteral("stroke-width"),
+                                      QStringLiteral("stroke-dasharray"),
+                                      QStringLiteral("stroke-dashoffset"),
+                                      QStringLiteral("stroke-linecap"),
+                                      QStringLiteral("stroke-linejoin"),
+                                      QStringLiteral("stroke-miterlimit"),
+                                      QStringLiteral("font-family"),
+                                      QStringLiteral("font-size"),
+                                      QStringLiteral("font-weight"),
+                                      QStringLiteral("font-style")};
+    return names;
+}
+
+QPen ReadPen(const Attributes& attributes)
+{
+    QPen pen;
+    GetPen(&pen, Fuzz::ToXml(attributes));
+    return pen;
+}
+
+QXmlAttributes FontSize(const QString& size)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlAttributes attributes;
+    QT_WARNING_POP
+    attributes.append(QStringLiteral("font-size"), QString(), QString(), size);
+    return attributes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Fuzz::QuietQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text = Fuzz::Text(data, size);
+    const QXmlAttributes attributes = Fuzz::AttributesFromLines(Names(), text);
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
+
+    QPen pen(QColor(1, 2, 3), 4.0, Qt::DashDotLine, Qt::RoundCap, Qt::BevelJoin);
+    GetPen(&pen, attributes);
+    GetPen(nullptr, attributes);
+    QPen dashed;
+    GetDashArray(&dashed, firstLine);
+    GetDashArray(nullptr, firstLine);
+    GetLineCap(&dashed, firstLine);
+    GetLineJoin(&dashed, firstLine);
+
+    for (const QPen& read : {pen, dashed}) {
+        const Attributes first = GetPen(read);
+        const Attributes second = GetPen(ReadPen(first));
+        const Attributes third = GetPen(ReadPen(second));
+        if (Fuzz::Describe(second) != Fuzz::Describe(third))
+            Fuzz::Fail("a pen written and read back is stable",
+                       Fuzz::Describe(first) + QLatin1String("\nthen:  ") + Fuzz::Describe(second) +
+                           QLatin1String("\nthen:  ") + Fuzz::Describe(third));
+    }
+
+    QFont font(QStringLiteral("DejaVu Sans"), 11);
+    GetFont(&font, attributes);
+    GetFont(nullptr, attributes);
+    GetFontStyle(firstLine, &font);
+    GetFontStyle(firstLine, nullptr);
+
+    // The size text uses 'g', whose exponent form (1e+06pt) the length
+    // grammar lacks; the plain form reads back.
+    const QString written = GetFontSize(font);
+    if (!written.contains(QLatin1Char('e')) && !written.contains(QLatin1Char('n'))) {
+        QFont back(QStringLiteral("DejaVu Sans"), 7);
+        GetFont(&back, FontSize(written));
+        if (GetFontSize(back) != written)
+            Fuzz::Fail("a written font size reads back",
+                       written + QLatin1String(" -> ") + GetFontSize(back));
+    }
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "fuzz_support.h"
+
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+
+QString Fuzz::Text(const uint8_t* data, size_t size)
+{
+    QString text;
+    text.reserve(int(size));
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0xFF && i + 2 < size) {
+            text.append(QChar(ushort((data[i + 1] << 8) | data[i + 2])));
+            i += 2;
+        } else {
+            text.append(QChar(ushort(data[i])));
+        }
+    }
+    return text;
+}
+
+QXmlAttributes Fuzz::AttributesFromLines(const QStringList& names, const QString& text)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlAttributes attributes;
+    QT_WARNING_POP
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int k = 0; k < lines.size(); ++k) {
+        const QString& line = lines.at(k);
+        if (k < names.size()) {
+            if (!line.isEmpty())
+                attributes.append(names.at(k), QString(), QString(), line);
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            attributes.append(line.left(equals), QString(), QString(), line.mid(equals + 1));
+    }
+    return attributes;
+}
+
+QXmlAttributes Fuzz::ToXml(const COMSvgQt::Attributes& attributes)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlAttributes result;
+    QT_WARNING_POP
+    for (const QString& name : attributes.keys())
+        result.append(name, QString(), QString(), attributes.value(name));
+    return result;
+}
+
+QString Fuzz::Describe(const COMSvgQt::Attributes& attributes)
+{
+    QStringList entries;
+    for (const QString& name : attributes.keys())
+        entries.append(name + QLatin1Char('=') + attributes.value(name));
+    return entries.join(QStringLiteral("; "));
+}
+
+void Fuzz::QuietQt()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "Qt fatal: %s\n", qPrintable(message));
+            std::abort();
+        }
+    });
+}
+
+void Fuzz::Fail(const char* property, const QString& detail)
+{
+    std::fprintf(stderr, "property broken: %s\n%s\n", property, qPrintable(detail));
+    std::abort();
+}
