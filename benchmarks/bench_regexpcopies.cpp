@@ -1,17 +1,14 @@
-// What the per-call copy of a shared pattern costs, the copy that keeps the
-// readers' captures apart on different threads: the same match and captures on
-// a fresh copy of the shared object, on the shared object itself, and on one
-// copy kept per thread.
+// What keeping the readers' captures apart on different threads costs: the
+// same match and captures on the shared object itself, on a fresh copy per
+// call, and on the thread's own copy that the readers match on (ThreadCopy).
 #include "vocabulary_p.h"
 
 #include <QRegExp>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 using namespace COMSvgQt::Vocabulary;
 
@@ -24,6 +21,7 @@ struct Case
     int index;
     const char* name;
     const QRegExp& shared;
+    QRegExp& (*threadCopy)();
     Match match;
     QStringList texts;
 };
@@ -40,18 +38,6 @@ int matchAndCapture(const QRegExp& regExp, Match match, const QString& text)
     return length;
 }
 
-// Made on a thread's first use of the pattern, then matched on that thread only.
-const QRegExp& perThreadCopy(const Case& c)
-{
-    thread_local std::vector<std::unique_ptr<QRegExp>> copies;
-    if (int(copies.size()) <= c.index)
-        copies.resize(c.index + 1);
-    std::unique_ptr<QRegExp>& copy = copies[c.index];
-    if (!copy)
-        copy.reset(new QRegExp(c.shared));
-    return *copy;
-}
-
 int onShared(const Case& c, const QString& text)
 {
     return matchAndCapture(c.shared, c.match, text);
@@ -65,7 +51,7 @@ int onCopyPerCall(const Case& c, const QString& text)
 
 int onCopyPerThread(const Case& c, const QString& text)
 {
-    return matchAndCapture(perThreadCopy(c), c.match, text);
+    return matchAndCapture(c.threadCopy(), c.match, text);
 }
 
 void registerCase(const Case& c)
@@ -92,13 +78,48 @@ void registerCase(const Case& c)
 // The texts the readers see: one attribute value each.
 [[maybe_unused]] const bool Registered = [] {
     const Case cases[] = {
-        {0, "rgb", RgbRegExp, Match::Exact, {"rgb(12, 200, 30)", "rgb(255 0 0)", "rgb(1,2,3)"}},
-        {1, "length", LengthRegExp, Match::Search, {"2.5mm", "12", "0.75pt", "1in"}},
-        {2, "four numbers", FourNumbersRegExp, Match::Exact, {"0 0 100 50", "-10 -20 110.5 70"}},
-        {3, "translate", TranslateRegExp, Match::Search, {"translate(10,20)", "translate(-5 0.5)"}},
-        {4, "rotate", RotateRegExp, Match::Search, {"rotate(30 10 20)", "rotate(-90)"}},
-        {5, "scale", ScaleRegExp, Match::Search, {"scale(2,3)", "scale(0.5 0.5)"}},
-        {6, "matrix", MatrixRegExp, Match::Search, {"matrix(1.00 0.00 0.00 1.00 5.00 -5.00)"}},
+        {0,
+         "rgb",
+         RgbRegExp,
+         ThreadCopy<RgbRegExp>,
+         Match::Exact,
+         {"rgb(12, 200, 30)", "rgb(255 0 0)", "rgb(1,2,3)"}},
+        {1,
+         "length",
+         LengthRegExp,
+         ThreadCopy<LengthRegExp>,
+         Match::Search,
+         {"2.5mm", "12", "0.75pt", "1in"}},
+        {2,
+         "four numbers",
+         FourNumbersRegExp,
+         ThreadCopy<FourNumbersRegExp>,
+         Match::Exact,
+         {"0 0 100 50", "-10 -20 110.5 70"}},
+        {3,
+         "translate",
+         TranslateRegExp,
+         ThreadCopy<TranslateRegExp>,
+         Match::Search,
+         {"translate(10,20)", "translate(-5 0.5)"}},
+        {4,
+         "rotate",
+         RotateRegExp,
+         ThreadCopy<RotateRegExp>,
+         Match::Search,
+         {"rotate(30 10 20)", "rotate(-90)"}},
+        {5,
+         "scale",
+         ScaleRegExp,
+         ThreadCopy<ScaleRegExp>,
+         Match::Search,
+         {"scale(2,3)", "scale(0.5 0.5)"}},
+        {6,
+         "matrix",
+         MatrixRegExp,
+         ThreadCopy<MatrixRegExp>,
+         Match::Search,
+         {"matrix(1.00 0.00 0.00 1.00 5.00 -5.00)"}},
     };
     for (const Case& c : cases)
         registerCase(c);

@@ -30,8 +30,9 @@ TARGETS = [
     ("GetColor \"#rrggbb\" vs QColor(QString)", "GetColor/Library/hex", "GetColor/QColor/hex", "faster", 0.5),
     ("GetColor rgb(...) vs literal QRegExp form", "GetColor/Library/rgb", "GetColor/Literal/rgb", "faster", 3.0),
 ] + [
-    ("per-call QRegExp copy, " + pattern, "RegExpCopy/PerCall/" + pattern, "RegExpCopy/Shared/" + pattern, "cost", 1.10)
-    for pattern in ("rgb", "length", "four numbers", "translate", "rotate", "scale", "matrix")
+    ("thread's QRegExp copy, " + pattern, "RegExpCopy/PerThread/" + pattern, "RegExpCopy/Shared/" + pattern, "cost", 1.10)
+    # The patterns the readers match on; colours are scanned without one.
+    for pattern in ("length", "four numbers", "translate", "rotate", "scale", "matrix")
 ]
 
 # Benchmarks named function/argument, as group and variant.

@@ -1,5 +1,4 @@
 #include "comsvgqt.h"
-
 #include "pathtext_p.h"
 #include "vocabulary_p.h"
 
@@ -16,7 +15,7 @@ constexpr double MillimetreFactor = 3.543307;
 
 double COMSvgQt::GetWidth(const QString& length)
 {
-    QRegExp regExp = LengthRegExp;
+    QRegExp& regExp = ThreadCopy<LengthRegExp>();
     if (!isValid(regExp.indexIn(length, 0, QRegExp::CaretAtZero)))
         return 0.0;
     double value = regExp.cap(1).toDouble();
@@ -53,7 +52,7 @@ QPointF COMSvgQt::GetPoint(const QString& point)
 
 QList<QPointF> COMSvgQt::GetPoints(const QString& points)
 {
-    QRegExp separator = WhitespaceRegExp;
+    QRegExp& separator = ThreadCopy<WhitespaceRegExp>();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     const QStringList tokens = separator.splitString(points, Qt::SkipEmptyParts);
 #else
@@ -69,7 +68,7 @@ QList<QPointF> COMSvgQt::GetPoints(const QString& points)
 QSizeF COMSvgQt::GetSize(const QString& box)
 {
     QSizeF size;
-    QRegExp regExp = FourNumbersRegExp;
+    QRegExp& regExp = ThreadCopy<FourNumbersRegExp>();
     if (!regExp.exactMatch(box.trimmed()))
         return size;
     const double left = regExp.cap(1).toDouble();

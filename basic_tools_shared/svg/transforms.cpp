@@ -31,12 +31,12 @@ namespace {
 // documents are refused, at the depth where libxml2 stops by default.
 constexpr int MaxElementDepth = 256;
 
-// One kind of transform item: a copy of its pattern, which keeps the captures
-// of the last match, and where that match starts.
+// One kind of transform item: the thread's copy of its pattern, which keeps
+// the captures of the last match, and where that match starts.
 class ItemSearch
 {
 public:
-    explicit ItemSearch(const QRegExp& pattern) : m_regExp(pattern) {}
+    explicit ItemSearch(QRegExp& pattern) : m_regExp(pattern) {}
 
     // Where the pattern first matches at or after the position, -1 for never.
     // A match still ahead of the position is the one a new search would find,
@@ -55,7 +55,7 @@ public:
     double number(int capture) const { return StrToReal(m_regExp.cap(capture)); }
 
 private:
-    QRegExp m_regExp;
+    QRegExp& m_regExp;
     int m_candidate = -1;
     bool m_searched = false;
 };
@@ -96,8 +96,9 @@ void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attribu
     // In the order the kinds are searched; no two items start at one index,
     // since the four keywords begin with four different letters.
     enum Kind { MatrixItem, TranslateItem, RotateItem, ScaleItem, KindCount };
-    ItemSearch searches[KindCount] = {ItemSearch(MatrixRegExp), ItemSearch(TranslateRegExp),
-                                      ItemSearch(RotateRegExp), ItemSearch(ScaleRegExp)};
+    ItemSearch searches[KindCount] = {
+        ItemSearch(ThreadCopy<MatrixRegExp>()), ItemSearch(ThreadCopy<TranslateRegExp>()),
+        ItemSearch(ThreadCopy<RotateRegExp>()), ItemSearch(ThreadCopy<ScaleRegExp>())};
 
     // Each item acts inside the system set up by the items before it: X
     // becomes X * result, which is how QTransform's translate, rotate and scale

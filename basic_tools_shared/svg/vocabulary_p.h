@@ -68,7 +68,8 @@ extern const QString LengthPattern;
 extern const QString FourNumbersPattern;
 
 // Compiled at load. These objects are never matched: a reader matches on its
-// own copy (which shares the compiled engine), so captures never cross threads.
+// thread's copy (which shares the compiled engine), so captures never cross
+// threads.
 extern const QRegExp WhitespaceRegExp;
 extern const QRegExp RgbRegExp;
 extern const QRegExp LengthRegExp;
@@ -77,6 +78,18 @@ extern const QRegExp TranslateRegExp;
 extern const QRegExp RotateRegExp;
 extern const QRegExp ScaleRegExp;
 extern const QRegExp MatrixRegExp;
+
+// The calling thread's own copy of a shared pattern, made on the thread's first
+// use of it. A match keeps its captures in the object; one copy per thread
+// costs what matching on the shared object costs, where a copy per call costs
+// an allocation and the copy. A reader reads its captures before it matches
+// the same pattern again.
+template <const QRegExp& Shared>
+QRegExp& ThreadCopy()
+{
+    thread_local QRegExp copy = Shared;
+    return copy;
+}
 
 } // namespace Vocabulary
 } // namespace COMSvgQt
