@@ -134,7 +134,11 @@ BASIC_TOOLS_SHARED_EXPORT QPainterPath GetPath(const QString& pathData);
 BASIC_TOOLS_SHARED_EXPORT QString GetPath(const QPainterPath& path);
 // True when the cubic from start to end with the two control points is a
 // quadratic raised to cubic degree; then its control point is written through
-// quadPoint (which must be valid), otherwise quadPoint is left unchanged.
+// quadPoint (which must be valid), otherwise quadPoint is left unchanged. A
+// cubic with a control point on its end point counts only when it is the
+// straight segment (the control point given is then the end point), and the
+// control points must lie toward the quadratic's: the Q entry written draws
+// the curve the cubic draws.
 BASIC_TOOLS_SHARED_EXPORT bool GetQuadPoint(const QPointF& start, const QPointF& end,
                                             const QPointF& control1, const QPointF& control2,
                                             QPointF* quadPoint);

@@ -165,6 +165,18 @@ bool SamePoint(const QPointF& a, const QPointF& b)
     return qAbs(a.x() - b.x()) <= Tolerance && qAbs(a.y() - b.y()) <= Tolerance;
 }
 
+// Whether the point lies on the segment from a to b, within SamePoint's
+// tolerance of its nearest point there.
+bool OnSegment(const QPointF& point, const QPointF& a, const QPointF& b)
+{
+    const QPointF along = b - a;
+    const double squaredLength = QPointF::dotProduct(along, along);
+    if (squaredLength == 0)
+        return SamePoint(point, a);
+    const double t = qBound(0.0, QPointF::dotProduct(point - a, along) / squaredLength, 1.0);
+    return SamePoint(point, a + t * along);
+}
+
 void AppendSeparatedPoint(QString* text, const QPointF& point)
 {
     *text += PathSeparator;
@@ -297,7 +309,14 @@ QString COMSvgQt::GetPath(const QPainterPath& path)
 bool COMSvgQt::GetQuadPoint(const QPointF& start, const QPointF& end, const QPointF& control1,
                             const QPointF& control2, QPointF* quadPoint)
 {
-    if (SamePoint(control1, start) || SamePoint(control2, end)) {
+    // A control point on its end point: the end point stands for the control
+    // point only when the curve is the straight segment, that is when the
+    // other control point lies on it too. Any other such cubic is curved and
+    // is no raised quadratic; calling it one would write a line for a curve.
+    const bool firstAtStart = SamePoint(control1, start);
+    if (firstAtStart || SamePoint(control2, end)) {
+        if (!OnSegment(firstAtStart ? control2 : control1, start, end))
+            return false;
         *quadPoint = end;
         return true;
     }
@@ -317,6 +336,11 @@ bool COMSvgQt::GetQuadPoint(const QPointF& start, const QPointF& end, const QPoi
     const double ratio1 = fromStart.length() / QLineF(start, crossing).length();
     const double ratio2 = fromEnd.length() / QLineF(end, crossing).length();
     if (!qFuzzyCompare(ratio1, twoThirds) || !qFuzzyCompare(ratio2, twoThirds))
+        return false;
+    // Equal ratios on the far side of an end point would bend the curve the
+    // other way: the control points must lie toward the crossing.
+    if (QPointF::dotProduct(control1 - start, crossing - start) <= 0 ||
+        QPointF::dotProduct(control2 - end, crossing - end) <= 0)
         return false;
     *quadPoint = crossing;
     return true;

@@ -4,8 +4,12 @@
 
 #include <QDataStream>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <cmath>
+#include <limits>
 
 using namespace COMSvgQt;
 
@@ -40,6 +44,59 @@ QPainterPath cubicPath(const QPointF& start, const QPointF& control1, const QPoi
     path.moveTo(start);
     path.cubicTo(control1, control2, end);
     return path;
+}
+
+// Points along the path's lines and curves, closely enough that the chords
+// stray from a curve by far less than the tests' tolerance.
+QPolygonF outline(const QPainterPath& path)
+{
+    constexpr int Steps = 128;
+    QPolygonF points;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        if (element.type != QPainterPath::CurveToElement || i == 0 ||
+            i + 2 >= path.elementCount()) {
+            points.append(element);
+            continue;
+        }
+        const QPointF p0 = path.elementAt(i - 1);
+        const QPointF p1 = element;
+        const QPointF p2 = path.elementAt(i + 1);
+        const QPointF p3 = path.elementAt(i + 2);
+        for (int k = 1; k <= Steps; ++k) {
+            const double t = double(k) / Steps;
+            const double u = 1 - t;
+            points.append(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 +
+                          t * t * t * p3);
+        }
+        i += 2;
+    }
+    return points;
+}
+
+// How far the farthest point of one outline lies from the other outline's
+// points (both directions): 0 when they draw the same shape.
+double shapeDistance(const QPolygonF& a, const QPolygonF& b)
+{
+    const auto farthest = [](const QPolygonF& from, const QPolygonF& to) {
+        double result = 0;
+        for (const QPointF& p : from) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (int i = 0; i + 1 < to.size(); ++i) {
+                const QPointF along = to[i + 1] - to[i];
+                const double length2 = QPointF::dotProduct(along, along);
+                const double t =
+                    length2 == 0
+                        ? 0
+                        : qBound(0.0, QPointF::dotProduct(p - to[i], along) / length2, 1.0);
+                const QPointF d = p - (to[i] + t * along);
+                nearest = qMin(nearest, std::hypot(d.x(), d.y()));
+            }
+            result = qMax(result, nearest);
+        }
+        return result;
+    };
+    return qMax(farthest(a, b), farthest(b, a));
 }
 
 struct StreamedElement
@@ -86,6 +143,7 @@ private slots:
     void quadPoint();
     void quadPointOfRaisedQuadratics();
     void roundTrip();
+    void writtenCurvesKeepTheirShape();
     void badInput_data();
     void badInput();
 };
@@ -176,14 +234,25 @@ void TestPathData::write_data()
                               << "M0.00,0.00 Q0.00,1.50 0.00,3.00";
     QTest::newRow("diagonal") << cubicPath({0, 0}, {1, 1}, {2, 2}, {3, 3})
                               << "M0.00,0.00 C1.00,1.00 2.00,2.00 3.00,3.00";
-    // Only lengths count: the control points lie away from the crossing.
-    QTest::newRow("controls behind")
-        << cubicPath({0, 0}, {-1, -1}, {4, -1}, {3, 0}) << "M0.00,0.00 Q1.50,1.50 3.00,0.00";
-    // Degenerate: the end point is written as the control point.
+    // Lengths at two thirds, but the control points lie away from the
+    // crossing: as Q the curve would bend the other way.
+    QTest::newRow("controls behind") << cubicPath({0, 0}, {-1, -1}, {4, -1}, {3, 0})
+                                     << "M0.00,0.00 C-1.00,-1.00 4.00,-1.00 3.00,0.00";
+    QTest::newRow("horizontal, controls beyond the ends")
+        << cubicPath({0, 0}, {-1, 0}, {4, 0}, {3, 0})
+        << "M0.00,0.00 C-1.00,0.00 4.00,0.00 3.00,0.00";
+    // A control point on its end point: a curve stays a cubic; only the
+    // straight segment is written with the end point as control point.
     QTest::newRow("first control at start")
-        << cubicPath({0, 0}, {0, 0}, {7, 8}, {3, 0}) << "M0.00,0.00 Q3.00,0.00 3.00,0.00";
+        << cubicPath({0, 0}, {0, 0}, {7, 8}, {3, 0}) << "M0.00,0.00 C0.00,0.00 7.00,8.00 3.00,0.00";
     QTest::newRow("second control at end")
-        << cubicPath({0, 0}, {7, 8}, {3, 0}, {3, 0}) << "M0.00,0.00 Q3.00,0.00 3.00,0.00";
+        << cubicPath({0, 0}, {7, 8}, {3, 0}, {3, 0}) << "M0.00,0.00 C7.00,8.00 3.00,0.00 3.00,0.00";
+    QTest::newRow("closed curve from a retracted control")
+        << cubicPath({0, 0}, {0, 0}, {5, 0}, {0, 0}) << "M0.00,0.00 C0.00,0.00 5.00,0.00 0.00,0.00";
+    QTest::newRow("straight with retracted controls")
+        << cubicPath({0, 0}, {0, 0}, {3, 0}, {3, 0}) << "M0.00,0.00 Q3.00,0.00 3.00,0.00";
+    QTest::newRow("straight with a control inside")
+        << cubicPath({0, 0}, {0, 0}, {1, 1}, {3, 3}) << "M0.00,0.00 Q3.00,3.00 3.00,3.00";
     QPainterPath twoCurves = quadPath({0, 0}, {1, 1}, {2, 0});
     twoCurves.quadTo(3, -1, 4, 0);
     twoCurves.cubicTo(5, 1, 6, 3, 8, 0);
@@ -238,14 +307,27 @@ void TestPathData::quadPoint_data()
                                 << QPointF(6, 0) << false << unchanged;
     // Equal points: within 1e-12 in each coordinate, limit included.
     QTest::newRow("first control 1e-12 off start")
-        << QPointF(0, 0) << QPointF(1e-12, -1e-12) << QPointF(9, 9) << QPointF(6, 0) << true
+        << QPointF(0, 0) << QPointF(1e-12, -1e-12) << QPointF(4, 0) << QPointF(6, 0) << true
         << QPointF(6, 0);
     QTest::newRow("second control 1e-12 off end")
-        << QPointF(0, 0) << QPointF(9, 9) << QPointF(6, 1e-12) << QPointF(6, 0) << true
+        << QPointF(0, 0) << QPointF(2, 0) << QPointF(6, 1e-12) << QPointF(6, 0) << true
         << QPointF(6, 0);
     QTest::newRow("first control 3e-12 off start")
         << QPointF(0, 0) << QPointF(3e-12, 0) << QPointF(9, 9) << QPointF(6, 0) << false
         << unchanged;
+    // With a control point on its end point, the other one decides.
+    QTest::newRow("first control at start, second off the segment")
+        << QPointF(0, 0) << QPointF(0, 0) << QPointF(9, 9) << QPointF(6, 0) << false << unchanged;
+    QTest::newRow("second control at end, first beyond it")
+        << QPointF(0, 0) << QPointF(7, 0) << QPointF(6, 0) << QPointF(6, 0) << false << unchanged;
+    QTest::newRow("second control 1e-12 off the segment")
+        << QPointF(0, 0) << QPointF(3, 1e-12) << QPointF(6, 0) << QPointF(6, 0) << true
+        << QPointF(6, 0);
+    QTest::newRow("second control 3e-12 off the segment")
+        << QPointF(0, 0) << QPointF(3, 3e-12) << QPointF(6, 0) << QPointF(6, 0) << false
+        << unchanged;
+    QTest::newRow("all four on one point") << QPointF(1, 1) << QPointF(1, 1) << QPointF(1, 1)
+                                           << QPointF(1, 1) << true << QPointF(1, 1);
     QTest::newRow("horizontal") << QPointF(0, 0) << QPointF(1, 0) << QPointF(2, 0) << QPointF(3, 0)
                                 << true << QPointF(1.5, 0);
     QTest::newRow("horizontal, controls not at two thirds")
@@ -257,7 +339,11 @@ void TestPathData::quadPoint_data()
     QTest::newRow("diagonal") << QPointF(0, 0) << QPointF(1, 1) << QPointF(2, 2) << QPointF(3, 3)
                               << false << unchanged;
     QTest::newRow("controls behind") << QPointF(0, 0) << QPointF(-1, -1) << QPointF(4, -1)
-                                     << QPointF(3, 0) << true << QPointF(1.5, 1.5);
+                                     << QPointF(3, 0) << false << unchanged;
+    // The second control point mirrored through the end point: the tangent
+    // lines still cross at (3, 3) and both ratios are two thirds.
+    QTest::newRow("one control behind")
+        << QPointF(0, 0) << QPointF(2, 2) << QPointF(8, -2) << QPointF(6, 0) << false << unchanged;
     // Tangents crossing at the start point: the first ratio is not finite.
     QTest::newRow("crossing at start")
         << QPointF(0, 0) << QPointF(1, 0) << QPointF(2, 2) << QPointF(3, 3) << false << unchanged;
@@ -303,6 +389,50 @@ void TestPathData::quadPointOfRaisedQuadratics()
     }
     // Whole-number quadratics are recognised nearly always.
     QVERIFY2(quadratic > 900, qPrintable(QString::number(quadratic)));
+}
+
+void TestPathData::writtenCurvesKeepTheirShape()
+{
+    // Cubics on a grid of hundredths, many with a control point on its end
+    // point, on the tangent lines' far side or raised from a quadratic: read
+    // back from the writer's text, each draws the curve it was.
+    QRandomGenerator random(4242);
+    const auto point = [&random] {
+        return QPointF((random.bounded(20001) - 10000) / 100.0,
+                       (random.bounded(20001) - 10000) / 100.0);
+    };
+    int quadratics = 0;
+    for (int i = 0; i < 600; ++i) {
+        const QPointF start = point();
+        const QPointF end = i % 7 == 0 ? start : point();
+        QPointF control1 = point();
+        QPointF control2 = point();
+        switch (i % 5) {
+        case 0:
+            control1 = start;
+            break;
+        case 1:
+            control2 = end;
+            break;
+        case 2: {
+            // Raised from the quadratic with control point P, one control
+            // point mirrored through its end point half of the time.
+            const QPointF p = point();
+            control1 = start + 2.0 / 3.0 * (p - start);
+            control2 = end + (i % 2 ? 2.0 : -2.0) / 3.0 * (p - end);
+            break;
+        }
+        default:
+            break;
+        }
+        const QPainterPath path = cubicPath(start, control1, control2, end);
+        const QString text = GetPath(path);
+        quadratics += text.contains(QLatin1Char('Q'));
+        const double distance = shapeDistance(outline(path), outline(GetPath(text)));
+        QVERIFY2(distance < 0.05, qPrintable(QStringLiteral("%1: %2 off").arg(text).arg(distance)));
+    }
+    // The quadratic form is still found where it holds.
+    QVERIFY2(quadratics > 30, qPrintable(QString::number(quadratics)));
 }
 
 void TestPathData::roundTrip()
