@@ -1,3 +1,5 @@
+#include "xmlattributes.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <QFont>
@@ -10,19 +12,6 @@
 using namespace COMSvgQt;
 
 namespace {
-
-using Pairs = QList<std::pair<QString, QString>>;
-
-QXmlAttributes xmlAttributes(const Pairs& pairs)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
-    for (const auto& pair : pairs)
-        result.append(pair.first, QString(), QString(), pair.second);
-    return result;
-}
 
 // The properties the reader may touch, so that a failure shows which differs.
 QString describe(const QFont& font)

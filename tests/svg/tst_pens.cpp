@@ -1,3 +1,5 @@
+#include "xmlattributes.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <QColor>
@@ -11,27 +13,6 @@
 using namespace COMSvgQt;
 
 namespace {
-
-using Pairs = QList<std::pair<QString, QString>>;
-
-QXmlAttributes xmlAttributes(const Pairs& pairs)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
-    for (const auto& pair : pairs)
-        result.append(pair.first, QString(), QString(), pair.second);
-    return result;
-}
-
-QXmlAttributes xmlAttributes(const Attributes& attributes)
-{
-    Pairs pairs;
-    for (const QString& name : attributes.keys())
-        pairs.append({name, attributes.value(name)});
-    return xmlAttributes(pairs);
-}
 
 QString numbers(const QVector<qreal>& values)
 {
