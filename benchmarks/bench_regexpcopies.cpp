@@ -1,12 +1,14 @@
 // What keeping the readers' captures apart on different threads costs: the
 // same match and captures on the shared object itself, on a fresh copy per
-// call, and on the thread's own copy that the readers match on (ThreadCopy).
+// call, and on the thread's own copy that the readers match on (ThreadCopy);
+// then the thread's copy and the shared object alternately in one run.
 #include "vocabulary_p.h"
 
 #include <QRegExp>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -54,9 +56,10 @@ int onCopyPerThread(const Case& c, const QString& text)
     return matchAndCapture(c.threadCopy(), c.match, text);
 }
 
+using Run = int (*)(const Case&, const QString&);
+
 void registerCase(const Case& c)
 {
-    using Run = int (*)(const Case&, const QString&);
     const std::pair<const char*, Run> variants[] = {
         {"Shared", onShared}, {"PerCall", onCopyPerCall}, {"PerThread", onCopyPerThread}};
     for (const auto& variant : variants) {
@@ -73,6 +76,39 @@ void registerCase(const Case& c)
                 state.SetItemsProcessed(state.iterations());
             });
     }
+
+    // The thread's copy against the shared object in alternating blocks of
+    // calls within one run, so that the machine's slow and fast spells fall
+    // on both alike; its counter is the ratio of their times.
+    benchmark::RegisterBenchmark(
+        (std::string("RegExpCopy/Alternating/") + c.name).c_str(), [c](benchmark::State& state) {
+            using Clock = std::chrono::steady_clock;
+            constexpr int Block = 32;
+            Clock::duration shared{}, copy{};
+            int i = 0;
+            bool sharedFirst = true;
+            const auto block = [&c, &i](Run run) {
+                const Clock::time_point start = Clock::now();
+                for (int k = 0; k < Block; ++k) {
+                    benchmark::DoNotOptimize(run(c, c.texts.at(i)));
+                    if (++i == c.texts.size())
+                        i = 0;
+                }
+                return Clock::now() - start;
+            };
+            for (auto _ : state) {
+                if (sharedFirst) {
+                    shared += block(onShared);
+                    copy += block(onCopyPerThread);
+                } else {
+                    copy += block(onCopyPerThread);
+                    shared += block(onShared);
+                }
+                sharedFirst = !sharedFirst;
+            }
+            state.SetItemsProcessed(state.iterations() * 2 * Block);
+            state.counters["thread_copy_cost"] = double(copy.count()) / double(shared.count());
+        });
 }
 
 // The texts the readers see: one attribute value each.

@@ -16,7 +16,8 @@ REFERENCES = {"RegExpCopy": "Shared"}
 
 # (what, numerator, denominator, kind, limit). "faster": the numerator's speed
 # is at least limit times the denominator's. "growth" and "cost": the
-# numerator's time is at most limit times the denominator's.
+# numerator's time is at most limit times the denominator's. "counter": the
+# numerator's counter named by the denominator is at most limit.
 TARGETS = [
     ("path reader vs QtSvg load, 1 MB", "PathRead/Library/1MB", "PathRead/QtSvg/1MB", "faster", 2.0),
     ("path reader vs QtSvg load, 10 MB", "PathRead/Library/10MB", "PathRead/QtSvg/10MB", "faster", 2.0),
@@ -30,7 +31,7 @@ TARGETS = [
     ("GetColor \"#rrggbb\" vs QColor(QString)", "GetColor/Library/hex", "GetColor/QColor/hex", "faster", 0.5),
     ("GetColor rgb(...) vs literal QRegExp form", "GetColor/Library/rgb", "GetColor/Literal/rgb", "faster", 3.0),
 ] + [
-    ("thread's QRegExp copy, " + pattern, "RegExpCopy/PerThread/" + pattern, "RegExpCopy/Shared/" + pattern, "cost", 1.10)
+    ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
     # The patterns the readers match on; colours are scanned without one.
     for pattern in ("length", "four numbers", "translate", "rotate", "scale", "matrix")
 ]
@@ -118,6 +119,8 @@ def main(paths):
         reference = runs.get(reference_name)
         ratio = ("%6.2fx %s" % (entry["time_ns"] / reference["time_ns"], reference_name.split("/")[1])
                  if reference else "")
+        if "thread_copy_cost" in entry:
+            ratio = "%6.2fx Shared, alternating in one run" % entry["thread_copy_cost"]
         print("%-40s %s %s  %s" % (name, figure(entry), time_text(entry["time_ns"]), ratio))
     for name, message in errors.items():
         print("%-40s failed: %s" % (name, message))
@@ -126,12 +129,16 @@ def main(paths):
     print("%-46s %9s  %-10s %s" % ("target", "measured", "needed", ""))
     missed = 0
     for what, numerator, denominator, kind, limit in TARGETS:
-        a, b = runs.get(numerator), runs.get(denominator)
-        if not a or not b:
+        a = runs.get(numerator)
+        b = a if kind == "counter" else runs.get(denominator)
+        if not a or not b or (kind == "counter" and denominator not in a):
             print("%-46s %9s  %-10s %s" % (what, "n/a", "", "NOT MEASURED"))
             missed += 1
             continue
-        if kind == "faster":
+        if kind == "counter":
+            ratio, needed = a[denominator], "<= %.2fx" % limit
+            ok = ratio <= limit
+        elif kind == "faster":
             ratio, needed, ok = b["time_ns"] / a["time_ns"], ">= %.2fx" % limit, None
             ok = ratio >= limit
         else:
