@@ -5,7 +5,13 @@
 #include <QLineF>
 #include <QPainterPath>
 
+#include <cstddef>
+#include <cstdint>
 #include <limits>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 using namespace COMSvgQt::Vocabulary;
 using COMSvgQt::PathText::AppendPoint;
@@ -159,6 +165,25 @@ qsizetype WrittenSizeBound(const QPainterPath& path)
     return qsizetype(path.elementCount()) * (2 * (1 + integerDigits + 3) + 3);
 }
 
+// A text of megabytes lies in memory fresh from the kernel on every call (the
+// allocator maps blocks that large directly); faulting it in page by page
+// costs a tenth of the writer's time. Huge pages, where the system lets a
+// program ask for them, take one fault per 2 MB instead.
+void AdviseHugePages(void* data, std::size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t HugePage = 2 * 1024 * 1024;
+    const std::uintptr_t begin =
+        (reinterpret_cast<std::uintptr_t>(data) + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(HugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
 bool SamePoint(const QPointF& a, const QPointF& b)
 {
     constexpr double Tolerance = 1e-12;
@@ -257,8 +282,10 @@ QString COMSvgQt::GetPath(const QPainterPath& path)
     // Growing a text of megabytes copies it again and again; a close bound
     // reserved once, and the rest handed back, keeps the writer linear.
     const qsizetype bound = WrittenSizeBound(path);
-    if (bound > 0 && bound <= std::numeric_limits<int>::max())
+    if (bound > 0 && bound <= std::numeric_limits<int>::max()) {
         text.reserve(int(bound));
+        AdviseHugePages(text.data(), text.capacity() * sizeof(QChar));
+    }
     QPointF current(0, 0);
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
