@@ -3,6 +3,7 @@
 // payload has room for, and a non-empty result written and read again is the
 // same list.
 #include "fuzz_support.h"
+#include "literalmimeread.h"
 
 #include <basic_tools_shared/common/comstringlistmimedata.h>
 
@@ -13,23 +14,6 @@
 namespace {
 
 const QString Type = QStringLiteral("application/x-fuzz-list");
-
-// The reading rules in plain QDataStream calls.
-QStringList PlainRead(const QByteArray& bytes)
-{
-    QStringList list;
-    QDataStream stream(bytes);
-    quint32 count = 0;
-    stream >> count;
-    for (quint32 i = 0; i < count; ++i) {
-        QString string;
-        stream >> string;
-        list.append(string);
-        if (stream.atEnd())
-            break;
-    }
-    return list;
-}
 
 QString Describe(const QStringList& list)
 {
@@ -55,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mime.setData(Type, bytes);
     const QStringList list = COMStringListMimeData::fromMimeData(&mime, Type);
 
-    const QStringList plain = PlainRead(bytes);
+    const QStringList plain = LiteralMimeRead(bytes);
     if (list != plain || Describe(list) != Describe(plain))
         Fuzz::Fail("the payload reads as QDataStream reads it",
                    Describe(list) + QLatin1String("\nplain: ") + Describe(plain));

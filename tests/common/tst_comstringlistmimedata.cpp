@@ -1,3 +1,5 @@
+#include "literalmimeread.h"
+
 #include <basic_tools_shared/common/comstringlistmimedata.h>
 
 #include <QDataStream>
@@ -14,23 +16,6 @@ QStringList read(const QByteArray& payload)
     QMimeData mimeData;
     mimeData.setData(Type, payload);
     return COMStringListMimeData::fromMimeData(&mimeData, Type);
-}
-
-// The reading rule written with QDataStream's own string reading.
-QStringList readWithDataStream(const QByteArray& payload)
-{
-    QStringList list;
-    QDataStream stream(payload);
-    quint32 count = 0;
-    stream >> count;
-    for (quint32 i = 0; i < count; ++i) {
-        QString string;
-        stream >> string;
-        list.append(string);
-        if (stream.atEnd())
-            break;
-    }
-    return list;
 }
 
 // Null and empty strings compare equal as QString; the payload tells them apart.
@@ -208,7 +193,7 @@ void TestStringListMimeData::damagedPayload()
     const QStringList result = read(payload);
     QCOMPARE(result, list);
     QCOMPARE(nullFlags(result), null);
-    QCOMPARE(result, readWithDataStream(payload));
+    QCOMPARE(result, LiteralMimeRead(payload));
 }
 
 void TestStringListMimeData::damagedPayloadsReadAsDataStreamDoes()
@@ -216,7 +201,7 @@ void TestStringListMimeData::damagedPayloadsReadAsDataStreamDoes()
     QRandomGenerator random(4711);
     for (int round = 0; round < 5000; ++round) {
         const QByteArray payload = randomPayload(random);
-        const QStringList expected = readWithDataStream(payload);
+        const QStringList expected = LiteralMimeRead(payload);
         const QStringList result = read(payload);
         QVERIFY2(result == expected && nullFlags(result) == nullFlags(expected),
                  payload.toHex().constData());

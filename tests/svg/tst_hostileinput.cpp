@@ -1,6 +1,8 @@
 // Text that other programs wrote, at its worst: empty, huge, without
 // separators, with numbers no double holds, with broken UTF-16. Every reader
 // must come back with a defined result and in time linear in the text.
+#include "xmlattributes.h"
+
 #include <basic_tools_shared/common/comstringconversions.h>
 #include <basic_tools_shared/svg/comsvgqt.h>
 
@@ -18,21 +20,10 @@ using COMStringConversions::StrToReal;
 
 namespace {
 
-QXmlAttributes attributes(const QList<QPair<QString, QString>>& entries)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
-    for (const auto& entry : entries)
-        result.append(entry.first, QString(), QString(), entry.second);
-    return result;
-}
-
 QTransform readTransform(const QString& text, const QTransform& before = QTransform())
 {
     QTransform transform = before;
-    GetTransform(&transform, attributes({{QStringLiteral("transform"), text}}));
+    GetTransform(&transform, xmlAttributes({{QStringLiteral("transform"), text}}));
     return transform;
 }
 
@@ -102,17 +93,17 @@ void TestHostileInput::emptyText()
     QCOMPARE(readTransform(QStringLiteral(""), before), before);
 
     QBrush brush(Qt::red, Qt::Dense2Pattern);
-    GetBrush(&brush, attributes({{QStringLiteral("fill"), ""}}));
+    GetBrush(&brush, xmlAttributes({{QStringLiteral("fill"), ""}}));
     QCOMPARE(brush.style(), Qt::Dense2Pattern);
     QCOMPARE(brush.color(), QColor(Qt::red));
 
     QPen pen(QColor(Qt::blue), 3, Qt::DashLine, Qt::RoundCap, Qt::BevelJoin);
     pen.setMiterLimit(7);
     const QVector<qreal> dashes = pen.dashPattern();
-    GetPen(&pen, attributes({{QStringLiteral("stroke-width"), ""},
-                             {QStringLiteral("stroke-dasharray"), ""},
-                             {QStringLiteral("stroke-linecap"), ""},
-                             {QStringLiteral("stroke-miterlimit"), ""}}));
+    GetPen(&pen, xmlAttributes({{QStringLiteral("stroke-width"), ""},
+                                {QStringLiteral("stroke-dasharray"), ""},
+                                {QStringLiteral("stroke-linecap"), ""},
+                                {QStringLiteral("stroke-miterlimit"), ""}}));
     QCOMPARE(pen.widthF(), 3.0);
     QCOMPARE(pen.dashPattern(), dashes);
     QCOMPARE(pen.capStyle(), Qt::RoundCap);
@@ -121,10 +112,10 @@ void TestHostileInput::emptyText()
 
     QFont font(QStringLiteral("DejaVu Sans"), 11);
     font.setWeight(QFont::Bold);
-    GetFont(&font, attributes({{QStringLiteral("font-family"), ""},
-                               {QStringLiteral("font-size"), ""},
-                               {QStringLiteral("font-weight"), ""},
-                               {QStringLiteral("font-style"), ""}}));
+    GetFont(&font, xmlAttributes({{QStringLiteral("font-family"), ""},
+                                  {QStringLiteral("font-size"), ""},
+                                  {QStringLiteral("font-weight"), ""},
+                                  {QStringLiteral("font-style"), ""}}));
     QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(font.pointSizeF(), 11.0);
     QCOMPARE(font.weight(), int(QFont::Bold));
@@ -245,11 +236,11 @@ void TestHostileInput::numbersNoDoubleHolds()
     QVERIFY(!color.isValid() || (color.red() == color.green() && color.green() == color.blue()));
 
     QPen pen;
-    GetPen(&pen, attributes({{QStringLiteral("stroke"), "#102030"},
-                             {QStringLiteral("stroke-opacity"), number},
-                             {QStringLiteral("stroke-width"), number},
-                             {QStringLiteral("stroke-dasharray"), number + ',' + number},
-                             {QStringLiteral("stroke-miterlimit"), number}}));
+    GetPen(&pen, xmlAttributes({{QStringLiteral("stroke"), "#102030"},
+                                {QStringLiteral("stroke-opacity"), number},
+                                {QStringLiteral("stroke-width"), number},
+                                {QStringLiteral("stroke-dasharray"), number + ',' + number},
+                                {QStringLiteral("stroke-miterlimit"), number}}));
     const QVector<qreal> dashes = pen.dashPattern();
     QCOMPARE(dashes.size(), 2);
     QVERIFY(dashes.at(0) == value || (std::isnan(value) && std::isnan(dashes.at(0))));
@@ -257,7 +248,7 @@ void TestHostileInput::numbersNoDoubleHolds()
     QCOMPARE(written.keys().size(), 8);
 
     QFont font(QStringLiteral("DejaVu Sans"), 11);
-    GetFont(&font, attributes({{QStringLiteral("font-size"), number + QStringLiteral("pt")}}));
+    GetFont(&font, xmlAttributes({{QStringLiteral("font-size"), number + QStringLiteral("pt")}}));
     QVERIFY(font.pointSizeF() > 0);
     QVERIFY(GetFontSize(font).endsWith(QStringLiteral("pt")));
 }
@@ -321,8 +312,8 @@ void TestHostileInput::loneSurrogates()
             .count());
 
     QFont font(QStringLiteral("DejaVu Sans"), 11);
-    GetFont(&font, attributes({{QStringLiteral("font-family"), text},
-                               {QStringLiteral("font-style"), text}}));
+    GetFont(&font, xmlAttributes({{QStringLiteral("font-family"), text},
+                                  {QStringLiteral("font-style"), text}}));
     QCOMPARE(font.family(), text);
     QCOMPARE(font.style(), QFont::StyleNormal);
 }
