@@ -38,16 +38,6 @@ QPen ReadPen(const Attributes& attributes)
     return pen;
 }
 
-QXmlAttributes FontSize(const QString& size)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    attributes.append(QStringLiteral("font-size"), QString(), QString(), size);
-    return attributes;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -92,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString written = GetFontSize(font);
     if (!written.contains(QLatin1Char('e')) && !written.contains(QLatin1Char('n'))) {
         QFont back(QStringLiteral("DejaVu Sans"), 7);
-        GetFont(&back, FontSize(written));
+        GetFont(&back, Fuzz::OneAttribute(QStringLiteral("font-size"), written));
         if (GetFontSize(back) != written)
             Fuzz::Fail("a written font size reads back",
                        written + QLatin1String(" -> ") + GetFontSize(back));

@@ -52,6 +52,16 @@ QXmlAttributes Fuzz::ToXml(const COMSvgQt::Attributes& attributes)
     return result;
 }
 
+QXmlAttributes Fuzz::OneAttribute(const QString& name, const QString& value)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlAttributes result;
+    QT_WARNING_POP
+    result.append(name, QString(), QString(), value);
+    return result;
+}
+
 QString Fuzz::Describe(const COMSvgQt::Attributes& attributes)
 {
     QStringList entries;

@@ -28,6 +28,9 @@ QXmlAttributes AttributesFromLines(const QStringList& names, const QString& text
 // The writer's list as the readers take it.
 QXmlAttributes ToXml(const COMSvgQt::Attributes& attributes);
 
+// A list of the one attribute.
+QXmlAttributes OneAttribute(const QString& name, const QString& value);
+
 // "name=value" entries joined by "; ", for comparing and for messages.
 QString Describe(const COMSvgQt::Attributes& attributes);
 

@@ -19,16 +19,6 @@ using COMStringConversions::StrToReal;
 
 namespace {
 
-QXmlAttributes TransformAttribute(const QString& text)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    attributes.append(QStringLiteral("transform"), QString(), QString(), text);
-    return attributes;
-}
-
 QString Describe(const QTransform& t)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 %6")
@@ -50,7 +40,7 @@ void CheckWriteRead(const QTransform& transform)
     }
     const QString written = GetTransform(transform);
     QTransform back(2, 0, 0, 2, 7, 7);
-    GetTransform(&back, TransformAttribute(written));
+    GetTransform(&back, Fuzz::OneAttribute(QStringLiteral("transform"), written));
     const double read[] = {back.m11(), back.m12(), back.m21(), back.m22(), back.dx(), back.dy()};
     for (int i = 0; i < 6; ++i) {
         const double expected = StrToReal(RealToStr(components[i]));
@@ -82,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A target the reader must replace whole, or keep for empty text.
     const QTransform before(3, 0, 0, 3, 1, 1);
     QTransform transform = before;
-    GetTransform(&transform, TransformAttribute(text));
+    GetTransform(&transform, Fuzz::OneAttribute(QStringLiteral("transform"), text));
     if (text.isEmpty() && transform != before)
         Fuzz::Fail("empty transform text keeps the target", Describe(transform));
     CheckWriteRead(transform);

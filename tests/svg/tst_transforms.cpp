@@ -1,6 +1,7 @@
 // The transform source is compiled into this test, with the private
 // vocabulary, so that the test can count the reader's pattern searches.
 #include "vocabulary_p.h"
+#include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
@@ -23,12 +24,7 @@ namespace {
 
 QXmlAttributes transformAttributes(const QString& text)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    attributes.append(QStringLiteral("transform"), QString(), QString(), text);
-    return attributes;
+    return xmlAttributes({{QStringLiteral("transform"), text}});
 }
 
 QTransform read(const QString& text)
