@@ -60,6 +60,8 @@ private slots:
     void processDestroyedWhileExecWaits();
     void programThatCannotStart_data();
     void programThatCannotStart();
+    void execOnProcessNeverStarted();
+    void destroyedWhileExecWaits();
 };
 
 void TestProcessOutputFlusher::initTestCase()
@@ -220,6 +222,52 @@ void TestProcessOutputFlusher::programThatCannotStart()
     QCOMPARE(process.error(), QProcess::FailedToStart);
     QVERIFY(console.output().isEmpty());
     QVERIFY(console.error().isEmpty());
+}
+
+void TestProcessOutputFlusher::execOnProcessNeverStarted()
+{
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            messages.append(message);
+        });
+    ConsoleCapture console;
+    QProcess process;
+    COMProcessOutputFlusher flusher(&process);
+    QElapsedTimer clock;
+    clock.start();
+    flusher.exec();
+    const qint64 elapsed = clock.elapsed();
+    qInstallMessageHandler(previous);
+
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    QVERIFY2(elapsed < 5000, "exec() waited for a process that was never started");
+    QCOMPARE(process.readChannel(), QProcess::StandardError);
+    QVERIFY(console.output().isEmpty());
+    QVERIFY(console.error().isEmpty());
+}
+
+void TestProcessOutputFlusher::destroyedWhileExecWaits()
+{
+    ConsoleCapture console;
+    QProcess process;
+    auto* flusher = new COMProcessOutputFlusher(&process);
+    // The helper writes its first part, then waits on its input for good.
+    process.start(Helper, {"twoparts"});
+    QVERIFY(process.waitForStarted(30000));
+    QTimer::singleShot(0, flusher, [flusher] { delete flusher; });
+    // Without the destructor ending the wait, exec() would wait for good: the
+    // process's signals no longer reach the deleted flusher. A hang fails the
+    // test by its time limit.
+    flusher->exec();
+
+    // Relaying ended with the flusher: output written now stays with the process.
+    process.write("\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(console.output().size() <= expectedOutput("twoparts", 0).size());
 }
 
 QTEST_GUILESS_MAIN(TestProcessOutputFlusher)
