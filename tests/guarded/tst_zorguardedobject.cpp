@@ -308,8 +308,9 @@ void TestGuardedObject::destroyedOnTwoThreads()
     std::thread proxyKiller([&] {
         while (!go) {
         }
-        for (CountingProxy* proxy : proxies)
-            delete proxy;
+        // From the other end: the two threads meet on the same pairs midway.
+        for (auto proxy = proxies.rbegin(); proxy != proxies.rend(); ++proxy)
+            delete *proxy;
     });
     go = true;
     objectKiller.join();
