@@ -3,6 +3,8 @@
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 
+#include <new>
+
 COMSvgQt::Attributes::Attributes() = default;
 
 COMSvgQt::Attributes::Attributes(const Attributes& other) = default;
@@ -26,15 +28,34 @@ QStringList COMSvgQt::Attributes::keys() const
     return m_values.keys();
 }
 
+namespace {
+
+// QDomNamedNodeMap::item(i) walks the map's hash from its start, so reading
+// all n items costs n * n / 2 steps: 1024 items take about as long as parsing
+// a few hundred kilobytes, 32000 take seconds.
+constexpr int MaxXmlAttributes = 1024;
+
+} // namespace
+
 QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
 {
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     QXmlAttributes result;
     QT_WARNING_POP
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode item = attributes.item(i);
-        result.append(item.nodeName(), QString(), QString(), item.nodeValue());
+    const int count = attributes.count();
+    if (count > MaxXmlAttributes)
+        return result;
+    try {
+        for (int i = 0; i < count; ++i) {
+            const QDomNode item = attributes.item(i);
+            result.append(item.nodeName(), QString(), QString(), item.nodeValue());
+        }
+    } catch (const std::bad_alloc&) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        return QXmlAttributes();
+        QT_WARNING_POP
     }
     return result;
 }

@@ -93,7 +93,10 @@ private:
 
 // The attributes of a DOM element (QDomNode::attributes()) in the map's own
 // index order, each with its name and value and empty namespace URI and local
-// name.
+// name. A map of more than 1024 attributes (no SVG element carries so many)
+// gives an empty list: QDomNamedNodeMap::item walks the map from its start,
+// so reading them all would take time quadratic in their number. Memory
+// running out gives an empty list as well.
 BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetXmlAttributes(const QDomNamedNodeMap& attributes);
 
 // ---------------------------------------------------------------------------
@@ -158,9 +161,17 @@ BASIC_TOOLS_SHARED_EXPORT bool GetQuadPoint(const QPointF& start, const QPointF&
 BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
                                             const QXmlAttributes& attributes);
 // The attributes of the first "g" element below the root of an SVG document,
-// as GetXmlAttributes gives them, ready for GetTransform; empty when there is
-// none, when the text is not well-formed XML, and when its elements nest more
-// than 256 deep (Qt's DOM parser would exhaust the stack).
+// ready for GetTransform, in the order the document writes them, each with
+// the value Qt's DOM reads (Qt 5 keeps tabs and line ends in values, Qt 6
+// adds the attribute defaults of a DTD) and empty namespace URI and local
+// name. Empty when there is none, when the text is not well-formed XML, when
+// its elements nest more than 256 deep (Qt's DOM parser would exhaust the
+// stack), when one of its elements carries more than 1024 attributes (Qt's
+// XML readers take time quadratic in them), when its entity references and
+// DTD attribute defaults would add more than min(16 n + 2^20, 2^26) UTF-16
+// code units to its n (an "entity bomb": a few kilobytes referenced a hundred
+// thousand times), and when memory runs out. The cost is linear in the length
+// of the text.
 BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetTransformAttributes(const QString& document);
 // One matrix item with two decimals: the identity gives
 // "matrix(1.00 0.00 0.00 1.00 0.00 0.00)".
