@@ -52,8 +52,11 @@ BASIC_TOOLS_SHARED_EXPORT QList<QPointF> GetPoints(const QString& points);
 // (right - left) x (bottom - top); any other text gives the invalid QSizeF().
 // " 10 20 110 70 " gives 100 x 50.
 BASIC_TOOLS_SHARED_EXPORT QSizeF GetSize(const QString& box);
-// "0 0 width height" with six significant digits: 12.5 x 0.25 gives
-// "0 0 12.5 0.25", 1000000 x 1 gives "0 0 1e+06 1".
+// "0 0 width height" with six significant digits, as QString::number(side,
+// 'g', 6) writes them but with no "+" in an exponent, so that the reader
+// above reads every finite size back (to those six digits): 12.5 x 0.25 gives
+// "0 0 12.5 0.25", 1000000 x 1 gives "0 0 1e06 1". Infinite and NaN sides
+// are written "inf" and "nan", which read back as the invalid QSizeF().
 BASIC_TOOLS_SHARED_EXPORT QString GetSize(const QSizeF& size);
 
 // The bounding rectangle of an ellipse; radii are taken as given, so a
@@ -219,8 +222,11 @@ BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const QXmlAttributes& attrib
 // "normal", "italic", "oblique", compared exactly; any other text, the empty
 // text included, changes nothing.
 BASIC_TOOLS_SHARED_EXPORT void GetFontStyle(const QString& style, QFont* font);
-// The size in points, six significant digits: a pixel size is divided by 1.25.
-// Point size 10.5 gives "10.5pt", pixel size 16 gives "12.8pt".
+// The size in points, six significant digits (no "+" in an exponent): a pixel
+// size is divided by 1.25. Point size 10.5 gives "10.5pt", pixel size 16
+// gives "12.8pt", point size 1000000 gives "1e06pt". GetFont reads every size
+// written back, to those six digits, up to 1e308 points (beyond, the length
+// in user units overflows).
 BASIC_TOOLS_SHARED_EXPORT QString GetFontSize(const QFont& font);
 
 } // namespace COMSvgQt

@@ -1,9 +1,12 @@
 #include "comsvgqt.h"
 #include "vocabulary_p.h"
 
+#include <basic_tools_shared/common/comstringconversions_p.h>
+
 #include <QFont>
 
 using namespace COMSvgQt::Vocabulary;
+using COMStringConversions::Internal::SixSignificantDigits;
 
 namespace {
 
@@ -88,5 +91,5 @@ QString COMSvgQt::GetFontSize(const QFont& font)
 {
     const double points =
         font.pixelSize() == -1 ? font.pointSizeF() : font.pixelSize() / PixelsPerPoint;
-    return QString::number(points, 'g', 6) + UnitPt;
+    return SixSignificantDigits(points) + UnitPt;
 }
