@@ -177,7 +177,13 @@ BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
 // of the text.
 BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetTransformAttributes(const QString& document);
 // One matrix item with two decimals: the identity gives
-// "matrix(1.00 0.00 0.00 1.00 0.00 0.00)".
+// "matrix(1.00 0.00 0.00 1.00 0.00 0.00)". What reads back is the affine part
+// rounded to two decimals; not round-tripped are the perspective terms (m13,
+// m23, m33 are dropped without notice, so a projective transform comes back
+// affine), components that are infinite or NaN (written "inf", "nan", which
+// the reader's number pattern does not match: the item is skipped and the
+// identity comes back), and precision below 0.005 (a scale by 0.001 comes
+// back as the non-invertible scale by 0).
 BASIC_TOOLS_SHARED_EXPORT QString GetTransform(const QTransform& transform);
 
 // ---------------------------------------------------------------------------

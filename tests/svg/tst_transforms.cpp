@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace COMSvgQt;
 
@@ -248,6 +249,7 @@ private slots:
     void write_data();
     void write();
     void writeThenRead();
+    void writeLosesWhatItCannotHold();
     void groupAttributes();
     void groupAttributesRefused_data();
     void groupAttributesRefused();
@@ -462,6 +464,26 @@ void TestTransforms::writeThenRead()
 
     // Two decimals cannot hold a scale by 0.001: it reads back as not invertible.
     QVERIFY(!read(GetTransform(QTransform::fromScale(0.001, 0.001))).isInvertible());
+}
+
+void TestTransforms::writeLosesWhatItCannotHold()
+{
+    // Perspective terms are dropped: the affine part alone is written.
+    const QTransform projective(2, 0, 0.001, 0, 3, 0.002, 5, 6, 1);
+    const QTransform affine(2, 0, 0, 3, 5, 6);
+    QCOMPARE(GetTransform(projective), GetTransform(affine));
+    QVERIFY(read(GetTransform(projective)).isAffine());
+    QCOMPARE(read(GetTransform(projective)), affine);
+
+    // Not finite: written as Qt writes it, and skipped by the reader.
+    const double inf = std::numeric_limits<double>::infinity();
+    const QString infinite = GetTransform(QTransform(inf, 0, 0, 1, 0, 0));
+    QVERIFY2(infinite.contains(QLatin1String("inf")), qPrintable(infinite));
+    QCOMPARE(read(infinite), QTransform());
+    const QString notANumber =
+        GetTransform(QTransform(1, 0, 0, 1, std::numeric_limits<double>::quiet_NaN(), 0));
+    QVERIFY2(notANumber.contains(QLatin1String("nan")), qPrintable(notANumber));
+    QCOMPARE(read(notANumber), QTransform());
 }
 
 void TestTransforms::groupAttributes()
