@@ -1,9 +1,8 @@
 // GetColor on "#rrggbb", named colours and rgb(...) against QColor's string
 // constructor and the literal regular-expression form; the brush reader and
 // writer on one element's fill attributes.
-#include "vocabulary_p.h"
-
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QBrush>
 #include <QColor>

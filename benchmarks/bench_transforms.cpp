@@ -2,9 +2,8 @@
 // 10,000 items, for the growth with size) and on long lists of one kind,
 // against the literal form: the four patterns searched again from each item,
 // on the shared objects.
-#include "vocabulary_p.h"
-
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QRandomGenerator>
 #include <QTransform>

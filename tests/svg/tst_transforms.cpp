@@ -1,9 +1,10 @@
-// The transform source is compiled into this test, with the private
-// vocabulary, so that the test can count the reader's pattern searches.
-#include "vocabulary_p.h"
+// Links the library's internal archive, whose test hook counts the reader's
+// pattern searches.
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/transforms_p.h>
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QDomDocument>
 #include <QRandomGenerator>
@@ -13,12 +14,6 @@
 #include <cmath>
 
 using namespace COMSvgQt;
-
-namespace COMSvgQt {
-namespace Internal {
-extern thread_local long long TransformSearchCount;
-} // namespace Internal
-} // namespace COMSvgQt
 
 namespace {
 
