@@ -1,5 +1,6 @@
 #include "comsvgqt.h"
 #include "pathtext_p.h"
+#include "values_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
@@ -102,15 +103,13 @@ bool MatchRgb(QStringView text, int* components)
     return i + 1 == size && text[i] == QLatin1Char(')');
 }
 
-// QColor clamps opacities outside 0 to 1 but converts NaN to an integer
-// unchecked; "nan" reads as 0 like any other text that is no opacity.
-double Opacity(const QString& text)
+} // namespace
+
+double COMSvgQt::Internal::Opacity(const QString& text)
 {
     const double opacity = StrToReal(text);
     return qIsNaN(opacity) ? 0.0 : opacity;
 }
-
-} // namespace
 
 QColor COMSvgQt::GetColor(const QString& color)
 {
@@ -165,6 +164,6 @@ void COMSvgQt::GetBrush(QBrush* brush, const QXmlAttributes& attributes)
     QColor color = brush->color();
     const QString opacity = attributes.value(FillOpacity);
     if (!opacity.isEmpty())
-        color.setAlphaF(Opacity(opacity));
+        color.setAlphaF(COMSvgQt::Internal::Opacity(opacity));
     brush->setColor(color);
 }

@@ -1,10 +1,12 @@
 #include "comsvgqt.h"
 #include "pathtext_p.h"
+#include "values_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
 using namespace COMSvgQt::Vocabulary;
+using COMSvgQt::Internal::PixelsPerPoint;
 
 namespace {
 
@@ -23,7 +25,7 @@ double COMSvgQt::GetWidth(const QString& length)
     if (unit == UnitPc)
         value *= 15.0;
     else if (unit == UnitPt)
-        value *= 1.25;
+        value *= PixelsPerPoint;
     else if (unit == UnitMm)
         value *= MillimetreFactor;
     else if (unit == UnitCm)
@@ -35,7 +37,7 @@ double COMSvgQt::GetWidth(const QString& length)
 
 double COMSvgQt::GetWidthPt(const QString& length)
 {
-    return GetWidth(length) / 1.25;
+    return GetWidth(length) / PixelsPerPoint;
 }
 
 QString COMSvgQt::GetPoint(const QPointF& point)

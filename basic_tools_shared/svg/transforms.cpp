@@ -1,6 +1,7 @@
 #include "comsvgqt.h"
 #include "transforms_p.h"
 #include "vocabulary_p.h"
+#include "xmlattributes_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
@@ -147,10 +148,7 @@ void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attribu
 
 QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
+    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
 
     const int depth = ElementDepth(document);
     if (!isValid(depth) || depth > MaxElementDepth)
