@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <utility>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <map>
 #include <string>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 

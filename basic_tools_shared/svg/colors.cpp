@@ -8,10 +8,9 @@
 #include <QBrush>
 #include <QColor>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
 using COMStringConversions::StrToReal;
-using COMSvgQt::PathText::ReadNumber;
 
 namespace {
 
@@ -164,6 +163,6 @@ void COMSvgQt::GetBrush(QBrush* brush, const QXmlAttributes& attributes)
     QColor color = brush->color();
     const QString opacity = attributes.value(FillOpacity);
     if (!opacity.isEmpty())
-        color.setAlphaF(COMSvgQt::Internal::Opacity(opacity));
+        color.setAlphaF(Opacity(opacity));
     brush->setColor(color);
 }

@@ -4,10 +4,7 @@
 
 #include <QFont>
 
-using namespace COMSvgQt::Vocabulary;
-using COMSvgQt::Internal::FindKeyword;
-using COMSvgQt::Internal::Keyword;
-using COMSvgQt::Internal::PixelsPerPoint;
+using namespace COMSvgQt::Internal;
 
 namespace {
 

@@ -5,8 +5,7 @@
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
-using namespace COMSvgQt::Vocabulary;
-using COMSvgQt::Internal::PixelsPerPoint;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
@@ -43,13 +42,13 @@ double COMSvgQt::GetWidthPt(const QString& length)
 QString COMSvgQt::GetPoint(const QPointF& point)
 {
     QString text;
-    PathText::AppendPoint(&text, point);
+    Internal::AppendPoint(&text, point);
     return text;
 }
 
 QPointF COMSvgQt::GetPoint(const QString& point)
 {
-    return PathText::ReadPoint(point);
+    return Internal::ReadPoint(point);
 }
 
 QList<QPointF> COMSvgQt::GetPoints(const QString& points)

@@ -13,10 +13,7 @@
 #include <sys/mman.h>
 #endif
 
-using namespace COMSvgQt::Vocabulary;
-using COMSvgQt::PathText::AppendPoint;
-using COMSvgQt::PathText::ReadPoint;
-using COMSvgQt::PathText::ScanNumber;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
@@ -95,6 +92,32 @@ int PointCount(char16_t command)
         return 3;
     default:
         return 0;
+    }
+}
+
+// The Qt call of a command that PointCount gives points for, on those points.
+// Lowercase letters read as absolute: the dialect has no relative moves.
+void AddCommand(QPainterPath* path, char16_t command, const QPointF* points)
+{
+    switch (command) {
+    case 'M':
+    case 'm':
+        path->moveTo(points[0]);
+        break;
+    case 'L':
+    case 'l':
+        path->lineTo(points[0]);
+        break;
+    case 'Q':
+    case 'q':
+        path->quadTo(points[0], points[1]);
+        break;
+    case 'C':
+    case 'c':
+        path->cubicTo(points[0], points[1], points[2]);
+        break;
+    default:
+        break;
     }
 }
 
@@ -234,42 +257,20 @@ QPainterPath COMSvgQt::GetPath(const QString& pathData)
         if (count > 0) {
             if (const QChar* next = ReadWrittenPoints(data + letter + 1, data + size, count, points,
                                                       pointSeparator, pathSeparator)) {
-                if (count == 1 && (command == 'M' || command == 'm'))
-                    path.moveTo(points[0]);
-                else if (count == 1)
-                    path.lineTo(points[0]);
-                else if (count == 2)
-                    path.quadTo(points[0], points[1]);
-                else
-                    path.cubicTo(points[0], points[1], points[2]);
+                AddCommand(&path, command, points);
                 letter = next - data;
                 continue;
             }
         }
         const qsizetype next = NextCommandLetter(pathData, letter + 1);
         const QStringView piece(data + letter + 1, next - letter - 1);
-        // Lowercase letters read as absolute: the dialect has no relative moves.
-        switch (command) {
-        case 'M':
-        case 'm':
-            path.moveTo(ReadPoint(piece));
-            break;
-        case 'L':
-        case 'l':
-            path.lineTo(ReadPoint(piece));
-            break;
-        case 'C':
-        case 'c':
-            if (ReadPoints(piece, 3, points))
-                path.cubicTo(points[0], points[1], points[2]);
-            break;
-        case 'Q':
-        case 'q':
-            if (ReadPoints(piece, 2, points))
-                path.quadTo(points[0], points[1]);
-            break;
-        default:
-            break;
+        // A move or a line reads its whole piece as one point; a curve needs
+        // all its points.
+        if (count == 1) {
+            points[0] = ReadPoint(piece);
+            AddCommand(&path, command, points);
+        } else if (count > 1 && ReadPoints(piece, count, points)) {
+            AddCommand(&path, command, points);
         }
         letter = next;
     }

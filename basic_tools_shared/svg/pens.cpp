@@ -7,13 +7,10 @@
 #include <QPen>
 #include <QVector>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::IntToStr;
 using COMStringConversions::RealToStr;
 using COMStringConversions::StrToReal;
-using COMSvgQt::Internal::FindKeyword;
-using COMSvgQt::Internal::Keyword;
-using COMSvgQt::Internal::Opacity;
 
 namespace {
 

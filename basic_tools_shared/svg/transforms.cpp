@@ -11,7 +11,7 @@
 #include <QTransform>
 #include <QXmlStreamReader>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
 using COMStringConversions::StrToReal;
 
@@ -151,7 +151,7 @@ QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
     QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
 
     const int depth = ElementDepth(document);
-    if (!isValid(depth) || depth > MaxElementDepth)
+    if (depth < 0 || depth > MaxElementDepth)
         return result;
     QDomDocument dom;
     // A failed parse keeps the part read before the fault; that part is no

@@ -25,7 +25,7 @@ const QString OpenNonCapturingGroup = QStringLiteral("(?:");
 } // namespace
 
 namespace COMSvgQt {
-namespace Vocabulary {
+namespace Internal {
 
 const QString GroupElement = QStringLiteral("g");
 const QString StrokeMiterLimit = QStringLiteral("stroke-miterlimit");
@@ -111,5 +111,5 @@ const QRegExp MatrixRegExp = compiled(
     CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + OptionalWhitespacePattern +
     CloseParenthesis);
 
-} // namespace Vocabulary
+} // namespace Internal
 } // namespace COMSvgQt
