@@ -66,7 +66,10 @@ bool IsNumber(QStringView run)
 // "(", three numbers with separators between them, ")". A number ends where
 // the number characters end, since what may follow it (a blank, "," or ")")
 // is none of them; so every text has one reading, and it gives the captures
-// the pattern gives. Fills the three components and returns true on a match.
+// the pattern gives. QRegExp's \d is exactly QChar::isDigit and its \s exactly
+// QChar::isSpace, for every UTF-16 code unit (TestColorForms::everyCharacter
+// tries each one in each place), so the scan tests characters with those.
+// Fills the three components and returns true on a match.
 bool MatchRgb(QStringView text, int* components)
 {
     const qsizetype size = text.size();

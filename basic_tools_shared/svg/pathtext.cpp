@@ -28,6 +28,10 @@ void AppendNumber(QString* text, double value)
 
 } // namespace
 
+// Trimming ASCII blanks only is enough: QString::toDouble ignores leading and
+// trailing whitespace (QChar::isSpace, which holds for these), so a trimmed
+// plain decimal has the value of the whole text; any other blank leaves a
+// text that ScanNumber refuses, and toDouble reads it.
 double COMSvgQt::Internal::ReadNumber(QStringView text)
 {
     const QChar* begin = text.data();
