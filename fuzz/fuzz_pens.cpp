@@ -36,7 +36,7 @@ const QStringList& Names()
 QPen ReadPen(const Attributes& attributes)
 {
     QPen pen;
-    GetPen(&pen, Fuzz::ToXml(attributes));
+    GetPen(&pen, xmlAttributes(attributes));
     return pen;
 }
 
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const double points = written.chopped(2).toDouble();
     if (std::isfinite(points) && points < 1e308) {
         QFont back(QStringLiteral("DejaVu Sans"), 7);
-        GetFont(&back, Fuzz::OneAttribute(QStringLiteral("font-size"), written));
+        GetFont(&back, xmlAttributes({{QStringLiteral("font-size"), written}}));
         if (GetFontSize(back) != written)
             Fuzz::Fail("a written font size reads back",
                        written + QLatin1String(" -> ") + GetFontSize(back));

@@ -1,4 +1,5 @@
 #include "comsvgqt.h"
+#include "xmlattributes_p.h"
 
 #include <QDomNamedNodeMap>
 #include <QDomNode>
@@ -39,10 +40,7 @@ constexpr int MaxXmlAttributes = 1024;
 
 QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
+    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
     const int count = attributes.count();
     if (count > MaxXmlAttributes)
         return result;
@@ -52,10 +50,7 @@ QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
             result.append(item.nodeName(), QString(), QString(), item.nodeValue());
         }
     } catch (const std::bad_alloc&) {
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        return QXmlAttributes();
-        QT_WARNING_POP
+        return COMSvgQt::Internal::EmptyXmlAttributes();
     }
     return result;
 }
