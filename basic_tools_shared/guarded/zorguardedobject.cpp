@@ -1,8 +1,9 @@
 #include "zorguardedobject.h"
 
+#include <QMultiHash>
+
 #include <iostream>
 #include <mutex>
-#include <unordered_map>
 
 namespace {
 
@@ -15,18 +16,7 @@ const char* const ExceptionInDestructor = "Exception in ZORGuardedObject destruc
 struct Links
 {
     std::recursive_mutex mutex;
-    std::unordered_multimap<const ZORGenericProxy*, ZORGuardedObject*> objects;
-
-    void remove(const ZORGenericProxy* proxy, const ZORGuardedObject* object)
-    {
-        const auto range = objects.equal_range(proxy);
-        for (auto link = range.first; link != range.second; ++link) {
-            if (link->second == object) {
-                objects.erase(link);
-                return;
-            }
-        }
-    }
+    QMultiHash<const ZORGenericProxy*, ZORGuardedObject*> objects;
 };
 
 // Never destroyed: guarded objects with static storage may die after any
@@ -48,10 +38,9 @@ void ZORGenericProxy::detachGuardedObjects()
 {
     Links& all = links();
     const std::lock_guard<std::recursive_mutex> lock(all.mutex);
-    const auto range = all.objects.equal_range(this);
-    for (auto link = range.first; link != range.second; ++link)
-        link->second->proxy = nullptr;
-    all.objects.erase(range.first, range.second);
+    for (ZORGuardedObject* object : all.objects.values(this))
+        object->proxy = nullptr;
+    all.objects.remove(this);
 }
 
 ZORGuardedObject::ZORGuardedObject() : proxy(nullptr) {}
@@ -72,7 +61,7 @@ ZORGuardedObject::~ZORGuardedObject()
     ZORGenericProxy* const attached = proxy;
     if (!attached)
         return;
-    all.remove(attached, this);
+    all.objects.remove(attached, this);
     proxy = nullptr;
     try {
         attached->guardedObjectDestroyed();
@@ -96,8 +85,8 @@ void ZORGuardedObject::setProxy(ZORGenericProxy* newProxy)
         throw AlreadyHasProxy;
     }
     if (proxy)
-        all.remove(proxy, this);
+        all.objects.remove(proxy, this);
     proxy = newProxy;
     if (proxy)
-        all.objects.emplace(proxy, this);
+        all.objects.insert(proxy, this);
 }
