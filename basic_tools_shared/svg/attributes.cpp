@@ -32,8 +32,8 @@ QStringList COMSvgQt::Attributes::keys() const
 namespace {
 
 // QDomNamedNodeMap::item(i) walks the map's hash from its start, so reading
-// all n items costs n * n / 2 steps: 1024 items take about as long as parsing
-// a few hundred kilobytes, 32000 take seconds.
+// all n items costs n * n / 2 steps: 1024 items take about 13 ms on Qt 5,
+// 4096 about 260 ms, 32000 seconds.
 constexpr int MaxXmlAttributes = 1024;
 
 } // namespace
