@@ -24,8 +24,9 @@ HashValue HashSeed()
 
 // The distinct strings of one list, by position, in an open-addressing table:
 // a merge then costs one hash per string instead of a scan of the list, and
-// allocates no node and touches no reference count per string (measured
-// 2.4 to 3 times as fast as a QSet<QString> of the same strings).
+// allocates no node and touches no reference count per string (in the
+// benchmark 2.6 to 3 times as fast as the same merge on a QSet<QString> on
+// Qt 5, 1.3 to 1.6 times on Qt 6).
 class ListIndex
 {
 public:
