@@ -12,6 +12,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using SvgRoundtrip::ComparePixels;
 using SvgRoundtrip::PixelTolerance;
@@ -50,6 +53,18 @@ QByteArray NestedSvg(int depth)
     return MinimalSvg(QByteArray("<g>").repeated(groups) +
                       "<rect width=\"10\" height=\"10\" fill=\"red\"/>" +
                       QByteArray("</g>").repeated(groups));
+}
+
+bool IsCharacterDevice(const QString& path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+bool IsSymbolicLink(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 QImage Paint(const Scene& scene)
@@ -205,6 +220,7 @@ private slots:
     void compareSample();
     void compareReportsDifference();
     void warnsOncePerUnsupportedElement();
+    void writesIntoDevicesAndLinks();
     void icon();
     void iconFromNamedPlugin();
     void demo();
@@ -493,6 +509,58 @@ void TestSvgRoundtrip::warnsOncePerUnsupportedElement()
     QCOMPARE(image.size(), QSize(100, 50));
     QCOMPARE(image.pixel(10, 10), qRgb(255, 0, 0));
     QCOMPARE(qAlpha(image.pixel(50, 30)), 0);
+}
+
+void TestSvgRoundtrip::writesIntoDevicesAndLinks()
+{
+    const QString good = write("device-good.svg", MinimalSvg("<rect width=\"10\" height=\"10\"/>"));
+    // As root a device node of our own, alike to /dev/null: a program that
+    // wrongly replaces it does no harm to the system's.
+    QString device = m_dir.filePath("null");
+    QFile::remove(device);
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        device = "/dev/null";
+    QVERIFY(IsCharacterDevice(device));
+    const QString toDevice = m_dir.filePath("to-null.png");
+    const QString target = m_dir.filePath("target.png");
+    const QString toFile = m_dir.filePath("to-file.png");
+    const QString dangling = m_dir.filePath("dangling.png");
+    for (const QString& link : {toDevice, toFile, dangling})
+        QFile::remove(link);
+    write("target.png", "old");
+    QVERIFY(QFile::link(device, toDevice));
+    QVERIFY(QFile::link(target, toFile));
+    QVERIFY(QFile::link(m_dir.filePath("missing/file.png"), dangling));
+
+    for (const QString& out : {device, toDevice}) {
+        const Run result = run({"render", good, out});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY2(IsCharacterDevice(device), qPrintable(out));
+    }
+    QVERIFY(IsSymbolicLink(toDevice));
+    QCOMPARE(run({"rewrite", good, toDevice}).exitCode, 0);
+    QVERIFY(IsCharacterDevice(device));
+
+    // Through a link to a regular file, the file is written, the link kept.
+    QCOMPARE(run({"render", good, toFile}).exitCode, 0);
+    QVERIFY(IsSymbolicLink(toFile));
+    QCOMPARE(QImage(target).size(), QSize(100, 50));
+
+    const Run missing = run({"render", good, dangling});
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY2(missing.err.startsWith("svg-roundtrip: cannot write '" + dangling +
+                                    "': it is a symbolic link to a missing file"),
+             qPrintable(missing.err));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("missing")));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(SVG_ROUNDTRIP, {"render", good, "/dev/stdout"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QImage::fromData(process.readAllStandardOutput(), "PNG").size(), QSize(100, 50));
 }
 
 void TestSvgRoundtrip::icon()

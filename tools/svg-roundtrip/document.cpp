@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -222,11 +223,53 @@ QByteArray SvgRoundtrip::ReadFile(const QString& path)
     return file.readAll();
 }
 
+namespace {
+
+// See WriteFile.
+class Output
+{
+public:
+    explicit Output(const QString& path) : m_path(path)
+    {
+        const QFileInfo info(path);
+        if (info.isSymLink() && !info.exists())
+            fail("it is a symbolic link to a missing file");
+        // QSaveFile would replace what a link points to, or a device node.
+        if (info.isSymLink() || (info.exists() && !info.isFile() && !info.isDir()))
+            m_file = std::make_unique<QFile>(path);
+        else
+            m_file = std::make_unique<QSaveFile>(path);
+        if (!m_file->open(QIODevice::WriteOnly))
+            fail(m_file->errorString());
+    }
+
+    QIODevice* device() const { return m_file.get(); }
+
+    void commit()
+    {
+        auto* save = qobject_cast<QSaveFile*>(m_file.get());
+        if (save ? !save->commit() : !m_file->flush())
+            fail(m_file->errorString());
+    }
+
+    [[noreturn]] void fail(const QString& reason) const
+    {
+        throw SvgRoundtrip::Failure{QString("cannot write '%1': %2").arg(m_path, reason)};
+    }
+
+private:
+    QString m_path;
+    std::unique_ptr<QFileDevice> m_file;
+};
+
+} // namespace
+
 void SvgRoundtrip::WriteFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure{QString("cannot write '%1': %2").arg(path, file.errorString())};
+    Output output(path);
+    if (output.device()->write(bytes) != bytes.size())
+        output.fail(output.device()->errorString());
+    output.commit();
 }
 
 void SvgRoundtrip::SaveImage(const QImage& image, const QString& path)
@@ -237,14 +280,11 @@ void SvgRoundtrip::SaveImage(const QImage& image, const QString& path)
     if (!QImageWriter::supportedImageFormats().contains(format))
         throw Failure{QString("cannot write '%1': no image format for the suffix '.%2'")
                           .arg(path, QString::fromLatin1(format))};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure{QString("cannot write '%1': %2").arg(path, file.errorString())};
-    QImageWriter writer(&file, format);
+    Output output(path);
+    QImageWriter writer(output.device(), format);
     if (!writer.write(image))
-        throw Failure{QString("cannot write '%1': %2").arg(path, writer.errorString())};
-    if (!file.commit())
-        throw Failure{QString("cannot write '%1': %2").arg(path, file.errorString())};
+        output.fail(writer.errorString());
+    output.commit();
 }
 
 QDomDocument SvgRoundtrip::ParseDocument(const QByteArray& bytes, const QString& path)

@@ -25,9 +25,12 @@ struct Failure
 void Warn(const QString& message);
 
 QByteArray ReadFile(const QString& path);
-// Writes through a temporary file, so a failed write leaves no partial output.
+// A regular file (or a new one) is replaced through a temporary file, so a
+// failed write leaves no partial output. Anything else that exists is written
+// in place and never replaced: a device such as /dev/null or /dev/stdout, a
+// pipe, and the target of a symbolic link (a link to nothing is refused).
 void WriteFile(const QString& path, const QByteArray& bytes);
-// The format follows the file suffix (PNG without one).
+// The format follows the file suffix (PNG without one); written as above.
 void SaveImage(const QImage& image, const QString& path);
 
 // Parses the bytes, which must hold XML with an "svg" document element; the
