@@ -55,6 +55,14 @@ QByteArray NestedSvg(int depth)
                       QByteArray("</g>").repeated(groups));
 }
 
+// A file of the size given that takes no room on the disk.
+void WriteSparse(const QString& path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        qFatal("cannot make the sparse file %s", qPrintable(path));
+}
+
 bool IsCharacterDevice(const QString& path)
 {
     struct stat status;
@@ -646,6 +654,9 @@ void TestSvgRoundtrip::badInput_data()
                         .arg(QString("&e%1;").arg(i - 1).repeated(10))
                         .toUtf8();
     write("entities.svg", "<!DOCTYPE svg [" + entities + "]>" + MinimalSvg("<text>&e9;</text>"));
+    // One byte over the limit, and far over it.
+    WriteSparse(m_dir.filePath("limit.svg"), 64 * 1024 * 1024 + 1);
+    WriteSparse(m_dir.filePath("gigabyte.svg"), 1100 * 1000 * 1000);
     write("page.svg", "<html><body/></html>");
     write("huge.svg", MinimalSvg("", "width=\"100000\" height=\"10\""));
     QDir(m_dir.path()).mkpath("folder.svg");
@@ -666,6 +677,14 @@ void TestSvgRoundtrip::badInput_data()
         "'entities.svg' is not XML: Entity expands to more characters than the entity "
         "expansion limit",
         false);
+    row("render limit.svg out.png", "'limit.svg' is refused: a document may have at most 64 MiB",
+        false);
+    row("compare gigabyte.svg", "'gigabyte.svg' is refused: a document may have at most 64 MiB",
+        false);
+    row("render /dev/zero out.png", "'/dev/zero' is refused: a document may have at most 64 MiB",
+        false);
+    row("icon /dev/urandom out.png",
+        "'/dev/urandom' is refused: a document may have at most 64 MiB", false);
     row("render toodeep.svg out.png", "'toodeep.svg' nests elements more than 1000 deep", false);
     row("rewrite deeper.svg out.svg", "'deeper.svg' nests elements more than 1000 deep", false);
     row("icon deeper.svg out.png", "'deeper.svg' nests elements more than 1000 deep", false);

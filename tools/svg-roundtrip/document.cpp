@@ -215,12 +215,31 @@ void SvgRoundtrip::Warn(const QString& message)
 
 QByteArray SvgRoundtrip::ReadFile(const QString& path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         throw Failure{QString("cannot read '%1': it is a directory").arg(path)};
+    const Failure tooLarge{QString("'%1' is refused: a document may have at most %2 MiB")
+                               .arg(path)
+                               .arg(MaximumDocumentSize >> 20)};
+    if (info.isFile() && info.size() > MaximumDocumentSize)
+        throw tooLarge;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure{QString("cannot read '%1': %2").arg(path, file.errorString())};
-    return file.readAll();
+    // A device or a pipe tells no size: it is read up to one byte past the limit.
+    QByteArray bytes;
+    constexpr qint64 Chunk = 1 << 20;
+    for (;;) {
+        const QByteArray chunk = file.read(std::min(Chunk, MaximumDocumentSize + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > MaximumDocumentSize)
+            throw tooLarge;
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw Failure{QString("cannot read '%1': %2").arg(path, file.errorString())};
+    return bytes;
 }
 
 namespace {

@@ -24,6 +24,11 @@ struct Failure
 // One line on standard error, after the program name.
 void Warn(const QString& message);
 
+// The most a document may have; larger files, and devices such as /dev/zero
+// that give more, are refused before more than this is read.
+constexpr qint64 MaximumDocumentSize = qint64(64) << 20;
+
+// The whole file, at most MaximumDocumentSize bytes.
 QByteArray ReadFile(const QString& path);
 // A regular file (or a new one) is replaced through a temporary file, so a
 // failed write leaves no partial output. Anything else that exists is written
