@@ -55,6 +55,17 @@ QByteArray NestedSvg(int depth)
                       QByteArray("</g>").repeated(groups));
 }
 
+// A document of about 1.8 MB whose entity of 4,000 characters is referred to
+// 600,000 times, in the text of an element or in an attribute: 2.4 billion
+// characters once expanded.
+QByteArray EntityBlowup(bool inAttribute)
+{
+    const QByteArray references = QByteArray("&e;").repeated(600000);
+    const QByteArray body =
+        inAttribute ? "<g transform=\"" + references + "\"/>" : "<text>" + references + "</text>";
+    return "<!DOCTYPE svg [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>" + MinimalSvg(body);
+}
+
 // A file of the size given that takes no room on the disk.
 void WriteSparse(const QString& path, qint64 size)
 {
@@ -462,6 +473,11 @@ void TestSvgRoundtrip::matchesQtRenderer_data()
                       "<polyline points=\"35,45 50,5 65,45\" fill=\"khaki\" stroke=\"black\"/>"
                       "<polygon points=\"70,45 85,5 98,45\" fill=\"plum\" stroke=\"black\" "
                       "stroke-linejoin=\"bevel\" stroke-width=\"3\"/>");
+    // Entities of a few characters, referred to a few times, are read.
+    QTest::newRow("internal entities")
+        << "<!DOCTYPE svg [<!ENTITY c \"teal\"><!ENTITY w \"&#x34;0\">]>" +
+               MinimalSvg("<rect width=\"&w;\" height=\"&w;\" fill=\"&c;\"/>"
+                          "<circle cx=\"70\" cy=\"25\" r=\"20\" fill=\"&c;\"/>");
     QTest::newRow("rounded rectangle")
         << MinimalSvg("<rect x=\"10\" y=\"5\" width=\"80\" height=\"40\" rx=\"12\" "
                       "fill=\"slateblue\"/>");
@@ -654,6 +670,8 @@ void TestSvgRoundtrip::badInput_data()
                         .arg(QString("&e%1;").arg(i - 1).repeated(10))
                         .toUtf8();
     write("entities.svg", "<!DOCTYPE svg [" + entities + "]>" + MinimalSvg("<text>&e9;</text>"));
+    write("blowup.svg", EntityBlowup(false));
+    write("blowup-attribute.svg", EntityBlowup(true));
     // One byte over the limit, and far over it.
     WriteSparse(m_dir.filePath("limit.svg"), 64 * 1024 * 1024 + 1);
     WriteSparse(m_dir.filePath("gigabyte.svg"), 1100 * 1000 * 1000);
@@ -674,9 +692,15 @@ void TestSvgRoundtrip::badInput_data()
     row("rewrite notxml.svg out.svg", "'notxml.svg' is not XML: ", false);
     row("render empty.svg out.png", "'empty.svg' is not XML: ", false);
     row("render entities.svg out.png",
-        "'entities.svg' is not XML: Entity expands to more characters than the entity "
-        "expansion limit",
+        "'entities.svg' is refused: its entities expand to more than", false);
+    row("render blowup.svg out.png", "'blowup.svg' is refused: its entities expand to more than",
         false);
+    row("icon blowup.svg out.png", "'blowup.svg' is refused: its entities expand to more than",
+        false);
+    row("compare blowup-attribute.svg",
+        "'blowup-attribute.svg' is refused: its entities expand to more than", false);
+    row("rewrite blowup-attribute.svg out.svg",
+        "'blowup-attribute.svg' is refused: its entities expand to more than", false);
     row("render limit.svg out.png", "'limit.svg' is refused: a document may have at most 64 MiB",
         false);
     row("compare gigabyte.svg", "'gigabyte.svg' is refused: a document may have at most 64 MiB",

@@ -1,5 +1,7 @@
 #include "document.h"
 
+#include "entities.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <QFile>
@@ -308,6 +310,7 @@ void SvgRoundtrip::SaveImage(const QImage& image, const QString& path)
 
 QDomDocument SvgRoundtrip::ParseDocument(const QByteArray& bytes, const QString& path)
 {
+    CheckEntityExpansion(bytes, path);
     // The nesting is measured by a streaming reader before the DOM is built.
     QXmlStreamReader reader(bytes);
     int depth = 0;

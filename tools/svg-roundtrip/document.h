@@ -39,7 +39,8 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 void SaveImage(const QImage& image, const QString& path);
 
 // Parses the bytes, which must hold XML with an "svg" document element; the
-// path only names the file in messages.
+// path only names the file in messages. Documents whose entities expand too
+// far are refused (see CheckEntityExpansion).
 QDomDocument ParseDocument(const QByteArray& bytes, const QString& path);
 QDomDocument LoadDocument(const QString& path);
 
