@@ -239,6 +239,8 @@ private slots:
     void compareSample();
     void compareReportsDifference();
     void warnsOncePerUnsupportedElement();
+    void warnsOncePerUnsupportedKind_data();
+    void warnsOncePerUnsupportedKind();
     void writesIntoDevicesAndLinks();
     void icon();
     void iconFromNamedPlugin();
@@ -533,6 +535,32 @@ void TestSvgRoundtrip::warnsOncePerUnsupportedElement()
     QCOMPARE(image.size(), QSize(100, 50));
     QCOMPARE(image.pixel(10, 10), qRgb(255, 0, 0));
     QCOMPARE(qAlpha(image.pixel(50, 30)), 0);
+}
+
+void TestSvgRoundtrip::warnsOncePerUnsupportedKind_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("render") << QString("render");
+    // Rewriting walks a copy of the document, which must keep the lines.
+    QTest::newRow("rewrite") << QString("rewrite");
+}
+
+void TestSvgRoundtrip::warnsOncePerUnsupportedKind()
+{
+    QFETCH(QString, command);
+    const QString path =
+        write("many-unsupported.svg",
+              MinimalSvg("\n<image width=\"10\" height=\"10\"/>\n" +
+                         QByteArray("<use/>").repeated(20000) +
+                         "\n<rect width=\"20\" height=\"20\" fill=\"red\"/>\n<foo/>\n<use/>"));
+    const QString out = m_dir.filePath(command == "render" ? "many.png" : "many.svg");
+    const Run result = run({command, path, out});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(
+        result.err,
+        QString("svg-roundtrip: skipping unsupported element <image> at line 2\n"
+                "svg-roundtrip: skipping 20001 unsupported elements <use>, the first at line 3\n"
+                "svg-roundtrip: skipping unsupported element <foo> at line 5\n"));
 }
 
 void TestSvgRoundtrip::writesIntoDevicesAndLinks()

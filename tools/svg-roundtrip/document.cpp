@@ -389,6 +389,14 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
         QMap<QString, QString> presentation;
         QTransform world;
     };
+    struct Skipped
+    {
+        QString tagName;
+        int count;
+        int firstLine;
+    };
+    std::vector<Skipped> skipped;
+    QHash<QString, size_t> skippedIndex;
     // An explicit stack: a deeply nested document must not exhaust the call stack.
     std::vector<Pending> pending{
         {document.documentElement(), InitialPresentation(), canvas.viewTransform}};
@@ -402,9 +410,13 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
                 continue;
             const auto known = ElementKinds().constFind(tagName);
             if (known == ElementKinds().constEnd()) {
-                Warn(QString("skipping unsupported element <%1> at line %2")
-                         .arg(tagName)
-                         .arg(current.element.lineNumber()));
+                const auto seen = skippedIndex.constFind(tagName);
+                if (seen != skippedIndex.constEnd()) {
+                    ++skipped[seen.value()].count;
+                } else {
+                    skippedIndex.insert(tagName, skipped.size());
+                    skipped.push_back({tagName, 1, current.element.lineNumber()});
+                }
                 continue;
             }
             kind = known.value();
@@ -432,6 +444,17 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
             if (!child.isNull())
                 pending.push_back({child, current.presentation, element.world});
         }
+    }
+    for (const Skipped& kind : skipped) {
+        if (kind.count == 1)
+            Warn(QString("skipping unsupported element <%1> at line %2")
+                     .arg(kind.tagName)
+                     .arg(kind.firstLine));
+        else
+            Warn(QString("skipping %1 unsupported elements <%2>, the first at line %3")
+                     .arg(kind.count)
+                     .arg(kind.tagName)
+                     .arg(kind.firstLine));
     }
 }
 

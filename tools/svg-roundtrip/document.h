@@ -87,7 +87,8 @@ struct ElementVisit
 // Visits the document element and its descendants in document order (parents
 // before children). Elements that draw nothing ("title", "desc", "defs",
 // "metadata") are passed over silently, others that the program does not know
-// with one warning each; the children of either are not visited.
+// with one warning per kind (with their count and the first one's line) at
+// the end; the children of either are not visited.
 void Walk(const QDomDocument& document, const Canvas& canvas,
           const std::function<void(const ElementVisit&)>& visit);
 

@@ -192,7 +192,8 @@ int Render(const QStringList& arguments)
 int Rewrite(const QStringList& arguments)
 {
     const Arguments parsed = Parse("rewrite", arguments, {}, 2, 2);
-    WriteFile(parsed.positional[1], RewriteDocument(LoadDocument(parsed.positional[0])));
+    QDomDocument document = LoadDocument(parsed.positional[0]);
+    WriteFile(parsed.positional[1], RewriteDocument(document));
     return 0;
 }
 
@@ -240,7 +241,7 @@ int Demo()
     const QString iconPath = folder.filePath("icon.png");
 
     WriteFile(samplePath, bytes);
-    const QDomDocument document = ParseDocument(bytes, samplePath);
+    QDomDocument document = ParseDocument(bytes, samplePath);
     const Comparison comparison = CompareWithQt(bytes, document, samplePath);
     SaveImage(comparison.library, renderPath);
 

@@ -22,10 +22,10 @@ void Replace(QDomElement* element, const QStringList& names, const COMSvgQt::Att
 
 } // namespace
 
-QByteArray SvgRoundtrip::RewriteDocument(const QDomDocument& document)
+QByteArray SvgRoundtrip::RewriteDocument(QDomDocument& document)
 {
-    const QDomDocument copy = document.cloneNode(true).toDocument();
-    Walk(copy, Canvas(), [](const ElementVisit& visit) {
+    // In place: a copy would lose the lines that warnings name.
+    Walk(document, Canvas(), [](const ElementVisit& visit) {
         QDomElement element = visit.element;
         const QXmlAttributes& own = visit.own;
         if (own.index("transform") >= 0) {
@@ -49,5 +49,5 @@ QByteArray SvgRoundtrip::RewriteDocument(const QDomDocument& document)
             element.setAttribute("points", points.join(' '));
         }
     });
-    return copy.toByteArray(1);
+    return document.toByteArray(1);
 }
