@@ -241,6 +241,7 @@ private slots:
     void warnsOncePerUnsupportedElement();
     void warnsOncePerUnsupportedKind_data();
     void warnsOncePerUnsupportedKind();
+    void readsInheritedValuesOnce();
     void writesIntoDevicesAndLinks();
     void icon();
     void iconFromNamedPlugin();
@@ -561,6 +562,28 @@ void TestSvgRoundtrip::warnsOncePerUnsupportedKind()
         QString("svg-roundtrip: skipping unsupported element <image> at line 2\n"
                 "svg-roundtrip: skipping 20001 unsupported elements <use>, the first at line 3\n"
                 "svg-roundtrip: skipping unsupported element <foo> at line 5\n"));
+}
+
+void TestSvgRoundtrip::readsInheritedValuesOnce()
+{
+    // An opacity out of range makes Qt's QColor warn each time it is read: a
+    // value set on a group is read once, not again for each of its children.
+    QByteArray children;
+    for (int i = 0; i < 20; ++i)
+        children +=
+            QString("<rect x=\"%1\" y=\"10\" width=\"4\" height=\"30\"/>").arg(5 * i).toUtf8();
+    const QString path = write(
+        "inherited-once.svg",
+        MinimalSvg("<g stroke=\"blue\" stroke-opacity=\"2\" stroke-width=\"2\" fill=\"lime\">" +
+                   children + "</g>"));
+    const QString png = m_dir.filePath("inherited-once.png");
+    const Run result = run({"render", path, png});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err.count('\n'), 1);
+    const QImage image(png);
+    QCOMPARE(image.pixel(7, 25), qRgb(0, 255, 0));
+    // The opacity is clamped to 1: the outlines are opaque blue.
+    QCOMPARE(image.pixel(5, 25), qRgb(0, 0, 255));
 }
 
 void TestSvgRoundtrip::writesIntoDevicesAndLinks()

@@ -39,20 +39,6 @@ QXmlAttributes EmptyXmlAttributes()
     QT_WARNING_POP
 }
 
-// SVG's initial values of the presentation attributes the library reads.
-// Without them an absent "stroke" would read as an invalid colour and the
-// caps and joins would be Qt's, not SVG's.
-const QMap<QString, QString>& InitialPresentation()
-{
-    static const QMap<QString, QString> initial{
-        {"fill", "black"},          {"fill-opacity", "1"},        {"fill-rule", "nonzero"},
-        {"stroke", "none"},         {"stroke-opacity", "1"},      {"stroke-width", "1"},
-        {"stroke-linecap", "butt"}, {"stroke-linejoin", "miter"}, {"stroke-miterlimit", "4"},
-        {"stroke-dashoffset", "0"},
-    };
-    return initial;
-}
-
 const QStringList& PresentationAttributeNames()
 {
     static const QStringList names =
@@ -75,19 +61,152 @@ QString DashArrayForLibrary(const QString& dashArray)
     return values.join(',');
 }
 
-QXmlAttributes ToXmlAttributes(const QMap<QString, QString>& presentation)
+QXmlAttributes Attributes(std::initializer_list<std::pair<QString, QString>> entries)
 {
     QXmlAttributes attributes = EmptyXmlAttributes();
-    for (auto it = presentation.cbegin(); it != presentation.cend(); ++it) {
-        QString value = it.value();
-        if (it.key() == "stroke-dasharray") {
-            value = DashArrayForLibrary(value);
-            if (value.isEmpty())
-                continue;
-        }
-        attributes.append(it.key(), QString(), QString(), value);
-    }
+    for (const auto& entry : entries)
+        attributes.append(entry.first, QString(), QString(), entry.second);
     return attributes;
+}
+
+// The presentation in force at an element. Each attribute is read once, where
+// it is set: a child takes over its parent's readings, never the text, so a
+// long dash list on a group is not read again for each of its children.
+// Every property is read on its own, onto a default pen, brush or font, and
+// put together as GetPen, GetBrush and GetFont would put them together from
+// all the texts in force; only a colour and its opacity are read apart and
+// joined at each element.
+struct Presentation
+{
+    QColor stroke;
+    bool strokeNone = false;
+    bool hasStrokeAlpha = false;
+    qreal strokeAlpha = 1;
+    bool dashed = false;
+    QVector<qreal> dashPattern;
+    qreal dashOffset = 0;
+    qreal strokeWidth = 1;
+    Qt::PenCapStyle cap = Qt::SquareCap;
+    Qt::PenJoinStyle join = Qt::BevelJoin;
+    qreal miterLimit = 2;
+
+    bool filled = false;
+    QColor fill;
+    bool fillNone = false;
+    bool hasFillAlpha = false;
+    qreal fillAlpha = 1;
+    Qt::FillRule fillRule = Qt::WindingFill;
+
+    QFont font;
+
+    void read(const QString& name, const QString& text);
+    QPen pen() const;
+    QBrush brush() const;
+};
+
+void Presentation::read(const QString& name, const QString& text)
+{
+    if (name == "stroke") {
+        stroke = COMSvgQt::GetColor(text);
+        strokeNone = text == "none";
+    } else if (name == "stroke-opacity") {
+        hasStrokeAlpha = !text.isEmpty();
+        QPen pen;
+        COMSvgQt::GetPen(&pen, Attributes({{"stroke", "black"}, {name, text}}));
+        strokeAlpha = pen.color().alphaF();
+    } else if (name == "stroke-dasharray") {
+        const QString dashes = DashArrayForLibrary(text);
+        QPen pen;
+        dashed = !dashes.isEmpty();
+        if (dashed)
+            COMSvgQt::GetDashArray(&pen, dashes);
+        dashPattern = pen.dashPattern();
+    } else if (name.startsWith("stroke")) {
+        QPen pen;
+        COMSvgQt::GetPen(&pen, Attributes({{name, text}}));
+        if (name == "stroke-dashoffset")
+            dashOffset = pen.dashOffset();
+        else if (name == "stroke-width")
+            strokeWidth = pen.widthF();
+        else if (name == "stroke-linecap")
+            cap = pen.capStyle();
+        else if (name == "stroke-linejoin")
+            join = pen.joinStyle();
+        else if (name == "stroke-miterlimit")
+            miterLimit = pen.miterLimit();
+    } else if (name == "fill") {
+        filled = !text.isEmpty();
+        fill = COMSvgQt::GetColor(text);
+        fillNone = text == "none";
+    } else if (name == "fill-opacity") {
+        hasFillAlpha = !text.isEmpty();
+        QBrush brush(Qt::black);
+        COMSvgQt::GetBrush(&brush, Attributes({{name, text}}));
+        fillAlpha = brush.color().alphaF();
+    } else if (name == "fill-rule") {
+        fillRule = text == "evenodd" ? Qt::OddEvenFill : Qt::WindingFill;
+    } else {
+        QFont read;
+        COMSvgQt::GetFont(&read, Attributes({{name, text}}));
+        if (name == "font-family")
+            font.setFamily(read.family());
+        else if (name == "font-size" && read.pointSizeF() > 0)
+            font.setPointSizeF(read.pointSizeF());
+        else if (name == "font-weight")
+            font.setWeight(read.weight());
+        else if (name == "font-style")
+            font.setStyle(read.style());
+    }
+}
+
+QPen Presentation::pen() const
+{
+    QColor color = stroke;
+    if (hasStrokeAlpha)
+        color.setAlphaF(strokeAlpha);
+    // The library reads "none" as transparent and then applies "stroke-opacity"
+    // to it; in SVG "none" paints nothing whatever the opacity.
+    if (strokeNone || !color.isValid())
+        color = Qt::transparent;
+    QPen pen(color);
+    if (dashed)
+        pen.setDashPattern(dashPattern);
+    pen.setDashOffset(dashOffset);
+    pen.setWidthF(strokeWidth);
+    pen.setCapStyle(cap);
+    pen.setJoinStyle(join);
+    pen.setMiterLimit(miterLimit);
+    return pen;
+}
+
+QBrush Presentation::brush() const
+{
+    if (!filled || fillNone || !fill.isValid())
+        return QBrush();
+    QColor color = fill;
+    if (hasFillAlpha)
+        color.setAlphaF(fillAlpha);
+    return color.alpha() == 0 ? QBrush() : QBrush(color);
+}
+
+// SVG's initial values of the presentation attributes the library reads.
+// Without them an absent "stroke" would read as an invalid colour and the
+// caps and joins would be Qt's, not SVG's.
+const Presentation& InitialPresentation()
+{
+    static const Presentation initial = [] {
+        Presentation presentation;
+        const QMap<QString, QString> texts{
+            {"fill", "black"},          {"fill-opacity", "1"},        {"fill-rule", "nonzero"},
+            {"stroke", "none"},         {"stroke-opacity", "1"},      {"stroke-width", "1"},
+            {"stroke-linecap", "butt"}, {"stroke-linejoin", "miter"}, {"stroke-miterlimit", "4"},
+            {"stroke-dashoffset", "0"},
+        };
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            presentation.read(it.key(), it.value());
+        return presentation;
+    }();
+    return initial;
 }
 
 const QHash<QString, ElementKind>& ElementKinds()
@@ -386,7 +505,7 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
     struct Pending
     {
         QDomElement element;
-        QMap<QString, QString> presentation;
+        Presentation presentation;
         QTransform world;
     };
     struct Skipped
@@ -422,18 +541,23 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
             kind = known.value();
         }
 
-        ElementVisit element{current.element, kind,
-                             COMSvgQt::GetXmlAttributes(current.element.attributes()),
-                             EmptyXmlAttributes(), QTransform()};
+        const QXmlAttributes own = COMSvgQt::GetXmlAttributes(current.element.attributes());
         for (const QString& name : PresentationAttributeNames()) {
-            const int index = element.own.index(name);
+            const int index = own.index(name);
             if (index >= 0)
-                current.presentation.insert(name, element.own.value(index));
+                current.presentation.read(name, own.value(index));
         }
-        element.inherited = ToXmlAttributes(current.presentation);
+        const Presentation& presentation = current.presentation;
         QTransform local;
-        COMSvgQt::GetTransform(&local, element.own);
-        element.world = local * current.world;
+        COMSvgQt::GetTransform(&local, own);
+        const ElementVisit element{current.element,
+                                   kind,
+                                   own,
+                                   presentation.pen(),
+                                   presentation.brush(),
+                                   presentation.font,
+                                   presentation.fillRule,
+                                   local * current.world};
         visit(element);
 
         if (kind != ElementKind::Group)
@@ -442,7 +566,7 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
         for (int i = children.size() - 1; i >= 0; --i) {
             const QDomElement child = children.at(i).toElement();
             if (!child.isNull())
-                pending.push_back({child, current.presentation, element.world});
+                pending.push_back({child, presentation, element.world});
         }
     }
     for (const Skipped& kind : skipped) {
@@ -456,33 +580,6 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
                      .arg(kind.tagName)
                      .arg(kind.firstLine));
     }
-}
-
-QPen SvgRoundtrip::PenOf(const QXmlAttributes& inherited)
-{
-    QPen pen;
-    COMSvgQt::GetPen(&pen, inherited);
-    // The library reads "none" as transparent and then applies "stroke-opacity"
-    // to it; in SVG "none" paints nothing whatever the opacity.
-    if (inherited.value("stroke") == "none" || !pen.color().isValid())
-        pen.setColor(Qt::transparent);
-    return pen;
-}
-
-QBrush SvgRoundtrip::BrushOf(const QXmlAttributes& inherited)
-{
-    QBrush brush;
-    COMSvgQt::GetBrush(&brush, inherited);
-    if (inherited.value("fill") == "none" || !brush.color().isValid() || brush.color().alpha() == 0)
-        return QBrush();
-    return brush;
-}
-
-QFont SvgRoundtrip::FontOf(const QXmlAttributes& inherited)
-{
-    QFont font;
-    COMSvgQt::GetFont(&font, inherited);
-    return font;
 }
 
 const QStringList& SvgRoundtrip::StrokeAttributeNames()
@@ -530,9 +627,8 @@ QPainterPath SvgRoundtrip::OutlineOf(const ElementVisit& visit)
         break;
     case ElementKind::Text:
         // Glyph outlines keep their own fill rule.
-        return TextOutline(visit.element, own, FontOf(visit.inherited));
+        return TextOutline(visit.element, own, visit.font);
     }
-    path.setFillRule(visit.inherited.value("fill-rule") == "evenodd" ? Qt::OddEvenFill
-                                                                     : Qt::WindingFill);
+    path.setFillRule(visit.fillRule);
     return path;
 }

@@ -76,29 +76,28 @@ struct ElementVisit
     ElementKind kind;
     // The element's own attributes.
     QXmlAttributes own;
-    // The presentation attributes in force for the element: the initial SVG
+    // The pen, brush, font and fill rule that the library reads from the
+    // presentation attributes in force for the element: the initial SVG
     // values, overridden down the tree by each ancestor's and the element's
-    // own.
-    QXmlAttributes inherited;
+    // own. A colour that does not read (a paint server such as url(#g), for
+    // which the library has no reading) paints nothing: the pen gets a
+    // transparent colour and the brush no fill.
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    Qt::FillRule fillRule;
     // From the element's user space to the canvas.
     QTransform world;
 };
 
 // Visits the document element and its descendants in document order (parents
-// before children). Elements that draw nothing ("title", "desc", "defs",
-// "metadata") are passed over silently, others that the program does not know
-// with one warning per kind (with their count and the first one's line) at
-// the end; the children of either are not visited.
+// before children). Each presentation attribute is read once, where it is
+// set, and its reading passed down. Elements that draw nothing ("title",
+// "desc", "defs", "metadata") are passed over silently, others that the
+// program does not know with one warning per kind (with their count and the
+// first one's line) at the end; the children of either are not visited.
 void Walk(const QDomDocument& document, const Canvas& canvas,
           const std::function<void(const ElementVisit&)>& visit);
-
-// The pen, brush and font that the library reads from the inherited
-// attributes. A colour that does not read (a paint server such as url(#g), for
-// which the library has no reading) paints nothing: the pen gets a transparent
-// colour and the brush no fill.
-QPen PenOf(const QXmlAttributes& inherited);
-QBrush BrushOf(const QXmlAttributes& inherited);
-QFont FontOf(const QXmlAttributes& inherited);
 
 // The names of the stroke and fill attributes, as the library's writers give them.
 const QStringList& StrokeAttributeNames();

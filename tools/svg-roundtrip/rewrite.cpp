@@ -34,11 +34,11 @@ QByteArray SvgRoundtrip::RewriteDocument(QDomDocument& document)
             element.setAttribute("transform", COMSvgQt::GetTransform(transform));
         }
         if (SetsAny(own, StrokeAttributeNames()))
-            Replace(&element, StrokeAttributeNames(), COMSvgQt::GetPen(PenOf(visit.inherited)));
+            Replace(&element, StrokeAttributeNames(), COMSvgQt::GetPen(visit.pen));
         if (SetsAny(own, FillAttributeNames()))
-            Replace(&element, FillAttributeNames(), COMSvgQt::GetBrush(BrushOf(visit.inherited)));
+            Replace(&element, FillAttributeNames(), COMSvgQt::GetBrush(visit.brush));
         if (own.index("font-size") >= 0)
-            element.setAttribute("font-size", COMSvgQt::GetFontSize(FontOf(visit.inherited)));
+            element.setAttribute("font-size", COMSvgQt::GetFontSize(visit.font));
         if (visit.kind == ElementKind::Path && own.index("d") >= 0)
             element.setAttribute("d", COMSvgQt::GetPath(COMSvgQt::GetPath(own.value("d"))));
         if ((visit.kind == ElementKind::Polyline || visit.kind == ElementKind::Polygon) &&
