@@ -86,6 +86,31 @@ bool IsSymbolicLink(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
+// A square image of one colour, written as PNG.
+void WriteSquare(const QString& path, QColor color)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(color);
+    if (!image.save(path, "PNG"))
+        qFatal("cannot write the image %s", qPrintable(path));
+}
+
+// Whether any pixel of the image is close to the colour.
+bool Shows(const QImage& image, QColor color)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor pixel = argb.pixelColor(x, y);
+            if (pixel.alpha() > 200 && std::abs(pixel.red() - color.red()) < 40 &&
+                std::abs(pixel.green() - color.green()) < 40 &&
+                std::abs(pixel.blue() - color.blue()) < 40)
+                return true;
+        }
+    }
+    return false;
+}
+
 QImage Paint(const Scene& scene)
 {
     QImage image(SceneSize, QImage::Format_ARGB32_Premultiplied);
@@ -242,6 +267,7 @@ private slots:
     void warnsOncePerUnsupportedKind_data();
     void warnsOncePerUnsupportedKind();
     void readsInheritedValuesOnce();
+    void followsReferencesInsideTheFolder();
     void writesIntoDevicesAndLinks();
     void icon();
     void iconFromNamedPlugin();
@@ -584,6 +610,55 @@ void TestSvgRoundtrip::readsInheritedValuesOnce()
     QCOMPARE(image.pixel(7, 25), qRgb(0, 255, 0));
     // The opacity is clamped to 1: the outlines are opaque blue.
     QCOMPARE(image.pixel(5, 25), qRgb(0, 0, 255));
+}
+
+void TestSvgRoundtrip::followsReferencesInsideTheFolder()
+{
+    // The document lies in refs/; the working folder, one above, holds the
+    // file it must not read.
+    QVERIFY(QDir(m_dir.path()).mkpath("refs/sub"));
+    const QString secret = m_dir.filePath("secret.png");
+    WriteSquare(secret, Qt::red);
+    WriteSquare(m_dir.filePath("refs/inside.png"), Qt::green);
+    WriteSquare(m_dir.filePath("refs/sub/below.png"), Qt::blue);
+    QFile::remove(m_dir.filePath("refs/link.png"));
+    QVERIFY(QFile::link(secret, m_dir.filePath("refs/link.png")));
+    const auto image = [](int x, const QString& href) {
+        return QString("<image x=\"%1\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"%2\"/>")
+            .arg(x)
+            .arg(href)
+            .toUtf8();
+    };
+    const QString path =
+        write("refs/doc.svg",
+              MinimalSvg(
+                  image(0, "inside.png") + image(15, "sub/below.png") + image(30, "../secret.png") +
+                      image(45, secret) + image(60, "file://" + secret) + image(75, "secret.png") +
+                      image(90, "link.png"),
+                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"10\""));
+
+    const QString diff = m_dir.filePath("refs-diff.png");
+    const Run compared = run({"compare", path, diff, "--threshold=100"});
+    QVERIFY2(compared.exitCode == 0, qPrintable(compared.err));
+    QCOMPARE(compared.err,
+             QString("svg-roundtrip: skipping 7 unsupported elements <image>, the first at line 1\n"
+                     "svg-roundtrip: not following 4 references outside the document's folder, "
+                     "the first '../secret.png' at line 1\n"
+                     "svg-roundtrip: not following the reference 'secret.png' at line 1: no such "
+                     "file in the document's folder\n"));
+    // Qt's renderer is the middle panel.
+    const QImage qt = QImage(diff).copy(100, 0, 100, 10);
+    QVERIFY(Shows(qt.copy(0, 0, 10, 10), Qt::green));
+    QVERIFY(Shows(qt.copy(15, 0, 10, 10), Qt::blue));
+    QVERIFY(!Shows(qt, Qt::red));
+
+    const QString png = m_dir.filePath("refs-icon.png");
+    const Run icon = run({"icon", path, png, "--size", "100"});
+    QVERIFY2(icon.exitCode == 0, qPrintable(icon.err));
+    const QImage painted(png);
+    QVERIFY(Shows(painted, Qt::green));
+    QVERIFY(Shows(painted, Qt::blue));
+    QVERIFY(!Shows(painted, Qt::red));
 }
 
 void TestSvgRoundtrip::writesIntoDevicesAndLinks()

@@ -2,6 +2,7 @@
 // library's attribute conversions, and makes icons through its icon loader.
 #include "comparison.h"
 #include "document.h"
+#include "references.h"
 #include "render.h"
 #include "rewrite.h"
 
@@ -170,8 +171,8 @@ struct Comparison
 Comparison CompareWithQt(const QByteArray& bytes, const QDomDocument& document, const QString& path)
 {
     const Canvas canvas = CanvasOf(document.documentElement());
-    Comparison comparison{RenderDocument(document, canvas), RenderWithQt(bytes, canvas, path),
-                          PixelDifference()};
+    Comparison comparison{RenderDocument(document, canvas), QImage(), PixelDifference()};
+    comparison.qt = RenderWithQt(ConfineReferences(document, bytes, path), canvas, path);
     comparison.difference = ComparePixels(comparison.library, comparison.qt, PixelTolerance);
     return comparison;
 }
@@ -217,9 +218,10 @@ int Icon(const QStringList& arguments)
     const Arguments parsed = Parse("icon", arguments, {"--size", "--plugin"}, 2, 2);
     const int size = SizeOption(parsed);
     const QString plugin = parsed.options.value("--plugin", DefaultPluginPath());
-    const QByteArray bytes = ReadFile(parsed.positional[0]);
-    ParseDocument(bytes, parsed.positional[0]);
-    SaveImage(MakeIcon(bytes, size, plugin), parsed.positional[1]);
+    const QString path = parsed.positional[0];
+    const QByteArray bytes = ReadFile(path);
+    const QByteArray confined = ConfineReferences(ParseDocument(bytes, path), bytes, path);
+    SaveImage(MakeIcon(confined, size, plugin), parsed.positional[1]);
     return 0;
 }
 
@@ -242,6 +244,7 @@ int Demo()
 
     WriteFile(samplePath, bytes);
     QDomDocument document = ParseDocument(bytes, samplePath);
+    const QByteArray confined = ConfineReferences(document, bytes, samplePath);
     const Comparison comparison = CompareWithQt(bytes, document, samplePath);
     SaveImage(comparison.library, renderPath);
 
@@ -253,7 +256,7 @@ int Demo()
                       RenderDocument(reread, CanvasOf(reread.documentElement())), PixelTolerance);
 
     SaveImage(SideBySide(comparison.library, comparison.qt, PixelTolerance), comparePath);
-    const QImage icon = MakeIcon(bytes, DefaultIconSize, DefaultPluginPath());
+    const QImage icon = MakeIcon(confined, DefaultIconSize, DefaultPluginPath());
     SaveImage(icon, iconPath);
 
     Print(QString("sample   %1").arg(Shown(samplePath)));
