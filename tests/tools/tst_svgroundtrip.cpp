@@ -631,29 +631,33 @@ void TestSvgRoundtrip::followsReferencesInsideTheFolder()
     };
     const QString path =
         write("refs/doc.svg",
-              MinimalSvg(
-                  image(0, "inside.png") + image(15, "sub/below.png") + image(30, "../secret.png") +
-                      image(45, secret) + image(60, "file://" + secret) + image(75, "secret.png") +
-                      image(90, "link.png"),
-                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"10\""));
+              MinimalSvg(image(0, "inside.png") + image(15, "sub/below.png") +
+                             image(30, "../secret.png") + image(45, secret) +
+                             image(60, "file://" + secret) + image(75, "secret.png") +
+                             image(90, "link.png") +
+                             // Qt's renderer reads an element by its local name.
+                             image(105, secret).replace("<image", "<s:image"),
+                         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                         "xmlns:s=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"10\""));
 
     const QString diff = m_dir.filePath("refs-diff.png");
     const Run compared = run({"compare", path, diff, "--threshold=100"});
     QVERIFY2(compared.exitCode == 0, qPrintable(compared.err));
     QCOMPARE(compared.err,
              QString("svg-roundtrip: skipping 7 unsupported elements <image>, the first at line 1\n"
-                     "svg-roundtrip: not following 4 references outside the document's folder, "
+                     "svg-roundtrip: skipping unsupported element <s:image> at line 1\n"
+                     "svg-roundtrip: not following 5 references outside the document's folder, "
                      "the first '../secret.png' at line 1\n"
                      "svg-roundtrip: not following the reference 'secret.png' at line 1: no such "
                      "file in the document's folder\n"));
     // Qt's renderer is the middle panel.
-    const QImage qt = QImage(diff).copy(100, 0, 100, 10);
+    const QImage qt = QImage(diff).copy(120, 0, 120, 10);
     QVERIFY(Shows(qt.copy(0, 0, 10, 10), Qt::green));
     QVERIFY(Shows(qt.copy(15, 0, 10, 10), Qt::blue));
     QVERIFY(!Shows(qt, Qt::red));
 
     const QString png = m_dir.filePath("refs-icon.png");
-    const Run icon = run({"icon", path, png, "--size", "100"});
+    const Run icon = run({"icon", path, png, "--size", "120"});
     QVERIFY2(icon.exitCode == 0, qPrintable(icon.err));
     const QImage painted(png);
     QVERIFY(Shows(painted, Qt::green));
