@@ -805,6 +805,12 @@ void TestSvgRoundtrip::badInput_data()
     // One byte over the limit, and far over it.
     WriteSparse(m_dir.filePath("limit.svg"), 64 * 1024 * 1024 + 1);
     WriteSparse(m_dir.filePath("gigabyte.svg"), 1100 * 1000 * 1000);
+    // 100 references to one file of 700 kB in the folder: 93 MB once inlined.
+    write("big.bin", QByteArray(700 * 1000, 'x'));
+    write("many-images.svg",
+          MinimalSvg(
+              QByteArray("<image width=\"1\" height=\"1\" xlink:href=\"big.bin\"/>").repeated(100),
+              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" height=\"10\""));
     write("page.svg", "<html><body/></html>");
     write("huge.svg", MinimalSvg("", "width=\"100000\" height=\"10\""));
     QDir(m_dir.path()).mkpath("folder.svg");
@@ -839,6 +845,8 @@ void TestSvgRoundtrip::badInput_data()
         false);
     row("icon /dev/urandom out.png",
         "'/dev/urandom' is refused: a document may have at most 64 MiB", false);
+    row("icon many-images.svg out.png",
+        "'many-images.svg' is refused: its images come to more than 64 MiB", false);
     row("render toodeep.svg out.png", "'toodeep.svg' nests elements more than 1000 deep", false);
     row("rewrite deeper.svg out.svg", "'deeper.svg' nests elements more than 1000 deep", false);
     row("icon deeper.svg out.png", "'deeper.svg' nests elements more than 1000 deep", false);

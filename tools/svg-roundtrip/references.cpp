@@ -109,15 +109,17 @@ QByteArray SvgRoundtrip::ConfineReferences(const QDomDocument& document, const Q
             }
             if (!inlined.contains(file)) {
                 const QByteArray data = ReadFile(file);
-                inlinedSize += data.size();
-                if (inlinedSize > MaximumDocumentSize)
-                    throw Failure{QString("'%1' is refused: its images come to more than %2 MiB")
-                                      .arg(path)
-                                      .arg(MaximumDocumentSize >> 20)};
                 inlined.insert(file, "data:" + QMimeDatabase().mimeTypeForData(data).name() +
                                          ";base64," + QString::fromLatin1(data.toBase64()));
             }
-            target.setAttribute(name, inlined.value(file));
+            // Each reference is written out in full: the text grows with each.
+            const QString uri = inlined.value(file);
+            inlinedSize += uri.size();
+            if (inlinedSize > MaximumDocumentSize)
+                throw Failure{QString("'%1' is refused: its images come to more than %2 MiB")
+                                  .arg(path)
+                                  .arg(MaximumDocumentSize >> 20)};
+            target.setAttribute(name, uri);
         }
     }
     for (QDomElement& image : refused)
