@@ -811,6 +811,12 @@ void TestSvgRoundtrip::badInput_data()
           MinimalSvg(
               QByteArray("<image width=\"1\" height=\"1\" xlink:href=\"big.bin\"/>").repeated(100),
               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" height=\"10\""));
+    // UTF-16 with a byte-order mark: the references are not found in the bytes.
+    const QString utf16 =
+        "<!DOCTYPE svg [<!ENTITY e \"x\">]>" + Text(MinimalSvg("<text>&e;</text>"));
+    write("utf16.svg",
+          QByteArray("\xff\xfe") +
+              QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size()));
     write("page.svg", "<html><body/></html>");
     write("huge.svg", MinimalSvg("", "width=\"100000\" height=\"10\""));
     QDir(m_dir.path()).mkpath("folder.svg");
@@ -845,6 +851,8 @@ void TestSvgRoundtrip::badInput_data()
         false);
     row("icon /dev/urandom out.png",
         "'/dev/urandom' is refused: a document may have at most 64 MiB", false);
+    row("render utf16.svg out.png",
+        "'utf16.svg' is refused: it declares entities in UTF-16 or UTF-32", false);
     row("icon many-images.svg out.png",
         "'many-images.svg' is refused: its images come to more than 64 MiB", false);
     row("render toodeep.svg out.png", "'toodeep.svg' nests elements more than 1000 deep", false);
