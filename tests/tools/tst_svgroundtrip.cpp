@@ -672,8 +672,11 @@ void TestSvgRoundtrip::writesIntoDevicesAndLinks()
     // wrongly replaces it does no harm to the system's.
     QString device = m_dir.filePath("null");
     QFile::remove(device);
-    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        // Others cannot replace the system's /dev/null.
+        QVERIFY2(::geteuid() != 0, "run as root, the test needs mknod to make a device node");
         device = "/dev/null";
+    }
     QVERIFY(IsCharacterDevice(device));
     const QString toDevice = m_dir.filePath("to-null.png");
     const QString target = m_dir.filePath("target.png");
