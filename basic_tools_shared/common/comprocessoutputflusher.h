@@ -25,7 +25,7 @@ class BASIC_TOOLS_SHARED_EXPORT COMProcessOutputFlusher : public QObject
     Q_OBJECT
 
 public:
-    COMProcessOutputFlusher(QProcess* process);
+    explicit COMProcessOutputFlusher(QProcess* process);
     // Ends every wait of exec() in progress: a flusher deleted from a slot
     // while exec() waits lets exec() return (relaying nothing more).
     ~COMProcessOutputFlusher() override;
