@@ -38,7 +38,8 @@ void ZORGenericProxy::detachGuardedObjects()
 {
     Links& all = links();
     const std::lock_guard<std::recursive_mutex> lock(all.mutex);
-    for (ZORGuardedObject* object : all.objects.values(this))
+    const QList<ZORGuardedObject*> objects = all.objects.values(this);
+    for (ZORGuardedObject* object : objects)
         object->proxy = nullptr;
     all.objects.remove(this);
 }

@@ -83,7 +83,8 @@ bool FindGroupAttributeNames(const QString& document, QStringList* names)
                 return false;
             if (!found && depth > 1 && reader.qualifiedName() == GroupElement) {
                 found = true;
-                for (const QXmlStreamAttribute& attribute : reader.attributes())
+                const QXmlStreamAttributes attributes = reader.attributes();
+                for (const QXmlStreamAttribute& attribute : attributes)
                     names->append(attribute.qualifiedName().toString());
             }
             break;

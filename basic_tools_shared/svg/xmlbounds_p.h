@@ -236,7 +236,8 @@ public:
     {
         qint64 size = reader.text().size();
         if (reader.tokenType() == QXmlStreamReader::StartElement) {
-            for (const QXmlStreamAttribute& attribute : reader.attributes())
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute& attribute : attributes)
                 size += attribute.qualifiedName().size() + attribute.value().size();
         }
         m_left -= size;
