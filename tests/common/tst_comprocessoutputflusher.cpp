@@ -62,6 +62,7 @@ private slots:
     void programThatCannotStart();
     void execOnProcessNeverStarted();
     void destroyedWhileExecWaits();
+    void execCalledAgainWhileItWaits();
 };
 
 void TestProcessOutputFlusher::initTestCase()
@@ -268,6 +269,32 @@ void TestProcessOutputFlusher::destroyedWhileExecWaits()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(console.output().size() <= expectedOutput("twoparts", 0).size());
+}
+
+void TestProcessOutputFlusher::execCalledAgainWhileItWaits()
+{
+    ConsoleCapture console;
+    QProcess process;
+    COMProcessOutputFlusher flusher(&process);
+    process.start(Helper, {"twoparts"});
+    QVERIFY(process.waitForStarted(30000));
+    bool innerReturned = false;
+    // A slot that waits as well; the helper finishes once it reads a line.
+    QTimer::singleShot(0, &flusher, [&] {
+        QTimer::singleShot(0, &process, [&process] {
+            process.write("\n");
+            process.closeWriteChannel();
+        });
+        flusher.exec();
+        // Returned only once the process has finished, not at once.
+        innerReturned = process.state() == QProcess::NotRunning;
+    });
+    // A wait that is not ended fails the test by its time limit.
+    flusher.exec();
+    QVERIFY(innerReturned);
+    QCOMPARE(process.state(), QProcess::NotRunning);
+    QCOMPARE(console.output(), expectedOutput("twoparts", 0) + expectedOutput("twoparts", 1));
+    QCOMPARE(console.error(), expectedError("twoparts", 0) + expectedError("twoparts", 1));
 }
 
 QTEST_GUILESS_MAIN(TestProcessOutputFlusher)
