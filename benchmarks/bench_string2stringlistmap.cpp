@@ -124,16 +124,22 @@ void blockMerge(benchmark::State& state)
     libraryMerge(state, ordinaryBlocks);
 }
 
-void setMergeOfList(benchmark::State& state)
+// A merge of the benchmark's own on plain maps.
+void mergeOfList(benchmark::State& state, Map (*merge)(Map&, const Map&))
 {
     const int n = int(state.range(0));
     const Map map = oneKey(items(0, n));
     const Map other = oneKey(items(n / 2, n));
     for (auto _ : state) {
         Map target = map;
-        benchmark::DoNotOptimize(setMerge(target, other));
+        benchmark::DoNotOptimize(merge(target, other));
     }
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+void setMergeOfList(benchmark::State& state)
+{
+    mergeOfList(state, setMerge);
 }
 
 void bareSet(benchmark::State& state)
@@ -155,14 +161,7 @@ void bareSet(benchmark::State& state)
 
 void literalMergeOfList(benchmark::State& state)
 {
-    const int n = int(state.range(0));
-    const Map map = oneKey(items(0, n));
-    const Map other = oneKey(items(n / 2, n));
-    for (auto _ : state) {
-        Map target = map;
-        benchmark::DoNotOptimize(literalMerge(target, other));
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    mergeOfList(state, literalMerge);
 }
 
 } // namespace
