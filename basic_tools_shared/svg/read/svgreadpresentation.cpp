@@ -572,8 +572,7 @@ std::optional<COMSvgRead::Paint> COMSvgRead::readPaint(QStringView text, const Q
         const Char* f = skipWsp(q, e);
         if (f == e)
             return finish(f, paint);
-        if (f == q)
-            return fail(q);
+        // CSS needs no whitespace between url() and the fallback's token.
         paint.hasFallback = true;
         const Char* fallbackEnd = scanName(f, e);
         if (equalsAsciiLower(QStringView(f, fallbackEnd - f), "none") &&

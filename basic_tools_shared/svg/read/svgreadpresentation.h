@@ -41,7 +41,7 @@ namespace COMSvgRead {
  * ASCII case-insensitive.
  * `readColor(u"#ff000080")` gives red with alpha 128/255;
  * `readColor(u"rgb(10% 20% 30% / 0.5)")` gives (26, 51, 77) at half alpha;
- * `readColor(u"red blue")` is an error at 4.
+ * `readColor(u"red blue")` is an error at 3.
  */
 BASIC_TOOLS_SHARED_EXPORT std::optional<QColor>
 readColor(QStringView text, const QColor& currentColor = Qt::black, ReadStatus* status = nullptr);
