@@ -15,8 +15,9 @@ constexpr bool startsNumber(Char c)
 
 // A list of values separated by comma-wsp, with whitespace around it. `item`
 // reads one value at p and returns the character after it, or nullptr when
-// none is there; it sets *needsSeparator when the next value may not follow
-// without one (after a unit of letters). Returns where the reading stopped:
+// none is there (then *failure, which is p, may name a later character); it
+// sets *needsSeparator when the next value may not follow without one (after
+// a unit of letters). Returns where the reading stopped:
 // the end, or the error's place with *ok false.
 template <typename Item>
 const Char* readList(const Char* begin, const Char* end, Item item, bool* ok)
@@ -27,10 +28,11 @@ const Char* readList(const Char* begin, const Char* end, Item item, bool* ok)
         return p;
     while (true) {
         bool needsSeparator = false;
-        const Char* after = item(p, &needsSeparator);
+        const Char* failure = p;
+        const Char* after = item(p, &needsSeparator, &failure);
         if (!after) {
             *ok = false;
-            return p;
+            return failure;
         }
         const Char* blank = skipWsp(after, end);
         const Char* next = skipCommaWsp(after, end);
@@ -215,7 +217,7 @@ QVector<double> COMSvgRead::readNumberList(QStringView text, ReadStatus* status)
     bool ok = true;
     const Char* stop = readList(
         b, e,
-        [&](const Char* p, bool*) -> const Char* {
+        [&](const Char* p, bool*, const Char**) -> const Char* {
             double value = 0;
             const Char* after = scanNumber(p, e, &value);
             if (after)
@@ -239,15 +241,17 @@ QVector<double> COMSvgRead::readLengthList(QStringView text, const LengthContext
     bool ok = true;
     const Char* stop = readList(
         b, e,
-        [&](const Char* p, bool* needsSeparator) -> const Char* {
+        [&](const Char* p, bool* needsSeparator, const Char** failure) -> const Char* {
             double number = 0;
             const Char* after = scanNumber(p, e, &number);
             if (!after)
                 return nullptr;
             double px = 0;
             const Char* afterUnit = scanLengthUnit(after, e, number, context, &px);
-            if (!afterUnit)
+            if (!afterUnit) {
+                *failure = after;
                 return nullptr;
+            }
             // CSS reads "1px2" and "1px-2" as one dimension of an unknown unit.
             *needsSeparator = afterUnit != after && *(afterUnit - 1) != '%';
             lengths.append(px);
@@ -271,7 +275,7 @@ QPolygonF COMSvgRead::readPoints(QStringView text, ReadStatus* status)
     bool ok = true;
     const Char* stop = readList(
         b, e,
-        [&](const Char* p, bool*) -> const Char* {
+        [&](const Char* p, bool*, const Char**) -> const Char* {
             double value = 0;
             const Char* after = scanNumber(p, e, &value);
             if (!after)
@@ -308,7 +312,7 @@ std::optional<QRectF> COMSvgRead::readViewBox(QStringView text, ReadStatus* stat
     bool ok = true;
     const Char* stop = readList(
         b, e,
-        [&](const Char* p, bool*) -> const Char* {
+        [&](const Char* p, bool*, const Char**) -> const Char* {
             double value = 0;
             if (count == 4)
                 return nullptr;

@@ -147,7 +147,8 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
     const double y1p = -sinPhi * dx2 + cosPhi * dy2;
     // F.6.6 step 3: radii too small to reach are scaled up uniformly.
     const double lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
-    if (lambda > 1) {
+    const bool scaled = lambda > 1;
+    if (scaled) {
         const double root = std::sqrt(lambda);
         rx *= root;
         ry *= root;
@@ -156,10 +157,11 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
     const double ry2 = ry * ry;
     const double denominator = rx2 * y1p * y1p + ry2 * x1p * x1p;
     double numerator = rx2 * ry2 - denominator;
-    // After the scaling the numerator is zero but for rounding.
     if (numerator < 0)
         numerator = 0;
-    double coefficient = denominator > 0 ? std::sqrt(numerator / denominator) : 0;
+    // Scaled radii reach exactly: the centre is halfway, where the square
+    // root of the rounding noise would move it by 1e-8 of the radius.
+    double coefficient = !scaled && denominator > 0 ? std::sqrt(numerator / denominator) : 0;
     if (largeArc == sweep)
         coefficient = -coefficient;
     const double cxp = coefficient * rx * y1p / ry;
