@@ -33,8 +33,10 @@ struct HelpWanted
 
 std::vector<ReadKind> allKinds()
 {
-    // The presentation kinds join these when their readers are in.
-    return geometryReadKinds();
+    std::vector<ReadKind> kinds = geometryReadKinds();
+    for (const ReadKind& kind : presentationReadKinds())
+        kinds.push_back(kind);
+    return kinds;
 }
 
 double pxOption(const QString& name, const QString& text)
