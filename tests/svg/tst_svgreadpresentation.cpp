@@ -454,6 +454,11 @@ void TestSvgReadPresentation::dashesInPenWidths_data()
         << 2.0 << "4 2" << -1.0 << Qt::CustomDashLine << QVector<double>{2, 1} << 2.5;
     QTest::newRow("width 1, 5 3 2")
         << 1.0 << "5 3 2" << 0.0 << Qt::CustomDashLine << QVector<double>{5, 3, 2, 5, 3, 2} << 0.0;
+    // Qt's dash unit is 1 px for pens thinner than that.
+    QTest::newRow("width 0.5, 8 8")
+        << 0.5 << "8 8" << 2.0 << Qt::CustomDashLine << QVector<double>{8, 8} << 2.0;
+    QTest::newRow("width 0, 8 8") << 0.0 << "8 8" << 0.0 << Qt::CustomDashLine
+                                  << QVector<double>{8, 8} << 0.0;
     QTest::newRow("none") << 2.0 << "none" << 0.0 << Qt::SolidLine << QVector<double>() << 0.0;
     QTest::newRow("0 0") << 2.0 << "0 0" << 0.0 << Qt::SolidLine << QVector<double>() << 0.0;
 }

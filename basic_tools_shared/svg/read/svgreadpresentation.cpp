@@ -765,8 +765,10 @@ void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffs
         pen->setStyle(Qt::SolidLine);
         return;
     }
-    // SVG dash lengths are absolute; Qt's are multiples of the pen width.
-    const double unit = pen->widthF() > 0 ? pen->widthF() : 1;
+    // SVG dash lengths are absolute; Qt's are multiples of the pen width, or
+    // of 1 px for a pen thinner than that (Qt's dash stroker takes
+    // max(width, 1) as its unit).
+    const double unit = std::max(pen->widthF(), 1.0);
     QVector<qreal> pattern;
     pattern.reserve(dashes.lengths.size());
     double sum = 0;

@@ -205,8 +205,8 @@ readDashArray(QStringView text, const LengthContext& context = {}, ReadStatus* s
  * Sets @p pen's dash pattern from SVG's absolute dash lengths and offset (px)
  * for the pen's current width: Qt takes them in multiples of the pen width. A
  * solid array (DashArray::isSolid) makes the pen Qt::SolidLine; a null pen
- * does nothing. A pen of width 0 (which Qt draws one pixel wide) takes the
- * lengths as they are.
+ * does nothing. Qt measures the dashes of a pen thinner than 1 (width 0
+ * included) in px, so such a pen takes the lengths as they are.
  */
 BASIC_TOOLS_SHARED_EXPORT void applyDashes(QPen* pen, const DashArray& dashes, double dashOffset);
 
