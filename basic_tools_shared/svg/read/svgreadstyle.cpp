@@ -547,12 +547,14 @@ ComputedStyle COMSvgRead::computeStyle(const QXmlStreamAttributes& attributes,
 {
     Cascade cascade;
     for (const QXmlStreamAttribute& attribute : attributes) {
+        // The qualified name: "a:fill" without a namespace (a reader that
+        // does not process namespaces) is no presentation attribute either.
         if (!attribute.namespaceUri().isEmpty())
             continue;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        cascade.addAttribute(attribute.name(), attribute.value());
+        cascade.addAttribute(attribute.qualifiedName(), attribute.value());
 #else
-        const QStringRef name = attribute.name();
+        const QStringRef name = attribute.qualifiedName();
         const QStringRef value = attribute.value();
         cascade.addAttribute(QStringView(name.unicode(), name.size()),
                              QStringView(value.unicode(), value.size()));
