@@ -44,7 +44,10 @@ namespace COMSvgRead {
  * `readColor(u"red blue")` is an error at 3.
  */
 BASIC_TOOLS_SHARED_EXPORT std::optional<QColor>
-readColor(QStringView text, const QColor& currentColor = Qt::black, ReadStatus* status = nullptr);
+readColor(QStringView text, const QColor& currentColor, ReadStatus* status = nullptr);
+/** readColor() with `currentColor` black. */
+BASIC_TOOLS_SHARED_EXPORT std::optional<QColor> readColor(QStringView text,
+                                                          ReadStatus* status = nullptr);
 
 /**
  * A `<paint>` value (fill, stroke), as read and before a paint server is
