@@ -774,6 +774,7 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
         return dashes;
     }
     dashes.none = false;
+    dashes.lengths.reserve(8);
     for (;;) {
         double number = 0;
         const Char* q = scanNumber(p, e, &number);
@@ -893,8 +894,9 @@ std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStat
                     q = skipWsp(wordEnd, p);
                 }
             }
+            const Char initial = asciiLower(name.front().unicode());
             for (const char* generic : Generics) {
-                if (equalsAsciiLower(name, generic)) {
+                if (Char(generic[0]) == initial && equalsAsciiLower(name, generic)) {
                     name = QLatin1String(generic);
                     break;
                 }
@@ -1046,7 +1048,8 @@ QFont COMSvgRead::makeFont(const QStringList& families, double sizePx, int cssWe
     QFont font;
     if (!families.isEmpty()) {
         font.setFamily(families.first());
-        font.setFamilies(families);
+        if (families.size() > 1)
+            font.setFamilies(families);
         static const std::pair<const char*, QFont::StyleHint> Hints[] = {
             {"serif", QFont::Serif},
             {"sans-serif", QFont::SansSerif},

@@ -56,10 +56,10 @@ QString withoutComments(QStringView text)
 
 bool hasComment(QStringView text)
 {
-    const Char* p = begin(text);
-    const Char* e = end(text);
-    for (; p + 1 < e; ++p) {
-        if (*p == '/' && p[1] == '*')
+    // QStringView::indexOf searches for one character with SIMD.
+    for (qsizetype slash = text.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = text.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (slash + 1 < text.size() && text.at(slash + 1) == QLatin1Char('*'))
             return true;
     }
     return false;
@@ -437,7 +437,7 @@ public:
         }
         const Property property = propertyOf(name, false);
         if (property != NoProperty) {
-            m_attributes[property] = value;
+            m_attributes[property] = {begin(value), value.size()};
             m_hasAttribute[property] = true;
         }
     }
@@ -538,11 +538,20 @@ private:
                     return;
             }
         }
-        if (m_hasAttribute[property])
-            tryValue(style, parent, property, m_attributes[property], false, reference);
+        if (m_hasAttribute[property]) {
+            const View& value = m_attributes[property];
+            tryValue(style, parent, property, QStringView(value.begin, value.size), false,
+                     reference);
+        }
     }
 
-    std::array<QStringView, PropertyCount> m_attributes;
+    // Left uninitialised: only those with m_hasAttribute set are read.
+    struct View
+    {
+        const Char* begin;
+        qsizetype size;
+    };
+    std::array<View, PropertyCount> m_attributes;
     std::array<bool, PropertyCount> m_hasAttribute;
     std::array<int, PropertyCount> m_last;
     QVarLengthArray<Declaration, 16> m_declarations;
