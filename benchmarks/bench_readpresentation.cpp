@@ -1,7 +1,7 @@
-// The conformant colour reader on "#rrggbb" against QColor's string
-// constructor, and one icon element's computed style (a style attribute of
-// six declarations, three presentation attributes, a parent) against reading
-// the same values with the dialect's brush, pen and font readers.
+// One icon element's computed style (a style attribute of six declarations,
+// three presentation attributes, a parent) against reading the same values
+// with the dialect's brush, pen and font readers. The colour reader is in
+// bench_colors.
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/read/svgreadpresentation.h>
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QFont>
 #include <QPen>
-#include <QRandomGenerator>
 #include <QXmlStreamAttributes>
 
 #include <benchmark/benchmark.h>
@@ -19,15 +18,6 @@
 using namespace COMSvgRead;
 
 namespace {
-
-QStringList hexTexts()
-{
-    QRandomGenerator random(7);
-    QStringList texts;
-    for (int i = 0; i < 64; ++i)
-        texts << QColor::fromRgb(random.bounded(0x1000000)).name();
-    return texts;
-}
 
 // As icon themes write them: the style attribute of an editor, a few plain
 // attributes beside it.
@@ -42,28 +32,6 @@ const std::pair<const char*, const char*> DialectAttributes[] = {
     {"stroke-dasharray", "4,2"}, {"font-size", "12px"},       {"font-family", "Sans"}};
 
 [[maybe_unused]] const bool Registered = [] {
-    const auto colors = [](const char* name, QColor (*read)(const QString&)) {
-        benchmark::RegisterBenchmark(name, [read](benchmark::State& state) {
-            const QStringList texts = hexTexts();
-            for (const QString& text : texts) {
-                if (readColor(text) != QColor(text)) {
-                    state.SkipWithError("readColor differs from QColor");
-                    return;
-                }
-            }
-            int i = 0;
-            for (auto _ : state) {
-                benchmark::DoNotOptimize(read(texts.at(i)));
-                if (++i == texts.size())
-                    i = 0;
-            }
-            state.SetItemsProcessed(state.iterations());
-        });
-    };
-    colors("ReadColor/Library/hex",
-           [](const QString& text) { return readColor(text).value_or(QColor()); });
-    colors("ReadColor/QColor/hex", [](const QString& text) { return QColor(text); });
-
     benchmark::RegisterBenchmark("ComputedStyle/Library/icon", [](benchmark::State& state) {
         QXmlStreamAttributes attributes;
         attributes.append(QStringLiteral("style"), QLatin1String(IconStyle));

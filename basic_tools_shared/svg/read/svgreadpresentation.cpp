@@ -213,8 +213,8 @@ const Char* scanName(const Char* p, const Char* end)
 // The keyword of the whole text among `keywords` (lower case), its index, or
 // -1; the error lies at the word's start or, after a known word, at what
 // follows it.
-int readKeyword(QStringView text, std::initializer_list<const char*> keywords,
-                COMSvgRead::ReadStatus* status)
+template <std::size_t N>
+int readKeyword(QStringView text, const char* const (&keywords)[N], COMSvgRead::ReadStatus* status)
 {
     const Char* b = begin(text);
     const Char* e = end(text);
@@ -236,6 +236,17 @@ int readKeyword(QStringView text, std::initializer_list<const char*> keywords,
     }
     setError(status, b, p);
     return -1;
+}
+
+// The value of the keyword of the whole text, names[i] giving values[i].
+template <typename T, std::size_t N>
+std::optional<T> keywordValue(QStringView text, const char* const (&names)[N], const T (&values)[N],
+                              COMSvgRead::ReadStatus* status)
+{
+    const int index = readKeyword(text, names, status);
+    if (index < 0)
+        return std::nullopt;
+    return values[index];
 }
 
 // A colour keyword (not currentColor): the named colours and transparent.
@@ -695,14 +706,9 @@ std::optional<double> COMSvgRead::readOpacity(QStringView text, ReadStatus* stat
 
 std::optional<Qt::FillRule> COMSvgRead::readFillRule(QStringView text, ReadStatus* status)
 {
-    switch (readKeyword(text, {"nonzero", "evenodd"}, status)) {
-    case 0:
-        return Qt::WindingFill;
-    case 1:
-        return Qt::OddEvenFill;
-    default:
-        return std::nullopt;
-    }
+    static const char* const Names[] = {"nonzero", "evenodd"};
+    static constexpr Qt::FillRule Rules[] = {Qt::WindingFill, Qt::OddEvenFill};
+    return keywordValue(text, Names, Rules, status);
 }
 
 std::optional<double> COMSvgRead::readStrokeWidth(QStringView text, const LengthContext& context,
@@ -718,21 +724,17 @@ std::optional<double> COMSvgRead::readStrokeWidth(QStringView text, const Length
 
 std::optional<Qt::PenCapStyle> COMSvgRead::readLineCap(QStringView text, ReadStatus* status)
 {
+    static const char* const Names[] = {"butt", "round", "square"};
     static constexpr Qt::PenCapStyle Caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
-    const int index = readKeyword(text, {"butt", "round", "square"}, status);
-    if (index < 0)
-        return std::nullopt;
-    return Caps[index];
+    return keywordValue(text, Names, Caps, status);
 }
 
 std::optional<Qt::PenJoinStyle> COMSvgRead::readLineJoin(QStringView text, ReadStatus* status)
 {
+    static const char* const Names[] = {"miter", "miter-clip", "round", "arcs", "bevel"};
     static constexpr Qt::PenJoinStyle Joins[] = {Qt::SvgMiterJoin, Qt::SvgMiterJoin, Qt::RoundJoin,
                                                  Qt::RoundJoin, Qt::BevelJoin};
-    const int index = readKeyword(text, {"miter", "miter-clip", "round", "arcs", "bevel"}, status);
-    if (index < 0)
-        return std::nullopt;
-    return Joins[index];
+    return keywordValue(text, Names, Joins, status);
 }
 
 std::optional<double> COMSvgRead::readMiterLimit(QStringView text, ReadStatus* status)
@@ -927,10 +929,9 @@ std::optional<double> COMSvgRead::readFontSize(QStringView text, double parentSi
         // ratio of 1.2 for relative-size, as browsers use it.
         static constexpr double Sizes[] = {
             16 * 3 / 5.0, 16 * 3 / 4.0, 16 * 8 / 9.0, 16, 16 * 6 / 5.0, 16 * 3 / 2.0, 32, 0, 0};
-        const int index = readKeyword(text,
-                                      {"xx-small", "x-small", "small", "medium", "large", "x-large",
-                                       "xx-large", "larger", "smaller"},
-                                      status);
+        static const char* const Names[] = {"xx-small", "x-small",  "small",  "medium", "large",
+                                            "x-large",  "xx-large", "larger", "smaller"};
+        const int index = readKeyword(text, Names, status);
         if (index < 0)
             return std::nullopt;
         if (index == 7)
@@ -957,7 +958,8 @@ std::optional<int> COMSvgRead::readFontWeight(QStringView text, int parentWeight
     const Char* b = begin(text);
     const Char* p = skipWsp(b, end(text));
     if (p < end(text) && isAsciiLetter(*p)) {
-        switch (readKeyword(text, {"normal", "bold", "bolder", "lighter"}, status)) {
+        static const char* const Names[] = {"normal", "bold", "bolder", "lighter"};
+        switch (readKeyword(text, Names, status)) {
         case 0:
             return 400;
         case 1:
@@ -1032,14 +1034,9 @@ std::optional<QFont::Style> COMSvgRead::readFontStyle(QStringView text, ReadStat
         setOk(status);
         return QFont::StyleOblique;
     }
-    switch (readKeyword(text, {"normal", "italic"}, status)) {
-    case 0:
-        return QFont::StyleNormal;
-    case 1:
-        return QFont::StyleItalic;
-    default:
-        return std::nullopt;
-    }
+    static const char* const Names[] = {"normal", "italic"};
+    static constexpr QFont::Style Styles[] = {QFont::StyleNormal, QFont::StyleItalic};
+    return keywordValue(text, Names, Styles, status);
 }
 
 QFont COMSvgRead::makeFont(const QStringList& families, double sizePx, int cssWeight,
