@@ -25,6 +25,7 @@ struct Count
 {
     qint64 values = 0;
     qint64 accepted = 0;
+    QStringList rejected; // the first few, to show what is refused
 };
 
 const QMap<QString, Reader>& readers()
@@ -81,6 +82,8 @@ struct Survey
             (fromStyle && (word == QLatin1String("initial") || word == QLatin1String("unset")));
         if (keyword || (*reader)(value))
             ++count.accepted;
+        else if (count.rejected.size() < 3)
+            count.rejected << value.toString();
     }
 
     void file(const QString& path)
@@ -130,8 +133,11 @@ void printTable(const char* title, const QMap<QString, Count>& counts)
     qint64 values = 0;
     qint64 accepted = 0;
     for (auto i = counts.begin(); i != counts.end(); ++i) {
-        std::printf("%-20s %12lld %12lld %8.3f%%\n", qPrintable(i.key()), i->values, i->accepted,
+        std::printf("%-20s %12lld %12lld %8.3f%%", qPrintable(i.key()), i->values, i->accepted,
                     i->values ? 100.0 * double(i->accepted) / double(i->values) : 0.0);
+        for (const QString& text : i->rejected)
+            std::printf("  \"%s\"", qPrintable(text.left(40)));
+        std::printf("\n");
         values += i->values;
         accepted += i->accepted;
     }
