@@ -658,7 +658,8 @@ QBrush COMSvgRead::paintBrush(const Paint& paint, double opacity,
 {
     opacity = clamp01(opacity);
     const auto solid = [opacity](QColor color) {
-        color.setAlphaF(color.alphaF() * opacity);
+        if (opacity < 1)
+            color.setAlphaF(color.alphaF() * opacity);
         return QBrush(color);
     };
     switch (paint.kind) {
