@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <QString>
 #include <QTransform>
 #include <QVector>
@@ -187,6 +188,22 @@ inline std::optional<QPolygonF> points(const QByteArray& text)
     if (!ok)
         return std::nullopt;
     return context.points;
+}
+
+// The same values in the forms svgpp's grammars read, where SVG 2 allows
+// more (SVG 2, basic data types): a number ending in its dot ("12." is
+// "12.0"), and numbers that touch because the next cannot continue the last
+// ("1-2", ".5.5"), which svgpp's transform and list grammars refuse.
+inline QByteArray svgppForm(const QByteArray& text)
+{
+    static const QRegularExpression trailingDot(QStringLiteral("(\\d)\\.(?![\\d])"));
+    static const QRegularExpression touchingSign(QStringLiteral("(?<=[\\d.])([-+])"));
+    static const QRegularExpression touchingDot(QStringLiteral("(\\.\\d+)(?=\\.)"));
+    QString form = QString::fromUtf8(text);
+    form.replace(trailingDot, QStringLiteral("\\1.0"));
+    form.replace(touchingSign, QStringLiteral(" \\1"));
+    form.replace(touchingDot, QStringLiteral("\\1 "));
+    return form.toUtf8();
 }
 
 // ---------------------------------------------------------------------------

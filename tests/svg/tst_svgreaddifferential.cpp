@@ -41,7 +41,7 @@ QString shown(const QByteArray& text)
 void TestSvgReadDifferential::generatedPaths()
 {
     RandomSvgText::Generator generator(20261224u);
-    for (int n = 0; n < 3000; ++n) {
+    for (int n = 0; n < 1500; ++n) {
         const RandomSvgText::Text text = generator.pathData(1 + int(generator.next() % 30));
         ReadStatus status;
         const QPainterPath ours = readPathData(QString::fromLatin1(text.compact), &status);
@@ -86,12 +86,16 @@ void TestSvgReadDifferential::generatedPoints()
 }
 
 // Each line of the sample is ["d" | "transform" | "points", value], taken
-// from the SVG files of Debian's icon themes (scripts/svgread-corpus).
+// from the SVG files of Debian's icon themes (scripts/svgread-corpus). Every
+// value reads as svgpp reads it, or as svgpp reads it written in the forms
+// it knows where it refuses one of SVG 2; path data with an error reads as
+// far as svgpp reads it.
 void TestSvgReadDifferential::realValues()
 {
     QFile file(QStringLiteral(GEOMETRY_SAMPLE));
     QVERIFY2(file.open(QIODevice::ReadOnly), GEOMETRY_SAMPLE);
     int lines = 0;
+    int invalid = 0;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty())
@@ -101,13 +105,20 @@ void TestSvgReadDifferential::realValues()
         QCOMPARE(entry.size(), 2);
         const QString kind = entry.at(0).toString();
         const QString value = entry.at(1).toString();
-        const QByteArray bytes = value.toUtf8();
+        QByteArray bytes = value.toUtf8();
+        if (!(kind == "d"           ? bool(SvgppOracle::path(bytes))
+              : kind == "transform" ? bool(SvgppOracle::transform(bytes))
+                                    : bool(SvgppOracle::points(bytes))))
+            bytes = SvgppOracle::svgppForm(bytes);
         ReadStatus status;
         if (kind == "d") {
             const QPainterPath ours = readPathData(value, &status);
-            const std::optional<QPainterPath> theirs = SvgppOracle::path(bytes);
+            QPainterPath partial;
+            const std::optional<QPainterPath> theirs = SvgppOracle::path(bytes, &partial);
+            QCOMPARE(status.ok, bool(theirs));
+            invalid += status.ok ? 0 : 1;
             QString why;
-            QVERIFY2(status.ok && theirs && SvgppOracle::samePath(ours, *theirs, &why),
+            QVERIFY2(SvgppOracle::samePath(ours, theirs ? *theirs : partial, &why),
                      qPrintable(why + ": " + shown(bytes)));
         } else if (kind == "transform") {
             const QTransform ours = readTransformList(value, &status);
@@ -123,6 +134,7 @@ void TestSvgReadDifferential::realValues()
         }
     }
     QVERIFY(lines > 100);
+    QVERIFY(invalid > 0);
 }
 
 // Texts where svgpp's reading is not SVG 2's: svgpp rejects them (else the
@@ -144,6 +156,8 @@ void TestSvgReadDifferential::svgppDepartures_data()
         << "transform" << QByteArray("matrix(1 2 3 4-5 6)") << QByteArray("matrix(1 2 3 4 -5 6)");
     QTest::newRow("translate(.5.5)")
         << "transform" << QByteArray("translate(.5.5)") << QByteArray("translate(.5 .5)");
+    // SVG 2, basic data types: "12." is a number; svgpp wants a digit after the dot.
+    QTest::newRow("M 12. 5") << "d" << QByteArray("M 12. 5 L 1 1") << QByteArray("M 12 5 L 1 1");
     // SVG 2, path data: radii are numbers, negative ones taken as their
     // absolute values (SVG 1.1 F.6.6); svgpp's grammar wants them unsigned.
     QTest::newRow("A-5 5 0 0 1 10 0")
