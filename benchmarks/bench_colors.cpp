@@ -1,9 +1,11 @@
 // GetColor on "#rrggbb", named colours and rgb(...) against QColor's string
 // constructor and the literal regular-expression form; the brush reader and
 // writer on one element's fill attributes.
-#include "vocabulary_p.h"
+#include "literalcolor.h"
+#include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QBrush>
 #include <QColor>
@@ -13,24 +15,9 @@
 #include <cstdint>
 #include <string>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
-
-// Matches on the shared object and reads its captures back, as a reader that
-// serves one thread at a time would.
-QColor literalColor(const QString& text)
-{
-    if (text == None)
-        return QColor(Qt::transparent);
-    if (RgbRegExp.exactMatch(text.trimmed())) {
-        QColor color;
-        color.setRgb(int(RgbRegExp.cap(1).toDouble()), int(RgbRegExp.cap(2).toDouble()),
-                     int(RgbRegExp.cap(3).toDouble()), 255);
-        return color;
-    }
-    return QColor(text);
-}
 
 QStringList hexTexts()
 {
@@ -83,13 +70,8 @@ void registerCalls(const std::string& name, const QStringList& texts, Call call)
 
 QXmlAttributes fillAttributes()
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    attributes.append(Fill, QString(), QString(), QStringLiteral("#336699"));
-    attributes.append(FillOpacity, QString(), QString(), QStringLiteral("0.50"));
-    return attributes;
+    return xmlAttributes(
+        {{Fill, QStringLiteral("#336699")}, {FillOpacity, QStringLiteral("0.50")}});
 }
 
 [[maybe_unused]] const bool Registered = [] {

@@ -1,5 +1,7 @@
 #include "comsvgqt.h"
+#include "transforms_p.h"
 #include "vocabulary_p.h"
+#include "xmlattributes_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
@@ -9,20 +11,13 @@
 #include <QTransform>
 #include <QXmlStreamReader>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
 using COMStringConversions::StrToReal;
 
-namespace COMSvgQt {
-namespace Internal {
-
-// Pattern searches the transform reader has made on this thread. Not declared
-// in any header: a test that compiles this source in counts with it, to show
-// that the reader's work grows linearly with the text.
-thread_local long long TransformSearchCount = 0;
-
-} // namespace Internal
-} // namespace COMSvgQt
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+thread_local long long COMSvgQt::Internal::TransformSearchCount = 0;
+#endif
 
 namespace {
 
@@ -45,14 +40,19 @@ public:
     int nextFrom(const QString& text, int position)
     {
         if (!m_searched || (isValid(m_candidate) && m_candidate < position)) {
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
             ++COMSvgQt::Internal::TransformSearchCount;
+#endif
             m_candidate = m_regExp.indexIn(text, position, QRegExp::CaretAtZero);
             m_searched = true;
         }
         return m_candidate;
     }
 
-    double number(int capture) const { return StrToReal(m_regExp.cap(capture)); }
+    double number(int capture) const
+    {
+        return StrToReal(m_regExp.cap(capture));
+    }
 
 private:
     QRegExp& m_regExp;
@@ -148,13 +148,10 @@ void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attribu
 
 QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
+    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
 
     const int depth = ElementDepth(document);
-    if (!isValid(depth) || depth > MaxElementDepth)
+    if (depth < 0 || depth > MaxElementDepth)
         return result;
     QDomDocument dom;
     // A failed parse keeps the part read before the fault; that part is no

@@ -7,7 +7,7 @@
 #include <QString>
 
 namespace COMSvgQt {
-namespace Vocabulary {
+namespace Internal {
 
 // Keywords, in construction order.
 extern const QString GroupElement;     // "g"
@@ -71,6 +71,8 @@ extern const QString FourNumbersPattern;
 // thread's copy (which shares the compiled engine), so captures never cross
 // threads.
 extern const QRegExp WhitespaceRegExp;
+// The rgb() form: the colour reader scans for it directly (MatchRgb in
+// colors.cpp) and tests compare the scan with this pattern's exact match.
 extern const QRegExp RgbRegExp;
 extern const QRegExp LengthRegExp;
 extern const QRegExp FourNumbersRegExp;
@@ -91,7 +93,7 @@ QRegExp& ThreadCopy()
     return copy;
 }
 
-} // namespace Vocabulary
+} // namespace Internal
 } // namespace COMSvgQt
 
 #endif // BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H

@@ -1,8 +1,8 @@
-#include "vocabulary_p.h"
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QtTest>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 

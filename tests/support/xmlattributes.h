@@ -1,8 +1,9 @@
 // Attribute lists for the readers' tests, built from name-value pairs.
-#ifndef BASIC_TOOLS_SHARED_TESTS_SVG_XMLATTRIBUTES_H
-#define BASIC_TOOLS_SHARED_TESTS_SVG_XMLATTRIBUTES_H
+#ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H
+#define BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/xmlattributes_p.h>
 
 #include <QList>
 #include <QString>
@@ -13,10 +14,7 @@ using Pairs = QList<std::pair<QString, QString>>;
 
 inline QXmlAttributes xmlAttributes(const Pairs& pairs)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
+    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
     for (const auto& pair : pairs)
         result.append(pair.first, QString(), QString(), pair.second);
     return result;
@@ -31,4 +29,4 @@ inline QXmlAttributes xmlAttributes(const COMSvgQt::Attributes& attributes)
     return xmlAttributes(pairs);
 }
 
-#endif // BASIC_TOOLS_SHARED_TESTS_SVG_XMLATTRIBUTES_H
+#endif // BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H
