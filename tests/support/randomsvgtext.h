@@ -2,8 +2,8 @@
 // grammars: every command letter, absolute and relative, repeated groups,
 // separators of every kind and none where the grammar allows, compact
 // numbers and flags. For the differential test and the benchmarks.
-#ifndef BASIC_TOOLS_SHARED_TESTS_SVG_RANDOMSVGTEXT_H
-#define BASIC_TOOLS_SHARED_TESTS_SVG_RANDOMSVGTEXT_H
+#ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_RANDOMSVGTEXT_H
+#define BASIC_TOOLS_SHARED_TESTS_SUPPORT_RANDOMSVGTEXT_H
 
 #include <QByteArray>
 
@@ -270,4 +270,4 @@ private:
 
 } // namespace RandomSvgText
 
-#endif // BASIC_TOOLS_SHARED_TESTS_SVG_RANDOMSVGTEXT_H
+#endif // BASIC_TOOLS_SHARED_TESTS_SUPPORT_RANDOMSVGTEXT_H

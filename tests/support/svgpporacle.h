@@ -1,8 +1,8 @@
 // svgpp (header-only, on Boost) as the oracle of path data, transform lists
-// and points, and the geometric comparison of two readings. Shared by the
-// differential test and the corpus program beside it; not part of the library.
-#ifndef BASIC_TOOLS_SHARED_TESTS_SVG_SVGPPORACLE_H
-#define BASIC_TOOLS_SHARED_TESTS_SVG_SVGPPORACLE_H
+// and points, and the geometric comparison of two readings. For the
+// differential test, the corpus program and the benchmarks; not part of the library.
+#ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_SVGPPORACLE_H
+#define BASIC_TOOLS_SHARED_TESTS_SUPPORT_SVGPPORACLE_H
 
 #include <QByteArray>
 #include <QPainterPath>
@@ -337,4 +337,4 @@ inline bool samePath(const QPainterPath& a, const QPainterPath& b, QString* why 
 
 } // namespace SvgppOracle
 
-#endif // BASIC_TOOLS_SHARED_TESTS_SVG_SVGPPORACLE_H
+#endif // BASIC_TOOLS_SHARED_TESTS_SUPPORT_SVGPPORACLE_H
