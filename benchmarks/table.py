@@ -36,6 +36,8 @@ TARGETS = [
     ("merge of colliding vs ordinary blocks, 100,000", "Merge/Colliding/100000", "Merge/Blocks/100000", "cost", 1.3),
     ("GetColor \"#rrggbb\" vs QColor(QString)", "GetColor/Library/hex", "GetColor/QColor/hex", "faster", 0.5),
     ("GetColor rgb(...) vs literal QRegExp form", "GetColor/Library/rgb", "GetColor/Literal/rgb", "faster", 3.0),
+    ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
+    ("computed style of an icon element vs dialect readers", "ComputedStyle/Library/icon", "ComputedStyle/Dialect/icon", "faster", 3.0),
 ] + [
     ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
     # The patterns the readers match on; colours are scanned without one.
@@ -101,7 +103,7 @@ def reference_of(name):
 
 
 GROUPS = ["PathRead", "PathWrite", "TransformRead", "GetColor", "BrushRead", "BrushWrite",
-          "PenRead", "PenWrite", "Merge", "RegExpCopy"]
+          "PenRead", "PenWrite", "Merge", "RegExpCopy", "ReadColor", "ComputedStyle"]
 
 
 def order(name):
