@@ -221,9 +221,12 @@ int readKeyword(QStringView text, const char* const (&keywords)[N], COMSvgRead::
     const Char* p = skipWsp(b, e);
     const Char* wordEnd = scanName(p, e);
     const QStringView word(p, wordEnd - p);
+    // A word that differs in its first letter is no match: most are
+    // rejected without the full comparison.
+    const Char initial = word.isEmpty() ? 0 : asciiLower(word.front().unicode());
     int index = 0;
     for (const char* keyword : keywords) {
-        if (equalsAsciiLower(word, keyword)) {
+        if (initial == Char(keyword[0]) && equalsAsciiLower(word, keyword)) {
             const Char* rest = skipWsp(wordEnd, e);
             if (rest != e) {
                 setError(status, b, wordEnd);
@@ -832,7 +835,10 @@ void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffs
     }
     // SVG 2: a negative offset counts from the pattern's end; one period
     // further on draws the same dashes.
-    double offset = std::isfinite(sum) ? std::fmod(dashOffset, sum) : 0;
+    // fmod(+-0, y) is +-0 for a y other than 0 (sum > 0 here): the common
+    // zero offset needs no division.
+    double offset =
+        std::isfinite(sum) ? (dashOffset == 0 ? dashOffset : std::fmod(dashOffset, sum)) : 0;
     if (!std::isfinite(offset))
         offset = 0;
     if (offset < 0)

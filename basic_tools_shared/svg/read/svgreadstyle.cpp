@@ -11,6 +11,8 @@
 #include <QXmlStreamAttributes>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 using namespace COMSvgRead;
 using namespace COMSvgRead::Internal;
@@ -242,6 +244,56 @@ constexpr auto makeByLength()
 }
 constexpr std::array<std::array<int, 3>, 18> PropertiesByLength = makeByLength();
 
+// Each name as UTF-16 with, per character, the bit that ASCII case folding
+// sets: 0x20 for a letter, 0 for "-". For a letter l, c | 0x20 == l holds for
+// exactly c == l and c == l - 0x20, its capital (only bit 5 differs), so
+// (c | fold) == lower is ASCII case-insensitive equality, and c == lower the
+// case-sensitive one.
+struct PropertyKey
+{
+    Char lower[17];
+    Char fold[17];
+};
+
+constexpr auto makeKeys()
+{
+    std::array<PropertyKey, PropertyCount> keys{};
+    for (int i = 0; i < PropertyCount; ++i) {
+        for (int k = 0; k < Properties[i].length; ++k) {
+            const char c = Properties[i].name[k];
+            keys[std::size_t(i)].lower[k] = Char(c);
+            keys[std::size_t(i)].fold[k] = c >= 'a' && c <= 'z' ? 0x20 : 0;
+        }
+    }
+    return keys;
+}
+constexpr std::array<PropertyKey, PropertyCount> PropertyKeys = makeKeys();
+
+inline std::uint64_t fourChars(const Char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Whether the name of `length` (4 to 17) characters is the key's, four
+// characters at a time: at offsets 0, 4, 8, ... and, for the rest, the last
+// four (which may overlap the ones before; every character is compared).
+bool sameName(const Char* text, qsizetype length, const PropertyKey& key, bool caseInsensitive)
+{
+    for (qsizetype i = 0;; i += 4) {
+        if (i + 4 > length)
+            i = length - 4;
+        std::uint64_t word = fourChars(text + i);
+        if (caseInsensitive)
+            word |= fourChars(key.fold + i);
+        if (word != fourChars(key.lower + i))
+            return false;
+        if (i + 4 >= length)
+            return true;
+    }
+}
+
 // Attribute names are case-sensitive (XML); property names in style are not.
 Property propertyOf(QStringView name, bool caseInsensitive)
 {
@@ -252,14 +304,7 @@ Property propertyOf(QStringView name, bool caseInsensitive)
     for (int index : PropertiesByLength[std::size_t(length)]) {
         if (index < 0)
             break;
-        const char* candidate = Properties[index].name;
-        qsizetype i = 0;
-        for (; i < length; ++i) {
-            const Char c = caseInsensitive ? asciiLower(text[i]) : text[i];
-            if (c != Char(candidate[i]))
-                break;
-        }
-        if (i == length)
+        if (sameName(text, length, PropertyKeys[std::size_t(index)], caseInsensitive))
             return Properties[index].property;
     }
     return NoProperty;
@@ -400,6 +445,10 @@ Keyword cssWideKeyword(QStringView value, bool fromStyle)
 {
     const QStringView word = trimmed(begin(value), end(value));
     if (word.size() < 5 || word.size() > 7)
+        return Keyword::None;
+    // Each keyword starts with "i" or "u": most values end here.
+    const Char first = asciiLower(word.front().unicode());
+    if (first != 'i' && first != 'u')
         return Keyword::None;
     if (equalsAsciiLower(word, "inherit"))
         return Keyword::Inherit;

@@ -55,6 +55,9 @@ inline const Char* skipCommaWsp(const Char* p, const Char* end)
 // at p or its value overflows a double (an error, as browsers take it); a
 // value below the smallest subnormal reads as a zero of its sign.
 const Char* scanNumber(const Char* p, const Char* end, double* value);
+// scanNumber() without its fast path for short numbers: the same results, for
+// the tests that compare the two.
+const Char* scanGeneralNumber(const Char* p, const Char* end, double* value);
 
 // Whether text, folded to ASCII lower case, is `lower` (already lower case,
 // ASCII). CSS keywords, units and function names compare so.
