@@ -515,23 +515,34 @@ const Char* scanColor(const Char* p, const Char* end, const QColor* currentColor
 
 namespace {
 
+// The common "#rrggbb" as the whole text: the same reading as scanColor's (six
+// digits, nothing after them), in one go; false for any other text.
+bool readWholeHex6(QStringView text, QColor* color)
+{
+    const Char* b = begin(text);
+    if (text.size() != 7 || b[0] != '#')
+        return false;
+    int digits = 0;
+    unsigned value = 0;
+    for (int i = 1; i < 7; ++i) {
+        const int digit = hexValue(b[i]);
+        digits |= digit;
+        value = value << 4 | unsigned(digit & 0xf);
+    }
+    if (digits < 0)
+        return false;
+    *color = QColor(QRgb(value));
+    return true;
+}
+
 std::optional<QColor> readColorText(QStringView text, const QColor* currentColor,
                                     COMSvgRead::ReadStatus* status)
 {
     const Char* b = begin(text);
-    // The common "#rrggbb" alone: the same reading as scanColor's, in one go.
-    if (text.size() == 7 && b[0] == '#') {
-        int digits = 0;
-        unsigned value = 0;
-        for (int i = 1; i < 7; ++i) {
-            const int digit = hexValue(b[i]);
-            digits |= digit;
-            value = value << 4 | unsigned(digit & 0xf);
-        }
-        if (digits >= 0) {
-            setOk(status);
-            return QColor(QRgb(value));
-        }
+    QColor hex;
+    if (readWholeHex6(text, &hex)) {
+        setOk(status);
+        return hex;
     }
     const Char* e = end(text);
     const Char* p = skipWsp(b, e);
@@ -573,6 +584,12 @@ bool COMSvgRead::Paint::operator==(const Paint& other) const
 std::optional<COMSvgRead::Paint> COMSvgRead::readPaint(QStringView text, const QColor& currentColor,
                                                        ReadStatus* status)
 {
+    // "#rrggbb" alone names no keyword, function or url: the colour it reads.
+    QColor hex;
+    if (readWholeHex6(text, &hex)) {
+        setOk(status);
+        return Paint::fromColor(hex);
+    }
     const Char* b = begin(text);
     const Char* e = end(text);
     const Char* p = skipWsp(b, e);

@@ -9,6 +9,7 @@
 #include <QDomNamedNodeMap>
 #include <QVarLengthArray>
 #include <QXmlStreamAttributes>
+#include <QtAlgorithms>
 
 #include <array>
 #include <cstdint>
@@ -468,6 +469,12 @@ const ComputedStyle& initialStyle()
     return initial;
 }
 
+constexpr quint32 bit(Property property)
+{
+    return quint32(1) << property;
+}
+static_assert(PropertyCount <= 32, "one bit per property");
+
 // The values of one element, gathered attribute by attribute, then resolved.
 class Cascade
 {
@@ -488,6 +495,7 @@ public:
         if (property != NoProperty) {
             m_attributes[property] = {begin(value), value.size()};
             m_hasAttribute[property] = true;
+            m_present |= bit(property);
         }
     }
     // For values that the caller's container does not keep (DOM, Attributes).
@@ -508,17 +516,13 @@ public:
         style.transform = QTransform();
         // Font size first (em and ex of the other lengths), then the colour
         // (currentColor of the paints).
-        static constexpr Property Order[PropertyCount] = {
-            FontSize,         Color,           Fill,
-            FillOpacity,      FillRule,        Stroke,
-            StrokeWidth,      StrokeLinecap,   StrokeLinejoin,
-            StrokeMiterlimit, StrokeDasharray, StrokeDashoffset,
-            StrokeOpacity,    Opacity,         FontFamily,
-            FontWeight,       FontStyle,       Transform};
-        for (Property property : Order) {
-            if (m_last[property] >= 0 || m_hasAttribute[property])
-                resolveProperty(&style, parent, property, reference);
-        }
+        // Color is the first property of the enum: after font size, the
+        // properties with a value go in the enum's order.
+        static_assert(Color == 0, "color resolves before the paints");
+        if (m_present & bit(FontSize))
+            resolveProperty(&style, parent, FontSize, reference);
+        for (quint32 rest = m_present & ~bit(FontSize); rest != 0; rest &= rest - 1)
+            resolveProperty(&style, parent, Property(qCountTrailingZeroBits(rest)), reference);
         // CSS Color 4: currentColor computes to itself and is used as the
         // element's own colour, inherited paints included.
         for (Paint* paint : {&style.fill, &style.stroke}) {
@@ -551,6 +555,9 @@ private:
                                           return;
                                       m_declarations.append({value, m_last[property], important});
                                       m_last[property] = int(m_declarations.size() - 1);
+                                      m_present |= bit(property);
+                                      if (important)
+                                          m_important |= bit(property);
                                   });
     }
 
@@ -579,7 +586,11 @@ private:
     void resolveProperty(ComputedStyle* style, const ComputedStyle& parent, Property property,
                          double reference) const
     {
+        // Without an important declaration the first pass would find none.
+        const bool anyImportant = m_important & bit(property);
         for (bool important : {true, false}) {
+            if (important && !anyImportant)
+                continue;
             for (int i = m_last[property]; i >= 0; i = m_declarations[i].previous) {
                 const Declaration& d = m_declarations[i];
                 if (d.important == important &&
@@ -603,6 +614,10 @@ private:
     std::array<View, PropertyCount> m_attributes;
     std::array<bool, PropertyCount> m_hasAttribute;
     std::array<int, PropertyCount> m_last;
+    // One bit per property: whether it has a declaration or an attribute,
+    // and whether an important declaration.
+    quint32 m_present = 0;
+    quint32 m_important = 0;
     QVarLengthArray<Declaration, 16> m_declarations;
     // QString keeps its characters where they are when it moves, so views
     // into these stay valid as the array grows.
