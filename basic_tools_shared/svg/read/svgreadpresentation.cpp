@@ -2,6 +2,8 @@
 
 #include "svgscan_p.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -797,7 +799,8 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
         return dashes;
     }
     dashes.none = false;
-    dashes.lengths.reserve(8);
+    // Gathered here first, so that the list is allocated once at its size.
+    QVarLengthArray<double, 16> lengths;
     for (;;) {
         double number = 0;
         const Char* q = scanNumber(p, e, &number);
@@ -809,7 +812,7 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
             return fail(q);
         if (px < 0)
             return fail(p);
-        dashes.lengths.append(px);
+        lengths.append(px);
         const Char* s = skipCommaWsp(u, e);
         if (s == e) {
             // A trailing comma leaves the list unfinished.
@@ -821,12 +824,12 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
             return fail(u);
         p = s;
     }
-    const int count = dashes.lengths.size();
-    if (count % 2 != 0) {
-        dashes.lengths.reserve(2 * count);
-        for (int i = 0; i < count; ++i)
-            dashes.lengths.append(dashes.lengths.at(i));
-    }
+    const int count = int(lengths.size());
+    const int repeats = count % 2 != 0 ? 2 : 1;
+    dashes.lengths.resize(count * repeats);
+    double* out = dashes.lengths.data();
+    for (int r = 0; r < repeats; ++r)
+        out = std::copy(lengths.cbegin(), lengths.cend(), out);
     setOk(status);
     return dashes;
 }
@@ -843,11 +846,12 @@ void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffs
     // of 1 px for a pen thinner than that (Qt's dash stroker takes
     // max(width, 1) as its unit).
     const double unit = std::max(pen->widthF(), 1.0);
-    QVector<qreal> pattern;
-    pattern.reserve(dashes.lengths.size());
+    // Made at its size and filled in place: one allocation, no growth.
+    QVector<qreal> pattern(dashes.lengths.size());
+    qreal* out = pattern.data();
     double sum = 0;
     for (double length : dashes.lengths) {
-        pattern.append(length / unit);
+        *out++ = length / unit;
         sum += length;
     }
     // SVG 2: a negative offset counts from the pattern's end; one period
@@ -930,7 +934,10 @@ std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStat
         }
         if (name.isEmpty())
             return fail(p);
-        families.append(name);
+        // Moved in: Qt 5's QList has no append(T&&), and a copy counts
+        // references up and down again.
+        families.append(QString());
+        families.last().swap(name);
         p = skipWsp(p, e);
         if (p == e)
             break;
@@ -1085,8 +1092,9 @@ QFont COMSvgRead::makeFont(const QStringList& families, double sizePx, int cssWe
             {"fantasy", QFont::Fantasy}};
         bool hinted = false;
         for (const QString& family : families) {
+            const QChar initial = family.isEmpty() ? QChar() : family.front();
             for (const auto& hint : Hints) {
-                if (family == QLatin1String(hint.first)) {
+                if (initial == QLatin1Char(hint.first[0]) && family == QLatin1String(hint.first)) {
                     font.setStyleHint(hint.second);
                     hinted = true;
                     break;
