@@ -58,6 +58,7 @@ class TestSvgReadStyle : public QObject
 private slots:
     void declarations_data();
     void declarations();
+    void commentFreeScanAgrees();
     void cascade_data();
     void cascade();
     void containersAgree_data() { cascade_data(); }
@@ -116,6 +117,43 @@ void TestSvgReadStyle::declarations()
         QCOMPARE(read[i].value, expected[i].value);
         QCOMPARE(read[i].important, expected[i].important);
     }
+}
+
+// The cascade reads a style attribute as it is until a comment shows, and the
+// text without comments then. A comment in front ("/**/", one space once
+// removed, trimmed off the first name) makes it take the second way from the
+// start: both agree over generated texts of declarations, strings, escapes,
+// brackets and comments in and out of strings.
+void TestSvgReadStyle::commentFreeScanAgrees()
+{
+    static const char* const Pieces[] = {"fill",        "stroke",  "stroke-width",
+                                         "font-family", "color",   ":",
+                                         ":",           ";",       ";",
+                                         " ",           "red",     "#00f",
+                                         "2",           "url(#a)", "\"",
+                                         "'",           "\\",      "\n",
+                                         "(",           ")",       "[",
+                                         "]",           "/*",      "*/",
+                                         "/",           "*",       "!important",
+                                         "inherit",     "Sans",    ",",
+                                         "currentColor"};
+    QRandomGenerator random(20261228);
+    int withComment = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int pieces = random.bounded(16);
+        for (int k = 0; k < pieces; ++k)
+            text += QLatin1String(Pieces[random.bounded(int(std::size(Pieces)))]);
+        withComment += text.contains(QLatin1String("/*"));
+        QXmlStreamAttributes asIs;
+        asIs.append(QStringLiteral("style"), text);
+        QXmlStreamAttributes commented;
+        commented.append(QStringLiteral("style"), QStringLiteral("/**/") + text);
+        commented.append(QStringLiteral("stroke"), QStringLiteral("blue"));
+        asIs.append(QStringLiteral("stroke"), QStringLiteral("blue"));
+        QVERIFY2(computeStyle(asIs) == computeStyle(commented), qPrintable(text));
+    }
+    QVERIFY(withComment > 1000);
 }
 
 void TestSvgReadStyle::cascade_data()

@@ -102,7 +102,7 @@ bool isIdentifier(QStringView name)
 constexpr auto makeSpecial()
 {
     std::array<bool, 128> special{};
-    for (char c : {'"', '\'', '\\', '(', ')', '[', ']', '{', '}', ':', ';', '\n'})
+    for (char c : {'"', '\'', '\\', '(', ')', '[', ']', '{', '}', ':', ';', '\n', '/'})
         special[std::size_t(c)] = true;
     return special;
 }
@@ -112,8 +112,11 @@ constexpr std::array<bool, 128> IsSpecial = makeSpecial();
 // comment-free declaration list, in order; name and value are views into text.
 // A caller that looks names up among known properties, all identifiers,
 // needs no check of its own (checkNames false).
-template <bool checkNames, typename F>
-void forEachDeclaration(QStringView text, F f)
+// With stopAtComment, the scan gives up at the first "/*" outside strings
+// and returns false (the declarations before it have been reported); the
+// caller then scans the text without comments. Otherwise it returns true.
+template <bool checkNames, bool stopAtComment = false, typename F>
+bool forEachDeclaration(QStringView text, F f)
 {
     const Char* p = begin(text);
     const Char* e = end(text);
@@ -140,7 +143,10 @@ void forEachDeclaration(QStringView text, F f)
             }
             if (c == '"' || c == '\'')
                 quote = c;
-            else if (c == '(' || c == '[' || c == '{')
+            else if (c == '/') {
+                if (stopAtComment && p + 1 < e && p[1] == '*')
+                    return false;
+            } else if (c == '(' || c == '[' || c == '{')
                 ++depth;
             else if ((c == ')' || c == ']' || c == '}') && depth > 0)
                 --depth;
@@ -173,6 +179,7 @@ void forEachDeclaration(QStringView text, F f)
             continue;
         f(name, value, important);
     }
+    return true;
 }
 
 enum Property {
@@ -542,23 +549,38 @@ private:
         bool important;
     };
 
+    // The text is scanned as it is until a comment shows: without one outside
+    // strings the text without comments is the text itself. The quotes that
+    // the scan tracks (opened by ' or " outside a string, a backslash
+    // escaping the next character, closed by the same quote or a line feed)
+    // are those withoutComments() tracks, so the first "/*" the scan finds
+    // outside a string is the first comment withoutComments() would remove.
+    // Then what the scan added is taken back and the text read without
+    // comments.
     void addStyle(QStringView text)
     {
-        if (hasComment(text)) {
-            m_kept.append(withoutComments(text));
-            text = QStringView(m_kept.back());
-        }
-        forEachDeclaration<false>(text,
-                                  [this](QStringView name, QStringView value, bool important) {
-                                      const Property property = propertyOf(name, true);
-                                      if (property == NoProperty)
-                                          return;
-                                      m_declarations.append({value, m_last[property], important});
-                                      m_last[property] = int(m_declarations.size() - 1);
-                                      m_present |= bit(property);
-                                      if (important)
-                                          m_important |= bit(property);
-                                  });
+        const qsizetype savedDeclarations = m_declarations.size();
+        const std::array<int, PropertyCount> savedLast = m_last;
+        const quint32 savedPresent = m_present;
+        const quint32 savedImportant = m_important;
+        const auto add = [this](QStringView name, QStringView value, bool important) {
+            const Property property = propertyOf(name, true);
+            if (property == NoProperty)
+                return;
+            m_declarations.append({value, m_last[property], important});
+            m_last[property] = int(m_declarations.size() - 1);
+            m_present |= bit(property);
+            if (important)
+                m_important |= bit(property);
+        };
+        if (forEachDeclaration<false, true>(text, add))
+            return;
+        m_declarations.resize(savedDeclarations);
+        m_last = savedLast;
+        m_present = savedPresent;
+        m_important = savedImportant;
+        m_kept.append(withoutComments(text));
+        forEachDeclaration<false>(QStringView(m_kept.back()), add);
     }
 
     // Tries one value; true when it decided the property.
