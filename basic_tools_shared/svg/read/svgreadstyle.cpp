@@ -11,6 +11,7 @@
 #include <QXmlStreamAttributes>
 #include <QtAlgorithms>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -235,22 +236,42 @@ constexpr PropertyName Properties[PropertyCount] = {
     {"transform", 9, Transform, false},
 };
 
-// The properties by the length of their names, at most three of each.
-constexpr auto makeByLength()
+// The one property that a name of a given length can be, found by one of its
+// characters: the first for names shorter than 8, else the eighth (index 7),
+// where the names of each length differ, all letters. The slot of a
+// character c is (c | 0x20) & 0x1f, a letter's in either case; other
+// characters may share a slot, and the full comparison then rejects them.
+constexpr int keyPosition(qsizetype length)
 {
-    std::array<std::array<int, 3>, 18> byLength{};
-    for (auto& candidates : byLength)
-        candidates = {-1, -1, -1};
-    for (int i = 0; i < PropertyCount; ++i) {
-        auto& candidates = byLength[std::size_t(Properties[i].length)];
-        std::size_t k = 0;
-        while (candidates[k] >= 0)
-            ++k;
-        candidates[k] = i;
-    }
-    return byLength;
+    return length < 8 ? 0 : 7;
 }
-constexpr std::array<std::array<int, 3>, 18> PropertiesByLength = makeByLength();
+
+struct Candidates
+{
+    std::array<std::array<signed char, 32>, 18> bySlot{};
+    bool distinct = true;
+};
+
+constexpr Candidates makeCandidates()
+{
+    Candidates candidates;
+    for (auto& row : candidates.bySlot) {
+        for (auto& entry : row)
+            entry = -1;
+    }
+    for (int i = 0; i < PropertyCount; ++i) {
+        const int length = Properties[i].length;
+        const char c = Properties[i].name[keyPosition(length)];
+        const int slot = (c | 0x20) & 0x1f;
+        if (!(c >= 'a' && c <= 'z') ||
+            candidates.bySlot[std::size_t(length)][std::size_t(slot)] >= 0)
+            candidates.distinct = false;
+        candidates.bySlot[std::size_t(length)][std::size_t(slot)] = static_cast<signed char>(i);
+    }
+    return candidates;
+}
+constexpr Candidates PropertyCandidates = makeCandidates();
+static_assert(PropertyCandidates.distinct, "one property per length and key letter");
 
 // Each name as UTF-16 with, per character, the bit that ASCII case folding
 // sets: 0x20 for a letter, 0 for "-". For a letter l, c | 0x20 == l holds for
@@ -285,21 +306,19 @@ inline std::uint64_t fourChars(const Char* p)
 }
 
 // Whether the name of `length` (4 to 17) characters is the key's, four
-// characters at a time: at offsets 0, 4, 8, ... and, for the rest, the last
-// four (which may overlap the ones before; every character is compared).
+// characters at a time, without branches: at offsets 0, 4, 8, 12 and 16,
+// each clamped to length - 4, so that the last four (which may overlap the
+// ones before) cover the rest; every character is compared.
 bool sameName(const Char* text, qsizetype length, const PropertyKey& key, bool caseInsensitive)
 {
-    for (qsizetype i = 0;; i += 4) {
-        if (i + 4 > length)
-            i = length - 4;
-        std::uint64_t word = fourChars(text + i);
-        if (caseInsensitive)
-            word |= fourChars(key.fold + i);
-        if (word != fourChars(key.lower + i))
-            return false;
-        if (i + 4 >= length)
-            return true;
+    const std::uint64_t fold = caseInsensitive ? ~std::uint64_t(0) : 0;
+    std::uint64_t differ = 0;
+    for (qsizetype i = 0; i < 20; i += 4) {
+        const qsizetype at = std::min(i, length - 4);
+        differ |= ((fourChars(text + at) | (fourChars(key.fold + at) & fold)) ^
+                   fourChars(key.lower + at));
     }
+    return differ == 0;
 }
 
 // Attribute names are case-sensitive (XML); property names in style are not.
@@ -309,13 +328,11 @@ Property propertyOf(QStringView name, bool caseInsensitive)
     if (length < 4 || length > 17)
         return NoProperty;
     const Char* text = begin(name);
-    for (int index : PropertiesByLength[std::size_t(length)]) {
-        if (index < 0)
-            break;
-        if (sameName(text, length, PropertyKeys[std::size_t(index)], caseInsensitive))
-            return Properties[index].property;
-    }
-    return NoProperty;
+    const int slot = (text[keyPosition(length)] | 0x20) & 0x1f;
+    const int index = PropertyCandidates.bySlot[std::size_t(length)][std::size_t(slot)];
+    if (index < 0 || !sameName(text, length, PropertyKeys[std::size_t(index)], caseInsensitive))
+        return NoProperty;
+    return Properties[index].property;
 }
 
 void copyProperty(ComputedStyle* to, const ComputedStyle& from, Property property)
@@ -482,6 +499,14 @@ constexpr quint32 bit(Property property)
 }
 static_assert(PropertyCount <= 32, "one bit per property");
 
+// Whether the attribute is `style` (XML names are case-sensitive).
+bool isStyle(QStringView name)
+{
+    const Char* n = begin(name);
+    return name.size() == 5 && n[0] == 's' && n[1] == 't' && n[2] == 'y' && n[3] == 'l' &&
+           n[4] == 'e';
+}
+
 // The values of one element, gathered attribute by attribute, then resolved.
 class Cascade
 {
@@ -494,7 +519,7 @@ public:
 
     void addAttribute(QStringView name, QStringView value)
     {
-        if (name.size() == 5 && name == QLatin1String("style")) {
+        if (isStyle(name)) {
             addStyle(value);
             return;
         }
@@ -508,7 +533,7 @@ public:
     // For values that the caller's container does not keep (DOM, Attributes).
     void addAttribute(QStringView name, const QString& value)
     {
-        if (name == QLatin1String("style") || propertyOf(name, false) != NoProperty) {
+        if (isStyle(name) || propertyOf(name, false) != NoProperty) {
             m_kept.append(value);
             addAttribute(name, QStringView(m_kept.back()));
         }
