@@ -1,0 +1,640 @@
+#include "scene.h"
+
+#include "geometry.h"
+#include "paintservers.h"
+#include "style.h"
+#include "stylesheet.h"
+
+#include <basic_tools_shared/svg/read/svgread.h>
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMap>
+#include <QPainter>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using namespace SvgRoundtrip;
+
+constexpr double MaximumCanvasSide = 8192;
+// "use" may repeat a subtree that uses others: each element drawn counts,
+// and a document that draws more than this is cut there.
+constexpr qint64 MaximumDraws = 250000;
+// Elements drawn inside each other, counting what "use" brings in; deeper is
+// left out.
+constexpr int MaximumDepth = 1500;
+// Pixels of the layers of translucent groups alive at once; beyond this a
+// group's opacity is multiplied into its children instead.
+constexpr qint64 MaximumLayerPixels = qint64(64) << 20;
+
+enum class Kind {
+    NotRendered, // defs, symbol outside use, gradients, style, descriptions
+    Container,   // g, a
+    Switch,
+    Viewport, // svg, and symbol through use
+    Use,
+    Path,
+    Rect,
+    Circle,
+    Ellipse,
+    Line,
+    Polyline,
+    Polygon,
+    Text,
+    Unsupported,
+};
+
+Kind KindOf(const QString& tagName)
+{
+    static const QHash<QString, Kind> kinds{
+        {"g", Kind::Container},
+        {"a", Kind::Container},
+        {"switch", Kind::Switch},
+        {"svg", Kind::Viewport},
+        {"use", Kind::Use},
+        {"path", Kind::Path},
+        {"rect", Kind::Rect},
+        {"circle", Kind::Circle},
+        {"ellipse", Kind::Ellipse},
+        {"line", Kind::Line},
+        {"polyline", Kind::Polyline},
+        {"polygon", Kind::Polygon},
+        {"text", Kind::Text},
+        {"defs", Kind::NotRendered},
+        {"symbol", Kind::NotRendered},
+        {"linearGradient", Kind::NotRendered},
+        {"radialGradient", Kind::NotRendered},
+        {"stop", Kind::NotRendered},
+        {"style", Kind::NotRendered},
+        {"title", Kind::NotRendered},
+        {"desc", Kind::NotRendered},
+        {"metadata", Kind::NotRendered},
+        // Drawn as part of its text.
+        {"tspan", Kind::NotRendered},
+    };
+    return kinds.value(tagName, Kind::Unsupported);
+}
+
+// Elements of another namespace (an editor's own, "sodipodi:namedview")
+// are no SVG and are passed over silently, as every renderer does.
+bool IsForeign(const QString& tagName)
+{
+    return tagName.contains(':');
+}
+
+// preserveAspectRatio: where the view box goes in the viewport.
+QTransform ViewBoxTransform(const QRectF& viewBox, const QString& preserveAspectRatio,
+                            const QRectF& viewport)
+{
+    QStringList words = preserveAspectRatio.simplified().split(' ', Qt::SkipEmptyParts);
+    if (!words.isEmpty() && words.first() == "defer")
+        words.removeFirst();
+    const QString align = words.value(0, "xMidYMid");
+    const bool slice = words.value(1) == "slice";
+    double sx = viewport.width() / viewBox.width();
+    double sy = viewport.height() / viewBox.height();
+    double tx = viewport.x() - viewBox.x() * sx;
+    double ty = viewport.y() - viewBox.y() * sy;
+    if (align != "none") {
+        const double scale = slice ? std::max(sx, sy) : std::min(sx, sy);
+        const double extraX = viewport.width() - viewBox.width() * scale;
+        const double extraY = viewport.height() - viewBox.height() * scale;
+        const double fx = align.startsWith("xMin") ? 0 : align.startsWith("xMax") ? 1 : 0.5;
+        const double fy = align.endsWith("YMin") ? 0 : align.endsWith("YMax") ? 1 : 0.5;
+        sx = sy = scale;
+        tx = viewport.x() - viewBox.x() * scale + extraX * fx;
+        ty = viewport.y() - viewBox.y() * scale + extraY * fy;
+    }
+    return QTransform(sx, 0, 0, sy, tx, ty);
+}
+
+// The first length of a list such as text's "x".
+double FirstLength(const QDomElement& element, const QString& name, Axis axis,
+                   const Viewport& viewport, const Style& style)
+{
+    const QString first = element.attribute(name).simplified().replace(',', ' ').section(' ', 0, 0);
+    return LengthText(first, axis, viewport, style, 0);
+}
+
+struct Context
+{
+    Style style;
+    QTransform world;
+    Viewport viewport;
+    QPainterPath clip; // in device coordinates, when clipped
+    bool clipped = false;
+    // A group opacity that could get no layer, multiplied into what it paints.
+    double alpha = 1;
+};
+
+// A "use" that sizes the viewport of the "svg" or "symbol" it shows.
+struct UseSize
+{
+    std::optional<double> width;
+    std::optional<double> height;
+};
+
+class Scene
+{
+public:
+    Scene(const QDomDocument& document, const QSize& size)
+        : m_ids(IndexIds(document)), m_sheet(StyleSheet::OfDocument(document)),
+          m_servers(m_ids, m_sheet), m_size(size)
+    {
+        countUnsupported(document.documentElement());
+    }
+
+    void paint(const QDomElement& root, const Canvas& canvas, QPainter& painter)
+    {
+        Context context;
+        context.style = InitialStyle();
+        context.viewport = {double(canvas.size.width()), double(canvas.size.height())};
+        m_rootTransform = canvas.viewTransform;
+        draw(root, context, painter, nullptr, true);
+    }
+
+    QStringList warnings() const
+    {
+        QStringList lines;
+        std::vector<std::pair<QString, Skipped>> kinds(m_skipped.cbegin(), m_skipped.cend());
+        std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
+            return a.second.firstLine < b.second.firstLine;
+        });
+        for (const auto& kind : kinds) {
+            lines << QString("skipping %1 unsupported element%2 <%3> (the first at line %4)")
+                         .arg(kind.second.count)
+                         .arg(kind.second.count == 1 ? "" : "s")
+                         .arg(kind.first)
+                         .arg(kind.second.firstLine);
+        }
+        return lines + m_notes;
+    }
+
+private:
+    struct Skipped
+    {
+        int count = 0;
+        int firstLine = 0;
+    };
+
+    void note(const QString& line)
+    {
+        if (!m_notes.contains(line))
+            m_notes << line;
+    }
+
+    // Counts the elements of kinds the program does not draw, without going
+    // into them.
+    void countUnsupported(const QDomElement& root)
+    {
+        std::vector<QDomElement> pending{root};
+        while (!pending.empty()) {
+            const QDomElement element = pending.back();
+            pending.pop_back();
+            const QString tagName = element.tagName();
+            if (IsForeign(tagName))
+                continue;
+            if (KindOf(tagName) == Kind::Unsupported) {
+                Skipped& skipped = m_skipped[tagName];
+                if (skipped.count++ == 0)
+                    skipped.firstLine = element.lineNumber();
+                continue;
+            }
+            for (QDomElement child = element.lastChildElement(); !child.isNull();
+                 child = child.previousSiblingElement())
+                pending.push_back(child);
+        }
+    }
+
+    bool ok()
+    {
+        if (m_stopped)
+            return false;
+        if (++m_draws > MaximumDraws || m_depth > MaximumDepth) {
+            note(QString("the document draws more than %1 elements or nests them more than %2 "
+                         "deep; the rest is left out")
+                     .arg(MaximumDraws)
+                     .arg(MaximumDepth));
+            m_stopped = true;
+            return false;
+        }
+        return true;
+    }
+
+    void prepare(QPainter& painter, const Context& context) const
+    {
+        painter.resetTransform();
+        if (context.clipped)
+            painter.setClipPath(context.clip);
+        else
+            painter.setClipping(false);
+        painter.setTransform(context.world);
+    }
+
+    void draw(const QDomElement& element, const Context& parent, QPainter& painter,
+              const UseSize* useSize = nullptr, bool root = false)
+    {
+        const QString tagName = element.tagName();
+        if (IsForeign(tagName))
+            return;
+        Kind kind = KindOf(tagName);
+        if (kind == Kind::NotRendered && tagName == "symbol" && useSize != nullptr)
+            kind = Kind::Viewport;
+        if (kind == Kind::NotRendered || kind == Kind::Unsupported || !ok())
+            return;
+
+        Context context = parent;
+        context.style =
+            ComputeStyle(parent.style, element, m_sheet.valuesFor(element), parent.viewport);
+        if (!context.style.displayed)
+            return;
+        // The root's view box maps into the canvas outside its own transform.
+        context.world = (root ? m_rootTransform : QTransform()) *
+                        ReadTransform(element.attribute("transform")) * parent.world;
+
+        const double opacity = context.style.opacity;
+        if (opacity <= 0)
+            return;
+        const bool shape = kind != Kind::Container && kind != Kind::Switch &&
+                           kind != Kind::Viewport && kind != Kind::Use;
+        // A shape that paints only a fill or only a stroke takes the opacity
+        // as it paints; anything else is composed in a layer first.
+        const bool twoPaints = context.style.fill.kind != Paint::Kind::None &&
+                               context.style.stroke.kind != Paint::Kind::None &&
+                               context.style.strokeWidth > 0;
+        const qint64 pixels = qint64(m_size.width()) * m_size.height();
+        const bool layered =
+            opacity < 1 && (!shape || twoPaints) && m_layerPixels + pixels <= MaximumLayerPixels;
+        double shapeOpacity = 1;
+        if (opacity < 1 && !layered) {
+            if (shape && !twoPaints)
+                shapeOpacity = opacity;
+            else
+                context.alpha *= opacity;
+        }
+
+        QImage layer;
+        QPainter layerPainter;
+        QPainter* target = &painter;
+        if (layered) {
+            m_layerPixels += pixels;
+            layer = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
+            layer.fill(Qt::transparent);
+            layerPainter.begin(&layer);
+            layerPainter.setRenderHint(QPainter::Antialiasing);
+            target = &layerPainter;
+            context.alpha = 1;
+        }
+
+        ++m_depth;
+        switch (kind) {
+        case Kind::Container:
+            drawChildren(element, context, *target);
+            break;
+        case Kind::Switch:
+            drawSwitch(element, context, *target);
+            break;
+        case Kind::Viewport:
+            drawViewport(element, context, *target, useSize, root);
+            break;
+        case Kind::Use:
+            drawUse(element, context, *target);
+            break;
+        case Kind::Text:
+            drawText(element, context, *target, shapeOpacity);
+            break;
+        default:
+            drawShape(element, kind, context, *target, shapeOpacity);
+            break;
+        }
+        --m_depth;
+
+        if (layered) {
+            layerPainter.end();
+            painter.resetTransform();
+            painter.setClipping(false);
+            painter.setOpacity(opacity * parent.alpha);
+            painter.drawImage(0, 0, layer);
+            painter.setOpacity(1);
+            m_layerPixels -= pixels;
+        }
+    }
+
+    void drawChildren(const QDomElement& element, const Context& context, QPainter& painter)
+    {
+        for (QDomElement child = element.firstChildElement(); !child.isNull() && !m_stopped;
+             child = child.nextSiblingElement())
+            draw(child, context, painter);
+    }
+
+    // SVG 2, conditional processing: the first child whose conditions hold.
+    // No extension is supported; a language list holds when it names English,
+    // the language of the program's messages.
+    void drawSwitch(const QDomElement& element, const Context& context, QPainter& painter)
+    {
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (IsForeign(child.tagName()) || child.hasAttribute("requiredExtensions"))
+                continue;
+            if (child.hasAttribute("systemLanguage")) {
+                const QStringList languages = child.attribute("systemLanguage").split(',');
+                if (std::none_of(languages.cbegin(), languages.cend(),
+                                 [](const QString& l) { return l.trimmed().startsWith("en"); }))
+                    continue;
+            }
+            const Kind kind = KindOf(child.tagName());
+            if (kind == Kind::NotRendered || kind == Kind::Unsupported)
+                continue;
+            draw(child, context, painter);
+            return;
+        }
+    }
+
+    void drawViewport(const QDomElement& element, Context context, QPainter& painter,
+                      const UseSize* useSize, bool root)
+    {
+        QRectF viewport;
+        if (root) {
+            viewport = QRectF(0, 0, context.viewport.width, context.viewport.height);
+        } else {
+            const Viewport& outer = context.viewport;
+            const Style& style = context.style;
+            const bool symbol = element.tagName() == "symbol";
+            viewport.setX(symbol ? 0
+                                 : LengthAttribute(element, "x", Axis::Horizontal, outer, style));
+            viewport.setY(symbol ? 0 : LengthAttribute(element, "y", Axis::Vertical, outer, style));
+            viewport.setWidth(
+                LengthAttribute(element, "width", Axis::Horizontal, outer, style, outer.width));
+            viewport.setHeight(
+                LengthAttribute(element, "height", Axis::Vertical, outer, style, outer.height));
+            if (useSize && useSize->width)
+                viewport.setWidth(*useSize->width);
+            if (useSize && useSize->height)
+                viewport.setHeight(*useSize->height);
+        }
+        if (!(viewport.width() > 0 && viewport.height() > 0))
+            return;
+        const std::optional<QRectF> viewBox = ReadViewBox(element.attribute("viewBox"));
+        if (viewBox && !(viewBox->width() > 0 && viewBox->height() > 0))
+            return;
+
+        if (!root) {
+            const QString overflow =
+                m_sheet.valuesFor(element).value("overflow", element.attribute("overflow"));
+            if (overflow.trimmed() != "visible" && overflow.trimmed() != "auto") {
+                QPainterPath rectangle;
+                rectangle.addRect(viewport);
+                const QPainterPath device = context.world.map(rectangle);
+                context.clip = context.clipped ? context.clip.intersected(device) : device;
+                context.clipped = true;
+            }
+            const QTransform place =
+                viewBox
+                    ? ViewBoxTransform(*viewBox, element.attribute("preserveAspectRatio"), viewport)
+                    : QTransform::fromTranslate(viewport.x(), viewport.y());
+            context.world = place * context.world;
+        }
+        context.viewport = viewBox ? Viewport{viewBox->width(), viewBox->height()}
+                                   : Viewport{viewport.width(), viewport.height()};
+        drawChildren(element, context, painter);
+    }
+
+    void drawUse(const QDomElement& element, Context context, QPainter& painter)
+    {
+        const QDomElement referenced = Referenced(element, m_ids);
+        if (referenced.isNull())
+            return;
+        bool cycle =
+            std::find(m_expanding.cbegin(), m_expanding.cend(), referenced) != m_expanding.cend();
+        for (QDomNode node = element; !cycle && !node.isNull(); node = node.parentNode())
+            cycle = node == referenced;
+        if (cycle) {
+            note(QString("refusing <use> of #%1 at line %2: it would contain itself")
+                     .arg(referenced.attribute("id"))
+                     .arg(element.lineNumber()));
+            return;
+        }
+        const Viewport& viewport = context.viewport;
+        const double x = LengthAttribute(element, "x", Axis::Horizontal, viewport, context.style);
+        const double y = LengthAttribute(element, "y", Axis::Vertical, viewport, context.style);
+        context.world = QTransform::fromTranslate(x, y) * context.world;
+        UseSize size;
+        if (element.hasAttribute("width"))
+            size.width =
+                LengthAttribute(element, "width", Axis::Horizontal, viewport, context.style);
+        if (element.hasAttribute("height"))
+            size.height =
+                LengthAttribute(element, "height", Axis::Vertical, viewport, context.style);
+        const bool sized = referenced.tagName() == "symbol" || referenced.tagName() == "svg";
+        m_expanding.push_back(referenced);
+        draw(referenced, context, painter, sized ? &size : nullptr);
+        m_expanding.pop_back();
+    }
+
+    QPainterPath outline(const QDomElement& element, Kind kind, const Context& context) const
+    {
+        const Viewport& v = context.viewport;
+        const Style& s = context.style;
+        const auto length = [&](const char* name, Axis axis) {
+            return LengthAttribute(element, name, axis, v, s);
+        };
+        QPainterPath path;
+        switch (kind) {
+        case Kind::Path:
+            path = ReadPath(element.attribute("d"));
+            break;
+        case Kind::Rect: {
+            const QRectF rect(length("x", Axis::Horizontal), length("y", Axis::Vertical),
+                              length("width", Axis::Horizontal), length("height", Axis::Vertical));
+            if (!(rect.width() > 0 && rect.height() > 0))
+                return path;
+            // SVG 2, rect: an absent or "auto" radius takes the other's value.
+            double rx = LengthAttribute(element, "rx", Axis::Horizontal, v, s, -1);
+            double ry = LengthAttribute(element, "ry", Axis::Vertical, v, s, -1);
+            if (rx < 0)
+                rx = ry;
+            if (ry < 0)
+                ry = rx;
+            rx = std::min(std::max(rx, 0.0), rect.width() / 2);
+            ry = std::min(std::max(ry, 0.0), rect.height() / 2);
+            if (rx > 0 && ry > 0)
+                path.addRoundedRect(rect, rx, ry);
+            else
+                path.addRect(rect);
+            break;
+        }
+        case Kind::Circle: {
+            const double r = length("r", Axis::Other);
+            if (r > 0)
+                path.addEllipse(
+                    QPointF(length("cx", Axis::Horizontal), length("cy", Axis::Vertical)), r, r);
+            break;
+        }
+        case Kind::Ellipse: {
+            const double rx = length("rx", Axis::Horizontal);
+            const double ry = length("ry", Axis::Vertical);
+            if (rx > 0 && ry > 0)
+                path.addEllipse(
+                    QPointF(length("cx", Axis::Horizontal), length("cy", Axis::Vertical)), rx, ry);
+            break;
+        }
+        case Kind::Line:
+            path.moveTo(length("x1", Axis::Horizontal), length("y1", Axis::Vertical));
+            path.lineTo(length("x2", Axis::Horizontal), length("y2", Axis::Vertical));
+            break;
+        case Kind::Polyline:
+        case Kind::Polygon: {
+            const QPolygonF points = ReadPointList(element.attribute("points"));
+            if (points.isEmpty())
+                return path;
+            path.addPolygon(points);
+            if (kind == Kind::Polygon)
+                path.closeSubpath();
+            break;
+        }
+        default:
+            break;
+        }
+        path.setFillRule(s.fillRule);
+        return path;
+    }
+
+    QPen pen(const QBrush& brush, const Style& style) const
+    {
+        QPen pen(brush, style.strokeWidth, Qt::SolidLine, style.cap, style.join);
+        pen.setMiterLimit(style.miterLimit);
+        pen.setCosmetic(style.nonScalingStroke);
+        if (!style.dashes.isEmpty()) {
+            // SVG dash lengths are absolute; Qt's are multiples of the pen width.
+            QVector<qreal> pattern;
+            for (double dash : style.dashes)
+                pattern << dash / style.strokeWidth;
+            pen.setDashPattern(pattern);
+            pen.setDashOffset(style.dashOffset / style.strokeWidth);
+        }
+        return pen;
+    }
+
+    void paintOutline(const QPainterPath& path, bool fill, const Context& context,
+                      QPainter& painter, double opacity)
+    {
+        const Style& style = context.style;
+        if (!style.visible || path.isEmpty())
+            return;
+        const QRectF box = path.boundingRect();
+        const std::optional<QBrush> fillBrush =
+            fill ? m_servers.brush(style.fill, style.fillOpacity, box, context.viewport)
+                 : std::nullopt;
+        const std::optional<QBrush> strokeBrush =
+            style.strokeWidth > 0
+                ? m_servers.brush(style.stroke, style.strokeOpacity, box, context.viewport)
+                : std::nullopt;
+        if (!fillBrush && !strokeBrush)
+            return;
+        prepare(painter, context);
+        painter.setOpacity(opacity * context.alpha);
+        if (fillBrush)
+            painter.fillPath(path, *fillBrush);
+        if (strokeBrush)
+            painter.strokePath(path, pen(*strokeBrush, style));
+        painter.setOpacity(1);
+    }
+
+    void drawShape(const QDomElement& element, Kind kind, const Context& context, QPainter& painter,
+                   double opacity)
+    {
+        paintOutline(outline(element, kind, context), kind != Kind::Line, context, painter,
+                     opacity);
+    }
+
+    void drawText(const QDomElement& element, const Context& context, QPainter& painter,
+                  double opacity)
+    {
+        const QString text = element.text().simplified();
+        if (text.isEmpty())
+            return;
+        const Style& style = context.style;
+        // Outlines taken at a large pixel size and scaled: a size in user
+        // units need not be a whole number of pixels.
+        constexpr int OutlineSize = 100;
+        QFont font = style.font;
+        font.setPixelSize(OutlineSize);
+        QPainterPath glyphs;
+        glyphs.addText(0, 0, font, text);
+        const double scale = style.fontSize / OutlineSize;
+        double x = FirstLength(element, "x", Axis::Horizontal, context.viewport, style);
+        const double y = FirstLength(element, "y", Axis::Vertical, context.viewport, style);
+        const double advance = QFontMetricsF(font).horizontalAdvance(text) * scale;
+        if (style.anchor == TextAnchor::Middle)
+            x -= advance / 2;
+        else if (style.anchor == TextAnchor::End)
+            x -= advance;
+        const QTransform place =
+            QTransform::fromScale(scale, scale) * QTransform::fromTranslate(x, y);
+        paintOutline(place.map(glyphs), true, context, painter, opacity);
+    }
+
+    const ElementsById m_ids;
+    const StyleSheet m_sheet;
+    const PaintServers m_servers;
+    const QSize m_size;
+    QTransform m_rootTransform;
+    std::map<QString, Skipped> m_skipped;
+    QStringList m_notes;
+    std::vector<QDomElement> m_expanding;
+    qint64 m_draws = 0;
+    int m_depth = 0;
+    qint64 m_layerPixels = 0;
+    bool m_stopped = false;
+};
+
+} // namespace
+
+SvgRoundtrip::Canvas SvgRoundtrip::ConformantCanvas(const QDomElement& root)
+{
+    const std::optional<QRectF> viewBox = ReadViewBox(root.attribute("viewBox"));
+    const bool hasViewBox = viewBox && viewBox->width() > 0 && viewBox->height() > 0;
+    const auto side = [&root](const char* name, double fallback) {
+        const QString text = root.attribute(name).trimmed();
+        if (text.isEmpty() || text.endsWith('%'))
+            return fallback;
+        return COMSvgRead::readLength(text).value_or(fallback);
+    };
+    double width = side("width", hasViewBox ? viewBox->width() : 300);
+    double height = side("height", hasViewBox ? viewBox->height() : 150);
+    const auto fits = [](double side) { return side >= 0.5 && side <= MaximumCanvasSide; };
+    if (!fits(width) || !fits(height))
+        throw Failure{QString("the canvas of %1 x %2 pixels is out of range (1 to %3 a side)")
+                          .arg(width)
+                          .arg(height)
+                          .arg(MaximumCanvasSide)};
+    Canvas canvas;
+    canvas.size = QSize(qRound(width), qRound(height));
+    const QRectF whole(QPointF(0, 0), QSizeF(canvas.size));
+    canvas.viewTarget = whole;
+    if (hasViewBox) {
+        canvas.viewTransform =
+            ViewBoxTransform(*viewBox, root.attribute("preserveAspectRatio"), whole);
+        canvas.viewTarget = canvas.viewTransform.mapRect(*viewBox);
+    }
+    return canvas;
+}
+
+QImage SvgRoundtrip::PaintDocument(const QDomDocument& document, const Canvas& canvas,
+                                   QStringList* warnings)
+{
+    QImage image(canvas.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    Scene scene(document, canvas.size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.paint(document.documentElement(), canvas, painter);
+    painter.end();
+    if (warnings)
+        *warnings += scene.warnings();
+    return image;
+}
