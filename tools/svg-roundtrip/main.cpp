@@ -277,7 +277,9 @@ int Rewrite(const QStringList& arguments)
               "Write the document back through the library's dialect writers.", {}, 2, 2);
     if (parsed.help)
         return 0;
-    WriteFile(parsed.positional[1], RewriteDocument(LoadDocument(parsed.positional[0])));
+    const QByteArray bytes = ReadFile(parsed.positional[0]);
+    WriteFile(parsed.positional[1],
+              RewriteDocument(ParseDocument(bytes, parsed.positional[0]), bytes));
     return 0;
 }
 
@@ -391,7 +393,7 @@ int Demo()
     // The rewrite is the dialect's round trip: compared with the dialect's painting.
     const QDomDocument document = ParseDocument(bytes, samplePath);
     const QImage dialect = RenderDocument(document, CanvasOf(document.documentElement()));
-    const QByteArray rewritten = RewriteDocument(document);
+    const QByteArray rewritten = RewriteDocument(document, bytes);
     WriteFile(rewritePath, rewritten);
     const QDomDocument reread = ParseDocument(rewritten, rewritePath);
     const PixelDifference rewriteDifference = ComparePixels(

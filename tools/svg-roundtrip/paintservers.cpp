@@ -118,12 +118,16 @@ QGradientStops Stops(const std::vector<QDomElement>& chain, const SvgRoundtrip::
 ElementsById SvgRoundtrip::IndexIds(const QDomDocument& document)
 {
     ElementsById ids;
-    const QDomNodeList all = document.elementsByTagName("*");
-    for (int i = 0; i < all.size(); ++i) {
-        const QDomElement element = all.at(i).toElement();
+    std::vector<QDomElement> pending{document.documentElement()};
+    while (!pending.empty()) {
+        const QDomElement element = pending.back();
+        pending.pop_back();
         const QString id = element.attribute("id");
         if (!id.isEmpty() && !ids.contains(id))
             ids.insert(id, element);
+        for (QDomElement child = element.lastChildElement(); !child.isNull();
+             child = child.previousSiblingElement())
+            pending.push_back(child);
     }
     return ids;
 }

@@ -1,5 +1,7 @@
 #include "rewrite.h"
 
+#include "orderedxml.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ void Replace(QDomElement* element, const QStringList& names, const COMSvgQt::Att
 
 } // namespace
 
-QByteArray SvgRoundtrip::RewriteDocument(const QDomDocument& document)
+QByteArray SvgRoundtrip::RewriteDocument(const QDomDocument& document, const QByteArray& source)
 {
     const QDomDocument copy = document.cloneNode(true).toDocument();
     Walk(copy, Canvas(), [](const ElementVisit& visit) {
@@ -49,5 +51,7 @@ QByteArray SvgRoundtrip::RewriteDocument(const QDomDocument& document)
             element.setAttribute("points", points.join(' '));
         }
     });
-    return copy.toByteArray(1);
+    return WriteInSourceOrder(copy, source,
+                              StrokeAttributeNames() + FillAttributeNames() +
+                                  QStringList{"transform", "font-size", "d", "points"});
 }

@@ -9,8 +9,8 @@ namespace SvgRoundtrip {
 // its writers: path data, point lists, transforms, the stroke and fill
 // attributes of every element that sets any (as the pen and brush in force
 // there), and font sizes. Everything else is kept; the document is not
-// changed.
-QByteArray RewriteDocument(const QDomDocument& document);
+// changed. The source is the document's text: attributes keep its order.
+QByteArray RewriteDocument(const QDomDocument& document, const QByteArray& source);
 
 } // namespace SvgRoundtrip
 
