@@ -2,6 +2,7 @@
 // library's attribute conversions, and makes icons through its icon loader.
 #include "comparison.h"
 #include "document.h"
+#include "readcommand.h"
 #include "render.h"
 #include "rewrite.h"
 #include "scene.h"
@@ -50,6 +51,8 @@ const char Usage[] =
     "  svg-roundtrip icon IN.svg OUT.png [--size N] [--dialect] [--plugin PATH]\n"
     "      an icon of N x N pixels (default 64); --dialect or --plugin: through Qt's\n"
     "      SVG icon-engine plug-in, as the library's icon loader makes it\n"
+    "  svg-roundtrip read KIND [TEXT] [OPTIONS]\n"
+    "      print the conformant reading of TEXT as JSON (read --help for more)\n"
     "  svg-roundtrip COMMAND --help, svg-roundtrip --version\n"
     "Exit status: 0 done, 1 compare above its threshold, 2 bad input.\n";
 
@@ -437,7 +440,8 @@ int Run(const QStringList& arguments)
     }
     using Command = int (*)(const QStringList&);
     static const QMap<QString, Command> commands{
-        {"render", Render}, {"rewrite", Rewrite}, {"compare", Compare}, {"icon", Icon}};
+        {"render", Render}, {"rewrite", Rewrite}, {"compare", Compare}, {"icon", Icon},
+        {"read", ReadCommand}};
     const Command run = commands.value(command, nullptr);
     if (run == nullptr)
         throw UsageError{QString("unknown command '%1'").arg(command)};
