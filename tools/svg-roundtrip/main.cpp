@@ -439,9 +439,11 @@ int Run(const QStringList& arguments)
         return 0;
     }
     using Command = int (*)(const QStringList&);
-    static const QMap<QString, Command> commands{
-        {"render", Render}, {"rewrite", Rewrite}, {"compare", Compare}, {"icon", Icon},
-        {"read", ReadCommand}};
+    static const QMap<QString, Command> commands{{"render", Render},
+                                                 {"rewrite", Rewrite},
+                                                 {"compare", Compare},
+                                                 {"icon", Icon},
+                                                 {"read", ReadCommand}};
     const Command run = commands.value(command, nullptr);
     if (run == nullptr)
         throw UsageError{QString("unknown command '%1'").arg(command)};

@@ -1,8 +1,7 @@
 #include "paintservers.h"
 
-#include "geometry.h"
-
 #include <basic_tools_shared/svg/read/svgread.h>
+#include <basic_tools_shared/svg/read/svgreadgeometry.h>
 
 #include <QDomDocument>
 #include <QDomNodeList>
@@ -81,9 +80,8 @@ QGradientStops Stops(const std::vector<QDomElement>& chain, const SvgRoundtrip::
         std::vector<std::pair<double, QColor>> stops;
         for (QDomElement stop = element.firstChildElement("stop"); !stop.isNull();
              stop = stop.nextSiblingElement("stop")) {
-            const SvgRoundtrip::Style style =
-                SvgRoundtrip::ComputeStyle(SvgRoundtrip::InitialStyle(), stop,
-                                           sheet.valuesFor(stop), SvgRoundtrip::Viewport());
+            const SvgRoundtrip::Style style = SvgRoundtrip::ComputeStyle(
+                SvgRoundtrip::Style(), stop, sheet, SvgRoundtrip::Viewport());
             double offset = Coordinate(stop.attribute("offset"), true, 1, 0);
             // Offsets are clamped to [0, 1] and never go back.
             offset = std::clamp(offset, stops.empty() ? 0.0 : stops.back().first, 1.0);
@@ -148,29 +146,14 @@ SvgRoundtrip::PaintServers::PaintServers(const ElementsById& ids, const StyleShe
     : m_ids(ids), m_sheet(sheet)
 {}
 
-std::optional<QBrush> SvgRoundtrip::PaintServers::brush(const Paint& paint, double opacity,
+std::optional<QBrush> SvgRoundtrip::PaintServers::brush(const QString& id, double opacity,
                                                         const QRectF& boundingBox,
                                                         const Viewport& viewport) const
 {
-    const auto solid = [opacity](QColor color) {
-        color.setAlphaF(color.alphaF() * opacity);
-        return std::optional<QBrush>(QBrush(color));
-    };
-    switch (paint.kind) {
-    case Paint::Kind::None:
+    const QDomElement server = m_ids.value(id);
+    if (!IsGradient(server))
         return std::nullopt;
-    case Paint::Kind::Color:
-        return solid(paint.color);
-    case Paint::Kind::Server:
-        break;
-    }
-    const QDomElement server = m_ids.value(paint.server);
-    if (IsGradient(server))
-        return gradient(server, opacity, boundingBox, viewport);
-    // SVG 2, paint: a reference that does not resolve uses the fallback.
-    if (paint.fallback == Paint::Kind::Color)
-        return solid(paint.color);
-    return std::nullopt;
+    return gradient(server, opacity, boundingBox, viewport).value_or(QBrush(Qt::NoBrush));
 }
 
 std::optional<QBrush> SvgRoundtrip::PaintServers::gradient(const QDomElement& element,
@@ -221,13 +204,17 @@ std::optional<QBrush> SvgRoundtrip::PaintServers::gradient(const QDomElement& el
         gradient = std::make_unique<QRadialGradient>(centre, r, focal, std::min(fr, r));
     }
     gradient->setStops(stops);
+    // Each channel on its own, as rsvg-convert and browsers blend the stops:
+    // a transparent stop keeps its colour (QGradient's default blends
+    // premultiplied).
+    gradient->setInterpolationMode(QGradient::ComponentInterpolation);
     const QString spread = Inherited(chain, "spreadMethod").trimmed();
     gradient->setSpread(spread == "reflect"  ? QGradient::ReflectSpread
                         : spread == "repeat" ? QGradient::RepeatSpread
                                              : QGradient::PadSpread);
     gradient->setCoordinateMode(QGradient::LogicalMode);
     QBrush brush(*gradient);
-    QTransform transform = ReadTransform(Inherited(chain, "gradientTransform"));
+    QTransform transform = COMSvgRead::readTransformList(Inherited(chain, "gradientTransform"));
     if (boundingBoxUnits)
         transform *= QTransform(boundingBox.width(), 0, 0, boundingBox.height(), boundingBox.x(),
                                 boundingBox.y());

@@ -29,12 +29,12 @@ class PaintServers
 public:
     PaintServers(const ElementsById& ids, const StyleSheet& sheet);
 
-    // The brush of a fill or stroke for a shape of the bounding box (in its
-    // user space), its colours multiplied by opacity; nullopt when it paints
-    // nothing (none, a missing server without a fallback colour, a gradient
-    // without stops, a bounding box without area for a gradient in its
-    // units).
-    std::optional<QBrush> brush(const Paint& paint, double opacity, const QRectF& boundingBox,
+    // The brush of the paint server with the id for a shape of the bounding
+    // box (in its user space), its colours multiplied by opacity; nullopt
+    // when there is no such server (the paint's fallback then counts). A
+    // gradient without stops, or in bounding-box units on a box without
+    // area, paints nothing: a brush of no style.
+    std::optional<QBrush> brush(const QString& id, double opacity, const QRectF& boundingBox,
                                 const Viewport& viewport) const;
 
 private:

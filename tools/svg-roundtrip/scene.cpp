@@ -1,11 +1,11 @@
 #include "scene.h"
 
-#include "geometry.h"
 #include "paintservers.h"
 #include "style.h"
 #include "stylesheet.h"
 
 #include <basic_tools_shared/svg/read/svgread.h>
+#include <basic_tools_shared/svg/read/svgreadgeometry.h>
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -151,7 +151,6 @@ public:
     void paint(const QDomElement& root, const Canvas& canvas, QPainter& painter)
     {
         Context context;
-        context.style = InitialStyle();
         context.viewport = {double(canvas.size.width()), double(canvas.size.height())};
         m_rootTransform = canvas.viewTransform;
         draw(root, context, painter, nullptr, true);
@@ -248,24 +247,24 @@ private:
             return;
 
         Context context = parent;
-        context.style =
-            ComputeStyle(parent.style, element, m_sheet.valuesFor(element), parent.viewport);
+        context.style = ComputeStyle(parent.style, element, m_sheet, parent.viewport);
         if (!context.style.displayed)
             return;
         // The root's view box maps into the canvas outside its own transform.
-        context.world = (root ? m_rootTransform : QTransform()) *
-                        ReadTransform(element.attribute("transform")) * parent.world;
+        context.world = (root ? m_rootTransform : QTransform()) * context.style.computed.transform *
+                        parent.world;
 
-        const double opacity = context.style.opacity;
+        const double opacity = context.style.computed.opacity;
         if (opacity <= 0)
             return;
         const bool shape = kind != Kind::Container && kind != Kind::Switch &&
                            kind != Kind::Viewport && kind != Kind::Use;
         // A shape that paints only a fill or only a stroke takes the opacity
         // as it paints; anything else is composed in a layer first.
-        const bool twoPaints = context.style.fill.kind != Paint::Kind::None &&
-                               context.style.stroke.kind != Paint::Kind::None &&
-                               context.style.strokeWidth > 0;
+        const COMSvgRead::ComputedStyle& computed = context.style.computed;
+        const bool twoPaints = computed.fill.kind != COMSvgRead::Paint::Kind::None &&
+                               computed.stroke.kind != COMSvgRead::Paint::Kind::None &&
+                               computed.strokeWidth > 0;
         const qint64 pixels = qint64(m_size.width()) * m_size.height();
         const bool layered =
             opacity < 1 && (!shape || twoPaints) && m_layerPixels + pixels <= MaximumLayerPixels;
@@ -378,14 +377,12 @@ private:
         }
         if (!(viewport.width() > 0 && viewport.height() > 0))
             return;
-        const std::optional<QRectF> viewBox = ReadViewBox(element.attribute("viewBox"));
+        const std::optional<QRectF> viewBox = COMSvgRead::readViewBox(element.attribute("viewBox"));
         if (viewBox && !(viewBox->width() > 0 && viewBox->height() > 0))
             return;
 
         if (!root) {
-            const QString overflow =
-                m_sheet.valuesFor(element).value("overflow", element.attribute("overflow"));
-            if (overflow.trimmed() != "visible" && overflow.trimmed() != "auto") {
+            if (!context.style.overflowVisible) {
                 QPainterPath rectangle;
                 rectangle.addRect(viewport);
                 const QPainterPath device = context.world.map(rectangle);
@@ -445,7 +442,7 @@ private:
         QPainterPath path;
         switch (kind) {
         case Kind::Path:
-            path = ReadPath(element.attribute("d"));
+            path = COMSvgRead::readPathData(element.attribute("d"));
             break;
         case Kind::Rect: {
             const QRectF rect(length("x", Axis::Horizontal), length("y", Axis::Vertical),
@@ -488,7 +485,7 @@ private:
             break;
         case Kind::Polyline:
         case Kind::Polygon: {
-            const QPolygonF points = ReadPointList(element.attribute("points"));
+            const QPolygonF points = COMSvgRead::readPoints(element.attribute("points"));
             if (points.isEmpty())
                 return path;
             path.addPolygon(points);
@@ -499,24 +496,8 @@ private:
         default:
             break;
         }
-        path.setFillRule(s.fillRule);
+        path.setFillRule(s.computed.fillRule);
         return path;
-    }
-
-    QPen pen(const QBrush& brush, const Style& style) const
-    {
-        QPen pen(brush, style.strokeWidth, Qt::SolidLine, style.cap, style.join);
-        pen.setMiterLimit(style.miterLimit);
-        pen.setCosmetic(style.nonScalingStroke);
-        if (!style.dashes.isEmpty()) {
-            // SVG dash lengths are absolute; Qt's are multiples of the pen width.
-            QVector<qreal> pattern;
-            for (double dash : style.dashes)
-                pattern << dash / style.strokeWidth;
-            pen.setDashPattern(pattern);
-            pen.setDashOffset(style.dashOffset / style.strokeWidth);
-        }
-        return pen;
     }
 
     void paintOutline(const QPainterPath& path, bool fill, const Context& context,
@@ -526,21 +507,22 @@ private:
         if (!style.visible || path.isEmpty())
             return;
         const QRectF box = path.boundingRect();
-        const std::optional<QBrush> fillBrush =
-            fill ? m_servers.brush(style.fill, style.fillOpacity, box, context.viewport)
-                 : std::nullopt;
-        const std::optional<QBrush> strokeBrush =
-            style.strokeWidth > 0
-                ? m_servers.brush(style.stroke, style.strokeOpacity, box, context.viewport)
-                : std::nullopt;
-        if (!fillBrush && !strokeBrush)
+        const COMSvgRead::PaintServerResolver resolver = [&](const QString& id, double alpha) {
+            return m_servers.brush(id, alpha, box, context.viewport);
+        };
+        const QBrush brush = fill ? style.computed.brush(resolver) : QBrush();
+        QPen pen = style.computed.pen(resolver);
+        pen.setCosmetic(style.nonScalingStroke);
+        const bool fills = brush.style() != Qt::NoBrush;
+        const bool strokes = pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush;
+        if (!fills && !strokes)
             return;
         prepare(painter, context);
         painter.setOpacity(opacity * context.alpha);
-        if (fillBrush)
-            painter.fillPath(path, *fillBrush);
-        if (strokeBrush)
-            painter.strokePath(path, pen(*strokeBrush, style));
+        if (fills)
+            painter.fillPath(path, brush);
+        if (strokes)
+            painter.strokePath(path, pen);
         painter.setOpacity(1);
     }
 
@@ -561,11 +543,11 @@ private:
         // Outlines taken at a large pixel size and scaled: a size in user
         // units need not be a whole number of pixels.
         constexpr int OutlineSize = 100;
-        QFont font = style.font;
+        QFont font = style.computed.font();
         font.setPixelSize(OutlineSize);
         QPainterPath glyphs;
         glyphs.addText(0, 0, font, text);
-        const double scale = style.fontSize / OutlineSize;
+        const double scale = style.computed.fontSize / OutlineSize;
         double x = FirstLength(element, "x", Axis::Horizontal, context.viewport, style);
         const double y = FirstLength(element, "y", Axis::Vertical, context.viewport, style);
         const double advance = QFontMetricsF(font).horizontalAdvance(text) * scale;
@@ -596,7 +578,7 @@ private:
 
 SvgRoundtrip::Canvas SvgRoundtrip::ConformantCanvas(const QDomElement& root)
 {
-    const std::optional<QRectF> viewBox = ReadViewBox(root.attribute("viewBox"));
+    const std::optional<QRectF> viewBox = COMSvgRead::readViewBox(root.attribute("viewBox"));
     const bool hasViewBox = viewBox && viewBox->width() > 0 && viewBox->height() > 0;
     const auto side = [&root](const char* name, double fallback) {
         const QString text = root.attribute(name).trimmed();
@@ -616,6 +598,11 @@ SvgRoundtrip::Canvas SvgRoundtrip::ConformantCanvas(const QDomElement& root)
     canvas.size = QSize(qRound(width), qRound(height));
     const QRectF whole(QPointF(0, 0), QSizeF(canvas.size));
     canvas.viewTarget = whole;
+    // Without a view box the user space is the document's own size, in
+    // fractions of a pixel: it is fitted to the whole pixels, as rsvg-convert
+    // and Qt's renderer fit it to the image they are given.
+    canvas.viewTransform =
+        QTransform::fromScale(canvas.size.width() / width, canvas.size.height() / height);
     if (hasViewBox) {
         canvas.viewTransform =
             ViewBoxTransform(*viewBox, root.attribute("preserveAspectRatio"), whole);

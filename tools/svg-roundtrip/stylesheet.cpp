@@ -4,10 +4,9 @@
 #include <QDomNodeList>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-using SvgRoundtrip::Declaration;
 
 // A style sheet longer than this many rules is cut there: icon themes write
 // a handful, and matching costs rules times elements.
@@ -103,36 +102,6 @@ qsizetype BlockEnd(QStringView css, qsizetype open)
 
 } // namespace
 
-QVector<Declaration> SvgRoundtrip::ReadDeclarations(QStringView block)
-{
-    const QString text = WithoutComments(block);
-    QVector<Declaration> declarations;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype end = FindOutside(text, start, ';');
-        const QStringView declaration = QStringView(text).mid(start, end - start);
-        start = end + 1;
-        const qsizetype colon = declaration.indexOf(':');
-        if (colon <= 0)
-            continue;
-        Declaration parsed;
-        parsed.name = declaration.left(colon).trimmed().toString().toLower();
-        QStringView value = declaration.mid(colon + 1).trimmed();
-        const qsizetype bang = value.lastIndexOf('!');
-        if (bang >= 0 && value.mid(bang + 1).trimmed().compare(QLatin1String("important"),
-                                                               Qt::CaseInsensitive) == 0) {
-            parsed.important = true;
-            value = value.left(bang).trimmed();
-        }
-        if (parsed.name.isEmpty() || value.isEmpty() ||
-            !std::all_of(parsed.name.cbegin(), parsed.name.cend(), IsNameChar))
-            continue;
-        parsed.value = value.toString();
-        declarations.append(parsed);
-    }
-    return declarations;
-}
-
 SvgRoundtrip::StyleSheet SvgRoundtrip::StyleSheet::OfDocument(const QDomDocument& document)
 {
     StyleSheet sheet;
@@ -174,10 +143,15 @@ void SvgRoundtrip::StyleSheet::addRules(QStringView cssText)
         at = end;
         if (prelude.startsWith('@'))
             continue; // @media and other conditional blocks
-        const QVector<Declaration> declarations =
-            ReadDeclarations(css.mid(open + 1, std::max<qsizetype>(end - open - 2, 0)));
+        const QVector<COMSvgRead::StyleDeclaration> declarations =
+            COMSvgRead::readStyleDeclarations(
+                css.mid(open + 1, std::max<qsizetype>(end - open - 2, 0)));
         if (declarations.isEmpty())
             continue;
+        QString block;
+        for (const COMSvgRead::StyleDeclaration& declaration : declarations)
+            block += declaration.name + ':' + declaration.value +
+                     (declaration.important ? " !important;" : ";");
         for (const QStringView& text : prelude.split(',')) {
             const QStringView selectorText = text.trimmed();
             Selector selector;
@@ -219,7 +193,7 @@ void SvgRoundtrip::StyleSheet::addRules(QStringView cssText)
                                 : !selector.type.isEmpty()    ? selector.type
                                                               : QString("*");
             m_index[key].append(m_rules.size());
-            m_rules.append(Rule{selector, int(m_rules.size()), declarations});
+            m_rules.append(Rule{selector, int(m_rules.size()), block});
         }
     }
 }
@@ -235,54 +209,36 @@ bool SvgRoundtrip::StyleSheet::Matches(const Selector& selector, const QDomEleme
                        [&classes](const QString& name) { return classes.contains(name); });
 }
 
-SvgRoundtrip::DeclaredValues SvgRoundtrip::StyleSheet::valuesFor(const QDomElement& element) const
+QString SvgRoundtrip::StyleSheet::declarationsFor(const QDomElement& element) const
 {
-    // Normal sheet rules by specificity and order, then the normal "style"
-    // declarations, then the important ones in the same order: each later
-    // one wins.
-    struct Weighted
-    {
-        const Declaration* declaration;
-        int specificity;
-        int order;
-    };
-    QVector<Weighted> found;
-    QStringList classes;
-    if (!m_rules.isEmpty()) {
-        classes = element.attribute("class").simplified().split(' ', Qt::SkipEmptyParts);
-        QStringList keys{"*", element.tagName()};
-        const QString id = element.attribute("id");
-        if (!id.isEmpty())
-            keys << '#' + id;
-        for (const QString& name : classes)
-            keys << '.' + name;
-        keys.removeDuplicates();
-        for (const QString& key : keys) {
-            const auto bucket = m_index.constFind(key);
-            if (bucket == m_index.constEnd())
-                continue;
-            for (int index : bucket.value()) {
-                const Rule& rule = m_rules[index];
-                if (!Matches(rule.selector, element, classes))
-                    continue;
-                for (const Declaration& declaration : rule.declarations)
-                    found.append({&declaration, rule.selector.specificity, rule.order});
-            }
+    if (m_rules.isEmpty())
+        return QString();
+    const QStringList classes =
+        element.attribute("class").simplified().split(' ', Qt::SkipEmptyParts);
+    QStringList keys{"*", element.tagName()};
+    const QString id = element.attribute("id");
+    if (!id.isEmpty())
+        keys << '#' + id;
+    for (const QString& name : classes)
+        keys << '.' + name;
+    keys.removeDuplicates();
+    std::vector<const Rule*> found;
+    for (const QString& key : keys) {
+        const auto bucket = m_index.constFind(key);
+        if (bucket == m_index.constEnd())
+            continue;
+        for (int index : bucket.value()) {
+            if (Matches(m_rules[index].selector, element, classes))
+                found.push_back(&m_rules[index]);
         }
     }
-    const QVector<Declaration> own = element.hasAttribute("style")
-                                         ? ReadDeclarations(element.attribute("style"))
-                                         : QVector<Declaration>();
-    // The style attribute comes after every rule of the sheet.
-    for (const Declaration& declaration : own)
-        found.append({&declaration, 1 << 30, 0});
-    std::stable_sort(found.begin(), found.end(), [](const Weighted& a, const Weighted& b) {
-        if (a.declaration->important != b.declaration->important)
-            return !a.declaration->important;
-        return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;
+    std::sort(found.begin(), found.end(), [](const Rule* a, const Rule* b) {
+        return a->selector.specificity != b->selector.specificity
+                   ? a->selector.specificity < b->selector.specificity
+                   : a->order < b->order;
     });
-    DeclaredValues values;
-    for (const Weighted& weighted : found)
-        values.insert(weighted.declaration->name, weighted.declaration->value);
-    return values;
+    QString text;
+    for (const Rule* rule : found)
+        text += rule->declarations;
+    return text;
 }

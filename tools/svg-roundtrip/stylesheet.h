@@ -1,31 +1,14 @@
 #ifndef SVG_ROUNDTRIP_STYLESHEET_H
 #define SVG_ROUNDTRIP_STYLESHEET_H
 
+#include <basic_tools_shared/svg/read/svgreadstyle.h>
+
 #include <QDomElement>
 #include <QHash>
 #include <QString>
 #include <QVector>
 
 namespace SvgRoundtrip {
-
-// One CSS declaration: the property name in lower case, its value trimmed.
-struct Declaration
-{
-    QString name;
-    QString value;
-    bool important = false;
-};
-
-// The declarations of a CSS declaration block ("fill: red; stroke: none"),
-// in order; a declaration without a name or a colon is left out, as CSS
-// drops an invalid declaration alone.
-QVector<Declaration> ReadDeclarations(QStringView block);
-
-// The property values an element's style sheet rules and "style" attribute
-// give it, by property name, after the CSS cascade: an important declaration
-// beats a normal one, then a "style" attribute beats the sheet, then the rule
-// of higher specificity, then the later one.
-using DeclaredValues = QHash<QString, QString>;
 
 // The rules of a document's <style> elements, as icon themes write them:
 // selectors that are one compound of a type or universal selector, classes
@@ -43,8 +26,11 @@ public:
     bool isEmpty() const { return m_rules.isEmpty(); }
     int ruleCount() const { return m_rules.size(); }
 
-    // The element's values from the sheet and its own "style" attribute.
-    DeclaredValues valuesFor(const QDomElement& element) const;
+    // The declarations of the rules that match the element, as the text of
+    // a declaration block: by specificity, then in the sheet's order, so
+    // that the cascade weighs them as CSS does when it reads them before the
+    // element's own "style" attribute. Empty when no rule matches.
+    QString declarationsFor(const QDomElement& element) const;
 
 private:
     struct Selector
@@ -58,7 +44,7 @@ private:
     {
         Selector selector;
         int order = 0;
-        QVector<Declaration> declarations;
+        QString declarations; // as a declaration block
     };
 
     static bool Matches(const Selector& selector, const QDomElement& element,
