@@ -3,6 +3,7 @@
 #include "comparison.h"
 #include "document.h"
 #include "readcommand.h"
+#include "references.h"
 #include "render.h"
 #include "rewrite.h"
 #include "scene.h"
@@ -281,8 +282,8 @@ int Rewrite(const QStringList& arguments)
     if (parsed.help)
         return 0;
     const QByteArray bytes = ReadFile(parsed.positional[0]);
-    WriteFile(parsed.positional[1],
-              RewriteDocument(ParseDocument(bytes, parsed.positional[0]), bytes));
+    QDomDocument document = ParseDocument(bytes, parsed.positional[0]);
+    WriteFile(parsed.positional[1], RewriteDocument(document, bytes));
     return 0;
 }
 
@@ -361,7 +362,8 @@ int Icon(const QStringList& arguments)
     const QDomDocument document = ParseDocument(bytes, parsed.positional[0]);
     if (parsed.options.contains("dialect") || parsed.options.contains("plugin")) {
         const QString plugin = parsed.options.value("plugin", DefaultPluginPath());
-        SaveImage(MakeIcon(bytes, size, plugin), parsed.positional[1]);
+        SaveImage(MakeIcon(ConfineReferences(document, bytes, parsed.positional[0]), size, plugin),
+                  parsed.positional[1]);
         return 0;
     }
     QStringList warnings;
@@ -394,7 +396,8 @@ int Demo()
     SaveImage(comparison.candidate, renderPath);
 
     // The rewrite is the dialect's round trip: compared with the dialect's painting.
-    const QDomDocument document = ParseDocument(bytes, samplePath);
+    QDomDocument document = ParseDocument(bytes, samplePath);
+    const QByteArray confined = ConfineReferences(document, bytes, samplePath);
     const QImage dialect = RenderDocument(document, CanvasOf(document.documentElement()));
     const QByteArray rewritten = RewriteDocument(document, bytes);
     WriteFile(rewritePath, rewritten);
@@ -403,7 +406,7 @@ int Demo()
         dialect, RenderDocument(reread, CanvasOf(reread.documentElement())), PixelTolerance);
 
     SaveImage(SideBySide(comparison.candidate, comparison.reference, PixelTolerance), comparePath);
-    const QImage icon = MakeIcon(bytes, DefaultIconSize, DefaultPluginPath());
+    const QImage icon = MakeIcon(confined, DefaultIconSize, DefaultPluginPath());
     SaveImage(icon, iconPath);
 
     Print(QString("sample   %1").arg(Shown(samplePath)));

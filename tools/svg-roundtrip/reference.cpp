@@ -1,5 +1,6 @@
 #include "reference.h"
 
+#include "references.h"
 #include "render.h"
 
 #include <QProcess>
@@ -41,12 +42,19 @@ QImage SvgRoundtrip::RenderWithRsvg(const QString& path, const Canvas& canvas)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage SvgRoundtrip::RenderConfinedWithQt(const QString& path, const QByteArray& bytes,
+                                          const QDomDocument& document, const Canvas& canvas)
+{
+    return RenderWithQt(ConfineReferences(document, bytes, path), canvas, path);
+}
+
 QImage SvgRoundtrip::RenderReference(Reference reference, const QString& path,
-                                     const QByteArray& bytes, const Canvas& canvas)
+                                     const QByteArray& bytes, const QDomDocument& document,
+                                     const Canvas& canvas)
 {
     switch (reference) {
     case Reference::Qt:
-        return RenderWithQt(bytes, canvas, path);
+        return RenderConfinedWithQt(path, bytes, document, canvas);
     case Reference::Rsvg:
         break;
     }

@@ -19,9 +19,14 @@ enum class Reference {
 // the program is missing, and one with its message when it fails.
 QImage RenderWithRsvg(const QString& path, const Canvas& canvas);
 
-// The reference's painting of the file (bytes read from path) on the canvas.
+// The reference's painting of the file (its bytes and their document) on the
+// canvas; Qt's renderer follows references only inside the file's folder.
 QImage RenderReference(Reference reference, const QString& path, const QByteArray& bytes,
-                       const Canvas& canvas);
+                       const QDomDocument& document, const Canvas& canvas);
+
+// Qt's renderer's painting of the file, references confined as above.
+QImage RenderConfinedWithQt(const QString& path, const QByteArray& bytes,
+                            const QDomDocument& document, const Canvas& canvas);
 
 } // namespace SvgRoundtrip
 

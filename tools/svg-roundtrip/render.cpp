@@ -52,8 +52,8 @@ QImage SvgRoundtrip::RenderDocument(const QDomDocument& document, const Canvas& 
         if (outline.isEmpty())
             return;
         painter.setTransform(visit.world);
-        painter.setPen(PaintPen(PenOf(visit.inherited), visit.own));
-        painter.setBrush(visit.kind == ElementKind::Line ? QBrush() : BrushOf(visit.inherited));
+        painter.setPen(PaintPen(visit.pen, visit.own));
+        painter.setBrush(visit.kind == ElementKind::Line ? QBrush() : visit.brush);
         painter.drawPath(outline);
     });
     return image;

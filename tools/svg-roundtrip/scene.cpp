@@ -163,12 +163,16 @@ public:
         std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
             return a.second.firstLine < b.second.firstLine;
         });
+        // Worded as the dialect's walk words them.
         for (const auto& kind : kinds) {
-            lines << QString("skipping %1 unsupported element%2 <%3> (the first at line %4)")
-                         .arg(kind.second.count)
-                         .arg(kind.second.count == 1 ? "" : "s")
-                         .arg(kind.first)
-                         .arg(kind.second.firstLine);
+            lines << (kind.second.count == 1
+                          ? QString("skipping unsupported element <%1> at line %2")
+                                .arg(kind.first)
+                                .arg(kind.second.firstLine)
+                          : QString("skipping %1 unsupported elements <%2>, the first at line %3")
+                                .arg(kind.second.count)
+                                .arg(kind.first)
+                                .arg(kind.second.firstLine));
         }
         return lines + m_notes;
     }

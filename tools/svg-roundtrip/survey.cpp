@@ -46,7 +46,7 @@ Outcome CompareForSurvey(const QString& path, const ComparisonOptions& options)
         bytes = ReadFile(path);
         document = ParseDocument(bytes, path);
         canvas = CanvasFor(options.candidate, document.documentElement());
-        reference = RenderReference(options.reference, path, bytes, canvas);
+        reference = RenderReference(options.reference, path, bytes, document, canvas);
     } catch (const Failure& failure) {
         outcome.note = failure.message;
         return outcome;
@@ -167,7 +167,7 @@ QImage SvgRoundtrip::PaintCandidate(Candidate candidate, const QString& path,
     case Candidate::Qt:
         break;
     }
-    return RenderWithQt(bytes, canvas, path);
+    return RenderConfinedWithQt(path, bytes, document, canvas);
 }
 
 SvgRoundtrip::FileComparison SvgRoundtrip::CompareFile(const QString& path,
@@ -179,7 +179,7 @@ SvgRoundtrip::FileComparison SvgRoundtrip::CompareFile(const QString& path,
     FileComparison comparison;
     comparison.candidate =
         PaintCandidate(options.candidate, path, bytes, document, canvas, &comparison.warnings);
-    comparison.reference = RenderReference(options.reference, path, bytes, canvas);
+    comparison.reference = RenderReference(options.reference, path, bytes, document, canvas);
     comparison.difference =
         ComparePixels(comparison.candidate, comparison.reference, PixelTolerance);
     return comparison;
@@ -256,11 +256,16 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
         percents.push_back(outcome.percent);
         ranked.emplace_back(outcome.percent, base.relativeFilePath(files[i]));
         for (const QString& warning : outcome.warnings) {
-            // "skipping 3 unsupported elements <x> (...)": summed per kind.
+            // "skipping [N] unsupported element[s] <x>...": summed per kind.
             const QStringList words = warning.split(' ');
-            const bool counted = words.size() > 4 && words[0] == "skipping";
-            const QString kind = counted ? words[4] : warning;
-            skipped[kind].first += counted ? words[1].toInt() : 1;
+            const bool one =
+                words.size() > 3 && words[0] == "skipping" && words[1] == "unsupported";
+            const bool many =
+                words.size() > 4 && words[0] == "skipping" && words[2] == "unsupported";
+            QString kind = one ? words[3] : many ? words[4] : warning;
+            if (kind.endsWith(','))
+                kind.chop(1);
+            skipped[kind].first += many ? words[1].toInt() : 1;
             skipped[kind].second += 1;
         }
     }
