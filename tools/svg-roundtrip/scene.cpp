@@ -20,7 +20,6 @@ namespace {
 
 using namespace SvgRoundtrip;
 
-constexpr double MaximumCanvasSide = 8192;
 // "use" may repeat a subtree that uses others: each element drawn counts,
 // and a document that draws more than this is cut there.
 constexpr qint64 MaximumDraws = 250000;
@@ -590,16 +589,10 @@ SvgRoundtrip::Canvas SvgRoundtrip::ConformantCanvas(const QDomElement& root)
             return fallback;
         return COMSvgRead::readLength(text).value_or(fallback);
     };
-    double width = side("width", hasViewBox ? viewBox->width() : 300);
-    double height = side("height", hasViewBox ? viewBox->height() : 150);
-    const auto fits = [](double side) { return side >= 0.5 && side <= MaximumCanvasSide; };
-    if (!fits(width) || !fits(height))
-        throw Failure{QString("the canvas of %1 x %2 pixels is out of range (1 to %3 a side)")
-                          .arg(width)
-                          .arg(height)
-                          .arg(MaximumCanvasSide)};
+    const double width = side("width", hasViewBox ? viewBox->width() : 300);
+    const double height = side("height", hasViewBox ? viewBox->height() : 150);
     Canvas canvas;
-    canvas.size = QSize(qRound(width), qRound(height));
+    canvas.size = CanvasPixels(width, height);
     const QRectF whole(QPointF(0, 0), QSizeF(canvas.size));
     canvas.viewTarget = whole;
     // Without a view box the user space is the document's own size, in

@@ -51,11 +51,11 @@ QString WithoutComments(QStringView css)
     return out;
 }
 
-// The index of the first `wanted` at or after `from` outside quotes and
-// brackets, or the text's size.
-qsizetype FindOutside(QStringView text, qsizetype from, QChar wanted)
+// The index of the first character at or after `from`, outside quoted
+// strings, for which stop(c) holds, or the text's size.
+template <class Stop>
+qsizetype FindOutsideQuotes(QStringView text, qsizetype from, Stop stop)
 {
-    int depth = 0;
     QChar quote;
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -66,38 +66,39 @@ qsizetype FindOutside(QStringView text, qsizetype from, QChar wanted)
                 quote = QChar();
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        } else if ((c == ')' || c == ']') && depth > 0) {
-            --depth;
-        } else if (c == wanted && depth == 0) {
+        } else if (stop(c)) {
             return i;
         }
     }
     return text.size();
 }
 
+// The index of the first `wanted` at or after `from` outside quotes and
+// brackets, or the text's size.
+qsizetype FindOutside(QStringView text, qsizetype from, QChar wanted)
+{
+    int depth = 0;
+    return FindOutsideQuotes(text, from, [&depth, wanted](QChar c) {
+        if (c == '(' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
+        else
+            return c == wanted && depth == 0;
+        return false;
+    });
+}
+
 // The end of the block whose "{" is at `open`: the index after its "}".
 qsizetype BlockEnd(QStringView css, qsizetype open)
 {
     int depth = 0;
-    QChar quote;
-    for (qsizetype i = open; i < css.size(); ++i) {
-        const QChar c = css[i];
-        if (!quote.isNull()) {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                quote = QChar();
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '{') {
+    const qsizetype close = FindOutsideQuotes(css, open, [&depth](QChar c) {
+        if (c == '{')
             ++depth;
-        } else if (c == '}' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return css.size();
+        return c == '}' && --depth == 0;
+    });
+    return std::min(close + 1, css.size());
 }
 
 } // namespace
