@@ -269,7 +269,8 @@ private slots:
     void structureMatchesRsvg_data();
     void structureMatchesRsvg();
     void useCycles();
-    void useExpansionBounded();
+    void costBounded_data();
+    void costBounded();
     void compareWithRsvg();
     void compareFolder();
     void helpAndVersion_data();
@@ -639,8 +640,11 @@ void TestSvgRoundtrip::useCycles()
     QCOMPARE(qAlpha(image.pixel(25, 5)), 0);
 }
 
-void TestSvgRoundtrip::useExpansionBounded()
+void TestSvgRoundtrip::costBounded_data()
 {
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("warning");
+
     // Ten levels, each using the one below ten times: 10^10 rectangles.
     QByteArray defs = "<rect id=\"l0\" width=\"1\" height=\"1\"/>";
     for (int level = 1; level <= 10; ++level) {
@@ -649,16 +653,61 @@ void TestSvgRoundtrip::useExpansionBounded()
             defs += QString("<use href=\"#l%1\" x=\"%2\"/>").arg(level - 1).arg(i).toUtf8();
         defs += "</g>";
     }
-    const QString path = write("expansion.svg", MinimalSvg("<defs>" + defs +
-                                                           "</defs>"
-                                                           "<use href=\"#l10\"/>"));
+    QTest::newRow("use of use, ten levels of ten")
+        << MinimalSvg("<defs>" + defs + "</defs><use href=\"#l10\"/>")
+        << "the document draws more than 250000 elements";
+
+    QByteArray rules;
+    for (int i = 0; i < 4096; ++i)
+        rules += QString("* { stroke-width: %1; fill: #%2 }\n")
+                     .arg(i % 5 + 1)
+                     .arg(i, 6, 16, QChar('0'))
+                     .toUtf8();
+    QByteArray rectangles;
+    for (int i = 0; i < 20000; ++i)
+        rectangles += QString("<rect x=\"%1\" y=\"%2\" width=\"1\" height=\"1\"/>")
+                          .arg(i % 100)
+                          .arg(i / 100 % 50)
+                          .toUtf8();
+    // Each element matching every rule: 60 s before the sheet was bounded.
+    QTest::newRow("4096 universal rules, 20000 elements")
+        << MinimalSvg("<style>" + rules + "</style>" + rectangles)
+        << "the style sheet gives more than 33554432 characters of declarations in all";
+
+    QByteArray stops;
+    for (int i = 0; i < 20000; ++i)
+        stops += QString("<stop offset=\"%1\" stop-color=\"#%2\"/>")
+                     .arg(i / 20000.0)
+                     .arg(i, 6, 16, QChar('0'))
+                     .toUtf8();
+    QByteArray filled = rectangles;
+    filled.replace("/>", " fill=\"url(#g)\"/>");
+    // The gradient made anew for each shape: past two minutes before.
+    QTest::newRow("20000 stops, 20000 shapes")
+        << MinimalSvg("<linearGradient id=\"g\">" + stops + "</linearGradient>" + filled)
+        << QString();
+
+    // A layer of the whole canvas for each: 40 s before they were bounded.
+    QTest::newRow("10000 translucent groups on 4 megapixels")
+        << MinimalSvg(QByteArray("<g opacity=\".5\"><rect width=\"10\" height=\"10\"/></g>")
+                          .repeated(10000),
+                      "width=\"2000\" height=\"2000\"")
+        << "the document's translucent groups need more layers than the program makes";
+}
+
+// Documents whose cost would grow with a product of their parts: painted in
+// bounded time, the rest left out with a warning.
+void TestSvgRoundtrip::costBounded()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, warning);
+    const QString path = write("costly.svg", document);
     QElapsedTimer timer;
     timer.start();
-    const Run result = run({"render", path, m_dir.filePath("expansion.png")});
+    const Run result = run({"render", path, m_dir.filePath("costly.png")});
     QCOMPARE(result.exitCode, 0);
-    QVERIFY2(result.err.contains("the document draws more than 250000 elements"),
-             qPrintable(result.err));
-    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(result.err.contains(warning), qPrintable(result.err));
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestSvgRoundtrip::compareWithRsvg()

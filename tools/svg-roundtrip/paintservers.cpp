@@ -21,6 +21,9 @@ using SvgRoundtrip::ElementsById;
 // Gradients that refer to gradients: a longer chain is cut there (and a
 // cycle is one).
 constexpr int MaximumChain = 32;
+// QGradient sorts each stop into place as it is added; real gradients have a
+// handful, and more than this are left out.
+constexpr int MaximumStops = 1024;
 
 bool IsGradient(const QDomElement& element)
 {
@@ -78,10 +81,11 @@ QGradientStops Stops(const std::vector<QDomElement>& chain, const SvgRoundtrip::
     // has any.
     for (const QDomElement& element : chain) {
         std::vector<std::pair<double, QColor>> stops;
-        for (QDomElement stop = element.firstChildElement("stop"); !stop.isNull();
+        for (QDomElement stop = element.firstChildElement("stop");
+             !stop.isNull() && int(stops.size()) < MaximumStops;
              stop = stop.nextSiblingElement("stop")) {
             const SvgRoundtrip::Style style = SvgRoundtrip::ComputeStyle(
-                SvgRoundtrip::Style(), stop, sheet, SvgRoundtrip::Viewport());
+                SvgRoundtrip::Style(), stop, sheet.declarationsFor(stop), SvgRoundtrip::Viewport());
             double offset = Coordinate(stop.attribute("offset"), true, 1, 0);
             // Offsets are clamped to [0, 1] and never go back.
             offset = std::clamp(offset, stops.empty() ? 0.0 : stops.back().first, 1.0);
@@ -153,24 +157,47 @@ std::optional<QBrush> SvgRoundtrip::PaintServers::brush(const QString& id, doubl
     const QDomElement server = m_ids.value(id);
     if (!IsGradient(server))
         return std::nullopt;
-    return gradient(server, opacity, boundingBox, viewport).value_or(QBrush(Qt::NoBrush));
+    // The gradient is made once for each opacity and viewport it is used
+    // with; a shape's bounding box only moves it.
+    const QString key = QString("%1 %2 %3 %4")
+                            .arg(id)
+                            .arg(opacity, 0, 'g', 17)
+                            .arg(viewport.width, 0, 'g', 17)
+                            .arg(viewport.height, 0, 'g', 17);
+    auto cached = m_made.find(key);
+    if (cached == m_made.end())
+        cached = m_made.insert(key, gradient(server, opacity, viewport));
+    const Gradient& made = cached.value();
+    if (!made.brush)
+        return QBrush(Qt::NoBrush);
+    // SVG 1.1, gradients: a box without area shows no gradient in its units.
+    if (made.boundingBoxUnits && !(boundingBox.width() > 0 && boundingBox.height() > 0))
+        return QBrush(Qt::NoBrush);
+    QBrush brush = *made.brush;
+    brush.setTransform(made.boundingBoxUnits
+                           ? made.transform * QTransform(boundingBox.width(), 0, 0,
+                                                         boundingBox.height(), boundingBox.x(),
+                                                         boundingBox.y())
+                           : made.transform);
+    return brush;
 }
 
-std::optional<QBrush> SvgRoundtrip::PaintServers::gradient(const QDomElement& element,
-                                                           double opacity,
-                                                           const QRectF& boundingBox,
-                                                           const Viewport& viewport) const
+SvgRoundtrip::PaintServers::Gradient
+SvgRoundtrip::PaintServers::gradient(const QDomElement& element, double opacity,
+                                     const Viewport& viewport) const
 {
+    Gradient made;
     const std::vector<QDomElement> chain = Chain(element, m_ids);
     const QGradientStops stops = Stops(chain, m_sheet, opacity);
     if (stops.isEmpty())
-        return std::nullopt;
-    if (stops.size() == 1)
-        return QBrush(stops.first().second);
-    const bool boundingBoxUnits =
+        return made;
+    made.boundingBoxUnits =
         Inherited(chain, "gradientUnits", "objectBoundingBox").trimmed() != "userSpaceOnUse";
-    if (boundingBoxUnits && (boundingBox.width() <= 0 || boundingBox.height() <= 0))
-        return std::nullopt;
+    made.transform = COMSvgRead::readTransformList(Inherited(chain, "gradientTransform"));
+    made.brush = QBrush(stops.first().second);
+    if (stops.size() == 1)
+        return made;
+    const bool boundingBoxUnits = made.boundingBoxUnits;
     const auto coordinate = [&](const char* name, double reference, double fallback) {
         return Coordinate(Inherited(chain, name), boundingBoxUnits, reference, fallback);
     };
@@ -189,8 +216,10 @@ std::optional<QBrush> SvgRoundtrip::PaintServers::gradient(const QDomElement& el
             coordinate("cy", viewport.height, boundingBoxUnits ? 0.5 : viewport.height / 2);
         const double r =
             coordinate("r", viewport.diagonal(), boundingBoxUnits ? 0.5 : viewport.diagonal() / 2);
-        if (!(r > 0))
-            return QBrush(stops.last().second);
+        if (!(r > 0)) {
+            made.brush = QBrush(stops.last().second);
+            return made;
+        }
         const double fx = coordinate("fx", viewport.width, cx);
         const double fy = coordinate("fy", viewport.height, cy);
         const double fr = std::max(coordinate("fr", viewport.diagonal(), 0), 0.0);
@@ -213,11 +242,6 @@ std::optional<QBrush> SvgRoundtrip::PaintServers::gradient(const QDomElement& el
                         : spread == "repeat" ? QGradient::RepeatSpread
                                              : QGradient::PadSpread);
     gradient->setCoordinateMode(QGradient::LogicalMode);
-    QBrush brush(*gradient);
-    QTransform transform = COMSvgRead::readTransformList(Inherited(chain, "gradientTransform"));
-    if (boundingBoxUnits)
-        transform *= QTransform(boundingBox.width(), 0, 0, boundingBox.height(), boundingBox.x(),
-                                boundingBox.y());
-    brush.setTransform(transform);
-    return brush;
+    made.brush = QBrush(*gradient);
+    return made;
 }

@@ -7,6 +7,7 @@
 #include <QDomElement>
 #include <QHash>
 #include <QRectF>
+#include <QTransform>
 
 #include <optional>
 
@@ -21,9 +22,9 @@ ElementsById IndexIds(const QDomDocument& document);
 // null element.
 QDomElement Referenced(const QDomElement& element, const ElementsById& ids);
 
-// Linear and radial gradients as QBrush: stops with stop-color and
-// stop-opacity, gradientUnits, gradientTransform, spreadMethod, and the
-// attributes and stops a gradient takes through "href" from another.
+// Linear and radial gradients as QBrush (not to be shared between threads): stops with stop-color
+// and stop-opacity, gradientUnits, gradientTransform, spreadMethod, and the attributes and stops a
+// gradient takes through "href" from another.
 class PaintServers
 {
 public:
@@ -38,11 +39,20 @@ public:
                                 const Viewport& viewport) const;
 
 private:
-    std::optional<QBrush> gradient(const QDomElement& element, double opacity,
-                                   const QRectF& boundingBox, const Viewport& viewport) const;
+    // A gradient as made for an opacity and a viewport: its brush (none
+    // without stops) and the transform that places it, to which a bounding
+    // box adds its own map in bounding-box units.
+    struct Gradient
+    {
+        std::optional<QBrush> brush;
+        bool boundingBoxUnits = true;
+        QTransform transform;
+    };
+    Gradient gradient(const QDomElement& element, double opacity, const Viewport& viewport) const;
 
     const ElementsById& m_ids;
     const StyleSheet& m_sheet;
+    mutable QHash<QString, Gradient> m_made;
 };
 
 } // namespace SvgRoundtrip

@@ -26,9 +26,13 @@ constexpr qint64 MaximumDraws = 250000;
 // Elements drawn inside each other, counting what "use" brings in; deeper is
 // left out.
 constexpr int MaximumDepth = 1500;
-// Pixels of the layers of translucent groups alive at once; beyond this a
-// group's opacity is multiplied into its children instead.
+// Pixels of the layers of translucent groups alive at once, and made in all;
+// beyond these a group's opacity is multiplied into its children instead.
 constexpr qint64 MaximumLayerPixels = qint64(64) << 20;
+constexpr qint64 MaximumLayerPixelsInAll = qint64(1) << 30;
+// The declarations a style sheet's rules give the elements, all counted: a
+// sheet of many rules that match every element costs their product.
+constexpr qint64 MaximumRuleText = qint64(32) << 20;
 
 enum class Kind {
     NotRendered, // defs, symbol outside use, gradients, style, descriptions
@@ -250,7 +254,19 @@ private:
             return;
 
         Context context = parent;
-        context.style = ComputeStyle(parent.style, element, m_sheet, parent.viewport);
+        QString rules;
+        if (m_sheetApplied) {
+            rules = m_sheet.declarationsFor(element);
+            m_ruleText += rules.size();
+            if (m_ruleText > MaximumRuleText) {
+                note(QString("the style sheet gives more than %1 characters of declarations in "
+                             "all; the rest of the document is painted without it")
+                         .arg(MaximumRuleText));
+                m_sheetApplied = false;
+                rules.clear();
+            }
+        }
+        context.style = ComputeStyle(parent.style, element, rules, parent.viewport);
         if (!context.style.displayed)
             return;
         // The root's view box maps into the canvas outside its own transform.
@@ -269,8 +285,13 @@ private:
                                computed.stroke.kind != COMSvgRead::Paint::Kind::None &&
                                computed.strokeWidth > 0;
         const qint64 pixels = qint64(m_size.width()) * m_size.height();
-        const bool layered =
-            opacity < 1 && (!shape || twoPaints) && m_layerPixels + pixels <= MaximumLayerPixels;
+        bool layered = opacity < 1 && (!shape || twoPaints);
+        if (layered && (m_layerPixels + pixels > MaximumLayerPixels ||
+                        m_layerPixelsInAll + pixels > MaximumLayerPixelsInAll)) {
+            note("the document's translucent groups need more layers than the program makes; "
+                 "the opacity of the rest is multiplied into what they paint");
+            layered = false;
+        }
         double shapeOpacity = 1;
         if (opacity < 1 && !layered) {
             if (shape && !twoPaints)
@@ -284,6 +305,7 @@ private:
         QPainter* target = &painter;
         if (layered) {
             m_layerPixels += pixels;
+            m_layerPixelsInAll += pixels;
             layer = QImage(m_size, QImage::Format_ARGB32_Premultiplied);
             layer.fill(Qt::transparent);
             layerPainter.begin(&layer);
@@ -574,7 +596,10 @@ private:
     qint64 m_draws = 0;
     int m_depth = 0;
     qint64 m_layerPixels = 0;
+    qint64 m_layerPixelsInAll = 0;
     bool m_stopped = false;
+    qint64 m_ruleText = 0;
+    bool m_sheetApplied = true;
 };
 
 } // namespace

@@ -52,14 +52,13 @@ QString Declared(const QVector<COMSvgRead::StyleDeclaration>& declarations,
 } // namespace
 
 Style SvgRoundtrip::ComputeStyle(const Style& parent, const QDomElement& element,
-                                 const StyleSheet& sheet, const Viewport& viewport)
+                                 const QString& rules, const Viewport& viewport)
 {
     Style style;
     style.visible = parent.visible;
     style.anchor = parent.anchor;
 
     const QString ownStyle = element.attribute("style");
-    const QString rules = sheet.declarationsFor(element);
     if (rules.isEmpty()) {
         style.computed = COMSvgRead::computeStyle(element, parent.computed, viewport.diagonal());
     } else {

@@ -47,7 +47,8 @@ struct Style
 // attribute (which the library's cascade weighs); "inherit" and an invalid
 // value of the structure properties keep the parent's value for an inherited
 // property and the initial value for another.
-Style ComputeStyle(const Style& parent, const QDomElement& element, const StyleSheet& sheet,
+// `rules` is what StyleSheet::declarationsFor gives for the element.
+Style ComputeStyle(const Style& parent, const QDomElement& element, const QString& rules,
                    const Viewport& viewport);
 
 // A length of a geometry property ("x", "r", "width") in user units, its
