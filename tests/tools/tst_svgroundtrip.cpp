@@ -764,6 +764,11 @@ void TestSvgRoundtrip::compareFolder()
     QCOMPARE(result.err, QString("svg-roundtrip: <pattern>: 1 times in 1 files\n"));
     QCOMPARE(QImage(histogram).size(), QSize(720, 360));
 
+    // Named relative to the working folder, the files are still named
+    // relative to the folder.
+    const Run relative = run({"compare", "folder", "--reference", "rsvg"});
+    QCOMPARE(relative.out.section('\n', 2, 2), QString("  0.00% sub/use.svg"));
+
     const Run strict = run({"compare", folder, "--reference", "rsvg", "--min-share", "70"});
     QCOMPARE(strict.exitCode, 1);
     QCOMPARE(run({"compare", folder, "--reference=rsvg", "--min-share=66", "--jobs=3"}).exitCode,

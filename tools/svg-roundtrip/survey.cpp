@@ -211,7 +211,11 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
         workers.emplace_back(work);
 
     const bool terminal = isatty(fileno(stdout)) != 0;
-    const QDir base(folder);
+    // Names relative to the folder; QDir leaves relative names as they are.
+    const QDir base(QFileInfo(folder).absoluteFilePath());
+    const auto nameOf = [&base](const QString& file) {
+        return base.relativeFilePath(QFileInfo(file).absoluteFilePath());
+    };
     int shown = 0;
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -219,7 +223,7 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
             changed.wait(lock, [&] { return outcomes[size_t(shown)].done; });
             while (shown < files.size() && outcomes[size_t(shown)].done) {
                 const Outcome& outcome = outcomes[size_t(shown)];
-                const QString name = base.relativeFilePath(files[shown]);
+                const QString name = nameOf(files[shown]);
                 ++shown;
                 if (terminal) {
                     const int filled = int(qint64(ProgressBarWidth) * shown / files.size());
@@ -254,7 +258,7 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
             continue;
         }
         percents.push_back(outcome.percent);
-        ranked.emplace_back(outcome.percent, base.relativeFilePath(files[i]));
+        ranked.emplace_back(outcome.percent, nameOf(files[i]));
         for (const QString& warning : outcome.warnings) {
             // "skipping [N] unsupported element[s] <x>...": summed per kind.
             const QStringList words = warning.split(' ');
