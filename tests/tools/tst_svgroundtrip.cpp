@@ -909,11 +909,14 @@ void TestSvgRoundtrip::followsReferencesInsideTheFolder()
     };
     const QString path =
         write("refs/doc.svg",
-              MinimalSvg(
-                  image(0, "inside.png") + image(15, "sub/below.png") + image(30, "../secret.png") +
-                      image(45, secret) + image(60, "file://" + secret) + image(75, "secret.png") +
-                      image(90, "link.png"),
-                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"100\" height=\"10\""));
+              MinimalSvg(image(0, "inside.png") + image(15, "sub/below.png") +
+                             image(30, "../secret.png") + image(45, secret) +
+                             image(60, "file://" + secret) + image(75, "secret.png") +
+                             image(90, "link.png") +
+                             // Qt's renderer reads an element by its local name.
+                             image(105, secret).replace("<image", "<s:image"),
+                         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                         "xmlns:s=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"10\""));
 
     const QString diff = m_dir.filePath("refs-diff.png");
     // The dialect's painting warns as it goes, before the reference renders.
@@ -921,19 +924,20 @@ void TestSvgRoundtrip::followsReferencesInsideTheFolder()
     QVERIFY2(compared.exitCode == 0, qPrintable(compared.err));
     QCOMPARE(compared.err,
              QString("svg-roundtrip: skipping 7 unsupported elements <image>, the first at line 1\n"
-                     "svg-roundtrip: not following 4 references outside the document's folder, "
+                     "svg-roundtrip: skipping unsupported element <s:image> at line 1\n"
+                     "svg-roundtrip: not following 5 references outside the document's folder, "
                      "the first '../secret.png' at line 1\n"
                      "svg-roundtrip: not following the reference 'secret.png' at line 1: no such "
                      "file in the document's folder\n"));
     // Qt's renderer is the middle panel.
-    const QImage qt = QImage(diff).copy(100, 0, 100, 10);
+    const QImage qt = QImage(diff).copy(120, 0, 120, 10);
     QVERIFY(Shows(qt.copy(0, 0, 10, 10), Qt::green));
     QVERIFY(Shows(qt.copy(15, 0, 10, 10), Qt::blue));
     QVERIFY(!Shows(qt, Qt::red));
 
     const QString png = m_dir.filePath("refs-icon.png");
     // Through Qt's icon engine, which would read the files.
-    const Run icon = run({"icon", path, png, "--size", "100", "--dialect"});
+    const Run icon = run({"icon", path, png, "--size", "120", "--dialect"});
     QVERIFY2(icon.exitCode == 0, qPrintable(icon.err));
     const QImage painted(png);
     QVERIFY(Shows(painted, Qt::green));
@@ -948,8 +952,11 @@ void TestSvgRoundtrip::writesIntoDevicesAndLinks()
     // wrongly replaces it does no harm to the system's.
     QString device = m_dir.filePath("null");
     QFile::remove(device);
-    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        // Others cannot replace the system's /dev/null.
+        QVERIFY2(::geteuid() != 0, "run as root, the test needs mknod to make a device node");
         device = "/dev/null";
+    }
     QVERIFY(IsCharacterDevice(device));
     const QString toDevice = m_dir.filePath("to-null.png");
     const QString target = m_dir.filePath("target.png");
@@ -1081,6 +1088,18 @@ void TestSvgRoundtrip::badInput_data()
     // One byte over the limit, and far over it.
     WriteSparse(m_dir.filePath("limit.svg"), 64 * 1024 * 1024 + 1);
     WriteSparse(m_dir.filePath("gigabyte.svg"), 1100 * 1000 * 1000);
+    // 100 references to one file of 700 kB in the folder: 93 MB once inlined.
+    write("big.bin", QByteArray(700 * 1000, 'x'));
+    write("many-images.svg",
+          MinimalSvg(
+              QByteArray("<image width=\"1\" height=\"1\" xlink:href=\"big.bin\"/>").repeated(100),
+              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" height=\"10\""));
+    // UTF-16 with a byte-order mark: the references are not found in the bytes.
+    const QString utf16 =
+        "<!DOCTYPE svg [<!ENTITY e \"x\">]>" + Text(MinimalSvg("<text>&e;</text>"));
+    write("utf16.svg",
+          QByteArray("\xff\xfe") +
+              QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size()));
     write("page.svg", "<html><body/></html>");
     write("huge.svg", MinimalSvg("", "width=\"100000\" height=\"10\""));
     QDir(m_dir.path()).mkpath("folder.svg");
@@ -1115,6 +1134,11 @@ void TestSvgRoundtrip::badInput_data()
         false);
     row("icon /dev/urandom out.png",
         "'/dev/urandom' is refused: a document may have at most 64 MiB", false);
+    row("render utf16.svg out.png",
+        "'utf16.svg' is refused: it declares entities in UTF-16 or UTF-32", false);
+    // Through Qt's icon engine; the library's painting reads no image.
+    row("icon many-images.svg out.png --dialect",
+        "'many-images.svg' is refused: its images come to more than 64 MiB", false);
     row("render toodeep.svg out.png", "'toodeep.svg' nests elements more than 1000 deep", false);
     row("rewrite deeper.svg out.svg", "'deeper.svg' nests elements more than 1000 deep", false);
     row("icon deeper.svg out.png", "'deeper.svg' nests elements more than 1000 deep", false);

@@ -15,6 +15,24 @@ namespace {
 // The attributes that name an image's file: SVG 2 and SVG 1.1.
 const char* const HrefNames[] = {"href", "xlink:href"};
 
+// The "image" elements in document order. Qt's renderer goes by the local
+// name, so "svg:image" is one too.
+std::vector<QDomElement> Images(const QDomDocument& document)
+{
+    std::vector<QDomElement> images;
+    QDomElement element = document.documentElement();
+    while (!element.isNull()) {
+        const QString name = element.tagName();
+        if (name.mid(name.lastIndexOf(':') + 1) == "image")
+            images.push_back(element);
+        QDomElement next = element.firstChildElement();
+        for (; next.isNull() && !element.isNull(); element = element.parentNode().toElement())
+            next = element.nextSiblingElement();
+        element = next;
+    }
+    return images;
+}
+
 // References not followed, with the first one for the warning.
 struct Refused
 {
@@ -50,13 +68,13 @@ struct Refused
 QByteArray SvgRoundtrip::ConfineReferences(const QDomDocument& document, const QByteArray& bytes,
                                            const QString& path)
 {
-    const QDomNodeList images = document.elementsByTagName("image");
-    if (images.isEmpty())
+    const std::vector<QDomElement> images = Images(document);
+    if (images.empty())
         return bytes;
     // The copy loses the lines, which the warnings take from the document;
     // both lists are in document order.
     const QDomDocument copy = document.cloneNode(true).toDocument();
-    const QDomNodeList copies = copy.elementsByTagName("image");
+    const std::vector<QDomElement> copies = Images(copy);
     const QDir folder = QFileInfo(path).absoluteDir();
     const QString root = folder.canonicalPath() + '/';
     const QUrl base = QUrl::fromLocalFile(folder.absolutePath() + '/');
@@ -65,12 +83,12 @@ QByteArray SvgRoundtrip::ConfineReferences(const QDomDocument& document, const Q
     Refused outside;
     Refused missing;
     bool changed = false;
-    // Removed whole, after the loop: the lists follow the document. An image
-    // without its file draws nothing; without the attribute Qt would warn.
+    // An image without its file draws nothing; without the attribute Qt
+    // would warn.
     std::vector<QDomElement> refused;
-    for (int i = 0; i < images.size(); ++i) {
-        const QDomElement image = images.at(i).toElement();
-        QDomElement target = copies.at(i).toElement();
+    for (size_t i = 0; i < images.size(); ++i) {
+        const QDomElement& image = images[i];
+        QDomElement target = copies[i];
         for (const char* name : HrefNames) {
             const QString href = image.attribute(name);
             if (href.isEmpty() || href.startsWith("data:", Qt::CaseInsensitive))
@@ -91,15 +109,17 @@ QByteArray SvgRoundtrip::ConfineReferences(const QDomDocument& document, const Q
             }
             if (!inlined.contains(file)) {
                 const QByteArray data = ReadFile(file);
-                inlinedSize += data.size();
-                if (inlinedSize > MaximumDocumentSize)
-                    throw Failure{QString("'%1' is refused: its images come to more than %2 MiB")
-                                      .arg(path)
-                                      .arg(MaximumDocumentSize >> 20)};
                 inlined.insert(file, "data:" + QMimeDatabase().mimeTypeForData(data).name() +
                                          ";base64," + QString::fromLatin1(data.toBase64()));
             }
-            target.setAttribute(name, inlined.value(file));
+            // Each reference is written out in full: the text grows with each.
+            const QString uri = inlined.value(file);
+            inlinedSize += uri.size();
+            if (inlinedSize > MaximumDocumentSize)
+                throw Failure{QString("'%1' is refused: its images come to more than %2 MiB")
+                                  .arg(path)
+                                  .arg(MaximumDocumentSize >> 20)};
+            target.setAttribute(name, uri);
         }
     }
     for (QDomElement& image : refused)

@@ -11,8 +11,8 @@ namespace SvgRoundtrip {
 // which would open any file that an "image" names, resolved against the
 // working folder. As rsvg-convert does by default, only files in the
 // document's own folder or below it are followed: they are put into the text
-// as data: URIs (at most MaximumDocumentSize bytes of them in all, else a
-// Failure). Images that refer to other files, to missing ones or to other
+// as data: URIs (at most MaximumDocumentSize characters of them in all, each
+// reference counted, else a Failure). Images that refer to other files, to missing ones or to other
 // URLs are removed, with one warning for each of these two sorts; data: URIs
 // are kept.
 // Without any such reference the bytes come back as they are.
