@@ -30,6 +30,8 @@ TARGETS = [
     ("transform reader, 10,000 / 1,000 items time", "TransformRead/Library/10000items", "TransformRead/Library/1000items", "growth", 11.0),
     ("GetColor \"#rrggbb\" vs QColor(QString)", "GetColor/Library/hex", "GetColor/QColor/hex", "faster", 0.5),
     ("GetColor rgb(...) vs literal QRegExp form", "GetColor/Library/rgb", "GetColor/Literal/rgb", "faster", 3.0),
+    ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
+    ("computed style of an icon element vs dialect readers", "ComputedStyle/Library/icon", "ComputedStyle/Dialect/icon", "faster", 3.0),
 ] + [
     ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
     # The patterns the readers match on; colours are scanned without one.
@@ -93,7 +95,7 @@ def reference_of(name):
 
 
 GROUPS = ["PathRead", "PathWrite", "TransformRead", "GetColor", "BrushRead", "BrushWrite",
-          "PenRead", "PenWrite", "Merge", "RegExpCopy"]
+          "PenRead", "PenWrite", "Merge", "RegExpCopy", "ReadColor", "ComputedStyle"]
 
 
 def order(name):

@@ -29,6 +29,7 @@ private slots:
     void color();
     void colorAgreesWithQColor();
     void eightDigitHexIsRgba();
+    void hexFastPathAgrees();
     void paint_data();
     void paint();
     void paintBrushResolves();
@@ -171,6 +172,31 @@ void TestSvgReadPresentation::eightDigitHexIsRgba()
     QCOMPARE(color->blue(), 0x33);
     QCOMPARE(color->alpha(), 0x44);
     QVERIFY(color->rgba() != QColor(QStringLiteral("#11223344")).rgba());
+}
+
+// "#rrggbb" alone takes a short path; with whitespace around it the text
+// takes the general one. Both agree on generated texts of seven characters,
+// hex digits or not.
+void TestSvgReadPresentation::hexFastPathAgrees()
+{
+    static const char Characters[] = "0123456789abcdefABCDEFgG#- z";
+    QRandomGenerator random(29);
+    for (int i = 0; i < 20000; ++i) {
+        QString text = QStringLiteral("#");
+        for (int k = 0; k < 6; ++k)
+            text +=
+                QLatin1Char(Characters[random.bounded(int(sizeof Characters) - (i % 2 ? 1 : 13))]);
+        ReadStatus fast;
+        ReadStatus general;
+        const std::optional<QColor> short_ = readColor(text, &fast);
+        const std::optional<QColor> long_ = readColor(QLatin1Char(' ') + text, &general);
+        QCOMPARE(short_.has_value(), long_.has_value());
+        QCOMPARE(fast.ok, general.ok);
+        if (short_)
+            QCOMPARE(short_->rgba(), long_->rgba());
+        else
+            QCOMPARE(fast.errorOffset + 1, general.errorOffset);
+    }
 }
 
 void TestSvgReadPresentation::paint_data()

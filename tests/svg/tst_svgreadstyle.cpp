@@ -58,6 +58,7 @@ private slots:
     void cascade();
     void containersAgree_data() { cascade_data(); }
     void containersAgree();
+    void prefixedNameWithoutNamespace();
     void readyMadePen();
     void readyMadeBrushAndFont();
 };
@@ -319,6 +320,18 @@ void TestSvgReadStyle::containersAgree()
     const ComputedStyle fromStream = streamStyle(element, changed(parent), reference);
     QVERIFY(computeStyle(document.documentElement(), changed(parent), reference) == fromStream);
     QVERIFY(computeStyle(list, changed(parent), reference) == fromStream);
+}
+
+// A reader that does not process namespaces keeps the prefix in the name:
+// "y:fill" is no presentation attribute then either.
+void TestSvgReadStyle::prefixedNameWithoutNamespace()
+{
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("y:fill"), QStringLiteral("red"));
+    attributes.append(QStringLiteral("stroke"), QStringLiteral("red"));
+    const ComputedStyle style = computeStyle(attributes);
+    QCOMPARE(style.fill, Paint::fromColor(Qt::black));
+    QCOMPARE(style.stroke, Paint::fromColor(Qt::red));
 }
 
 void TestSvgReadStyle::readyMadePen()

@@ -14,10 +14,13 @@ using namespace COMSvgRead;
 
 namespace {
 
+// The 16-bit components over 65535 in double, as Qt 5's getRgbF gives them
+// (Qt 6's is float): the same text on both.
 QByteArray rgba(const QColor& color)
 {
-    return '[' + jsonNumber(color.redF()) + ',' + jsonNumber(color.greenF()) + ',' +
-           jsonNumber(color.blueF()) + ',' + jsonNumber(color.alphaF()) + ']';
+    const QRgba64 c = color.rgba64();
+    return '[' + jsonNumber(c.red() / 65535.0) + ',' + jsonNumber(c.green() / 65535.0) + ',' +
+           jsonNumber(c.blue() / 65535.0) + ',' + jsonNumber(c.alpha() / 65535.0) + ']';
 }
 
 const char* kindName(Paint::Kind kind)

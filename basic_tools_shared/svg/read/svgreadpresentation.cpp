@@ -3,6 +3,7 @@
 #include "svgscan_p.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -182,14 +183,24 @@ constexpr bool isNameChar(Char c)
     return isAsciiLetter(c) || isDigit(c) || c == '-' || c == '_' || c >= 0x80;
 }
 
+constexpr std::array<signed char, 128> makeHexValues()
+{
+    std::array<signed char, 128> values{};
+    for (auto& value : values)
+        value = -1;
+    for (int c = '0'; c <= '9'; ++c)
+        values[std::size_t(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) {
+        values[std::size_t(c)] = static_cast<signed char>(c - 'a' + 10);
+        values[std::size_t(c - 'a' + 'A')] = static_cast<signed char>(c - 'a' + 10);
+    }
+    return values;
+}
+constexpr std::array<signed char, 128> HexValues = makeHexValues();
+
 int hexValue(Char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const Char lower = asciiLower(c);
-    if (lower >= 'a' && lower <= 'f')
-        return lower - 'a' + 10;
-    return -1;
+    return c < 0x80 ? HexValues[c] : -1;
 }
 
 const Char* scanName(const Char* p, const Char* end)
@@ -202,8 +213,8 @@ const Char* scanName(const Char* p, const Char* end)
 // The keyword of the whole text among `keywords` (lower case), its index, or
 // -1; the error lies at the word's start or, after a known word, at what
 // follows it.
-int readKeyword(QStringView text, std::initializer_list<const char*> keywords,
-                COMSvgRead::ReadStatus* status)
+template <std::size_t N>
+int readKeyword(QStringView text, const char* const (&keywords)[N], COMSvgRead::ReadStatus* status)
 {
     const Char* b = begin(text);
     const Char* e = end(text);
@@ -225,6 +236,17 @@ int readKeyword(QStringView text, std::initializer_list<const char*> keywords,
     }
     setError(status, b, p);
     return -1;
+}
+
+// The value of the keyword of the whole text, names[i] giving values[i].
+template <typename T, std::size_t N>
+std::optional<T> keywordValue(QStringView text, const char* const (&names)[N], const T (&values)[N],
+                              COMSvgRead::ReadStatus* status)
+{
+    const int index = readKeyword(text, names, status);
+    if (index < 0)
+        return std::nullopt;
+    return values[index];
 }
 
 // A colour keyword (not currentColor): the named colours and transparent.
@@ -425,32 +447,38 @@ const Char* scanColorFunction(const Char* p, const Char* end, bool hsl, QColor* 
 }
 
 // One colour starting at p (no leading whitespace); the character after it.
-const Char* scanColor(const Char* p, const Char* end, const QColor& currentColor, QColor* color,
+// currentColor null stands for black.
+const Char* scanColor(const Char* p, const Char* end, const QColor* currentColor, QColor* color,
                       const Char** errorAt)
 {
     if (p < end && *p == '#') {
         const Char* q = p + 1;
-        int digits[8];
+        unsigned value = 0;
         int count = 0;
-        while (q < end && count < 8 && hexValue(*q) >= 0)
-            digits[count++] = hexValue(*q++);
+        for (int digit; q < end && count < 8 && (digit = hexValue(*q)) >= 0; ++q, ++count)
+            value = value << 4 | unsigned(digit);
         if (q < end && isNameChar(*q)) {
             *errorAt = q;
             return nullptr;
         }
-        // CSS Color 4, hex notation: 3, 4, 6 or 8 digits.
+        // CSS Color 4, hex notation: 3, 4, 6 or 8 digits; a digit d of the
+        // short forms stands for dd, d * 17.
+        const auto nibble = [value, count](int index) {
+            return int((value >> (4 * (count - 1 - index))) & 0xf) * 17;
+        };
         switch (count) {
         case 3:
+            *color = QColor::fromRgba(qRgba(nibble(0), nibble(1), nibble(2), 255));
+            return q;
         case 4:
-            *color = QColor(digits[0] * 17, digits[1] * 17, digits[2] * 17,
-                            count == 4 ? digits[3] * 17 : 255);
+            *color = QColor::fromRgba(qRgba(nibble(0), nibble(1), nibble(2), nibble(3)));
             return q;
         case 6:
+            *color = QColor(QRgb(value));
+            return q;
         case 8:
             // Never QColor(QString) for eight digits: it reads #aarrggbb.
-            *color =
-                QColor(digits[0] * 16 + digits[1], digits[2] * 16 + digits[3],
-                       digits[4] * 16 + digits[5], count == 8 ? digits[6] * 16 + digits[7] : 255);
+            *color = QColor::fromRgba(QRgb(value >> 8 | (value & 0xff) << 24));
             return q;
         default:
             *errorAt = p;
@@ -469,7 +497,7 @@ const Char* scanColor(const Char* p, const Char* end, const QColor& currentColor
         return scanColorFunction(nameEnd + 1, end, hsl, color, errorAt);
     }
     if (equalsAsciiLower(name, "currentcolor")) {
-        *color = currentColor;
+        *color = currentColor ? *currentColor : QColor(Qt::black);
         return nameEnd;
     }
     if (const std::optional<QColor> named = namedColor(name)) {
@@ -482,10 +510,26 @@ const Char* scanColor(const Char* p, const Char* end, const QColor& currentColor
 
 } // namespace
 
-std::optional<QColor> COMSvgRead::readColor(QStringView text, const QColor& currentColor,
-                                            ReadStatus* status)
+namespace {
+
+std::optional<QColor> readColorText(QStringView text, const QColor* currentColor,
+                                    COMSvgRead::ReadStatus* status)
 {
     const Char* b = begin(text);
+    // The common "#rrggbb" alone: the same reading as scanColor's, in one go.
+    if (text.size() == 7 && b[0] == '#') {
+        int digits = 0;
+        unsigned value = 0;
+        for (int i = 1; i < 7; ++i) {
+            const int digit = hexValue(b[i]);
+            digits |= digit;
+            value = value << 4 | unsigned(digit & 0xf);
+        }
+        if (digits >= 0) {
+            setOk(status);
+            return QColor(QRgb(value));
+        }
+    }
     const Char* e = end(text);
     const Char* p = skipWsp(b, e);
     QColor color;
@@ -501,6 +545,19 @@ std::optional<QColor> COMSvgRead::readColor(QStringView text, const QColor& curr
     }
     setOk(status);
     return color;
+}
+
+} // namespace
+
+std::optional<QColor> COMSvgRead::readColor(QStringView text, const QColor& currentColor,
+                                            ReadStatus* status)
+{
+    return readColorText(text, &currentColor, status);
+}
+
+std::optional<QColor> COMSvgRead::readColor(QStringView text, ReadStatus* status)
+{
+    return readColorText(text, nullptr, status);
 }
 
 bool COMSvgRead::Paint::operator==(const Paint& other) const
@@ -580,7 +637,7 @@ std::optional<COMSvgRead::Paint> COMSvgRead::readPaint(QStringView text, const Q
             paint.fallbackKind = Paint::Kind::None;
             return finish(fallbackEnd, paint);
         }
-        const Char* c = scanColor(f, e, currentColor, &paint.fallbackColor, &errorAt);
+        const Char* c = scanColor(f, e, &currentColor, &paint.fallbackColor, &errorAt);
         if (!c)
             return fail(errorAt);
         paint.fallbackKind = equalsAsciiLower(QStringView(f, fallbackEnd - f), "currentcolor")
@@ -588,7 +645,7 @@ std::optional<COMSvgRead::Paint> COMSvgRead::readPaint(QStringView text, const Q
                                  : Paint::Kind::Color;
         return finish(c, paint);
     }
-    const Char* c = scanColor(p, e, currentColor, &paint.color, &errorAt);
+    const Char* c = scanColor(p, e, &currentColor, &paint.color, &errorAt);
     if (!c)
         return fail(errorAt);
     paint.kind = !function && equalsAsciiLower(name, "currentcolor") ? Paint::Kind::CurrentColor
@@ -649,14 +706,9 @@ std::optional<double> COMSvgRead::readOpacity(QStringView text, ReadStatus* stat
 
 std::optional<Qt::FillRule> COMSvgRead::readFillRule(QStringView text, ReadStatus* status)
 {
-    switch (readKeyword(text, {"nonzero", "evenodd"}, status)) {
-    case 0:
-        return Qt::WindingFill;
-    case 1:
-        return Qt::OddEvenFill;
-    default:
-        return std::nullopt;
-    }
+    static const char* const Names[] = {"nonzero", "evenodd"};
+    static constexpr Qt::FillRule Rules[] = {Qt::WindingFill, Qt::OddEvenFill};
+    return keywordValue(text, Names, Rules, status);
 }
 
 std::optional<double> COMSvgRead::readStrokeWidth(QStringView text, const LengthContext& context,
@@ -672,21 +724,17 @@ std::optional<double> COMSvgRead::readStrokeWidth(QStringView text, const Length
 
 std::optional<Qt::PenCapStyle> COMSvgRead::readLineCap(QStringView text, ReadStatus* status)
 {
+    static const char* const Names[] = {"butt", "round", "square"};
     static constexpr Qt::PenCapStyle Caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
-    const int index = readKeyword(text, {"butt", "round", "square"}, status);
-    if (index < 0)
-        return std::nullopt;
-    return Caps[index];
+    return keywordValue(text, Names, Caps, status);
 }
 
 std::optional<Qt::PenJoinStyle> COMSvgRead::readLineJoin(QStringView text, ReadStatus* status)
 {
+    static const char* const Names[] = {"miter", "miter-clip", "round", "arcs", "bevel"};
     static constexpr Qt::PenJoinStyle Joins[] = {Qt::SvgMiterJoin, Qt::SvgMiterJoin, Qt::RoundJoin,
                                                  Qt::RoundJoin, Qt::BevelJoin};
-    const int index = readKeyword(text, {"miter", "miter-clip", "round", "arcs", "bevel"}, status);
-    if (index < 0)
-        return std::nullopt;
-    return Joins[index];
+    return keywordValue(text, Names, Joins, status);
 }
 
 std::optional<double> COMSvgRead::readMiterLimit(QStringView text, ReadStatus* status)
@@ -728,6 +776,7 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
         return dashes;
     }
     dashes.none = false;
+    dashes.lengths.reserve(8);
     for (;;) {
         double number = 0;
         const Char* q = scanNumber(p, e, &number);
@@ -751,8 +800,12 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
             return fail(u);
         p = s;
     }
-    if (dashes.lengths.size() % 2 != 0)
-        dashes.lengths += QVector<double>(dashes.lengths);
+    const int count = dashes.lengths.size();
+    if (count % 2 != 0) {
+        dashes.lengths.reserve(2 * count);
+        for (int i = 0; i < count; ++i)
+            dashes.lengths.append(dashes.lengths.at(i));
+    }
     setOk(status);
     return dashes;
 }
@@ -815,7 +868,10 @@ std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStat
             ++p;
         } else {
             // One or more identifiers, joined by single spaces (CSS Fonts 4,
-            // font-family); an identifier starts with no digit.
+            // font-family); an identifier starts with no digit. Taken from the
+            // text at once when single spaces separate them already.
+            const Char* first = p;
+            bool singleSpaces = true;
             for (;;) {
                 const Char* start = p;
                 if (p < e && *p == '-')
@@ -823,16 +879,26 @@ std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStat
                 if (p >= e || isDigit(*p) || !isNameChar(*p))
                     return fail(start);
                 p = scanName(p, e);
-                if (!name.isEmpty())
-                    name.append(QLatin1Char(' '));
-                name.append(QStringView(start, p - start));
                 const Char* s = skipWsp(p, e);
                 if (s == e || *s == ',')
                     break;
+                singleSpaces = singleSpaces && s == p + 1 && *p == ' ';
                 p = s;
             }
+            if (singleSpaces) {
+                name = QStringView(first, p - first).toString();
+            } else {
+                for (const Char* q = first; q < p;) {
+                    const Char* wordEnd = scanName(q, p);
+                    if (!name.isEmpty())
+                        name.append(QLatin1Char(' '));
+                    name.append(QStringView(q, wordEnd - q));
+                    q = skipWsp(wordEnd, p);
+                }
+            }
+            const Char initial = asciiLower(name.front().unicode());
             for (const char* generic : Generics) {
-                if (equalsAsciiLower(name, generic)) {
+                if (Char(generic[0]) == initial && equalsAsciiLower(name, generic)) {
                     name = QLatin1String(generic);
                     break;
                 }
@@ -863,10 +929,9 @@ std::optional<double> COMSvgRead::readFontSize(QStringView text, double parentSi
         // ratio of 1.2 for relative-size, as browsers use it.
         static constexpr double Sizes[] = {
             16 * 3 / 5.0, 16 * 3 / 4.0, 16 * 8 / 9.0, 16, 16 * 6 / 5.0, 16 * 3 / 2.0, 32, 0, 0};
-        const int index = readKeyword(text,
-                                      {"xx-small", "x-small", "small", "medium", "large", "x-large",
-                                       "xx-large", "larger", "smaller"},
-                                      status);
+        static const char* const Names[] = {"xx-small", "x-small",  "small",  "medium", "large",
+                                            "x-large",  "xx-large", "larger", "smaller"};
+        const int index = readKeyword(text, Names, status);
         if (index < 0)
             return std::nullopt;
         if (index == 7)
@@ -893,7 +958,8 @@ std::optional<int> COMSvgRead::readFontWeight(QStringView text, int parentWeight
     const Char* b = begin(text);
     const Char* p = skipWsp(b, end(text));
     if (p < end(text) && isAsciiLetter(*p)) {
-        switch (readKeyword(text, {"normal", "bold", "bolder", "lighter"}, status)) {
+        static const char* const Names[] = {"normal", "bold", "bolder", "lighter"};
+        switch (readKeyword(text, Names, status)) {
         case 0:
             return 400;
         case 1:
@@ -968,14 +1034,9 @@ std::optional<QFont::Style> COMSvgRead::readFontStyle(QStringView text, ReadStat
         setOk(status);
         return QFont::StyleOblique;
     }
-    switch (readKeyword(text, {"normal", "italic"}, status)) {
-    case 0:
-        return QFont::StyleNormal;
-    case 1:
-        return QFont::StyleItalic;
-    default:
-        return std::nullopt;
-    }
+    static const char* const Names[] = {"normal", "italic"};
+    static constexpr QFont::Style Styles[] = {QFont::StyleNormal, QFont::StyleItalic};
+    return keywordValue(text, Names, Styles, status);
 }
 
 QFont COMSvgRead::makeFont(const QStringList& families, double sizePx, int cssWeight,
@@ -984,7 +1045,8 @@ QFont COMSvgRead::makeFont(const QStringList& families, double sizePx, int cssWe
     QFont font;
     if (!families.isEmpty()) {
         font.setFamily(families.first());
-        font.setFamilies(families);
+        if (families.size() > 1)
+            font.setFamilies(families);
         static const std::pair<const char*, QFont::StyleHint> Hints[] = {
             {"serif", QFont::Serif},
             {"sans-serif", QFont::SansSerif},

@@ -44,7 +44,10 @@ namespace COMSvgRead {
  * `readColor(u"red blue")` is an error at 3.
  */
 BASIC_TOOLS_SHARED_EXPORT std::optional<QColor>
-readColor(QStringView text, const QColor& currentColor = Qt::black, ReadStatus* status = nullptr);
+readColor(QStringView text, const QColor& currentColor, ReadStatus* status = nullptr);
+/** readColor() with `currentColor` black. */
+BASIC_TOOLS_SHARED_EXPORT std::optional<QColor> readColor(QStringView text,
+                                                          ReadStatus* status = nullptr);
 
 /**
  * A `<paint>` value (fill, stroke), as read and before a paint server is
@@ -260,7 +263,8 @@ BASIC_TOOLS_SHARED_EXPORT std::optional<QFont::Style> readFontStyle(QStringView 
                                                                     ReadStatus* status = nullptr);
 
 /**
- * A QFont of the families (the first generic family among them also sets
+ * A QFont of the families (the first as QFont::setFamily, a list of more as
+ * QFont::setFamilies too; the first generic family among them also sets
  * the style hint: serif QFont::Serif, sans-serif QFont::SansSerif, monospace
  * QFont::Monospace, cursive QFont::Cursive, fantasy QFont::Fantasy), the size
  * in px (set as points at CSS's 96 px per inch, 3/4 pt per px, so that a

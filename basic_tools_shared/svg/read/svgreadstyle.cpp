@@ -11,7 +11,6 @@
 #include <QXmlStreamAttributes>
 
 #include <array>
-#include <cstring>
 
 using namespace COMSvgRead;
 using namespace COMSvgRead::Internal;
@@ -57,7 +56,13 @@ QString withoutComments(QStringView text)
 
 bool hasComment(QStringView text)
 {
-    return text.contains(QLatin1String("/*"));
+    // QStringView::indexOf searches for one character with SIMD.
+    for (qsizetype slash = text.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = text.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (slash + 1 < text.size() && text.at(slash + 1) == QLatin1Char('*'))
+            return true;
+    }
+    return false;
 }
 
 QStringView trimmed(const Char* p, const Char* e)
@@ -90,9 +95,21 @@ bool isIdentifier(QStringView name)
     return true;
 }
 
+// The characters that the declaration scan stops at.
+constexpr auto makeSpecial()
+{
+    std::array<bool, 128> special{};
+    for (char c : {'"', '\'', '\\', '(', ')', '[', ']', '{', '}', ':', ';', '\n'})
+        special[std::size_t(c)] = true;
+    return special;
+}
+constexpr std::array<bool, 128> IsSpecial = makeSpecial();
+
 // Calls f(name, value, important) for each well-formed declaration of a
 // comment-free declaration list, in order; name and value are views into text.
-template <typename F>
+// A caller that looks names up among known properties, all identifiers,
+// needs no check of its own (checkNames false).
+template <bool checkNames, typename F>
 void forEachDeclaration(QStringView text, F f)
 {
     const Char* p = begin(text);
@@ -104,6 +121,12 @@ void forEachDeclaration(QStringView text, F f)
         Char quote = 0;
         // The declaration runs to the first ";" outside strings and blocks.
         for (; p < e; ++p) {
+            if (!quote) {
+                while (p < e && (*p >= 0x80 || !IsSpecial[*p]))
+                    ++p;
+                if (p == e)
+                    break;
+            }
             const Char c = *p;
             if (quote) {
                 if (c == '\\' && p + 1 < e)
@@ -129,13 +152,14 @@ void forEachDeclaration(QStringView text, F f)
         if (!colon)
             continue;
         const QStringView name = trimmed(start, colon);
-        if (!isIdentifier(name))
+        if (checkNames && !isIdentifier(name))
             continue;
         QStringView value = trimmed(colon + 1, declarationEnd);
         bool important = false;
         // CSS Syntax 3: "!" then "important" (ASCII case-insensitive), with
         // whitespace allowed between and after them.
-        if (value.size() >= 9 && equalsAsciiLower(value.right(9), "important")) {
+        if (value.size() >= 9 && asciiLower(value.back().unicode()) == 't' &&
+            equalsAsciiLower(value.right(9), "important")) {
             const QStringView before = trimmed(begin(value), end(value) - 9);
             if (!before.isEmpty() && before.back() == QLatin1Char('!')) {
                 value = trimmed(begin(before), end(before) - 1);
@@ -174,46 +198,69 @@ enum Property {
 struct PropertyName
 {
     const char* name;
+    int length;
     Property property;
     bool inherited;
 };
 
 // SVG 2, property index: which properties inherit.
 constexpr PropertyName Properties[PropertyCount] = {
-    {"color", Color, true},
-    {"fill", Fill, true},
-    {"fill-opacity", FillOpacity, true},
-    {"fill-rule", FillRule, true},
-    {"stroke", Stroke, true},
-    {"stroke-width", StrokeWidth, true},
-    {"stroke-linecap", StrokeLinecap, true},
-    {"stroke-linejoin", StrokeLinejoin, true},
-    {"stroke-miterlimit", StrokeMiterlimit, true},
-    {"stroke-dasharray", StrokeDasharray, true},
-    {"stroke-dashoffset", StrokeDashoffset, true},
-    {"stroke-opacity", StrokeOpacity, true},
-    {"opacity", Opacity, false},
-    {"font-family", FontFamily, true},
-    {"font-size", FontSize, true},
-    {"font-weight", FontWeight, true},
-    {"font-style", FontStyle, true},
-    {"transform", Transform, false},
+    {"color", 5, Color, true},
+    {"fill", 4, Fill, true},
+    {"fill-opacity", 12, FillOpacity, true},
+    {"fill-rule", 9, FillRule, true},
+    {"stroke", 6, Stroke, true},
+    {"stroke-width", 12, StrokeWidth, true},
+    {"stroke-linecap", 14, StrokeLinecap, true},
+    {"stroke-linejoin", 15, StrokeLinejoin, true},
+    {"stroke-miterlimit", 17, StrokeMiterlimit, true},
+    {"stroke-dasharray", 16, StrokeDasharray, true},
+    {"stroke-dashoffset", 17, StrokeDashoffset, true},
+    {"stroke-opacity", 14, StrokeOpacity, true},
+    {"opacity", 7, Opacity, false},
+    {"font-family", 11, FontFamily, true},
+    {"font-size", 9, FontSize, true},
+    {"font-weight", 11, FontWeight, true},
+    {"font-style", 10, FontStyle, true},
+    {"transform", 9, Transform, false},
 };
+
+// The properties by the length of their names, at most three of each.
+constexpr auto makeByLength()
+{
+    std::array<std::array<int, 3>, 18> byLength{};
+    for (auto& candidates : byLength)
+        candidates = {-1, -1, -1};
+    for (int i = 0; i < PropertyCount; ++i) {
+        auto& candidates = byLength[std::size_t(Properties[i].length)];
+        std::size_t k = 0;
+        while (candidates[k] >= 0)
+            ++k;
+        candidates[k] = i;
+    }
+    return byLength;
+}
+constexpr std::array<std::array<int, 3>, 18> PropertiesByLength = makeByLength();
 
 // Attribute names are case-sensitive (XML); property names in style are not.
 Property propertyOf(QStringView name, bool caseInsensitive)
 {
-    if (name.size() < 4 || name.size() > 17)
+    const qsizetype length = name.size();
+    if (length < 4 || length > 17)
         return NoProperty;
-    const Char first = asciiLower(name.front().unicode());
-    if (first != 'c' && first != 'f' && first != 's' && first != 'o' && first != 't')
-        return NoProperty;
-    for (const PropertyName& entry : Properties) {
-        if (qsizetype(std::strlen(entry.name)) != name.size() || entry.name[0] != char(first))
-            continue;
-        if (caseInsensitive ? equalsAsciiLower(name, entry.name)
-                            : name == QLatin1String(entry.name))
-            return entry.property;
+    const Char* text = begin(name);
+    for (int index : PropertiesByLength[std::size_t(length)]) {
+        if (index < 0)
+            break;
+        const char* candidate = Properties[index].name;
+        qsizetype i = 0;
+        for (; i < length; ++i) {
+            const Char c = caseInsensitive ? asciiLower(text[i]) : text[i];
+            if (c != Char(candidate[i]))
+                break;
+        }
+        if (i == length)
+            return Properties[index].property;
     }
     return NoProperty;
 }
@@ -281,11 +328,11 @@ void copyProperty(ComputedStyle* to, const ComputedStyle& from, Property propert
 }
 
 template <typename T>
-bool take(const std::optional<T>& value, T* target)
+bool take(std::optional<T>&& value, T* target)
 {
     if (!value)
         return false;
-    *target = *value;
+    *target = std::move(*value);
     return true;
 }
 
@@ -365,21 +412,32 @@ Keyword cssWideKeyword(QStringView value, bool fromStyle)
     return Keyword::None;
 }
 
+// The initial values, built once.
+const ComputedStyle& initialStyle()
+{
+    static const ComputedStyle initial;
+    return initial;
+}
+
 // The values of one element, gathered attribute by attribute, then resolved.
 class Cascade
 {
 public:
-    Cascade() { m_attributes.fill(QStringView()); }
+    Cascade()
+    {
+        m_last.fill(-1);
+        m_hasAttribute.fill(false);
+    }
 
     void addAttribute(QStringView name, QStringView value)
     {
-        if (name == QLatin1String("style")) {
+        if (name.size() == 5 && name == QLatin1String("style")) {
             addStyle(value);
             return;
         }
         const Property property = propertyOf(name, false);
         if (property != NoProperty) {
-            m_attributes[property] = value;
+            m_attributes[property] = {begin(value), value.size()};
             m_hasAttribute[property] = true;
         }
     }
@@ -394,7 +452,11 @@ public:
 
     ComputedStyle resolve(const ComputedStyle& parent, double reference) const
     {
-        ComputedStyle style;
+        // The inherited properties start as the parent's, the others as
+        // initial; each property with a value then reads it.
+        ComputedStyle style = parent;
+        style.opacity = 1;
+        style.transform = QTransform();
         // Font size first (em and ex of the other lengths), then the colour
         // (currentColor of the paints).
         static constexpr Property Order[PropertyCount] = {
@@ -404,8 +466,10 @@ public:
             StrokeMiterlimit, StrokeDasharray, StrokeDashoffset,
             StrokeOpacity,    Opacity,         FontFamily,
             FontWeight,       FontStyle,       Transform};
-        for (Property property : Order)
-            resolveProperty(&style, parent, property, reference);
+        for (Property property : Order) {
+            if (m_last[property] >= 0 || m_hasAttribute[property])
+                resolveProperty(&style, parent, property, reference);
+        }
         // CSS Color 4: currentColor computes to itself and is used as the
         // element's own colour, inherited paints included.
         for (Paint* paint : {&style.fill, &style.stroke}) {
@@ -420,8 +484,8 @@ public:
 private:
     struct Declaration
     {
-        Property property;
         QStringView value;
+        int previous; // the property's declaration before this one, or -1
         bool important;
     };
 
@@ -431,11 +495,14 @@ private:
             m_kept.append(withoutComments(text));
             text = QStringView(m_kept.back());
         }
-        forEachDeclaration(text, [this](QStringView name, QStringView value, bool important) {
-            const Property property = propertyOf(name, true);
-            if (property != NoProperty)
-                m_declarations.append({property, value, important});
-        });
+        forEachDeclaration<false>(text,
+                                  [this](QStringView name, QStringView value, bool important) {
+                                      const Property property = propertyOf(name, true);
+                                      if (property == NoProperty)
+                                          return;
+                                      m_declarations.append({value, m_last[property], important});
+                                      m_last[property] = int(m_declarations.size() - 1);
+                                  });
     }
 
     // Tries one value; true when it decided the property.
@@ -447,11 +514,10 @@ private:
             copyProperty(style, parent, property);
             return true;
         case Keyword::Initial:
-            copyProperty(style, ComputedStyle(), property);
+            copyProperty(style, initialStyle(), property);
             return true;
         case Keyword::Unset:
-            copyProperty(style, Properties[property].inherited ? parent : ComputedStyle(),
-                         property);
+            copyProperty(style, Properties[property].inherited ? parent : initialStyle(), property);
             return true;
         case Keyword::None:
             break;
@@ -459,25 +525,35 @@ private:
         return applyValue(style, parent, property, value, reference);
     }
 
+    // The last important declaration that reads, else the last normal one,
+    // else the attribute; none of them leaves the starting value.
     void resolveProperty(ComputedStyle* style, const ComputedStyle& parent, Property property,
                          double reference) const
     {
         for (bool important : {true, false}) {
-            for (auto d = m_declarations.crbegin(); d != m_declarations.crend(); ++d) {
-                if (d->property == property && d->important == important &&
-                    tryValue(style, parent, property, d->value, true, reference))
+            for (int i = m_last[property]; i >= 0; i = m_declarations[i].previous) {
+                const Declaration& d = m_declarations[i];
+                if (d.important == important &&
+                    tryValue(style, parent, property, d.value, true, reference))
                     return;
             }
         }
-        if (m_hasAttribute[property] &&
-            tryValue(style, parent, property, m_attributes[property], false, reference))
-            return;
-        if (Properties[property].inherited)
-            copyProperty(style, parent, property);
+        if (m_hasAttribute[property]) {
+            const View& value = m_attributes[property];
+            tryValue(style, parent, property, QStringView(value.begin, value.size), false,
+                     reference);
+        }
     }
 
-    std::array<QStringView, PropertyCount> m_attributes;
-    std::array<bool, PropertyCount> m_hasAttribute{};
+    // Left uninitialised: only those with m_hasAttribute set are read.
+    struct View
+    {
+        const Char* begin;
+        qsizetype size;
+    };
+    std::array<View, PropertyCount> m_attributes;
+    std::array<bool, PropertyCount> m_hasAttribute;
+    std::array<int, PropertyCount> m_last;
     QVarLengthArray<Declaration, 16> m_declarations;
     // QString keeps its characters where they are when it moves, so views
     // into these stay valid as the array grows.
@@ -494,7 +570,7 @@ QVector<StyleDeclaration> COMSvgRead::readStyleDeclarations(QStringView text)
         text = stripped;
     }
     QVector<StyleDeclaration> declarations;
-    forEachDeclaration(text, [&](QStringView name, QStringView value, bool important) {
+    forEachDeclaration<true>(text, [&](QStringView name, QStringView value, bool important) {
         StyleDeclaration declaration;
         declaration.name.resize(name.size());
         for (qsizetype i = 0; i < name.size(); ++i)
@@ -547,12 +623,14 @@ ComputedStyle COMSvgRead::computeStyle(const QXmlStreamAttributes& attributes,
 {
     Cascade cascade;
     for (const QXmlStreamAttribute& attribute : attributes) {
+        // The qualified name: "a:fill" without a namespace (a reader that
+        // does not process namespaces) is no presentation attribute either.
         if (!attribute.namespaceUri().isEmpty())
             continue;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        cascade.addAttribute(attribute.name(), attribute.value());
+        cascade.addAttribute(attribute.qualifiedName(), attribute.value());
 #else
-        const QStringRef name = attribute.name();
+        const QStringRef name = attribute.qualifiedName();
         const QStringRef value = attribute.value();
         cascade.addAttribute(QStringView(name.unicode(), name.size()),
                              QStringView(value.unicode(), value.size()));
