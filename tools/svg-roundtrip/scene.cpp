@@ -9,11 +9,11 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QMap>
 #include <QPainter>
-#include <QSet>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {

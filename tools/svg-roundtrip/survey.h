@@ -3,7 +3,7 @@
 
 #include "comparison.h"
 #include "document.h"
-#include "reference.h"
+#include "referencerenderers.h"
 
 #include <QImage>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "reference.h"
+#include "referencerenderers.h"
 
 #include "references.h"
 #include "render.h"

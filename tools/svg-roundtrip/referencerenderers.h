@@ -1,5 +1,5 @@
-#ifndef SVG_ROUNDTRIP_REFERENCE_H
-#define SVG_ROUNDTRIP_REFERENCE_H
+#ifndef SVG_ROUNDTRIP_REFERENCERENDERERS_H
+#define SVG_ROUNDTRIP_REFERENCERENDERERS_H
 
 #include "document.h"
 
@@ -30,4 +30,4 @@ QImage RenderConfinedWithQt(const QString& path, const QByteArray& bytes,
 
 } // namespace SvgRoundtrip
 
-#endif // SVG_ROUNDTRIP_REFERENCE_H
+#endif // SVG_ROUNDTRIP_REFERENCERENDERERS_H
