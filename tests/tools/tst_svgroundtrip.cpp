@@ -782,6 +782,7 @@ void TestSvgRoundtrip::helpAndVersion_data()
     QTest::newRow("--version") << QStringList{"--version"} << "svg-roundtrip 1.0.0";
     QTest::newRow("render --version")
         << QStringList{"render", "--version"} << "svg-roundtrip 1.0.0";
+    QTest::newRow("read --version") << QStringList{"read", "--version"} << "svg-roundtrip 1.0.0";
     QTest::newRow("--help") << QStringList{"--help"} << "usage:";
     QTest::newRow("render --help") << QStringList{"render", "--help"}
                                    << "Usage: svg-roundtrip render [options] IN.svg OUT.png";

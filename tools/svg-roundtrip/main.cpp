@@ -437,7 +437,8 @@ int Run(const QStringList& arguments)
         std::fputs(Usage, stdout);
         return 0;
     }
-    if (command == "--version") {
+    // Every command answers --version alone, the read command's parser too.
+    if (command == "--version" || rest == QStringList{"--version"}) {
         std::fputs("svg-roundtrip " SVG_ROUNDTRIP_VERSION "\n", stdout);
         return 0;
     }
