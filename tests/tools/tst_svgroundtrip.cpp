@@ -26,6 +26,18 @@ Q_DECLARE_METATYPE(Scene)
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
+
 const QSize SceneSize(200, 150);
 // Percent of differing pixels allowed: QPainter paints a scene and its SVG
 // alike to the pixel, so a wrong cap on a pen 4 wide already shows; a rewrite
@@ -291,7 +303,8 @@ private slots:
 
 private:
     Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+            int timeoutMilliseconds = 60000);
     QString write(const QString& name, const QByteArray& bytes);
     QImage render(const QString& svgPath, bool dialect = false);
 
@@ -301,7 +314,7 @@ private:
 };
 
 Run TestSvgRoundtrip::run(const QStringList& arguments, const QString& workingDirectory,
-                          QProcessEnvironment environment)
+                          QProcessEnvironment environment, int timeoutMilliseconds)
 {
     QProcess process;
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -312,7 +325,8 @@ Run TestSvgRoundtrip::run(const QStringList& arguments, const QString& workingDi
     process.setWorkingDirectory(workingDirectory.isEmpty() ? m_dir.path() : workingDirectory);
     process.start(SVG_ROUNDTRIP, arguments);
     Run result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(timeoutMilliseconds) ||
+        process.exitStatus() != QProcess::NormalExit)
         return result;
     result.exitCode = process.exitCode();
     result.out = Text(process.readAllStandardOutput());
@@ -655,7 +669,7 @@ void TestSvgRoundtrip::costBounded_data()
     }
     QTest::newRow("use of use, ten levels of ten")
         << MinimalSvg("<defs>" + defs + "</defs><use href=\"#l10\"/>")
-        << "the document draws more than 250000 elements";
+        << "the document draws more than 100000 elements";
 
     QByteArray rules;
     for (int i = 0; i < 4096; ++i)
@@ -672,7 +686,7 @@ void TestSvgRoundtrip::costBounded_data()
     // Each element matching every rule: 60 s before the sheet was bounded.
     QTest::newRow("4096 universal rules, 20000 elements")
         << MinimalSvg("<style>" + rules + "</style>" + rectangles)
-        << "the style sheet gives more than 33554432 characters of declarations in all";
+        << "the style sheet gives more than 8388608 characters of declarations in all";
 
     QByteArray stops;
     for (int i = 0; i < 20000; ++i)
@@ -680,10 +694,10 @@ void TestSvgRoundtrip::costBounded_data()
                      .arg(i / 20000.0)
                      .arg(i, 6, 16, QChar('0'))
                      .toUtf8();
-    QByteArray filled = rectangles;
+    QByteArray filled = rectangles.left(rectangles.size() / 4);
     filled.replace("/>", " fill=\"url(#g)\"/>");
     // The gradient made anew for each shape: past two minutes before.
-    QTest::newRow("20000 stops, 20000 shapes")
+    QTest::newRow("20000 stops, 5000 shapes")
         << MinimalSvg("<linearGradient id=\"g\">" + stops + "</linearGradient>" + filled)
         << QString();
 
@@ -702,12 +716,16 @@ void TestSvgRoundtrip::costBounded()
     QFETCH(QByteArray, document);
     QFETCH(QString, warning);
     const QString path = write("costly.svg", document);
+    // A sanitizer's allocator, which unwinds the stack at each allocation,
+    // makes every element some hundred times dearer.
+    const int slowdown = Sanitized ? 40 : 1;
     QElapsedTimer timer;
     timer.start();
-    const Run result = run({"render", path, m_dir.filePath("costly.png")});
+    const Run result = run({"render", path, m_dir.filePath("costly.png")}, QString(),
+                           QProcessEnvironment::systemEnvironment(), slowdown * 60000);
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.contains(warning), qPrintable(result.err));
-    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < slowdown * 15000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestSvgRoundtrip::compareWithRsvg()

@@ -22,7 +22,7 @@ using namespace SvgRoundtrip;
 
 // "use" may repeat a subtree that uses others: each element drawn counts,
 // and a document that draws more than this is cut there.
-constexpr qint64 MaximumDraws = 250000;
+constexpr qint64 MaximumDraws = 100000;
 // Elements drawn inside each other, counting what "use" brings in; deeper is
 // left out.
 constexpr int MaximumDepth = 1500;
@@ -32,7 +32,7 @@ constexpr qint64 MaximumLayerPixels = qint64(64) << 20;
 constexpr qint64 MaximumLayerPixelsInAll = qint64(1) << 30;
 // The declarations a style sheet's rules give the elements, all counted: a
 // sheet of many rules that match every element costs their product.
-constexpr qint64 MaximumRuleText = qint64(32) << 20;
+constexpr qint64 MaximumRuleText = qint64(8) << 20;
 
 enum class Kind {
     NotRendered, // defs, symbol outside use, gradients, style, descriptions
