@@ -646,9 +646,9 @@ void TestSvgRoundtrip::useCycles()
                    "<use id=\"b\" href=\"#c\" y=\"20\"/><use id=\"c\" href=\"#b\" x=\"20\"/>"));
     const Run result = run({"render", path, m_dir.filePath("cycles.png")});
     QCOMPARE(result.exitCode, 0);
-    QVERIFY2(result.err.contains("refusing <use> of #a at line 2: it would contain itself"),
-             qPrintable(result.err));
-    QVERIFY2(result.err.contains("refusing <use> of #"), qPrintable(result.err));
+    // #a in its group; #c in #b and #b in #c, each found from both ends.
+    QCOMPARE(result.err, QString("svg-roundtrip: refusing 3 <use> elements that would contain "
+                                 "themselves, the first of #a at line 2\n"));
     const QImage image(m_dir.filePath("cycles.png"));
     QCOMPARE(image.pixel(5, 5), qRgb(255, 0, 0));
     QCOMPARE(qAlpha(image.pixel(25, 5)), 0);
@@ -700,6 +700,12 @@ void TestSvgRoundtrip::costBounded_data()
     QTest::newRow("20000 stops, 5000 shapes")
         << MinimalSvg("<linearGradient id=\"g\">" + stops + "</linearGradient>" + filled)
         << QString();
+
+    // One warning for them all: 40000 lines of warnings before.
+    QTest::newRow("40000 uses of their own group")
+        << MinimalSvg("<g id=\"a\">" + QByteArray("<use href=\"#a\"/>\n").repeated(40000) + "</g>")
+        << "refusing 40000 <use> elements that would contain themselves, the first of #a at "
+           "line 1";
 
     // A layer of the whole canvas for each: 40 s before they were bounded.
     QTest::newRow("10000 translucent groups on 4 megapixels")

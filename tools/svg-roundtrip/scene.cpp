@@ -177,6 +177,14 @@ public:
                                 .arg(kind.first)
                                 .arg(kind.second.firstLine));
         }
+        if (m_refusedUses == 1)
+            lines
+                << QString("refusing <use> of %1: it would contain itself").arg(m_firstRefusedUse);
+        else if (m_refusedUses > 1)
+            lines << QString("refusing %1 <use> elements that would contain themselves, the first "
+                             "of %2")
+                         .arg(m_refusedUses)
+                         .arg(m_firstRefusedUse);
         return lines + m_notes;
     }
 
@@ -435,9 +443,10 @@ private:
         for (QDomNode node = element; !cycle && !node.isNull(); node = node.parentNode())
             cycle = node == referenced;
         if (cycle) {
-            note(QString("refusing <use> of #%1 at line %2: it would contain itself")
-                     .arg(referenced.attribute("id"))
-                     .arg(element.lineNumber()));
+            if (m_refusedUses++ == 0)
+                m_firstRefusedUse = QString("#%1 at line %2")
+                                        .arg(referenced.attribute("id"))
+                                        .arg(element.lineNumber());
             return;
         }
         const Viewport& viewport = context.viewport;
@@ -593,6 +602,8 @@ private:
     std::map<QString, Skipped> m_skipped;
     QStringList m_notes;
     std::vector<QDomElement> m_expanding;
+    qint64 m_refusedUses = 0;
+    QString m_firstRefusedUse;
     qint64 m_draws = 0;
     int m_depth = 0;
     qint64 m_layerPixels = 0;
