@@ -701,6 +701,24 @@ void TestSvgRoundtrip::costBounded_data()
         << MinimalSvg("<linearGradient id=\"g\">" + stops + "</linearGradient>" + filled)
         << QString();
 
+    // Each at-rule's search for a semicolon ran to the end: 60 s before.
+    QTest::newRow("400000 at-rule blocks without a semicolon")
+        << MinimalSvg("<style>" + QByteArray("@media x {a{fill:red}}\n").repeated(400000) +
+                      "</style><rect width=\"5\" height=\"5\"/>")
+        << QString();
+
+    // Each rule's second class looked up in the element's list: 18 s before.
+    QByteArray classes = "c0";
+    for (int i = 1; i < 100000; ++i)
+        classes += " c" + QByteArray::number(i);
+    QByteArray twoClassRules;
+    for (int i = 0; i < 4000; ++i)
+        twoClassRules += ".c0.z" + QByteArray::number(i) + "{fill:red}";
+    QTest::newRow("4000 rules of two classes, 30 elements of 100000 classes")
+        << MinimalSvg("<style>" + twoClassRules + "</style>" +
+                      ("<rect class=\"" + classes + "\" width=\"1\" height=\"1\"/>").repeated(30))
+        << QString();
+
     // One warning for them all: 40000 lines of warnings before.
     QTest::newRow("40000 uses of their own group")
         << MinimalSvg("<g id=\"a\">" + QByteArray("<use href=\"#a\"/>\n").repeated(40000) + "</g>")
@@ -721,6 +739,8 @@ void TestSvgRoundtrip::costBounded()
 {
     QFETCH(QByteArray, document);
     QFETCH(QString, warning);
+    if (Sanitized && QByteArray(QTest::currentDataTag()).contains("100000 classes"))
+        QSKIP("millions of allocations: not timed under a sanitizer's allocator");
     const QString path = write("costly.svg", document);
     // A sanitizer's allocator, which unwinds the stack at each allocation,
     // makes every element some hundred times dearer.

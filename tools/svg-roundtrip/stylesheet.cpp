@@ -131,11 +131,14 @@ void SvgRoundtrip::StyleSheet::addRules(QStringView cssText)
         if (at >= css.size())
             break;
         const qsizetype open = FindOutside(css, at, '{');
-        const qsizetype semicolon = FindOutside(css, at, ';');
-        if (css[at] == '@' && semicolon < open) {
-            // "@import url(...);" and its like hold no block.
-            at = semicolon + 1;
-            continue;
+        if (css[at] == '@') {
+            // "@import url(...);" and its like hold no block; the search
+            // stops at the block, so that each character is looked at once.
+            const qsizetype semicolon = at + FindOutside(css.mid(at, open - at), 0, ';');
+            if (semicolon < open) {
+                at = semicolon + 1;
+                continue;
+            }
         }
         if (open >= css.size())
             break;
@@ -200,7 +203,7 @@ void SvgRoundtrip::StyleSheet::addRules(QStringView cssText)
 }
 
 bool SvgRoundtrip::StyleSheet::Matches(const Selector& selector, const QDomElement& element,
-                                       const QStringList& classes)
+                                       const QSet<QString>& classes)
 {
     if (!selector.type.isEmpty() && selector.type != element.tagName())
         return false;
@@ -214,8 +217,9 @@ QString SvgRoundtrip::StyleSheet::declarationsFor(const QDomElement& element) co
 {
     if (m_rules.isEmpty())
         return QString();
-    const QStringList classes =
+    const QStringList classList =
         element.attribute("class").simplified().split(' ', Qt::SkipEmptyParts);
+    const QSet<QString> classes(classList.cbegin(), classList.cend());
     QStringList keys{"*", element.tagName()};
     const QString id = element.attribute("id");
     if (!id.isEmpty())

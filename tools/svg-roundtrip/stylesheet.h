@@ -5,6 +5,7 @@
 
 #include <QDomElement>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -48,7 +49,7 @@ private:
     };
 
     static bool Matches(const Selector& selector, const QDomElement& element,
-                        const QStringList& classes);
+                        const QSet<QString>& classes);
 
     QVector<Rule> m_rules;
     // Rules by the one key an element must have for them to match: "#id",
