@@ -32,22 +32,31 @@ const std::pair<const char*, const char*> DialectAttributes[] = {
     {"stroke-dasharray", "4,2"}, {"font-size", "12px"},       {"font-family", "Sans"}};
 
 [[maybe_unused]] const bool Registered = [] {
-    benchmark::RegisterBenchmark("ComputedStyle/Library/icon", [](benchmark::State& state) {
-        QXmlStreamAttributes attributes;
-        attributes.append(QStringLiteral("style"), QLatin1String(IconStyle));
-        for (const auto& pair : IconAttributes)
-            attributes.append(QLatin1String(pair.first), QLatin1String(pair.second));
-        ComputedStyle parent;
-        parent.fontSize = 10;
-        parent.color = Qt::darkGray;
-        for (auto _ : state) {
-            const ComputedStyle style = computeStyle(attributes, parent);
-            benchmark::DoNotOptimize(style.pen());
-            benchmark::DoNotOptimize(style.brush());
-            benchmark::DoNotOptimize(style.font());
-        }
-        state.SetItemsProcessed(state.iterations());
-    });
+    // The target's figure makes the QPen, QBrush and QFont as the dialect
+    // does; the values alone, without them, are shown beside it.
+    for (const bool qtObjects : {true, false}) {
+        const char* name =
+            qtObjects ? "ComputedStyle/Library/icon" : "ComputedStyle/ValuesOnly/icon";
+        benchmark::RegisterBenchmark(name, [qtObjects](benchmark::State& state) {
+            QXmlStreamAttributes attributes;
+            attributes.append(QStringLiteral("style"), QLatin1String(IconStyle));
+            for (const auto& pair : IconAttributes)
+                attributes.append(QLatin1String(pair.first), QLatin1String(pair.second));
+            ComputedStyle parent;
+            parent.fontSize = 10;
+            parent.color = Qt::darkGray;
+            for (auto _ : state) {
+                const ComputedStyle style = computeStyle(attributes, parent);
+                benchmark::DoNotOptimize(style);
+                if (qtObjects) {
+                    benchmark::DoNotOptimize(style.pen());
+                    benchmark::DoNotOptimize(style.brush());
+                    benchmark::DoNotOptimize(style.font());
+                }
+            }
+            state.SetItemsProcessed(state.iterations());
+        });
+    }
     benchmark::RegisterBenchmark("ComputedStyle/Dialect/icon", [](benchmark::State& state) {
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED

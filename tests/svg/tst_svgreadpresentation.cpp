@@ -726,6 +726,17 @@ void TestSvgReadPresentation::makeFontSetsEveryProperty()
     QCOMPARE(makeFont({"sans-serif"}, 16, 400, QFont::StyleNormal).styleHint(), QFont::SansSerif);
     // A size that is no size leaves QFont's own; a huge one stays in Qt's range.
     QCOMPARE(makeFont({}, 0, 400, QFont::StyleNormal).pointSizeF(), QFont().pointSizeF());
+    QCOMPARE(makeFont({"serif"}, 0, 400, QFont::StyleNormal).pointSizeF(), QFont().pointSizeF());
+    QCOMPARE(makeFont({"serif"}, 0, 400, QFont::StyleNormal).family(), QStringLiteral("serif"));
+    // The same font as QFont() with each property set in turn.
+    QFont expected;
+    expected.setFamily(QStringLiteral("DejaVu Sans"));
+    expected.setPointSizeF(7.5);
+    expected.setWeight(QFont::Bold);
+    expected.setStyle(QFont::StyleItalic);
+    const QFont made = makeFont({"DejaVu Sans"}, 10, 700, QFont::StyleItalic);
+    QCOMPARE(made, expected);
+    QCOMPARE(made.resolve(QFont()), expected.resolve(QFont()));
     QCOMPARE(makeFont({}, 1e300, 400, QFont::StyleNormal).pointSizeF(), 75000.0);
 }
 

@@ -6,7 +6,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 using namespace COMSvgRead;
 
@@ -61,6 +63,7 @@ private slots:
     void prefixedNameWithoutNamespace();
     void readyMadePen();
     void readyMadeBrushAndFont();
+    void manyThreadsAtOnce();
 };
 
 void TestSvgReadStyle::declarations_data()
@@ -383,6 +386,37 @@ void TestSvgReadStyle::readyMadeBrushAndFont()
     QCOMPARE(font.weight(), int(QFont::DemiBold));
     // The initial fill is black, opaque.
     QCOMPARE(computeStyle(COMSvgQt::Attributes()).brush().color(), QColor(Qt::black));
+}
+
+// The readers and the cascade keep no state between calls but tables built
+// once: threads computing at once get what one thread gets (ThreadSanitizer
+// in CI watches the first use of the tables).
+void TestSvgReadStyle::manyThreadsAtOnce()
+{
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("style"),
+                      QStringLiteral("fill:url(#g) hsl(120,100%,25%);stroke:currentColor;"
+                                     "stroke-width:initial;font-family:'A', serif;font:x"));
+    attributes.append(QStringLiteral("stroke-dasharray"), QStringLiteral("1 2 3"));
+    attributes.append(QStringLiteral("color"), QStringLiteral("#ff000080"));
+    attributes.append(QStringLiteral("font-weight"), QStringLiteral("bolder"));
+    attributes.append(QStringLiteral("transform"), QStringLiteral("rotate(30 1 2)"));
+    std::vector<ComputedStyle> results(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i)
+                results[t] = computeStyle(attributes);
+            results[t].pen();
+            results[t].font();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const ComputedStyle expected = computeStyle(attributes);
+    for (const ComputedStyle& result : results)
+        QVERIFY(result == expected);
+    QCOMPARE(expected.stroke.color, QColor(255, 0, 0, 128));
 }
 
 QTEST_MAIN(TestSvgReadStyle)

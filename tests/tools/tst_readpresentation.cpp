@@ -70,6 +70,10 @@ void TestReadPresentation::kinds_data()
     QTest::newRow("color currentColor")
         << QStringList{"color", "currentColor", "--current-color", "#00f"}
         << QByteArray("{\"ok\":true,\"rgba\":[0,0,1,1]}");
+    // --current-color is a CSS colour too: eight digits end with the alpha.
+    QTest::newRow("color currentColor, #rrggbbaa option")
+        << QStringList{"color", "currentColor", "--current-color", "#0000ff00"}
+        << QByteArray("{\"ok\":true,\"rgba\":[0,0,1,0]}");
     // Invalid: the parent's colour, which `color` then inherits.
     QTest::newRow("color invalid") << QStringList{"color", "rgb(1,2)", "--current-color", "#0f0"}
                                    << QByteArray("{\"ok\":false,\"rgba\":[0,1,0,1]}");

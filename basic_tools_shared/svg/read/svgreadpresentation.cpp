@@ -658,7 +658,8 @@ QBrush COMSvgRead::paintBrush(const Paint& paint, double opacity,
 {
     opacity = clamp01(opacity);
     const auto solid = [opacity](QColor color) {
-        color.setAlphaF(color.alphaF() * opacity);
+        if (opacity < 1)
+            color.setAlphaF(color.alphaF() * opacity);
         return QBrush(color);
     };
     switch (paint.kind) {
@@ -1042,9 +1043,15 @@ std::optional<QFont::Style> COMSvgRead::readFontStyle(QStringView text, ReadStat
 QFont COMSvgRead::makeFont(const QStringList& families, double sizePx, int cssWeight,
                            QFont::Style style)
 {
-    QFont font;
+    // QFont(family) makes its own private data at once, where QFont() shares
+    // the application font's and copies it at the first change: the same
+    // font, one copy fewer, once the size is set too (QFont(family) would
+    // report 12 pt for a size left to the default).
+    const bool sized = sizePx > 0 && std::isfinite(sizePx);
+    QFont font = families.isEmpty() || !sized ? QFont() : QFont(families.first());
     if (!families.isEmpty()) {
-        font.setFamily(families.first());
+        if (!sized)
+            font.setFamily(families.first());
         if (families.size() > 1)
             font.setFamilies(families);
         static const std::pair<const char*, QFont::StyleHint> Hints[] = {
@@ -1067,7 +1074,7 @@ QFont COMSvgRead::makeFont(const QStringList& families, double sizePx, int cssWe
         }
     }
     // Qt rounds sizes to whole pixels in int: keep them far from its range.
-    if (sizePx > 0 && std::isfinite(sizePx))
+    if (sized)
         font.setPointSizeF(std::min(sizePx, MaximumFontSize) * 0.75);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     font.setWeight(QFont::Weight(cssWeightToQt(cssWeight)));

@@ -657,7 +657,8 @@ ComputedStyle COMSvgRead::computeStyle(const COMSvgQt::Attributes& attributes,
                                        const ComputedStyle& parent, double reference)
 {
     Cascade cascade;
-    for (const QString& name : attributes.keys())
+    const QStringList names = attributes.keys();
+    for (const QString& name : names)
         cascade.addAttribute(QStringView(name), attributes.value(name));
     return cascade.resolve(parent, reference);
 }

@@ -125,6 +125,8 @@ struct BASIC_TOOLS_SHARED_EXPORT ComputedStyle
  * - `transform` is read from the attribute only (SVG's transform list); the
  *   CSS transform property in `style` is not read.
  * Attributes in a namespace are not presentation attributes and are skipped.
+ * The properties computed are the members of ComputedStyle; others (display,
+ * visibility, the `font` shorthand, ...) are not read.
  * An element with `fill="red" style="fill: blue"` fills blue.
  */
 BASIC_TOOLS_SHARED_EXPORT ComputedStyle computeStyle(const QXmlStreamAttributes& attributes,
