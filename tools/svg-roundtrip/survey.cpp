@@ -16,7 +16,12 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#if defined(Q_OS_WIN)
+#include <io.h>
+#define isatty _isatty
+#else
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
