@@ -115,6 +115,23 @@ QTransform ViewBoxTransform(const QRectF& viewBox, const QString& preserveAspect
     return QTransform(sx, 0, 0, sy, tx, ty);
 }
 
+// SVG 2, rect: the outline starts at (x + rx, y) and runs clockwise on the
+// screen, which a dash pattern follows; QPainterPath::addRoundedRect starts
+// on the left side.
+QPainterPath RoundedRect(const QRectF& r, double rx, double ry)
+{
+    const double w = 2 * rx;
+    const double h = 2 * ry;
+    QPainterPath path;
+    path.moveTo(r.left() + rx, r.top());
+    path.arcTo(r.right() - w, r.top(), w, h, 90, -90);
+    path.arcTo(r.right() - w, r.bottom() - h, w, h, 0, -90);
+    path.arcTo(r.left(), r.bottom() - h, w, h, 270, -90);
+    path.arcTo(r.left(), r.top(), w, h, 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
 // The first length of a list such as text's "x".
 double FirstLength(const QDomElement& element, const QString& name, Axis axis,
                    const Viewport& viewport, const Style& style)
@@ -493,7 +510,7 @@ private:
             rx = std::min(std::max(rx, 0.0), rect.width() / 2);
             ry = std::min(std::max(ry, 0.0), rect.height() / 2);
             if (rx > 0 && ry > 0)
-                path.addRoundedRect(rect, rx, ry);
+                path = RoundedRect(rect, rx, ry);
             else
                 path.addRect(rect);
             break;
