@@ -33,6 +33,8 @@ constexpr qint64 MaximumLayerPixelsInAll = qint64(1) << 30;
 // The declarations a style sheet's rules give the elements, all counted: a
 // sheet of many rules that match every element costs their product.
 constexpr qint64 MaximumRuleText = qint64(8) << 20;
+// tspans inside tspans; deeper ones are left out.
+constexpr int MaximumTextDepth = 32;
 
 enum class Kind {
     NotRendered, // defs, symbol outside use, gradients, style, descriptions
@@ -584,31 +586,99 @@ private:
                      opacity);
     }
 
-    void drawText(const QDomElement& element, const Context& context, QPainter& painter,
-                  double opacity)
+    // A run of text in one style, and the chunks that "x" and "y" start
+    // (SVG 2, text chunks): each chunk is placed by its own text-anchor.
+    struct TextRun
     {
-        const QString text = element.text().simplified();
-        if (text.isEmpty())
-            return;
+        QString text;
+        Style style;
+        QPainterPath glyphs; // at the run's place in its chunk
+    };
+    struct TextChunk
+    {
+        QPointF start;
+        TextAnchor anchor = TextAnchor::Start;
+        std::vector<TextRun> runs;
+        double advance = 0;
+    };
+
+    // Collects the text of the element and its tspans into chunks; white
+    // space collapsed as xml:space="default" does, across the runs.
+    void collectText(const QDomElement& element, const Context& context,
+                     std::vector<TextChunk>* chunks, bool* spaceBefore, int depth)
+    {
+        const Viewport& viewport = context.viewport;
         const Style& style = context.style;
+        if (chunks->empty() || element.hasAttribute("x") || element.hasAttribute("y")) {
+            QPointF start = chunks->empty()
+                                ? QPointF()
+                                : chunks->back().start + QPointF(chunks->back().advance, 0);
+            if (element.hasAttribute("x"))
+                start.setX(FirstLength(element, "x", Axis::Horizontal, viewport, style));
+            if (element.hasAttribute("y"))
+                start.setY(FirstLength(element, "y", Axis::Vertical, viewport, style));
+            chunks->push_back(TextChunk{start, style.anchor, {}, 0});
+            *spaceBefore = false;
+        }
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (node.isText()) {
+                QString text;
+                for (const QChar c : node.nodeValue()) {
+                    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+                    if (blank && (*spaceBefore || (text.isEmpty() && chunks->back().runs.empty())))
+                        continue;
+                    text += blank ? QChar(' ') : c;
+                    *spaceBefore = blank;
+                }
+                if (!text.isEmpty())
+                    addRun(&chunks->back(), text, style);
+                continue;
+            }
+            const QDomElement child = node.toElement();
+            if (child.tagName() != "tspan" || depth >= MaximumTextDepth || !ok())
+                continue;
+            Context inner = context;
+            inner.style = ComputeStyle(style, child, m_sheet.declarationsFor(child), viewport);
+            if (inner.style.displayed)
+                collectText(child, inner, chunks, spaceBefore, depth + 1);
+        }
+    }
+
+    static void addRun(TextChunk* chunk, const QString& text, const Style& style)
+    {
         // Outlines taken at a large pixel size and scaled: a size in user
         // units need not be a whole number of pixels.
         constexpr int OutlineSize = 100;
         QFont font = style.computed.font();
         font.setPixelSize(OutlineSize);
+        const double scale = style.computed.fontSize / OutlineSize;
         QPainterPath glyphs;
         glyphs.addText(0, 0, font, text);
-        const double scale = style.computed.fontSize / OutlineSize;
-        double x = FirstLength(element, "x", Axis::Horizontal, context.viewport, style);
-        const double y = FirstLength(element, "y", Axis::Vertical, context.viewport, style);
-        const double advance = QFontMetricsF(font).horizontalAdvance(text) * scale;
-        if (style.anchor == TextAnchor::Middle)
-            x -= advance / 2;
-        else if (style.anchor == TextAnchor::End)
-            x -= advance;
         const QTransform place =
-            QTransform::fromScale(scale, scale) * QTransform::fromTranslate(x, y);
-        paintOutline(place.map(glyphs), true, context, painter, opacity);
+            QTransform::fromScale(scale, scale) * QTransform::fromTranslate(chunk->advance, 0);
+        chunk->runs.push_back(TextRun{text, style, place.map(glyphs)});
+        chunk->advance += QFontMetricsF(font).horizontalAdvance(text) * scale;
+    }
+
+    void drawText(const QDomElement& element, const Context& context, QPainter& painter,
+                  double opacity)
+    {
+        std::vector<TextChunk> chunks;
+        bool spaceBefore = false;
+        collectText(element, context, &chunks, &spaceBefore, 0);
+        for (const TextChunk& chunk : chunks) {
+            double x = chunk.start.x();
+            if (chunk.anchor == TextAnchor::Middle)
+                x -= chunk.advance / 2;
+            else if (chunk.anchor == TextAnchor::End)
+                x -= chunk.advance;
+            const QTransform place = QTransform::fromTranslate(x, chunk.start.y());
+            for (const TextRun& run : chunk.runs) {
+                Context runContext = context;
+                runContext.style = run.style;
+                paintOutline(place.map(run.glyphs), true, runContext, painter, opacity);
+            }
+        }
     }
 
     const ElementsById m_ids;
