@@ -719,6 +719,12 @@ void TestSvgRoundtrip::costBounded_data()
                       ("<rect class=\"" + classes + "\" width=\"1\" height=\"1\"/>").repeated(30))
         << QString();
 
+    // Some 60 bytes of outline for each character: 600 MB for these before,
+    // 4 GB for a text at the input size limit.
+    QTest::newRow("a text of 10 million characters")
+        << MinimalSvg("<text y=\"20\">" + QByteArray(10000000, 'x') + "</text>")
+        << "the document's text is longer than 200000 characters";
+
     // One warning for them all: 40000 lines of warnings before.
     QTest::newRow("40000 uses of their own group")
         << MinimalSvg("<g id=\"a\">" + QByteArray("<use href=\"#a\"/>\n").repeated(40000) + "</g>")

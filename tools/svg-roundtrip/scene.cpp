@@ -35,6 +35,9 @@ constexpr qint64 MaximumLayerPixelsInAll = qint64(1) << 30;
 constexpr qint64 MaximumRuleText = qint64(8) << 20;
 // tspans inside tspans; deeper ones are left out.
 constexpr int MaximumTextDepth = 32;
+// Characters of text drawn in all: each becomes an outline of some 60
+// bytes.
+constexpr qint64 MaximumTextCharacters = 200000;
 
 enum class Kind {
     NotRendered, // defs, symbol outside use, gradients, style, descriptions
@@ -644,8 +647,14 @@ private:
         }
     }
 
-    static void addRun(TextChunk* chunk, const QString& text, const Style& style)
+    void addRun(TextChunk* chunk, const QString& text, const Style& style)
     {
+        m_textCharacters += text.size();
+        if (m_textCharacters > MaximumTextCharacters) {
+            note(QString("the document's text is longer than %1 characters; the rest is left out")
+                     .arg(MaximumTextCharacters));
+            return;
+        }
         // Outlines taken at a large pixel size and scaled: a size in user
         // units need not be a whole number of pixels.
         constexpr int OutlineSize = 100;
@@ -697,6 +706,7 @@ private:
     qint64 m_layerPixelsInAll = 0;
     bool m_stopped = false;
     qint64 m_ruleText = 0;
+    qint64 m_textCharacters = 0;
     bool m_sheetApplied = true;
 };
 
