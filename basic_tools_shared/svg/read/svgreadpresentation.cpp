@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 using namespace COMSvgRead::Internal;
 
@@ -792,7 +793,7 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
     };
     DashArray dashes;
     const Char* nameEnd = scanName(p, e);
-    if (nameEnd != p && equalsAsciiLower(QStringView(p, nameEnd - p), "none")) {
+    if (nameEnd - p == 4 && equalsAsciiLower(QStringView(p, nameEnd - p), "none")) {
         if (skipWsp(nameEnd, e) != e)
             return fail(nameEnd);
         setOk(status);
@@ -926,7 +927,9 @@ std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStat
             }
             const Char initial = asciiLower(name.front().unicode());
             for (const char* generic : Generics) {
-                if (Char(generic[0]) == initial && equalsAsciiLower(name, generic)) {
+                if (Char(generic[0]) == initial &&
+                    name.size() == int(std::char_traits<char>::length(generic)) &&
+                    equalsAsciiLower(name, generic)) {
                     name = QLatin1String(generic);
                     break;
                 }

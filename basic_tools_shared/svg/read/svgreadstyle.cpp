@@ -545,7 +545,10 @@ public:
         // initial; each property with a value then reads it.
         ComputedStyle style = parent;
         style.opacity = 1;
-        style.transform = QTransform();
+        // A copy of one made once: the same matrix and type as a new one,
+        // without constructing it each time.
+        static const QTransform Identity;
+        style.transform = Identity;
         // Font size first (em and ex of the other lengths), then the colour
         // (currentColor of the paints).
         // Color is the first property of the enum: after font size, the
