@@ -827,7 +827,8 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
     }
     const int count = int(lengths.size());
     const int repeats = count % 2 != 0 ? 2 : 1;
-    dashes.lengths.resize(count * repeats);
+    // Made at its size (resize() would reserve room to grow).
+    dashes.lengths = QVector<double>(count * repeats);
     double* out = dashes.lengths.data();
     for (int r = 0; r < repeats; ++r)
         out = std::copy(lengths.cbegin(), lengths.cend(), out);
@@ -880,6 +881,8 @@ std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStat
     static const char* const Generics[] = {"serif", "sans-serif", "monospace", "cursive",
                                            "fantasy"};
     QStringList families;
+    // Room for one name, without the growth margin of a first append().
+    families.reserve(1);
     const Char* p = skipWsp(b, e);
     for (;;) {
         QString name;
