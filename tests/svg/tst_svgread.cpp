@@ -21,6 +21,7 @@ private slots:
     void number();
     void numberAgreesWithCorrectRounding();
     void fastNumberAgreesWithGeneral();
+    void pxIsTheNumberItself();
     void length_data();
     void length();
 };
@@ -132,6 +133,26 @@ void TestSvgRead::fastNumberAgreesWithGeneral()
         QVERIFY2(fastEnd == generalEnd, qPrintable(text));
         if (fastEnd)
             QVERIFY2(std::memcmp(&fast, &general, sizeof fast) == 0, qPrintable(text));
+    }
+}
+
+// "px" in any case takes a short path past the unit table: the length is the
+// number itself, bit for bit, as with no unit, over generated numbers; a
+// letter more or less is still an error.
+void TestSvgRead::pxIsTheNumberItself()
+{
+    static const char* const Units[] = {"px", "PX", "pX", "Px"};
+    QRandomGenerator random(20261229);
+    for (int i = 0; i < 20000; ++i) {
+        const double number =
+            (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 9));
+        const QString text = QString::number(number, 'g', random.bounded(1, 18));
+        const std::optional<double> plain = readLength(text);
+        const std::optional<double> px = readLength(text + QLatin1String(Units[i % 4]));
+        QVERIFY2(plain && px, qPrintable(text));
+        QVERIFY2(std::memcmp(&*plain, &*px, sizeof(double)) == 0, qPrintable(text));
+        QVERIFY(!readLength(text + QLatin1String("pxx")));
+        QVERIFY(!readLength(text + QLatin1String("p")));
     }
 }
 

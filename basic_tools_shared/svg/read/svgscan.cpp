@@ -197,6 +197,11 @@ const Char* COMSvgRead::Internal::scanLengthUnit(const Char* p, const Char* end,
         *px = number;
         return p;
     }
+    // "px", the unit written most, before the table (whose factor for it is 1).
+    if (u - p == 2 && (p[0] | 0x20) == 'p' && (p[1] | 0x20) == 'x') {
+        *px = number;
+        return u;
+    }
     // CSS Values 3, absolute and font-relative lengths, at 96 px per inch.
     struct Unit
     {
