@@ -167,7 +167,7 @@ const Char* parseTransformList(const Char* const begin, const Char* const end, Q
                     return q;
                 break;
             }
-            const Char* after = q < end ? scanNumber(q, end, &v[count]) : nullptr;
+            const Char* after = q < end ? scanShortNumber(q, end, &v[count]) : nullptr;
             if (!after)
                 return q;
             p = after;
@@ -219,7 +219,7 @@ QVector<double> COMSvgRead::readNumberList(QStringView text, ReadStatus* status)
         b, e,
         [&](const Char* p, bool*, const Char**) -> const Char* {
             double value = 0;
-            const Char* after = scanNumber(p, e, &value);
+            const Char* after = scanShortNumber(p, e, &value);
             if (after)
                 numbers.append(value);
             return after;
@@ -243,7 +243,7 @@ QVector<double> COMSvgRead::readLengthList(QStringView text, const LengthContext
         b, e,
         [&](const Char* p, bool* needsSeparator, const Char** failure) -> const Char* {
             double number = 0;
-            const Char* after = scanNumber(p, e, &number);
+            const Char* after = scanShortNumber(p, e, &number);
             if (!after)
                 return nullptr;
             double px = 0;
@@ -277,7 +277,7 @@ QPolygonF COMSvgRead::readPoints(QStringView text, ReadStatus* status)
         b, e,
         [&](const Char* p, bool*, const Char**) -> const Char* {
             double value = 0;
-            const Char* after = scanNumber(p, e, &value);
+            const Char* after = scanShortNumber(p, e, &value);
             if (!after)
                 return nullptr;
             if (unpaired) {
@@ -316,7 +316,7 @@ std::optional<QRectF> COMSvgRead::readViewBox(QStringView text, ReadStatus* stat
             double value = 0;
             if (count == 4)
                 return nullptr;
-            const Char* after = scanNumber(p, e, &value);
+            const Char* after = scanShortNumber(p, e, &value);
             if (!after)
                 return nullptr;
             // A negative width or height makes the attribute invalid.

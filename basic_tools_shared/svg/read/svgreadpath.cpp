@@ -17,48 +17,60 @@ bool holdable(double x, double y)
     return std::fabs(x) < QtCoordinateLimit && std::fabs(y) < QtCoordinateLimit;
 }
 
-// The elements a reading appends, counted by the same calls that append
-// them, so that the path can reserve them all at once. QPainterPath replaces a
-// moveto that follows a moveto and drops segments that do not move, so this
-// is an upper bound, equal to the count for paths that do neither.
-struct Counter
-{
-    qsizetype count = 0;
-    bool afterMove = false;
-
-    void moveTo(double, double)
-    {
-        count += afterMove ? 0 : 1;
-        afterMove = true;
-    }
-    void lineTo(double, double)
-    {
-        ++count;
-        afterMove = false;
-    }
-    void cubicTo(double, double, double, double, double, double)
-    {
-        count += 3;
-        afterMove = false;
-    }
-    void close()
-    {
-        ++count;
-        afterMove = false;
-    }
-};
-
+// Builds the path. QPainterPath grows its array by doubling, which can leave
+// it twice the size it needs; the builder reserves instead what the text read
+// so far says the rest will take: the elements per character so far times
+// the characters left, plus 2% (a second pass to count them would take half
+// the reading's time). Real path data is uniform enough that the array ends a
+// few percent above its size after two or three allocations; where it ends
+// more than a fifth above, the path is copied into an array of its size.
 struct Builder
 {
     QPainterPath* path;
+    const Char* begin;
+    const Char* end;
+    const Char* at;
+    qsizetype reserved = 0;
 
-    void moveTo(double x, double y) { path->moveTo(x, y); }
-    void lineTo(double x, double y) { path->lineTo(x, y); }
+    void reading(const Char* p) { at = p; }
+    void room(qsizetype more)
+    {
+        const qsizetype count = path->elementCount();
+        if (count + more <= reserved)
+            return;
+        qsizetype wanted = 0;
+        const qsizetype read = at - begin;
+        if (read < 512) {
+            // Too little text to tell: grow as QPainterPath would.
+            wanted = qMax<qsizetype>(64, 2 * (count + more));
+        } else {
+            const double perCharacter = double(count + more) / double(read);
+            wanted = count + more + qsizetype(perCharacter * double(end - at) * 1.02) + 16;
+        }
+        wanted = qMin<qsizetype>(wanted, std::numeric_limits<int>::max());
+        path->reserve(int(wanted));
+        reserved = wanted;
+    }
+    void moveTo(double x, double y)
+    {
+        room(1);
+        path->moveTo(x, y);
+    }
+    void lineTo(double x, double y)
+    {
+        room(1);
+        path->lineTo(x, y);
+    }
     void cubicTo(double x1, double y1, double x2, double y2, double x, double y)
     {
+        room(3);
         path->cubicTo(x1, y1, x2, y2, x, y);
     }
-    void close() { path->closeSubpath(); }
+    void close()
+    {
+        room(1);
+        path->closeSubpath();
+    }
 };
 
 // A drawing command after z starts a subpath at the closed one's start: the
@@ -77,6 +89,7 @@ struct AfterClose
             sink->moveTo(x, y);
         pending = false;
     }
+    void reading(const Char* p) { sink->reading(p); }
     void moveTo(double nx, double ny)
     {
         pending = false;
@@ -294,6 +307,7 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
             bool firstGroup = true;
             while (true) {
                 const Char* const groupStart = p;
+                sink.reading(p);
                 double v[7];
                 for (int i = 0; i < count; ++i) {
                     if (i > 0)
@@ -308,7 +322,7 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
                         *ok = false;
                         return p;
                     }
-                    const Char* after = p < end ? scanNumber(p, end, &v[i]) : nullptr;
+                    const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
                     if (!after) {
                         *ok = false;
                         return p;
@@ -471,19 +485,20 @@ QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
     const Char* const b = begin(text);
     const Char* const e = end(text);
     bool ok = true;
-    // Two readings: the first counts the elements, so that the path's array
-    // is allocated once at its size instead of growing by doubling.
-    Counter counter;
-    const Char* const stop = parsePath(b, e, counter, &ok);
+    QPainterPath path;
+    Builder builder{&path, b, e, b};
+    const Char* const stop = parsePath(b, e, builder, &ok);
     if (ok)
         setOk(status);
     else
         setError(status, b, stop);
-    QPainterPath path;
-    if (counter.count == 0)
-        return path;
-    path.reserve(int(qMin<qsizetype>(counter.count, std::numeric_limits<int>::max())));
-    Builder builder{&path};
-    parsePath(b, e, builder, &ok);
+    const qsizetype count = path.elementCount();
+    if (builder.reserved > count + count / 5 + 64) {
+        // QPainterPath::addPath appends to an array of exactly its size.
+        QPainterPath exact;
+        exact.reserve(int(count));
+        exact.addPath(path);
+        return exact;
+    }
     return path;
 }
