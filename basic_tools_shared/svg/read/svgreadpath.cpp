@@ -33,16 +33,21 @@ struct Builder
     qsizetype reserved = 0;
 
     void reading(const Char* p) { at = p; }
+    qsizetype appended = 0; // at least the path's element count
+
     void room(qsizetype more)
     {
-        const qsizetype count = path->elementCount();
-        if (count + more <= reserved)
+        appended += more;
+        if (appended <= reserved)
             return;
+        const qsizetype count = path->elementCount();
+        appended = count + more;
         qsizetype wanted = 0;
         const qsizetype read = at - begin;
         if (read < 512) {
-            // Too little text to tell: grow as QPainterPath would.
-            wanted = qMax<qsizetype>(64, 2 * (count + more));
+            // Too little read to tell: one element per five characters, as
+            // compact curves take.
+            wanted = count + more + (end - at) / 5 + 4;
         } else {
             const double perCharacter = double(count + more) / double(read);
             wanted = count + more + qsizetype(perCharacter * double(end - at) * 1.02) + 16;
@@ -493,7 +498,7 @@ QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
     else
         setError(status, b, stop);
     const qsizetype count = path.elementCount();
-    if (builder.reserved > count + count / 5 + 64) {
+    if (builder.reserved > count + count / 5 + 16) {
         // QPainterPath::addPath appends to an array of exactly its size.
         QPainterPath exact;
         exact.reserve(int(count));

@@ -102,7 +102,9 @@ inline const Char* scanShortNumber(const Char* p, const Char* end, double* value
     if (!FastPathExact || integerDigits + fractionDigits > 15 ||
         (q < end && (*q == 'e' || *q == 'E')))
         return scanNumber(p, end, value);
-    const double magnitude = double(mantissa) / ExactPowersOfTen[fractionDigits];
+    const double magnitude = fractionDigits == 0
+                                 ? double(mantissa)
+                                 : double(mantissa) / ExactPowersOfTen[fractionDigits];
     *value = negative ? -magnitude : magnitude;
     return q;
 }
