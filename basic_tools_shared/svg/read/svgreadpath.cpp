@@ -314,25 +314,38 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
                 const Char* const groupStart = p;
                 sink.reading(p);
                 double v[7];
-                for (int i = 0; i < count; ++i) {
-                    if (i > 0)
-                        p = skipCommaWsp(p, end);
-                    if (lower == 'a' && (i == 3 || i == 4)) {
-                        // A flag is one character: "00" is two flags.
-                        if (p < end && (*p == '0' || *p == '1')) {
-                            v[i] = *p - '0';
-                            ++p;
-                            continue;
+                if (lower != 'a') {
+                    for (int i = 0; i < count; ++i) {
+                        if (i > 0)
+                            p = skipCommaWsp(p, end);
+                        const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
+                        if (!after) {
+                            *ok = false;
+                            return p;
                         }
-                        *ok = false;
-                        return p;
+                        p = after;
                     }
-                    const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
-                    if (!after) {
-                        *ok = false;
-                        return p;
+                } else {
+                    for (int i = 0; i < 7; ++i) {
+                        if (i > 0)
+                            p = skipCommaWsp(p, end);
+                        if (i == 3 || i == 4) {
+                            // A flag is one character: "00" is two flags.
+                            if (p < end && (*p == '0' || *p == '1')) {
+                                v[i] = *p - '0';
+                                ++p;
+                                continue;
+                            }
+                            *ok = false;
+                            return p;
+                        }
+                        const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
+                        if (!after) {
+                            *ok = false;
+                            return p;
+                        }
+                        p = after;
                     }
-                    p = after;
                 }
                 if (closed && lower != 'm') {
                     sink.pending = true;
@@ -460,12 +473,13 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
                 firstGroup = false;
 
                 // Another group repeats the command (after a moveto, as a lineto).
-                const Char* next = skipCommaWsp(p, end);
+                const Char* blank = skipWsp(p, end);
+                const Char* next = blank < end && *blank == ',' ? skipWsp(blank + 1, end) : blank;
                 if (next < end && startsNumber(*next)) {
                     p = next;
                     continue;
                 }
-                if (next != skipWsp(p, end)) {
+                if (next != blank) {
                     // A comma with no group after it.
                     *ok = false;
                     return next;
