@@ -20,40 +20,12 @@
 
 namespace {
 
-// svgpp's parser with absolute coordinates, into a QPainterPath; its arcs
-// from svgpp's centre parameterisation as cubics of at most 90 degrees, the
-// work the conformant reader does too.
-struct SvgppPath
+// svgpp's parser into a QPainterPath as the oracle reads it, but for its
+// arcs: from svgpp's centre parameterisation as cubics of at most 90
+// degrees, the work the conformant reader does too (svgpp calls the derived
+// context's member).
+struct SvgppPath : SvgppOracle::PathContext
 {
-    QPainterPath path;
-    double x = 0, y = 0, startX = 0, startY = 0;
-
-    using Absolute = svgpp::tag::coordinate::absolute;
-    void path_move_to(double nx, double ny, Absolute)
-    {
-        path.moveTo(nx, ny);
-        x = startX = nx;
-        y = startY = ny;
-    }
-    void path_line_to(double nx, double ny, Absolute)
-    {
-        path.lineTo(nx, ny);
-        x = nx;
-        y = ny;
-    }
-    void path_cubic_bezier_to(double x1, double y1, double x2, double y2, double nx, double ny,
-                              Absolute)
-    {
-        path.cubicTo(x1, y1, x2, y2, nx, ny);
-        x = nx;
-        y = ny;
-    }
-    void path_quadratic_bezier_to(double x1, double y1, double nx, double ny, Absolute)
-    {
-        path.quadTo(x1, y1, nx, ny);
-        x = nx;
-        y = ny;
-    }
     void path_elliptical_arc_to(double rx, double ry, double angle, bool large, bool sweep,
                                 double nx, double ny, Absolute)
     {
@@ -81,13 +53,6 @@ struct SvgppPath
         x = nx;
         y = ny;
     }
-    void path_close_subpath()
-    {
-        path.closeSubpath();
-        x = startX;
-        y = startY;
-    }
-    void path_exit() {}
 };
 
 QPainterPath svgppPath(const QByteArray& text)

@@ -8,11 +8,6 @@ namespace {
 
 using namespace COMSvgRead::Internal;
 
-constexpr bool startsNumber(Char c)
-{
-    return isDigit(c) || c == '.' || c == '-' || c == '+';
-}
-
 // A list of values separated by comma-wsp, with whitespace around it. `item`
 // reads one value at p and returns the character after it, or nullptr when
 // none is there (then *failure, which is p, may name a later character); it
@@ -202,10 +197,7 @@ QTransform COMSvgRead::readTransformList(QStringView text, ReadStatus* status)
     bool ok = false;
     QTransform transform;
     const Char* stop = parseTransformList(b, e, &transform, &ok);
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
+    setStatus(status, ok, b, stop);
     return transform;
 }
 
@@ -225,10 +217,7 @@ QVector<double> COMSvgRead::readNumberList(QStringView text, ReadStatus* status)
             return after;
         },
         &ok);
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
+    setStatus(status, ok, b, stop);
     return numbers;
 }
 
@@ -258,10 +247,7 @@ QVector<double> COMSvgRead::readLengthList(QStringView text, const LengthContext
             return afterUnit;
         },
         &ok);
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
+    setStatus(status, ok, b, stop);
     return lengths;
 }
 
@@ -295,10 +281,7 @@ QPolygonF COMSvgRead::readPoints(QStringView text, ReadStatus* status)
         ok = false;
         stop = unpaired;
     }
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
+    setStatus(status, ok, b, stop);
     return points;
 }
 

@@ -117,40 +117,6 @@ struct AfterClose
     }
 };
 
-constexpr bool startsNumber(Char c)
-{
-    return isDigit(c) || c == '.' || c == '-' || c == '+';
-}
-
-constexpr bool isCommand(Char c)
-{
-    switch (c) {
-    case 'M':
-    case 'm':
-    case 'Z':
-    case 'z':
-    case 'L':
-    case 'l':
-    case 'H':
-    case 'h':
-    case 'V':
-    case 'v':
-    case 'C':
-    case 'c':
-    case 'S':
-    case 's':
-    case 'Q':
-    case 'q':
-    case 'T':
-    case 't':
-    case 'A':
-    case 'a':
-        return true;
-    default:
-        return false;
-    }
-}
-
 // How many numbers one argument group of a command takes (arcs: seven,
 // the flags among them).
 constexpr int groupSize(Char lower)
@@ -173,6 +139,11 @@ constexpr int groupSize(Char lower)
     default:
         return 0;
     }
+}
+
+constexpr bool isCommand(Char c)
+{
+    return asciiLower(c) == 'z' || groupSize(asciiLower(c)) > 0;
 }
 
 // SVG 1.1 implementation notes F.6.5 (endpoint to centre parameterisation)
@@ -314,38 +285,25 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
                 const Char* const groupStart = p;
                 sink.reading(p);
                 double v[7];
-                if (lower != 'a') {
-                    for (int i = 0; i < count; ++i) {
-                        if (i > 0)
-                            p = skipCommaWsp(p, end);
-                        const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
-                        if (!after) {
-                            *ok = false;
-                            return p;
+                for (int i = 0; i < count; ++i) {
+                    if (i > 0)
+                        p = skipCommaWsp(p, end);
+                    // An arc's flags are one character each: "00" is two flags.
+                    if (lower == 'a' && (i == 3 || i == 4)) {
+                        if (p < end && (*p == '0' || *p == '1')) {
+                            v[i] = *p - '0';
+                            ++p;
+                            continue;
                         }
-                        p = after;
+                        *ok = false;
+                        return p;
                     }
-                } else {
-                    for (int i = 0; i < 7; ++i) {
-                        if (i > 0)
-                            p = skipCommaWsp(p, end);
-                        if (i == 3 || i == 4) {
-                            // A flag is one character: "00" is two flags.
-                            if (p < end && (*p == '0' || *p == '1')) {
-                                v[i] = *p - '0';
-                                ++p;
-                                continue;
-                            }
-                            *ok = false;
-                            return p;
-                        }
-                        const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
-                        if (!after) {
-                            *ok = false;
-                            return p;
-                        }
-                        p = after;
+                    const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
+                    if (!after) {
+                        *ok = false;
+                        return p;
                     }
+                    p = after;
                 }
                 if (closed && lower != 'm') {
                     sink.pending = true;
@@ -407,23 +365,14 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
                 case 'v':
                     sink.lineTo(nx, ny);
                     break;
-                case 'c': {
-                    const double c1x = ox + v[0], c1y = oy + v[1];
-                    const double c2x = ox + v[2], c2y = oy + v[3];
-                    if (!holdable(c1x, c1y) || !holdable(c2x, c2y)) {
-                        *ok = false;
-                        return firstGroup ? commandStart : groupStart;
-                    }
-                    sink.cubicTo(c1x, c1y, c2x, c2y, nx, ny);
-                    controlX = c2x;
-                    controlY = c2y;
-                    kind = 'c';
-                    break;
-                }
+                case 'c':
                 case 's': {
-                    const double c1x = controlKind == 'c' ? 2 * x - controlX : x;
-                    const double c1y = controlKind == 'c' ? 2 * y - controlY : y;
-                    const double c2x = ox + v[0], c2y = oy + v[1];
+                    // S reflects the last cubic's second control point.
+                    const bool full = lower == 'c';
+                    const bool reflect = controlKind == 'c';
+                    const double c1x = full ? ox + v[0] : reflect ? 2 * x - controlX : x;
+                    const double c1y = full ? oy + v[1] : reflect ? 2 * y - controlY : y;
+                    const double c2x = ox + v[full ? 2 : 0], c2y = oy + v[full ? 3 : 1];
                     if (!holdable(c1x, c1y) || !holdable(c2x, c2y)) {
                         *ok = false;
                         return firstGroup ? commandStart : groupStart;
@@ -507,10 +456,7 @@ QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
     QPainterPath path;
     Builder builder{&path, b, e, b};
     const Char* const stop = parsePath(b, e, builder, &ok);
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
+    setStatus(status, ok, b, stop);
     const qsizetype count = path.elementCount();
     if (builder.reserved > count + count / 5 + 16) {
         // QPainterPath::addPath appends to an array of exactly its size.

@@ -30,6 +30,12 @@ constexpr bool isDigit(Char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether a number may start with c (its sign, first digit or dot).
+constexpr bool startsNumber(Char c)
+{
+    return isDigit(c) || c == '.' || c == '-' || c == '+';
+}
+
 // ASCII lower case of c; other characters as they are.
 constexpr Char asciiLower(Char c)
 {
@@ -131,6 +137,15 @@ inline void setError(ReadStatus* status, const Char* begin, const Char* at)
         status->ok = false;
         status->errorOffset = qsizetype(at - begin);
     }
+}
+
+// setOk or setError, as `ok` says.
+inline void setStatus(ReadStatus* status, bool ok, const Char* begin, const Char* at)
+{
+    if (ok)
+        setOk(status);
+    else
+        setError(status, begin, at);
 }
 
 inline const Char* begin(QStringView text)
