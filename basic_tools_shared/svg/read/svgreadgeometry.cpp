@@ -43,6 +43,21 @@ const Char* readList(const Char* begin, const Char* end, Item item, bool* ok)
     }
 }
 
+// A list of numbers: `take(p, value)` gets each with where it starts and
+// returns false to end the reading there as an error.
+template <typename Take>
+const Char* readNumbers(const Char* begin, const Char* end, Take take, bool* ok)
+{
+    return readList(
+        begin, end,
+        [&](const Char* p, bool*, const Char**) -> const Char* {
+            double value = 0;
+            const Char* after = scanShortNumber(p, end, &value);
+            return after && take(p, value) ? after : nullptr;
+        },
+        ok);
+}
+
 // SVG's rotation by `degrees`, exact at multiples of 90 degrees.
 void rotation(double degrees, double* cosine, double* sine)
 {
@@ -207,14 +222,11 @@ QVector<double> COMSvgRead::readNumberList(QStringView text, ReadStatus* status)
     const Char* const e = end(text);
     QVector<double> numbers;
     bool ok = true;
-    const Char* stop = readList(
+    const Char* stop = readNumbers(
         b, e,
-        [&](const Char* p, bool*, const Char**) -> const Char* {
-            double value = 0;
-            const Char* after = scanShortNumber(p, e, &value);
-            if (after)
-                numbers.append(value);
-            return after;
+        [&](const Char*, double value) {
+            numbers.append(value);
+            return true;
         },
         &ok);
     setStatus(status, ok, b, stop);
@@ -259,13 +271,9 @@ QPolygonF COMSvgRead::readPoints(QStringView text, ReadStatus* status)
     double x = 0;
     const Char* unpaired = nullptr;
     bool ok = true;
-    const Char* stop = readList(
+    const Char* stop = readNumbers(
         b, e,
-        [&](const Char* p, bool*, const Char**) -> const Char* {
-            double value = 0;
-            const Char* after = scanShortNumber(p, e, &value);
-            if (!after)
-                return nullptr;
+        [&](const Char* p, double value) {
             if (unpaired) {
                 points.append(QPointF(x, value));
                 unpaired = nullptr;
@@ -273,7 +281,7 @@ QPolygonF COMSvgRead::readPoints(QStringView text, ReadStatus* status)
                 x = value;
                 unpaired = p;
             }
-            return after;
+            return true;
         },
         &ok);
     if (ok && unpaired) {
@@ -293,20 +301,16 @@ std::optional<QRectF> COMSvgRead::readViewBox(QStringView text, ReadStatus* stat
     int count = 0;
     const Char* wrong = nullptr;
     bool ok = true;
-    const Char* stop = readList(
+    const Char* stop = readNumbers(
         b, e,
-        [&](const Char* p, bool*, const Char**) -> const Char* {
-            double value = 0;
+        [&](const Char* p, double value) {
             if (count == 4)
-                return nullptr;
-            const Char* after = scanShortNumber(p, e, &value);
-            if (!after)
-                return nullptr;
+                return false;
             // A negative width or height makes the attribute invalid.
             if (count >= 2 && value < 0 && !wrong)
                 wrong = p;
             v[count++] = value;
-            return after;
+            return true;
         },
         &ok);
     if (ok && count < 4) {
