@@ -458,8 +458,9 @@ QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
     const Char* const stop = parsePath(b, e, builder, &ok);
     setStatus(status, ok, b, stop);
     const qsizetype count = path.elementCount();
-    if (builder.reserved > count + count / 5 + 16) {
-        // QPainterPath::addPath appends to an array of exactly its size.
+    // QPainterPath::addPath appends to an array of exactly its size, but
+    // takes nothing from a path that is one move (QPainterPath::isEmpty).
+    if (builder.reserved > count + count / 5 + 16 && !path.isEmpty()) {
         QPainterPath exact;
         exact.reserve(int(count));
         exact.addPath(path);
