@@ -458,13 +458,17 @@ QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
     const Char* const stop = parsePath(b, e, builder, &ok);
     setStatus(status, ok, b, stop);
     const qsizetype count = path.elementCount();
-    // QPainterPath::addPath appends to an array of exactly its size, but
-    // takes nothing from a path that is one move (QPainterPath::isEmpty).
-    if (builder.reserved > count + count / 5 + 16 && !path.isEmpty()) {
-        QPainterPath exact;
-        exact.reserve(int(count));
-        exact.addPath(path);
+    if (builder.reserved <= count + count / 5 + 16)
+        return path;
+    // A path that is one move: QPainterPath::addPath takes nothing from it
+    // (QPainterPath::isEmpty), a new path holds the move alone.
+    QPainterPath exact;
+    if (path.isEmpty()) {
+        exact.moveTo(path.elementAt(0).x, path.elementAt(0).y);
         return exact;
     }
-    return path;
+    // QPainterPath::addPath appends to an array of exactly its size.
+    exact.reserve(int(count));
+    exact.addPath(path);
+    return exact;
 }
