@@ -213,20 +213,25 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
     if (segments > 4)
         segments = 4;
     const double step = delta / segments;
-    const double t = 4.0 / 3.0 * std::tan(step / 4);
+    // One sine and cosine of half a step give the control length,
+    // 4/3 tan(step / 4) = 4/3 sin(step / 2) / (1 + cos(step / 2)), and the
+    // step's own (double-angle formulas); each next end turns the last by it.
+    const double sinHalf = std::sin(step / 2);
+    const double cosHalf = std::cos(step / 2);
+    const double t = 4.0 / 3.0 * sinHalf / (1 + cosHalf);
+    const double sinStep = 2 * sinHalf * cosHalf;
+    const double cosStep = cosHalf * cosHalf - sinHalf * sinHalf;
     const auto mapX = [&](double ux, double uy) {
         return cx + rx * cosPhi * ux - ry * sinPhi * uy;
     };
     const auto mapY = [&](double ux, double uy) {
         return cy + rx * sinPhi * ux + ry * cosPhi * uy;
     };
-    double a = theta1;
-    double cosA = std::cos(a);
-    double sinA = std::sin(a);
+    double cosA = std::cos(theta1);
+    double sinA = std::sin(theta1);
     for (int i = 0; i < segments; ++i) {
-        const double b = i + 1 == segments ? theta1 + delta : a + step;
-        const double cosB = std::cos(b);
-        const double sinB = std::sin(b);
+        const double cosB = cosA * cosStep - sinA * sinStep;
+        const double sinB = sinA * cosStep + cosA * sinStep;
         const double c1x = cosA - t * sinA;
         const double c1y = sinA + t * cosA;
         const double c2x = cosB + t * sinB;
@@ -234,7 +239,6 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
         const bool last = i + 1 == segments;
         sink.cubicTo(mapX(c1x, c1y), mapY(c1x, c1y), mapX(c2x, c2y), mapY(c2x, c2y),
                      last ? x2 : mapX(cosB, sinB), last ? y2 : mapY(cosB, sinB));
-        a = b;
         cosA = cosB;
         sinA = sinB;
     }
