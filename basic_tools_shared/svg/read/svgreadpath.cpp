@@ -17,13 +17,17 @@ bool holdable(double x, double y)
     return std::fabs(x) < QtCoordinateLimit && std::fabs(y) < QtCoordinateLimit;
 }
 
+// The elements QPainterPath makes room for with its first one.
+constexpr qsizetype QtFirstCapacity = 16;
+
 // Builds the path. QPainterPath grows its array by doubling, which can leave
 // it twice the size it needs; the builder reserves instead what the text read
 // so far says the rest will take: the elements per character so far times
-// the characters left, plus 2% (a second pass to count them would take half
-// the reading's time). Real path data is uniform enough that the array ends a
-// few percent above its size after two or three allocations; where it ends
-// more than a fifth above, the path is copied into an array of its size.
+// the characters left, plus 8% (a second pass to count them would take half
+// the reading's time). Real path data is uniform enough that the array ends
+// below 8% above its size after two allocations, the first a small one;
+// where it ends more than a fifth above, the path is copied into an array of
+// its size.
 struct Builder
 {
     QPainterPath* path;
@@ -45,14 +49,20 @@ struct Builder
         qsizetype wanted = 0;
         const qsizetype read = at - begin;
         if (read < 512) {
-            // Too little read to tell: one element per five characters, as
-            // compact curves take.
-            wanted = count + more + (end - at) / 5 + 4;
+            // Too little read to tell: room for the next 4096 characters at
+            // one element per five, as compact curves take.
+            wanted = count + more + qMin<qsizetype>(end - at, 4096) / 5 + 4;
         } else {
             const double perCharacter = double(count + more) / double(read);
-            wanted = count + more + qsizetype(perCharacter * double(end - at) * 1.02) + 16;
+            wanted = count + more + qsizetype(perCharacter * double(end - at) * 1.08) + 16;
         }
         wanted = qMin<qsizetype>(wanted, std::numeric_limits<int>::max());
+        // QPainterPath's first element comes with room for 16 (its
+        // ensureData): a path that fits there takes no second allocation.
+        if (count == 0 && wanted <= QtFirstCapacity) {
+            reserved = QtFirstCapacity;
+            return;
+        }
         path->reserve(int(wanted));
         reserved = wanted;
     }
