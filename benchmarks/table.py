@@ -28,6 +28,14 @@ TARGETS = [
     ("path reader, 10 MB time / 1 MB time", "PathRead/Library/10MB", "PathRead/Library/1MB", "growth", 11.0),
     ("path writer, 10 MB time / 1 MB time", "PathWrite/Library/10MB", "PathWrite/Library/1MB", "growth", 11.0),
     ("transform reader, 10,000 / 1,000 items time", "TransformRead/Library/10000items", "TransformRead/Library/1000items", "growth", 11.0),
+    ("conformant path reader vs svgpp, 1 MB", "SvgReadPath/Library/1MB", "SvgReadPath/svgpp/1MB", "faster", 1.5),
+    ("conformant path reader vs svgpp, 10 MB", "SvgReadPath/Library/10MB", "SvgReadPath/svgpp/10MB", "faster", 1.5),
+    ("conformant path reader vs svgpp, real sample", "SvgReadPath/Library/sample", "SvgReadPath/svgpp/sample", "faster", 1.5),
+    ("conformant path reader vs QtSvg load, 1 MB", "SvgReadPath/Library/1MB", "SvgReadPath/QtSvg/1MB", "faster", 2.0),
+    ("conformant path reader vs QtSvg load, 10 MB", "SvgReadPath/Library/10MB", "SvgReadPath/QtSvg/10MB", "faster", 2.0),
+    ("conformant path reader vs QtSvg load, sample", "SvgReadPath/Library/sample", "SvgReadPath/QtSvg/sample", "faster", 2.0),
+    ("conformant path reader, 10 MB time / 1 MB time", "SvgReadPath/Library/10MB", "SvgReadPath/Library/1MB", "growth", 11.0),
+    ("conformant transform reader vs svgpp", "SvgReadTransform/Library/lists", "SvgReadTransform/svgpp/lists", "faster", 1.5),
     # The merge keeps its own table only while it beats QSet by 1.3.
     ("merge vs the same merge on QSet, 10,000", "Merge/Library/10000", "Merge/QSet/10000", "faster", 1.3),
     ("merge vs the same merge on QSet, 100,000", "Merge/Library/100000", "Merge/QSet/100000", "faster", 1.3),
@@ -102,8 +110,9 @@ def reference_of(name):
     return None if variant == reference else "/".join((group, reference, case))
 
 
-GROUPS = ["PathRead", "PathWrite", "TransformRead", "GetColor", "BrushRead", "BrushWrite",
-          "PenRead", "PenWrite", "Merge", "RegExpCopy", "ReadColor", "ComputedStyle"]
+GROUPS = ["PathRead", "PathWrite", "SvgReadPath", "TransformRead", "SvgReadTransform", "GetColor",
+          "BrushRead", "BrushWrite", "PenRead", "PenWrite", "Merge", "RegExpCopy", "ReadColor",
+          "ComputedStyle"]
 
 
 def order(name):

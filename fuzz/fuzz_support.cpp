@@ -63,3 +63,12 @@ void Fuzz::Fail(const char* property, const QString& detail)
     std::fprintf(stderr, "property broken: %s\n%s\n", property, qPrintable(detail));
     std::abort();
 }
+
+void Fuzz::CheckReadStatus(const char* reader, const COMSvgRead::ReadStatus& status,
+                           const QString& text)
+{
+    if (status.ok != (status.errorOffset == -1) ||
+        (!status.ok && (status.errorOffset < 0 || status.errorOffset > text.size())))
+        Fail("the status is consistent",
+             QString::fromLatin1(reader) + QLatin1Char(' ') + QString::number(status.errorOffset));
+}

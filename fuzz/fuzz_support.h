@@ -6,6 +6,7 @@
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/read/svgread.h>
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,10 @@ QString Describe(const COMSvgQt::Attributes& attributes);
 // Drops Qt's warnings (the readers hand odd values to Qt, which warns on
 // every run); a fatal message still aborts.
 void QuietQt();
+
+// Fails unless a conformant reader's status is consistent: ok with no
+// offset, or an error at an offset within the text.
+void CheckReadStatus(const char* reader, const COMSvgRead::ReadStatus& status, const QString& text);
 
 // Reports a broken property with the values that show it and aborts, which
 // libFuzzer records as a crash with its input.

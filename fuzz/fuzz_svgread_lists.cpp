@@ -9,18 +9,6 @@
 
 using namespace COMSvgRead;
 
-namespace {
-
-void checkStatus(const char* reader, const ReadStatus& status, const QString& text)
-{
-    if (status.ok != (status.errorOffset == -1) ||
-        (!status.ok && (status.errorOffset < 0 || status.errorOffset > text.size())))
-        Fuzz::Fail("the status is consistent", QString::fromLatin1(reader) + QLatin1Char(' ') +
-                                                   QString::number(status.errorOffset));
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Fuzz::QuietQt();
@@ -32,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = Fuzz::Text(data, size);
     ReadStatus numbersStatus;
     const QVector<double> numbers = readNumberList(text, &numbersStatus);
-    checkStatus("readNumberList", numbersStatus, text);
+    Fuzz::CheckReadStatus("readNumberList", numbersStatus, text);
 
     QStringList written;
     for (double n : numbers)
@@ -44,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ReadStatus pointsStatus;
     const QPolygonF points = readPoints(text, &pointsStatus);
-    checkStatus("readPoints", pointsStatus, text);
+    Fuzz::CheckReadStatus("readPoints", pointsStatus, text);
     if (points.size() != numbers.size() / 2)
         Fuzz::Fail("points are the numbers' pairs", text);
     for (int i = 0; i < points.size(); ++i) {
@@ -56,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ReadStatus boxStatus;
     const std::optional<QRectF> box = readViewBox(text, &boxStatus);
-    checkStatus("readViewBox", boxStatus, text);
+    Fuzz::CheckReadStatus("readViewBox", boxStatus, text);
     const bool boxValid =
         numbersStatus.ok && numbers.size() == 4 && numbers[2] >= 0 && numbers[3] >= 0;
     if (bool(box) != boxStatus.ok || boxStatus.ok != boxValid ||
@@ -65,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ReadStatus lengthsStatus;
     const QVector<double> lengths = readLengthList(text, LengthContext(), &lengthsStatus);
-    checkStatus("readLengthList", lengthsStatus, text);
+    Fuzz::CheckReadStatus("readLengthList", lengthsStatus, text);
     if (numbersStatus.ok && (lengths != numbers || !lengthsStatus.ok))
         Fuzz::Fail("a list of numbers is a list of lengths in px", text);
     return 0;

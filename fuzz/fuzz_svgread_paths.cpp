@@ -18,9 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = Fuzz::Text(data, size);
     ReadStatus status;
     const QPainterPath path = readPathData(text, &status);
-    if (status.ok != (status.errorOffset == -1) ||
-        (!status.ok && (status.errorOffset < 0 || status.errorOffset > text.size())))
-        Fuzz::Fail("the status is consistent", QString::number(status.errorOffset));
+    Fuzz::CheckReadStatus("readPathData", status, text);
 
     if (!status.ok) {
         ReadStatus prefixStatus;

@@ -30,9 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = Fuzz::Text(data, size);
     ReadStatus status;
     const QTransform transform = readTransformList(text, &status);
-    if (status.ok != (status.errorOffset == -1) ||
-        (!status.ok && (status.errorOffset < 0 || status.errorOffset > text.size())))
-        Fuzz::Fail("the status is consistent", QString::number(status.errorOffset));
+    Fuzz::CheckReadStatus("readTransformList", status, text);
     if (!status.ok && !transform.isIdentity())
         Fuzz::Fail("an error gives the identity", text);
     if (status.ok && !finite(transform))

@@ -78,6 +78,21 @@ public:
         return Separators[random() % 8];
     }
 
+    // Appends v after `previous` (none: the first of a run), with a random
+    // separator in the compact text and a space in the plain one, which may
+    // write it otherwise (`plainForm`).
+    void append(Text& text, QByteArray& previous, const QByteArray& v,
+                const QByteArray& plainForm = QByteArray())
+    {
+        if (!previous.isEmpty()) {
+            text.compact += separator(previous, v);
+            text.plain += ' ';
+        }
+        text.compact += v;
+        text.plain += plainForm.isEmpty() ? v : plainForm;
+        previous = v;
+    }
+
     // Path data of `commands` commands.
     Text pathData(int commands)
     {
@@ -86,15 +101,8 @@ public:
             text.compact += ' ';
         QByteArray previous;
         // A value after another: a separator or none in the compact text.
-        // The plain text may write it otherwise (`plainForm`).
         const auto value = [&](const QByteArray& v, const QByteArray& plainForm = QByteArray()) {
-            if (!previous.isEmpty()) {
-                text.compact += separator(previous, v);
-                text.plain += ' ';
-            }
-            text.compact += v;
-            text.plain += plainForm.isEmpty() ? v : plainForm;
-            previous = v;
+            append(text, previous, v, plainForm);
         };
         // Radii with a sign are their absolute values (SVG 1.1 F.6.6); the
         // plain text writes them without one, as SVG 1.1's grammar needs.
@@ -228,13 +236,7 @@ public:
                 const QByteArray v = function == 2   ? number(3)
                                      : function >= 4 ? number(80)
                                                      : number(100);
-                if (i > 0) {
-                    text.compact += separator(previous, v);
-                    text.plain += ' ';
-                }
-                text.compact += v;
-                text.plain += v;
-                previous = v;
+                append(text, previous, v);
             }
             if (random() % 3 == 0)
                 text.compact += ' ';
@@ -250,14 +252,7 @@ public:
         Text text;
         QByteArray previous;
         for (int i = 0; i < 2 * pairs; ++i) {
-            const QByteArray v = number(100);
-            if (i > 0) {
-                text.compact += separator(previous, v);
-                text.plain += ' ';
-            }
-            text.compact += v;
-            text.plain += v;
-            previous = v;
+            append(text, previous, number(100));
         }
         return text;
     }

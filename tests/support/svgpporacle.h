@@ -113,21 +113,29 @@ struct PathContext
     void path_exit() {}
 };
 
+// Runs one of svgpp's value parsers: whether it read the text (its default
+// error policy throws).
+template <typename Parse>
+bool parsed(const Parse& parse)
+{
+    try {
+        return parse();
+    } catch (...) {
+        return false;
+    }
+}
+
 // The path svgpp reads, or nullopt when it reports an error (then *partial,
 // if given, holds what it had read).
 inline std::optional<QPainterPath> path(const QByteArray& text, QPainterPath* partial = nullptr)
 {
     PathContext context;
-    bool ok = false;
-    try {
-        ok =
-            svgpp::value_parser<svgpp::tag::type::path_data, svgpp::path_policy<PathPolicy>>::parse(
-                svgpp::tag::attribute::d(), context,
-                boost::make_iterator_range(text.constData(), text.constData() + text.size()),
-                svgpp::tag::source::attribute());
-    } catch (...) {
-        ok = false;
-    }
+    const bool ok = parsed([&] {
+        return svgpp::value_parser<svgpp::tag::type::path_data, svgpp::path_policy<PathPolicy>>::
+            parse(svgpp::tag::attribute::d(), context,
+                  boost::make_iterator_range(text.constData(), text.constData() + text.size()),
+                  svgpp::tag::source::attribute());
+    });
     if (partial)
         *partial = context.path;
     if (!ok)
@@ -147,16 +155,13 @@ struct TransformContext
 inline std::optional<QTransform> transform(const QByteArray& text)
 {
     TransformContext context;
-    bool ok = false;
-    try {
-        ok = svgpp::value_parser<svgpp::tag::type::transform_list,
-                                 svgpp::transform_policy<svgpp::policy::transform::matrix>>::
+    const bool ok = parsed([&] {
+        return svgpp::value_parser<svgpp::tag::type::transform_list,
+                                   svgpp::transform_policy<svgpp::policy::transform::matrix>>::
             parse(svgpp::tag::attribute::transform(), context,
                   boost::make_iterator_range(text.constData(), text.constData() + text.size()),
                   svgpp::tag::source::attribute());
-    } catch (...) {
-        ok = false;
-    }
+    });
     if (!ok)
         return std::nullopt;
     return context.transform;
@@ -176,15 +181,12 @@ struct PointsContext
 inline std::optional<QPolygonF> points(const QByteArray& text)
 {
     PointsContext context;
-    bool ok = false;
-    try {
-        ok = svgpp::value_parser<svgpp::tag::attribute::points>::parse(
+    const bool ok = parsed([&] {
+        return svgpp::value_parser<svgpp::tag::attribute::points>::parse(
             svgpp::tag::attribute::points(), context,
             boost::make_iterator_range(text.constData(), text.constData() + text.size()),
             svgpp::tag::source::attribute());
-    } catch (...) {
-        ok = false;
-    }
+    });
     if (!ok)
         return std::nullopt;
     return context.points;

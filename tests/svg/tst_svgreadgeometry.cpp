@@ -189,6 +189,10 @@ void TestSvgReadGeometry::pathData_data()
     // A command after z that fails leaves no move to the subpath's start.
     row("M0 0L1 1zC1e200 0 1 1 2 2", 9, "M 0 0 L 1 1 L 0 0");
     row("M0 0L1 1zL2", 11, "M 0 0 L 1 1 L 0 0");
+    // A long text that reads to one move keeps it (the path's array is
+    // sized to the text, then to the path).
+    QTest::newRow("M1 2, 600 blanks, L")
+        << QString("M1 2") + QString(600, ' ') + "L" << 605 << QString("M 1 2");
     // U+00A0 is no whitespace of SVG.
     QTest::newRow("M0 0<U+00A0>L1 1")
         << QString("M0 0") + QChar(0xA0) + "L1 1" << 4 << QString("M 0 0");

@@ -3,15 +3,11 @@
 #include "svgscan_p.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 using namespace COMSvgRead::Internal;
-
-constexpr bool startsNumber(Char c)
-{
-    return isDigit(c) || c == '.' || c == '-' || c == '+';
-}
 
 // A list of values separated by comma-wsp, with whitespace around it. `item`
 // reads one value at p and returns the character after it, or nullptr when
@@ -46,6 +42,21 @@ const Char* readList(const Char* begin, const Char* end, Item item, bool* ok)
         // fails at the next item.
         p = next;
     }
+}
+
+// A list of numbers: `take(p, value)` gets each with where it starts and
+// returns false to end the reading there as an error.
+template <typename Take>
+const Char* readNumbers(const Char* begin, const Char* end, Take take, bool* ok)
+{
+    return readList(
+        begin, end,
+        [&](const Char* p, bool*, const Char**) -> const Char* {
+            double value = 0;
+            const Char* after = scanShortNumber(p, end, &value);
+            return after && take(p, value) ? after : nullptr;
+        },
+        ok);
 }
 
 // SVG's rotation by `degrees`, exact at multiples of 90 degrees.
@@ -92,10 +103,31 @@ constexpr TransformFunction TransformFunctions[] = {
 // The function whose name starts at p, case-sensitive, or nullptr.
 const TransformFunction* transformFunction(const Char* p, const Char* end)
 {
-    for (const TransformFunction& function : TransformFunctions) {
-        if (end - p < function.length)
+    if (p == end)
+        return nullptr;
+    // The first letter tells all but scale and the skews apart.
+    int first = 0;
+    switch (*p) {
+    case 'm':
+        first = 0;
+        break;
+    case 't':
+        first = 1;
+        break;
+    case 's':
+        first = 2;
+        break;
+    case 'r':
+        first = 3;
+        break;
+    default:
+        return nullptr;
+    }
+    for (int f = first; f < int(std::size(TransformFunctions)); ++f) {
+        const TransformFunction& function = TransformFunctions[f];
+        if (end - p < function.length || p[0] != Char(function.name[0]))
             continue;
-        int i = 0;
+        int i = 1;
         while (i < function.length && p[i] == Char(function.name[i]))
             ++i;
         if (i == function.length)
@@ -104,41 +136,56 @@ const TransformFunction* transformFunction(const Char* p, const Char* end)
     return nullptr;
 }
 
-QTransform transformItem(const TransformFunction& function, const double* v, int count)
+// An affine map as QTransform holds it: (x, y) goes to
+// (m11 x + m21 y + dx, m12 x + m22 y + dy).
+struct Affine
+{
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+
+    // This map, then `then`: QTransform's this * then, written out (its
+    // special cases only leave out factors of 1 and terms of 0).
+    Affine followedBy(const Affine& then) const
+    {
+        return {m11 * then.m11 + m12 * then.m21,         m11 * then.m12 + m12 * then.m22,
+                m21 * then.m11 + m22 * then.m21,         m21 * then.m12 + m22 * then.m22,
+                dx * then.m11 + dy * then.m21 + then.dx, dx * then.m12 + dy * then.m22 + then.dy};
+    }
+    bool finite() const
+    {
+        return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) &&
+               std::isfinite(m22) && std::isfinite(dx) && std::isfinite(dy);
+    }
+};
+
+Affine transformItem(const TransformFunction& function, const double* v, int count)
 {
     switch (function.name[0] == 's' && function.name[1] == 'k' ? function.name[4]
                                                                : function.name[0]) {
     case 'm':
-        return QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+        return {v[0], v[1], v[2], v[3], v[4], v[5]};
     case 't':
-        return QTransform(1, 0, 0, 1, v[0], count > 1 ? v[1] : 0);
+        return {1, 0, 0, 1, v[0], count > 1 ? v[1] : 0};
     case 's':
-        return QTransform(v[0], 0, 0, count > 1 ? v[1] : v[0], 0, 0);
+        return {v[0], 0, 0, count > 1 ? v[1] : v[0], 0, 0};
     case 'r': {
         double c = 1, s = 0;
         rotation(v[0], &c, &s);
         // rotate(a cx cy) is translate(cx cy) rotate(a) translate(-cx -cy).
         const double cx = count == 3 ? v[1] : 0;
         const double cy = count == 3 ? v[2] : 0;
-        return QTransform(c, s, -s, c, cx - c * cx + s * cy, cy - s * cx - c * cy);
+        return {c, s, -s, c, cx - c * cx + s * cy, cy - s * cx - c * cy};
     }
     case 'X':
     case 'Y': {
         double c = 1, s = 0;
         rotation(v[0], &c, &s);
         const double tangent = s / c;
-        return function.name[4] == 'X' ? QTransform(1, 0, tangent, 1, 0, 0)
-                                       : QTransform(1, tangent, 0, 1, 0, 0);
+        return function.name[4] == 'X' ? Affine{1, 0, tangent, 1, 0, 0}
+                                       : Affine{1, tangent, 0, 1, 0, 0};
     }
     default:
-        return QTransform();
+        return {};
     }
-}
-
-bool finite(const QTransform& t)
-{
-    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
-           std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy());
 }
 
 // Reads the transform list into *result; returns where it stopped.
@@ -147,7 +194,7 @@ const Char* parseTransformList(const Char* const begin, const Char* const end, Q
 {
     *ok = false;
     const Char* p = skipWsp(begin, end);
-    QTransform total;
+    Affine total;
     while (p < end) {
         const Char* const itemStart = p;
         const TransformFunction* function = transformFunction(p, end);
@@ -167,7 +214,7 @@ const Char* parseTransformList(const Char* const begin, const Char* const end, Q
                     return q;
                 break;
             }
-            const Char* after = q < end ? scanNumber(q, end, &v[count]) : nullptr;
+            const Char* after = q < end ? scanShortNumber(q, end, &v[count]) : nullptr;
             if (!after)
                 return q;
             p = after;
@@ -178,9 +225,9 @@ const Char* parseTransformList(const Char* const begin, const Char* const end, Q
             return p;
         ++p;
         // The first item is the outermost: the points go through the last
-        // item first, which QTransform writes as item * (the items before).
-        total = transformItem(*function, v, count) * total;
-        if (!finite(total))
+        // item first, then the items before it.
+        total = transformItem(*function, v, count).followedBy(total);
+        if (!total.finite())
             return itemStart;
         // sep ::= wsp* ","? wsp*: nothing at all is a separator too.
         const Char* next = skipCommaWsp(p, end);
@@ -189,7 +236,7 @@ const Char* parseTransformList(const Char* const begin, const Char* const end, Q
         p = next;
     }
     *ok = true;
-    *result = total;
+    *result = QTransform(total.m11, total.m12, total.m21, total.m22, total.dx, total.dy);
     return p;
 }
 
@@ -202,10 +249,7 @@ QTransform COMSvgRead::readTransformList(QStringView text, ReadStatus* status)
     bool ok = false;
     QTransform transform;
     const Char* stop = parseTransformList(b, e, &transform, &ok);
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
+    setStatus(status, ok, b, stop);
     return transform;
 }
 
@@ -215,20 +259,14 @@ QVector<double> COMSvgRead::readNumberList(QStringView text, ReadStatus* status)
     const Char* const e = end(text);
     QVector<double> numbers;
     bool ok = true;
-    const Char* stop = readList(
+    const Char* stop = readNumbers(
         b, e,
-        [&](const Char* p, bool*, const Char**) -> const Char* {
-            double value = 0;
-            const Char* after = scanNumber(p, e, &value);
-            if (after)
-                numbers.append(value);
-            return after;
+        [&](const Char*, double value) {
+            numbers.append(value);
+            return true;
         },
         &ok);
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
+    setStatus(status, ok, b, stop);
     return numbers;
 }
 
@@ -243,7 +281,7 @@ QVector<double> COMSvgRead::readLengthList(QStringView text, const LengthContext
         b, e,
         [&](const Char* p, bool* needsSeparator, const Char** failure) -> const Char* {
             double number = 0;
-            const Char* after = scanNumber(p, e, &number);
+            const Char* after = scanShortNumber(p, e, &number);
             if (!after)
                 return nullptr;
             double px = 0;
@@ -258,10 +296,7 @@ QVector<double> COMSvgRead::readLengthList(QStringView text, const LengthContext
             return afterUnit;
         },
         &ok);
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
+    setStatus(status, ok, b, stop);
     return lengths;
 }
 
@@ -273,13 +308,9 @@ QPolygonF COMSvgRead::readPoints(QStringView text, ReadStatus* status)
     double x = 0;
     const Char* unpaired = nullptr;
     bool ok = true;
-    const Char* stop = readList(
+    const Char* stop = readNumbers(
         b, e,
-        [&](const Char* p, bool*, const Char**) -> const Char* {
-            double value = 0;
-            const Char* after = scanNumber(p, e, &value);
-            if (!after)
-                return nullptr;
+        [&](const Char* p, double value) {
             if (unpaired) {
                 points.append(QPointF(x, value));
                 unpaired = nullptr;
@@ -287,7 +318,7 @@ QPolygonF COMSvgRead::readPoints(QStringView text, ReadStatus* status)
                 x = value;
                 unpaired = p;
             }
-            return after;
+            return true;
         },
         &ok);
     if (ok && unpaired) {
@@ -295,10 +326,7 @@ QPolygonF COMSvgRead::readPoints(QStringView text, ReadStatus* status)
         ok = false;
         stop = unpaired;
     }
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
+    setStatus(status, ok, b, stop);
     return points;
 }
 
@@ -310,20 +338,16 @@ std::optional<QRectF> COMSvgRead::readViewBox(QStringView text, ReadStatus* stat
     int count = 0;
     const Char* wrong = nullptr;
     bool ok = true;
-    const Char* stop = readList(
+    const Char* stop = readNumbers(
         b, e,
-        [&](const Char* p, bool*, const Char**) -> const Char* {
-            double value = 0;
+        [&](const Char* p, double value) {
             if (count == 4)
-                return nullptr;
-            const Char* after = scanNumber(p, e, &value);
-            if (!after)
-                return nullptr;
+                return false;
             // A negative width or height makes the attribute invalid.
             if (count >= 2 && value < 0 && !wrong)
                 wrong = p;
             v[count++] = value;
-            return after;
+            return true;
         },
         &ok);
     if (ok && count < 4) {

@@ -42,6 +42,10 @@ namespace COMSvgRead {
  * blank text is an empty path and ok. A point whose coordinates QPainterPath
  * cannot hold (beyond 1e128) is an error at the command that makes it.
  *
+ * The path's array is sized as the text is read, without a second pass: it
+ * ends at most a fifth (and 16 elements) above the path's element count, and
+ * for uniform text (as real files are) below 8% after two allocations.
+ *
  * `readPathData(u"M10 10h5v5z")` gives a closed square of side 5;
  * `readPathData(u"M0 0L5")` gives the move to (0, 0) and an error at 6,
  * where the second number of the line is missing.

@@ -17,48 +17,75 @@ bool holdable(double x, double y)
     return std::fabs(x) < QtCoordinateLimit && std::fabs(y) < QtCoordinateLimit;
 }
 
-// The elements a reading appends, counted by the same calls that append
-// them, so that the path can reserve them all at once. QPainterPath replaces a
-// moveto that follows a moveto and drops segments that do not move, so this
-// is an upper bound, equal to the count for paths that do neither.
-struct Counter
-{
-    qsizetype count = 0;
-    bool afterMove = false;
+// The elements QPainterPath makes room for with its first one.
+constexpr qsizetype QtFirstCapacity = 16;
 
-    void moveTo(double, double)
-    {
-        count += afterMove ? 0 : 1;
-        afterMove = true;
-    }
-    void lineTo(double, double)
-    {
-        ++count;
-        afterMove = false;
-    }
-    void cubicTo(double, double, double, double, double, double)
-    {
-        count += 3;
-        afterMove = false;
-    }
-    void close()
-    {
-        ++count;
-        afterMove = false;
-    }
-};
-
+// Builds the path. QPainterPath grows its array by doubling, which can leave
+// it twice the size it needs; the builder reserves instead what the text read
+// so far says the rest will take: the elements per character so far times
+// the characters left, plus 8% (a second pass to count them would take half
+// the reading's time). Real path data is uniform enough that the array ends
+// below 8% above its size after two allocations, the first a small one;
+// where it ends more than a fifth above, the path is copied into an array of
+// its size.
 struct Builder
 {
     QPainterPath* path;
+    const Char* begin;
+    const Char* end;
+    const Char* at;
+    qsizetype reserved = 0;
 
-    void moveTo(double x, double y) { path->moveTo(x, y); }
-    void lineTo(double x, double y) { path->lineTo(x, y); }
+    void reading(const Char* p) { at = p; }
+    qsizetype appended = 0; // at least the path's element count
+
+    void room(qsizetype more)
+    {
+        appended += more;
+        if (appended <= reserved)
+            return;
+        const qsizetype count = path->elementCount();
+        appended = count + more;
+        qsizetype wanted = 0;
+        const qsizetype read = at - begin;
+        if (read < 512) {
+            // Too little read to tell: room for the next 4096 characters at
+            // one element per five, as compact curves take.
+            wanted = count + more + qMin<qsizetype>(end - at, 4096) / 5 + 4;
+        } else {
+            const double perCharacter = double(count + more) / double(read);
+            wanted = count + more + qsizetype(perCharacter * double(end - at) * 1.08) + 16;
+        }
+        wanted = qMin<qsizetype>(wanted, std::numeric_limits<int>::max());
+        // QPainterPath's first element comes with room for 16 (its
+        // ensureData): a path that fits there takes no second allocation.
+        if (count == 0 && wanted <= QtFirstCapacity) {
+            reserved = QtFirstCapacity;
+            return;
+        }
+        path->reserve(int(wanted));
+        reserved = wanted;
+    }
+    void moveTo(double x, double y)
+    {
+        room(1);
+        path->moveTo(x, y);
+    }
+    void lineTo(double x, double y)
+    {
+        room(1);
+        path->lineTo(x, y);
+    }
     void cubicTo(double x1, double y1, double x2, double y2, double x, double y)
     {
+        room(3);
         path->cubicTo(x1, y1, x2, y2, x, y);
     }
-    void close() { path->closeSubpath(); }
+    void close()
+    {
+        room(1);
+        path->closeSubpath();
+    }
 };
 
 // A drawing command after z starts a subpath at the closed one's start: the
@@ -77,6 +104,7 @@ struct AfterClose
             sink->moveTo(x, y);
         pending = false;
     }
+    void reading(const Char* p) { sink->reading(p); }
     void moveTo(double nx, double ny)
     {
         pending = false;
@@ -98,40 +126,6 @@ struct AfterClose
         sink->close();
     }
 };
-
-constexpr bool startsNumber(Char c)
-{
-    return isDigit(c) || c == '.' || c == '-' || c == '+';
-}
-
-constexpr bool isCommand(Char c)
-{
-    switch (c) {
-    case 'M':
-    case 'm':
-    case 'Z':
-    case 'z':
-    case 'L':
-    case 'l':
-    case 'H':
-    case 'h':
-    case 'V':
-    case 'v':
-    case 'C':
-    case 'c':
-    case 'S':
-    case 's':
-    case 'Q':
-    case 'q':
-    case 'T':
-    case 't':
-    case 'A':
-    case 'a':
-        return true;
-    default:
-        return false;
-    }
-}
 
 // How many numbers one argument group of a command takes (arcs: seven,
 // the flags among them).
@@ -155,6 +149,11 @@ constexpr int groupSize(Char lower)
     default:
         return 0;
     }
+}
+
+constexpr bool isCommand(Char c)
+{
+    return asciiLower(c) == 'z' || groupSize(asciiLower(c)) > 0;
 }
 
 // SVG 1.1 implementation notes F.6.5 (endpoint to centre parameterisation)
@@ -224,20 +223,25 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
     if (segments > 4)
         segments = 4;
     const double step = delta / segments;
-    const double t = 4.0 / 3.0 * std::tan(step / 4);
+    // One sine and cosine of half a step give the control length,
+    // 4/3 tan(step / 4) = 4/3 sin(step / 2) / (1 + cos(step / 2)), and the
+    // step's own (double-angle formulas); each next end turns the last by it.
+    const double sinHalf = std::sin(step / 2);
+    const double cosHalf = std::cos(step / 2);
+    const double t = 4.0 / 3.0 * sinHalf / (1 + cosHalf);
+    const double sinStep = 2 * sinHalf * cosHalf;
+    const double cosStep = cosHalf * cosHalf - sinHalf * sinHalf;
     const auto mapX = [&](double ux, double uy) {
         return cx + rx * cosPhi * ux - ry * sinPhi * uy;
     };
     const auto mapY = [&](double ux, double uy) {
         return cy + rx * sinPhi * ux + ry * cosPhi * uy;
     };
-    double a = theta1;
-    double cosA = std::cos(a);
-    double sinA = std::sin(a);
+    double cosA = std::cos(theta1);
+    double sinA = std::sin(theta1);
     for (int i = 0; i < segments; ++i) {
-        const double b = i + 1 == segments ? theta1 + delta : a + step;
-        const double cosB = std::cos(b);
-        const double sinB = std::sin(b);
+        const double cosB = cosA * cosStep - sinA * sinStep;
+        const double sinB = sinA * cosStep + cosA * sinStep;
         const double c1x = cosA - t * sinA;
         const double c1y = sinA + t * cosA;
         const double c2x = cosB + t * sinB;
@@ -245,7 +249,6 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
         const bool last = i + 1 == segments;
         sink.cubicTo(mapX(c1x, c1y), mapY(c1x, c1y), mapX(c2x, c2y), mapY(c2x, c2y),
                      last ? x2 : mapX(cosB, sinB), last ? y2 : mapY(cosB, sinB));
-        a = b;
         cosA = cosB;
         sinA = sinB;
     }
@@ -294,12 +297,13 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
             bool firstGroup = true;
             while (true) {
                 const Char* const groupStart = p;
+                sink.reading(p);
                 double v[7];
                 for (int i = 0; i < count; ++i) {
                     if (i > 0)
                         p = skipCommaWsp(p, end);
+                    // An arc's flags are one character each: "00" is two flags.
                     if (lower == 'a' && (i == 3 || i == 4)) {
-                        // A flag is one character: "00" is two flags.
                         if (p < end && (*p == '0' || *p == '1')) {
                             v[i] = *p - '0';
                             ++p;
@@ -308,7 +312,7 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
                         *ok = false;
                         return p;
                     }
-                    const Char* after = p < end ? scanNumber(p, end, &v[i]) : nullptr;
+                    const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
                     if (!after) {
                         *ok = false;
                         return p;
@@ -375,23 +379,14 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
                 case 'v':
                     sink.lineTo(nx, ny);
                     break;
-                case 'c': {
-                    const double c1x = ox + v[0], c1y = oy + v[1];
-                    const double c2x = ox + v[2], c2y = oy + v[3];
-                    if (!holdable(c1x, c1y) || !holdable(c2x, c2y)) {
-                        *ok = false;
-                        return firstGroup ? commandStart : groupStart;
-                    }
-                    sink.cubicTo(c1x, c1y, c2x, c2y, nx, ny);
-                    controlX = c2x;
-                    controlY = c2y;
-                    kind = 'c';
-                    break;
-                }
+                case 'c':
                 case 's': {
-                    const double c1x = controlKind == 'c' ? 2 * x - controlX : x;
-                    const double c1y = controlKind == 'c' ? 2 * y - controlY : y;
-                    const double c2x = ox + v[0], c2y = oy + v[1];
+                    // S reflects the last cubic's second control point.
+                    const bool full = lower == 'c';
+                    const bool reflect = controlKind == 'c';
+                    const double c1x = full ? ox + v[0] : reflect ? 2 * x - controlX : x;
+                    const double c1y = full ? oy + v[1] : reflect ? 2 * y - controlY : y;
+                    const double c2x = ox + v[full ? 2 : 0], c2y = oy + v[full ? 3 : 1];
                     if (!holdable(c1x, c1y) || !holdable(c2x, c2y)) {
                         *ok = false;
                         return firstGroup ? commandStart : groupStart;
@@ -441,12 +436,13 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
                 firstGroup = false;
 
                 // Another group repeats the command (after a moveto, as a lineto).
-                const Char* next = skipCommaWsp(p, end);
+                const Char* blank = skipWsp(p, end);
+                const Char* next = blank < end && *blank == ',' ? skipWsp(blank + 1, end) : blank;
                 if (next < end && startsNumber(*next)) {
                     p = next;
                     continue;
                 }
-                if (next != skipWsp(p, end)) {
+                if (next != blank) {
                     // A comma with no group after it.
                     *ok = false;
                     return next;
@@ -471,19 +467,22 @@ QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
     const Char* const b = begin(text);
     const Char* const e = end(text);
     bool ok = true;
-    // Two readings: the first counts the elements, so that the path's array
-    // is allocated once at its size instead of growing by doubling.
-    Counter counter;
-    const Char* const stop = parsePath(b, e, counter, &ok);
-    if (ok)
-        setOk(status);
-    else
-        setError(status, b, stop);
     QPainterPath path;
-    if (counter.count == 0)
+    Builder builder{&path, b, e, b};
+    const Char* const stop = parsePath(b, e, builder, &ok);
+    setStatus(status, ok, b, stop);
+    const qsizetype count = path.elementCount();
+    if (builder.reserved <= count + count / 5 + 16)
         return path;
-    path.reserve(int(qMin<qsizetype>(counter.count, std::numeric_limits<int>::max())));
-    Builder builder{&path};
-    parsePath(b, e, builder, &ok);
-    return path;
+    // A path that is one move: QPainterPath::addPath takes nothing from it
+    // (QPainterPath::isEmpty), a new path holds the move alone.
+    QPainterPath exact;
+    if (path.isEmpty()) {
+        exact.moveTo(path.elementAt(0).x, path.elementAt(0).y);
+        return exact;
+    }
+    // QPainterPath::addPath appends to an array of exactly its size.
+    exact.reserve(int(count));
+    exact.addPath(path);
+    return exact;
 }

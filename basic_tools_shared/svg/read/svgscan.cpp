@@ -11,15 +11,11 @@ namespace {
 using COMSvgRead::Internal::Char;
 using COMSvgRead::Internal::isDigit;
 
-constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
+using COMSvgRead::Internal::ExactPowersOfTen;
+using COMSvgRead::Internal::FastPathExact;
 // Clinger's fast path: a mantissa below 2^53 and a power of ten up to 10^22
-// are both exact doubles, so one multiplication or division is the one
-// correctly rounded result, the value a correctly rounding conversion of the
-// text gives. Only where doubles are computed in double precision.
-constexpr bool FastPathExact = FLT_EVAL_METHOD == 0 && std::numeric_limits<double>::is_iec559;
+// are both exact doubles, so one multiplication or division is the correctly
+// rounded value of the text.
 constexpr std::uint64_t MaxExactMantissa = std::uint64_t(1) << 53;
 
 } // namespace

@@ -8,6 +8,10 @@
 
 #include <QStringView>
 
+#include <cfloat>
+#include <cstdint>
+#include <limits>
+
 namespace COMSvgRead {
 namespace Internal {
 
@@ -24,6 +28,12 @@ constexpr bool isWsp(Char c)
 constexpr bool isDigit(Char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Whether a number may start with c (its sign, first digit or dot).
+constexpr bool startsNumber(Char c)
+{
+    return isDigit(c) || c == '.' || c == '-' || c == '+';
 }
 
 // ASCII lower case of c; other characters as they are.
@@ -59,6 +69,55 @@ const Char* scanNumber(const Char* p, const Char* end, double* value);
 // the tests that compare the two.
 const Char* scanGeneralNumber(const Char* p, const Char* end, double* value);
 
+// Powers of ten that are exact doubles, for Clinger's fast path.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Only where doubles are computed in double precision is one operation on
+// exact doubles correctly rounded.
+constexpr bool FastPathExact = FLT_EVAL_METHOD == 0 && std::numeric_limits<double>::is_iec559;
+
+// scanNumber, inline for the short forms that fill path data: at most 15
+// digits and no exponent. Then the digits make a mantissa below 10^15 < 2^53
+// and the fraction a power of ten up to 10^15, both exact doubles, so one
+// division is the correctly rounded value, as scanNumber gives it (Clinger).
+// Every other form goes to scanNumber.
+inline const Char* scanShortNumber(const Char* p, const Char* end, double* value)
+{
+    const Char* q = p;
+    bool negative = false;
+    if (q < end && (*q == '-' || *q == '+')) {
+        negative = *q == '-';
+        ++q;
+    }
+    std::uint64_t mantissa = 0;
+    const Char* const digits = q;
+    while (q < end && isDigit(*q))
+        mantissa = mantissa * 10 + std::uint64_t(*q++ - '0');
+    const std::ptrdiff_t integerDigits = q - digits;
+    std::ptrdiff_t fractionDigits = 0;
+    if (q < end && *q == '.') {
+        const Char* const fraction = q + 1;
+        const Char* f = fraction;
+        while (f < end && isDigit(*f))
+            mantissa = mantissa * 10 + std::uint64_t(*f++ - '0');
+        fractionDigits = f - fraction;
+        if (integerDigits + fractionDigits == 0)
+            return nullptr;
+        q = f;
+    } else if (integerDigits == 0) {
+        return nullptr;
+    }
+    if (!FastPathExact || integerDigits + fractionDigits > 15 ||
+        (q < end && (*q == 'e' || *q == 'E')))
+        return scanNumber(p, end, value);
+    const double magnitude = fractionDigits == 0
+                                 ? double(mantissa)
+                                 : double(mantissa) / ExactPowersOfTen[fractionDigits];
+    *value = negative ? -magnitude : magnitude;
+    return q;
+}
+
 // Whether text, folded to ASCII lower case, is `lower` (already lower case,
 // ASCII). CSS keywords, units and function names compare so.
 bool equalsAsciiLower(QStringView text, const char* lower);
@@ -81,6 +140,15 @@ inline void setError(ReadStatus* status, const Char* begin, const Char* at)
         status->ok = false;
         status->errorOffset = qsizetype(at - begin);
     }
+}
+
+// setOk or setError, as `ok` says.
+inline void setStatus(ReadStatus* status, bool ok, const Char* begin, const Char* at)
+{
+    if (ok)
+        setOk(status);
+    else
+        setError(status, begin, at);
 }
 
 inline const Char* begin(QStringView text)
