@@ -1,8 +1,12 @@
-// The pen reader and writer on one element's eight stroke attributes.
+// The pen reader and writer on one element's eight stroke attributes, the font
+// reader on one element's four font attributes; the readers against their
+// literal forms, the Part's Qt calls one by one.
+#include "literalattributereaders.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
+#include <QFont>
 #include <QPen>
 
 #include <benchmark/benchmark.h>
@@ -33,17 +37,50 @@ QXmlAttributes strokeAttributes()
     return attributes;
 }
 
+QXmlAttributes fontAttributes()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlAttributes attributes;
+    QT_WARNING_POP
+    const std::pair<const QString&, const char*> values[] = {
+        {FontFamily, "DejaVu Sans"},
+        {FontSize, "12pt"},
+        {FontWeight, "bold"},
+        {FontStyle, "italic"},
+    };
+    for (const auto& value : values)
+        attributes.append(value.first, QString(), QString(), QString::fromLatin1(value.second));
+    return attributes;
+}
+
+template <void (*read)(QPen*, const QXmlAttributes&)>
 void penRead(benchmark::State& state)
 {
     const QXmlAttributes attributes = strokeAttributes();
     QPen pen;
     for (auto _ : state) {
-        COMSvgQt::GetPen(&pen, attributes);
+        read(&pen, attributes);
         benchmark::DoNotOptimize(pen);
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(penRead)->Name("PenRead/Library/element");
+BENCHMARK(penRead<COMSvgQt::GetPen>)->Name("PenRead/Library/element");
+BENCHMARK(penRead<Literal::pen>)->Name("PenRead/Literal/element");
+
+template <void (*read)(QFont*, const QXmlAttributes&)>
+void fontRead(benchmark::State& state)
+{
+    const QXmlAttributes attributes = fontAttributes();
+    QFont font;
+    for (auto _ : state) {
+        read(&font, attributes);
+        benchmark::DoNotOptimize(font);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(fontRead<COMSvgQt::GetFont>)->Name("FontRead/Library/element");
+BENCHMARK(fontRead<Literal::font>)->Name("FontRead/Literal/element");
 
 void penWrite(benchmark::State& state)
 {
