@@ -1,10 +1,10 @@
 // The pen reader and writer on one element's eight stroke attributes, the font
 // reader on one element's four font attributes; the readers against their
-// literal forms, the Part's Qt calls one by one.
-#include "literalattributereaders.h"
-#include "vocabulary_p.h"
+// literal forms.
+#include "literalpenfont.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QFont>
 #include <QPen>
@@ -66,7 +66,7 @@ void penRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(penRead<COMSvgQt::GetPen>)->Name("PenRead/Library/element");
-BENCHMARK(penRead<Literal::pen>)->Name("PenRead/Literal/element");
+BENCHMARK(penRead<literalPen>)->Name("PenRead/Literal/element");
 
 template <void (*read)(QFont*, const QXmlAttributes&)>
 void fontRead(benchmark::State& state)
@@ -80,7 +80,7 @@ void fontRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(fontRead<COMSvgQt::GetFont>)->Name("FontRead/Library/element");
-BENCHMARK(fontRead<Literal::font>)->Name("FontRead/Literal/element");
+BENCHMARK(fontRead<literalFont>)->Name("FontRead/Literal/element");
 
 void penWrite(benchmark::State& state)
 {

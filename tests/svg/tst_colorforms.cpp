@@ -1,13 +1,11 @@
 // The colour reader matches the rgb form by a direct scan; here it is
-// compared with the Qt calls it replaces: the assembled rgb pattern matched
-// on the trimmed text, the captures converted with toDouble.
-#include "literalattributereaders.h"
+// compared with the Qt calls it replaces (literalcolor.h).
+#include "literalcolor.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <QColor>
 #include <QRandomGenerator>
-#include <QRegExp>
 #include <QtTest>
 
 using namespace COMSvgQt;
@@ -151,7 +149,7 @@ void TestColorForms::color_data()
 void TestColorForms::color()
 {
     QFETCH(QString, text);
-    QCOMPARE(describe(GetColor(text)), describe(Literal::color(text)));
+    QCOMPARE(describe(GetColor(text)), describe(literalColor(text)));
 }
 
 void TestColorForms::colorGenerated()
@@ -160,7 +158,7 @@ void TestColorForms::colorGenerated()
     for (int i = 0; i < 100000; ++i) {
         const QString text = colorText(&random);
         const QColor color = GetColor(text);
-        const QColor expected = Literal::color(text);
+        const QColor expected = literalColor(text);
         if (color != expected)
             QFAIL(qPrintable(QStringLiteral("'%1' gives %2 instead of %3")
                                  .arg(text, describe(color), describe(expected))));
@@ -179,7 +177,7 @@ void TestColorForms::everyCharacter()
         for (int code = 1; code <= 0xffff; ++code) {
             const QString text = QString::fromUtf16(place).arg(QChar(char16_t(code)));
             const QColor color = GetColor(text);
-            const QColor expected = Literal::color(text);
+            const QColor expected = literalColor(text);
             if (color != expected)
                 QFAIL(qPrintable(
                     QStringLiteral("U+%1 in '%2' gives %3 instead of %4")

@@ -1,6 +1,4 @@
-// The private vocabulary is compiled into this test, for the literal form of
-// the reader that GetTransform is compared with.
-#include "vocabulary_p.h"
+#include "literaltransform.h"
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
@@ -27,49 +25,6 @@ QTransform read(const QString& text)
     QTransform transform;
     GetTransform(&transform, transformAttributes(text));
     return transform;
-}
-
-// The reader as plain Qt calls: all four patterns searched again from every
-// position, the captures read back from the objects that matched.
-QTransform literalRead(const QString& text)
-{
-    QRegExp matrix = Vocabulary::MatrixRegExp;
-    QRegExp translate = Vocabulary::TranslateRegExp;
-    QRegExp rotate = Vocabulary::RotateRegExp;
-    QRegExp scale = Vocabulary::ScaleRegExp;
-    QTransform result;
-    int position = 0;
-    for (;;) {
-        const int m = matrix.indexIn(text, position, QRegExp::CaretAtZero);
-        const int t = translate.indexIn(text, position, QRegExp::CaretAtZero);
-        const int r = rotate.indexIn(text, position, QRegExp::CaretAtZero);
-        const int s = scale.indexIn(text, position, QRegExp::CaretAtZero);
-        int first = -1;
-        for (const int candidate : {m, t, r, s}) {
-            if (candidate != -1 && (first == -1 || candidate < first))
-                first = candidate;
-        }
-        if (first == -1)
-            break;
-        if (first == m) {
-            const QStringList n = matrix.capturedTexts();
-            result = QTransform(n.at(1).toDouble(), n.at(2).toDouble(), n.at(3).toDouble(),
-                                n.at(4).toDouble(), n.at(5).toDouble(), n.at(6).toDouble()) *
-                     result;
-        } else if (first == t) {
-            result.translate(translate.cap(1).toDouble(), translate.cap(2).toDouble());
-        } else if (first == r) {
-            const double cx = rotate.captureCount() == 3 ? rotate.cap(2).toDouble() : 0.0;
-            const double cy = rotate.captureCount() == 3 ? rotate.cap(3).toDouble() : 0.0;
-            result.translate(cx, cy);
-            result.rotate(rotate.cap(1).toDouble());
-            result.translate(-cx, -cy);
-        } else {
-            result.scale(scale.cap(1).toDouble(), scale.cap(2).toDouble());
-        }
-        position = first + 1;
-    }
-    return result;
 }
 
 QString components(const QTransform& t)
@@ -488,7 +443,7 @@ void TestTransforms::sameAsLiteralReader()
     ListGenerator generator(20240611);
     for (int i = 0; i < 3000; ++i) {
         const QString text = generator.list(1 + i % 25);
-        QCOMPARE(components(read(text)), components(literalRead(text)));
+        QCOMPARE(components(read(text)), components(literalTransform(text)));
     }
 }
 
@@ -500,11 +455,11 @@ void TestTransforms::sameAsLiteralReaderOnOddText()
     QRandomGenerator random(27);
     for (int i = 0; i < 100000; ++i) {
         const QString text = oddList(&random);
-        if (!sameBits(read(text), literalRead(text))) {
+        if (!sameBits(read(text), literalTransform(text))) {
             qInstallMessageHandler(previous);
-            QFAIL(qPrintable(
-                QStringLiteral("'%1' gives %2 instead of %3")
-                    .arg(escaped(text), components(read(text)), components(literalRead(text)))));
+            QFAIL(qPrintable(QStringLiteral("'%1' gives %2 instead of %3")
+                                 .arg(escaped(text), components(read(text)),
+                                      components(literalTransform(text)))));
         }
     }
     qInstallMessageHandler(previous);
@@ -530,11 +485,11 @@ void TestTransforms::sameAsLiteralReaderForEveryCharacter()
     for (const char16_t* place : places) {
         for (int code = 1; code <= 0xffff; ++code) {
             const QString text = QString::fromUtf16(place).arg(QChar(char16_t(code)));
-            if (!sameBits(read(text), literalRead(text)))
+            if (!sameBits(read(text), literalTransform(text)))
                 QFAIL(qPrintable(QStringLiteral("U+%1 in '%2' gives %3 instead of %4")
                                      .arg(code, 4, 16, QLatin1Char('0'))
                                      .arg(QString::fromUtf16(place), components(read(text)),
-                                          components(literalRead(text)))));
+                                          components(literalTransform(text)))));
         }
     }
 }

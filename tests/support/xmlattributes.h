@@ -1,6 +1,6 @@
 // Attribute lists for the readers' tests, built from name-value pairs.
-#ifndef BASIC_TOOLS_SHARED_TESTS_SVG_XMLATTRIBUTES_H
-#define BASIC_TOOLS_SHARED_TESTS_SVG_XMLATTRIBUTES_H
+#ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H
+#define BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
@@ -31,4 +31,4 @@ inline QXmlAttributes xmlAttributes(const COMSvgQt::Attributes& attributes)
     return xmlAttributes(pairs);
 }
 
-#endif // BASIC_TOOLS_SHARED_TESTS_SVG_XMLATTRIBUTES_H
+#endif // BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H
