@@ -1,6 +1,7 @@
 // The pen reader and writer on one element's eight stroke attributes, the font
 // reader on one element's four font attributes; the readers against their
-// literal forms.
+// literal forms and against their bound, the same values set on the QPen or
+// QFont ready-made.
 #include "literalpenfont.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
@@ -54,11 +55,45 @@ QXmlAttributes fontAttributes()
     return attributes;
 }
 
+// The stroke attributes' values, ready to set.
+void readyPen(QPen* pen, const QXmlAttributes&)
+{
+    static const QColor color = [] {
+        QColor c(0x33, 0x66, 0x99);
+        c.setAlphaF(0.75);
+        return c;
+    }();
+    static const QVector<qreal> dashes = {5, 3};
+    pen->setColor(color);
+    pen->setDashPattern(dashes);
+    pen->setDashOffset(1);
+    pen->setWidthF(2.5);
+    pen->setCapStyle(Qt::RoundCap);
+    pen->setJoinStyle(Qt::BevelJoin);
+    pen->setMiterLimit(4);
+}
+
+void readyFont(QFont* font, const QXmlAttributes&)
+{
+    static const QString family = QStringLiteral("DejaVu Sans");
+    font->setFamily(family);
+    font->setPointSizeF(12);
+    font->setWeight(QFont::Bold);
+    font->setStyle(QFont::StyleItalic);
+}
+
 template <void (*read)(QPen*, const QXmlAttributes&)>
 void penRead(benchmark::State& state)
 {
     const QXmlAttributes attributes = strokeAttributes();
     QPen pen;
+    QPen library;
+    COMSvgQt::GetPen(&library, attributes);
+    read(&pen, attributes);
+    if (pen != library) {
+        state.SkipWithError("the pen differs from GetPen's");
+        return;
+    }
     for (auto _ : state) {
         read(&pen, attributes);
         benchmark::DoNotOptimize(pen);
@@ -67,12 +102,20 @@ void penRead(benchmark::State& state)
 }
 BENCHMARK(penRead<COMSvgQt::GetPen>)->Name("PenRead/Library/element");
 BENCHMARK(penRead<literalPen>)->Name("PenRead/Literal/element");
+BENCHMARK(penRead<readyPen>)->Name("PenRead/QPen/element");
 
 template <void (*read)(QFont*, const QXmlAttributes&)>
 void fontRead(benchmark::State& state)
 {
     const QXmlAttributes attributes = fontAttributes();
     QFont font;
+    QFont library;
+    COMSvgQt::GetFont(&library, attributes);
+    read(&font, attributes);
+    if (font != library) {
+        state.SkipWithError("the font differs from GetFont's");
+        return;
+    }
     for (auto _ : state) {
         read(&font, attributes);
         benchmark::DoNotOptimize(font);
@@ -81,6 +124,7 @@ void fontRead(benchmark::State& state)
 }
 BENCHMARK(fontRead<COMSvgQt::GetFont>)->Name("FontRead/Library/element");
 BENCHMARK(fontRead<literalFont>)->Name("FontRead/Literal/element");
+BENCHMARK(fontRead<readyFont>)->Name("FontRead/QFont/element");
 
 void penWrite(benchmark::State& state)
 {
@@ -93,5 +137,23 @@ void penWrite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(penWrite)->Name("PenWrite/Library/element");
+
+// The writer's bound: the eight entries' texts, ready-made, put in the list.
+void readyPenAttributes(benchmark::State& state)
+{
+    static const std::pair<const QString&, QString> entries[] = {
+        {Stroke, QStringLiteral("#336699")},        {StrokeOpacity, QStringLiteral("0.75")},
+        {StrokeWidth, QStringLiteral("2")},         {StrokeDashArray, QStringLiteral("5.00,3.00")},
+        {StrokeDashOffset, QStringLiteral("1.00")}, {StrokeLineCap, QStringLiteral("round")},
+        {StrokeLineJoin, QStringLiteral("bevel")},  {StrokeMiterLimit, QStringLiteral("4.00")}};
+    for (auto _ : state) {
+        COMSvgQt::Attributes attributes;
+        for (const auto& entry : entries)
+            attributes.append(entry.first, entry.second);
+        benchmark::DoNotOptimize(attributes);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(readyPenAttributes)->Name("PenWrite/Attributes/element");
 
 } // namespace
