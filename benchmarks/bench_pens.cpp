@@ -82,45 +82,44 @@ void readyFont(QFont* font, const QXmlAttributes&)
     font->setStyle(QFont::StyleItalic);
 }
 
-template <void (*read)(QPen*, const QXmlAttributes&)>
-void penRead(benchmark::State& state)
+template <typename Target>
+using Reader = void (*)(Target*, const QXmlAttributes&);
+
+// One element's attributes read into the same object again and again, after a
+// check that the reader gives what the library's gives.
+template <typename Target, QXmlAttributes (*attributesOf)(), Reader<Target> library,
+          Reader<Target> read>
+void elementRead(benchmark::State& state)
 {
-    const QXmlAttributes attributes = strokeAttributes();
-    QPen pen;
-    QPen library;
-    COMSvgQt::GetPen(&library, attributes);
-    read(&pen, attributes);
-    if (pen != library) {
-        state.SkipWithError("the pen differs from GetPen's");
+    const QXmlAttributes attributes = attributesOf();
+    Target target;
+    Target expected;
+    library(&expected, attributes);
+    read(&target, attributes);
+    if (target != expected) {
+        state.SkipWithError("the result differs from the library's");
         return;
     }
     for (auto _ : state) {
-        read(&pen, attributes);
-        benchmark::DoNotOptimize(pen);
+        read(&target, attributes);
+        benchmark::DoNotOptimize(target);
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+template <Reader<QPen> read>
+void penRead(benchmark::State& state)
+{
+    elementRead<QPen, strokeAttributes, COMSvgQt::GetPen, read>(state);
 }
 BENCHMARK(penRead<COMSvgQt::GetPen>)->Name("PenRead/Library/element");
 BENCHMARK(penRead<literalPen>)->Name("PenRead/Literal/element");
 BENCHMARK(penRead<readyPen>)->Name("PenRead/QPen/element");
 
-template <void (*read)(QFont*, const QXmlAttributes&)>
+template <Reader<QFont> read>
 void fontRead(benchmark::State& state)
 {
-    const QXmlAttributes attributes = fontAttributes();
-    QFont font;
-    QFont library;
-    COMSvgQt::GetFont(&library, attributes);
-    read(&font, attributes);
-    if (font != library) {
-        state.SkipWithError("the font differs from GetFont's");
-        return;
-    }
-    for (auto _ : state) {
-        read(&font, attributes);
-        benchmark::DoNotOptimize(font);
-    }
-    state.SetItemsProcessed(state.iterations());
+    elementRead<QFont, fontAttributes, COMSvgQt::GetFont, read>(state);
 }
 BENCHMARK(fontRead<COMSvgQt::GetFont>)->Name("FontRead/Library/element");
 BENCHMARK(fontRead<literalFont>)->Name("FontRead/Literal/element");

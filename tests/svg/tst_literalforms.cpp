@@ -250,6 +250,14 @@ QXmlAttributes attributeList(QRandomGenerator* random, const QStringList& names)
     return attributes;
 }
 
+QString describeAttributes(const QXmlAttributes& attributes)
+{
+    QStringList list;
+    for (int k = 0; k < attributes.count(); ++k)
+        list << attributes.qName(k) + "='" + attributes.value(k) + "'";
+    return list.join(' ');
+}
+
 QString describePen(const QPen& pen)
 {
     QStringList dashes;
@@ -620,12 +628,9 @@ void TestLiteralForms::penGenerated()
         GetPen(&pen, attributes);
         literalPen(&expected, attributes);
         if (describePen(pen) != describePen(expected)) {
-            QStringList list;
-            for (int k = 0; k < attributes.count(); ++k)
-                list << attributes.qName(k) + "='" + attributes.value(k) + "'";
             qInstallMessageHandler(previous);
-            QFAIL(qPrintable(list.join(' ') + " gives " + describePen(pen) + " instead of " +
-                             describePen(expected)));
+            QFAIL(qPrintable(describeAttributes(attributes) + " gives " + describePen(pen) +
+                             " instead of " + describePen(expected)));
         }
     }
     qInstallMessageHandler(previous);
@@ -642,13 +647,9 @@ void TestLiteralForms::fontGenerated()
         QFont expected = start;
         GetFont(&font, attributes);
         literalFont(&expected, attributes);
-        if (describeFont(font) != describeFont(expected)) {
-            QStringList list;
-            for (int k = 0; k < attributes.count(); ++k)
-                list << attributes.qName(k) + "='" + attributes.value(k) + "'";
-            QFAIL(qPrintable(list.join(' ') + " gives " + describeFont(font) + " instead of " +
-                             describeFont(expected)));
-        }
+        if (describeFont(font) != describeFont(expected))
+            QFAIL(qPrintable(describeAttributes(attributes) + " gives " + describeFont(font) +
+                             " instead of " + describeFont(expected)));
     }
 }
 
