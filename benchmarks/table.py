@@ -139,6 +139,8 @@ def main(paths):
             ratio = "%6.2fx Shared, alternating in one run" % entry["thread_copy_cost"]
         if name.split("/")[1:2] and name.split("/")[1] in BOUNDS:
             ratio += " (bound)"
+        if "alloc_per_byte" in entry:
+            ratio += "  allocates %.2f B/byte" % entry["alloc_per_byte"]
         if "alloc_per_char" in entry:
             ratio += "  allocates %.2f B/char" % entry["alloc_per_char"]
             if "alloc_per_path" in entry:

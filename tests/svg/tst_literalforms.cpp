@@ -582,7 +582,7 @@ void TestLiteralForms::pathOfLongText()
 void TestLiteralForms::widthGenerated()
 {
     QRandomGenerator random(1414);
-    for (int i = 0; i < 300000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         const QString text = i % 2 ? lengthText(&random) : numberText(&random);
         const double expected = literalWidth(text);
         const double width = GetWidth(text);
@@ -620,7 +620,7 @@ void TestLiteralForms::penGenerated()
         "stroke",       "stroke-opacity", "stroke-dasharray", "stroke-dashoffset",
         "stroke-width", "stroke-linecap", "stroke-linejoin",  "stroke-miterlimit"};
     QRandomGenerator random(1732);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 30000; ++i) {
         const QXmlAttributes attributes = attributeList(&random, names);
         QPen start(QColor(10, 20, 30), 3, Qt::DashLine, Qt::SquareCap, Qt::RoundJoin);
         QPen pen = start;

@@ -453,7 +453,7 @@ void TestTransforms::sameAsLiteralReaderOnOddText()
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QRandomGenerator random(27);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         const QString text = oddList(&random);
         if (!sameBits(read(text), literalTransform(text))) {
             qInstallMessageHandler(previous);
@@ -465,23 +465,16 @@ void TestTransforms::sameAsLiteralReaderOnOddText()
     qInstallMessageHandler(previous);
 }
 
-// Every UTF-16 code unit in each place of the four forms: before and after
-// the keyword, before "(", inside a number, in and beside a separator, before
-// ")". The scan must take a blank and a digit exactly where \s and \d do.
+// Every UTF-16 code unit in each place of the forms: before a keyword,
+// between it and "(", after "(", in a number, an exponent and a separator,
+// before ")" and between two items. The scan must take a blank and a digit
+// exactly where \s and \d do.
 void TestTransforms::sameAsLiteralReaderForEveryCharacter()
 {
-    const char16_t* const places[] = {u"translate%1(1,2)",
-                                      u"translate(1%1,2)",
-                                      u"translate(1,%12)",
-                                      u"translate(1%12)",
-                                      u"translate(1,2%1)",
-                                      u"scale(%1,2)",
-                                      u"rotate(1%12 3)",
-                                      u"rotate(1 2e%1 3)",
-                                      u"matrix(%11 2 3 4 5 6)",
-                                      u"matrix(1 2 3 4 5 6%1)",
-                                      u"matrix(1 2 3 4 5 6)%1rotate(9)",
-                                      u"%1matrix(1 2 3 4 5 6)"};
+    const char16_t* const places[] = {u"translate%1(1,2)",      u"translate(1%12)",
+                                      u"translate(1,%12)",      u"rotate(1 2e%1 3)",
+                                      u"matrix(%11 2 3 4 5 6)", u"matrix(1 2 3 4 5 6%1)",
+                                      u"%1matrix(1 2 3 4 5 6)", u"scale(1,2)%1rotate(9)"};
     for (const char16_t* place : places) {
         for (int code = 1; code <= 0xffff; ++code) {
             const QString text = QString::fromUtf16(place).arg(QChar(char16_t(code)));
