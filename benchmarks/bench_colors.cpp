@@ -4,6 +4,7 @@
 // from ready components, the brush given its ready colour, the writer's
 // entries put in the list as ready texts.
 #include "literalcolor.h"
+#include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/vocabulary_p.h>
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
@@ -72,13 +73,8 @@ void registerCalls(const std::string& name, const QStringList& texts, Call call)
 
 QXmlAttributes fillAttributes()
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    attributes.append(Fill, QString(), QString(), QStringLiteral("#336699"));
-    attributes.append(FillOpacity, QString(), QString(), QStringLiteral("0.50"));
-    return attributes;
+    return xmlAttributes(
+        {{Fill, QStringLiteral("#336699")}, {FillOpacity, QStringLiteral("0.50")}});
 }
 
 [[maybe_unused]] const bool Registered = [] {

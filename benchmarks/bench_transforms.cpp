@@ -5,6 +5,7 @@
 // the ready numbers, and fast_float reading every number of the text.
 #include "literaltransform.h"
 #include "numberbound.h"
+#include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/vocabulary_p.h>
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
@@ -33,12 +34,7 @@ QTransform libraryTransform(const QXmlAttributes& attributes)
 
 QXmlAttributes transformAttributes(const QString& text)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    attributes.append(Transform, QString(), QString(), text);
-    return attributes;
+    return xmlAttributes({{Transform, text}});
 }
 
 bool near(const QTransform& a, const QTransform& b)

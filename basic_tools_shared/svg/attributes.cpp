@@ -1,5 +1,6 @@
 #include "attributes_p.h"
 #include "comsvgqt.h"
+#include "xmlattributes_p.h"
 
 #include <QDomNamedNodeMap>
 #include <QDomNode>
@@ -29,10 +30,7 @@ QStringList COMSvgQt::Attributes::keys() const
 
 QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
+    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomNode item = attributes.item(i);
         result.append(item.nodeName(), QString(), QString(), item.nodeValue());

@@ -1,5 +1,6 @@
 #include "comsvgqt.h"
 #include "pathtext_p.h"
+#include "values_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
@@ -7,14 +8,8 @@
 #include <QBrush>
 #include <QColor>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
-using COMStringConversions::StrToReal;
-using COMSvgQt::PathText::IsNumber;
-using COMSvgQt::PathText::IsPatternBlank;
-using COMSvgQt::PathText::NumberRunEnd;
-using COMSvgQt::PathText::ReadNumber;
-using COMSvgQt::PathText::SeparatorEnd;
 
 namespace {
 
@@ -32,7 +27,10 @@ int TruncatedComponent(double value)
 // "(", three numbers with separators between them, ")". A number ends where
 // the number characters end, since what may follow it (a blank, "," or ")")
 // is none of them; so every text has one reading, and it gives the captures
-// the pattern gives. Fills the three components and returns true on a match.
+// the pattern gives. QRegExp's \d is exactly QChar::isDigit and its \s exactly
+// QChar::isSpace, for every UTF-16 code unit (TestColorForms::everyCharacter
+// tries each one in each place), so the scan tests characters with those.
+// Fills the three components and returns true on a match.
 bool MatchRgb(QStringView text, int* components)
 {
     if (!text.startsWith(Rgb))
@@ -57,15 +55,14 @@ bool MatchRgb(QStringView text, int* components)
     return p + 1 == end && *p == QLatin1Char(')');
 }
 
-// QColor clamps opacities outside 0 to 1 but converts NaN to an integer
-// unchecked; "nan" reads as 0 like any other text that is no opacity.
-double Opacity(const QString& text)
+} // namespace
+
+double COMSvgQt::Internal::Opacity(const QString& text)
 {
-    const double opacity = StrToReal(text);
+    // ReadNumber: StrToReal's value, bit for bit.
+    const double opacity = ReadNumber(text);
     return qIsNaN(opacity) ? 0.0 : opacity;
 }
-
-} // namespace
 
 QColor COMSvgQt::GetColor(const QString& color)
 {

@@ -1,15 +1,13 @@
 #include "comsvgqt.h"
 #include "pathtext_p.h"
+#include "values_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
-
-using COMSvgQt::PathText::IsPatternBlank;
-using COMSvgQt::PathText::IsPatternDigit;
 
 // The exact factor of the unit; not 90 / 25.4.
 constexpr double MillimetreFactor = 3.543307;
@@ -80,7 +78,7 @@ double COMSvgQt::GetWidth(const QString& length)
     if (p == end)
         return 0.0;
     const QChar* const numberEnd = NumberEnd(p, end);
-    double value = PathText::ReadNumber(QStringView(p, numberEnd - p));
+    double value = ReadNumber(QStringView(p, numberEnd - p));
     p = numberEnd;
     while (p < end && IsPatternBlank(*p))
         ++p;
@@ -88,7 +86,7 @@ double COMSvgQt::GetWidth(const QString& length)
     if (rest.startsWith(UnitPc))
         value *= 15.0;
     else if (rest.startsWith(UnitPt))
-        value *= 1.25;
+        value *= PixelsPerPoint;
     else if (rest.startsWith(UnitMm))
         value *= MillimetreFactor;
     else if (rest.startsWith(UnitCm))
@@ -100,19 +98,19 @@ double COMSvgQt::GetWidth(const QString& length)
 
 double COMSvgQt::GetWidthPt(const QString& length)
 {
-    return GetWidth(length) / 1.25;
+    return GetWidth(length) / PixelsPerPoint;
 }
 
 QString COMSvgQt::GetPoint(const QPointF& point)
 {
     QString text;
-    PathText::AppendPoint(&text, point);
+    Internal::AppendPoint(&text, point);
     return text;
 }
 
 QPointF COMSvgQt::GetPoint(const QString& point)
 {
-    return PathText::ReadPoint(point);
+    return Internal::ReadPoint(point);
 }
 
 QList<QPointF> COMSvgQt::GetPoints(const QString& points)

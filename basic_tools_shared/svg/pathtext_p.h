@@ -15,7 +15,7 @@
 class QString;
 
 namespace COMSvgQt {
-namespace PathText {
+namespace Internal {
 
 // The value QString::toDouble gives for the text, bit for bit (0 for text that
 // is no number), without building a QString for the plain decimal forms.
@@ -119,7 +119,7 @@ inline const QChar* SeparatorEnd(const QChar* p, const QChar* end)
     return p > start && commas <= 1 ? p : nullptr;
 }
 
-} // namespace PathText
+} // namespace Internal
 } // namespace COMSvgQt
 
 #endif // BASIC_TOOLS_SHARED_SVG_PATHTEXT_P_H

@@ -1,6 +1,7 @@
 #include "attributes_p.h"
 #include "comsvgqt.h"
 #include "pathtext_p.h"
+#include "values_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
@@ -8,33 +9,20 @@
 #include <QPen>
 #include <QVector>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::IntToStr;
 using COMStringConversions::RealToStr;
-using COMSvgQt::PathText::ReadNumber;
 
 namespace {
 
-struct Cap
-{
-    const QString& text;
-    Qt::PenCapStyle style;
-};
-
-const Cap Caps[] = {
+const Keyword<Qt::PenCapStyle> Caps[] = {
     {Square, Qt::SquareCap},
     {Round, Qt::RoundCap},
     {Butt, Qt::FlatCap},
 };
 
-struct Join
-{
-    const QString& text;
-    Qt::PenJoinStyle style;
-};
-
 // "miter" reads as Qt::MiterJoin; Qt::SvgMiterJoin is written as "miter" too.
-const Join Joins[] = {
+const Keyword<Qt::PenJoinStyle> Joins[] = {
     {Bevel, Qt::BevelJoin},
     {Round, Qt::RoundJoin},
     {Miter, Qt::MiterJoin},
@@ -69,14 +57,6 @@ QString JoinName(Qt::PenJoinStyle style)
     }
 }
 
-// QColor clamps opacities outside 0 to 1 but converts NaN to an integer
-// unchecked; "nan" reads as 0 like any other text that is no opacity.
-double Opacity(const QString& text)
-{
-    const double opacity = ReadNumber(text);
-    return qIsNaN(opacity) ? 0.0 : opacity;
-}
-
 QString DashArrayText(const QVector<qreal>& pattern)
 {
     QString text;
@@ -104,7 +84,7 @@ void COMSvgQt::GetPen(QPen* pen, const QXmlAttributes& attributes)
     // Always replaced: an absent "stroke" gives the invalid colour.
     QColor color = GetColor(values[Color]);
     if (!values[Opacity].isEmpty())
-        color.setAlphaF(::Opacity(values[Opacity]));
+        color.setAlphaF(Internal::Opacity(values[Opacity]));
     pen->setColor(color);
 
     // Numbers read with ReadNumber, which gives StrToReal's value bit for bit.
@@ -126,24 +106,16 @@ void COMSvgQt::GetLineCap(QPen* pen, const QString& cap)
 {
     if (!pen)
         return;
-    for (const Cap& entry : Caps) {
-        if (cap == entry.text) {
-            pen->setCapStyle(entry.style);
-            return;
-        }
-    }
+    if (const auto style = FindKeyword(Caps, cap))
+        pen->setCapStyle(*style);
 }
 
 void COMSvgQt::GetLineJoin(QPen* pen, const QString& join)
 {
     if (!pen)
         return;
-    for (const Join& entry : Joins) {
-        if (join == entry.text) {
-            pen->setJoinStyle(entry.style);
-            return;
-        }
-    }
+    if (const auto style = FindKeyword(Joins, join))
+        pen->setJoinStyle(*style);
 }
 
 void COMSvgQt::GetDashArray(QPen* pen, const QString& dashArray)

@@ -1,6 +1,7 @@
 #include "comsvgqt.h"
 #include "pathtext_p.h"
 #include "vocabulary_p.h"
+#include "xmlattributes_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
@@ -10,13 +11,8 @@
 #include <QTransform>
 #include <QXmlStreamReader>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
-using COMSvgQt::PathText::IsNumber;
-using COMSvgQt::PathText::IsPatternBlank;
-using COMSvgQt::PathText::NumberRunEnd;
-using COMSvgQt::PathText::ReadNumber;
-using COMSvgQt::PathText::SeparatorEnd;
 
 namespace {
 
@@ -200,13 +196,10 @@ void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attribu
 
 QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
+    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
 
     const int depth = ElementDepth(document);
-    if (!isValid(depth) || depth > MaxElementDepth)
+    if (depth < 0 || depth > MaxElementDepth)
         return result;
     QDomDocument dom;
     // A failed parse keeps the part read before the fault; that part is no

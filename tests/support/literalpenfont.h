@@ -19,7 +19,7 @@
 
 inline double literalWidth(const QString& text)
 {
-    using namespace COMSvgQt::Vocabulary;
+    using namespace COMSvgQt::Internal;
     QRegExp& length = ThreadCopy<LengthRegExp>();
     if (length.indexIn(text, 0, QRegExp::CaretAtZero) == -1)
         return 0.0;
@@ -47,7 +47,7 @@ inline double literalOpacity(const QString& text)
 
 inline void literalPen(QPen* pen, const QXmlAttributes& attributes)
 {
-    using namespace COMSvgQt::Vocabulary;
+    using namespace COMSvgQt::Internal;
     if (!pen)
         return;
     QColor color = literalColor(attributes.value(Stroke));
@@ -89,7 +89,7 @@ inline void literalPen(QPen* pen, const QXmlAttributes& attributes)
 
 inline void literalFont(QFont* font, const QXmlAttributes& attributes)
 {
-    using namespace COMSvgQt::Vocabulary;
+    using namespace COMSvgQt::Internal;
     if (!font)
         return;
     const QString family = attributes.value(FontFamily);

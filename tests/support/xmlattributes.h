@@ -3,6 +3,7 @@
 #define BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/xmlattributes_p.h>
 
 #include <QList>
 #include <QString>
@@ -13,10 +14,7 @@ using Pairs = QList<std::pair<QString, QString>>;
 
 inline QXmlAttributes xmlAttributes(const Pairs& pairs)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
+    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
     for (const auto& pair : pairs)
         result.append(pair.first, QString(), QString(), pair.second);
     return result;

@@ -416,10 +416,7 @@ void TestTransforms::rotationKeepsItsCentre()
 void TestTransforms::targetKept()
 {
     const QTransform before = QTransform::fromTranslate(3, 4).rotate(10);
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    const QXmlAttributes none;
-    QT_WARNING_POP
+    const QXmlAttributes none = xmlAttributes(Pairs());
     QTransform target = before;
     GetTransform(&target, none);
     QCOMPARE(target, before);

@@ -2,6 +2,8 @@
 // library's attribute conversions, and makes icons through its icon loader.
 #include "comparison.h"
 #include "document.h"
+#include "readcommand.h"
+#include "references.h"
 #include "render.h"
 #include "rewrite.h"
 
@@ -42,6 +44,8 @@ const char Usage[] = "usage:\n"
                      "  svg-roundtrip icon IN.svg OUT.png [--size N] [--plugin PATH]\n"
                      "      an icon of N x N pixels (default 64) through Qt's SVG icon-engine\n"
                      "      plug-in, found under Qt's plug-in folder unless PATH names it\n"
+                     "  svg-roundtrip read KIND [TEXT] [OPTIONS]\n"
+                     "      print the conformant reading of TEXT as JSON (read --help for more)\n"
                      "Exit status: 0 done, 1 compare above its threshold, 2 bad input.\n";
 
 // A command line that does not fit: the message is followed by the usage.
@@ -170,8 +174,8 @@ struct Comparison
 Comparison CompareWithQt(const QByteArray& bytes, const QDomDocument& document, const QString& path)
 {
     const Canvas canvas = CanvasOf(document.documentElement());
-    Comparison comparison{RenderDocument(document, canvas), RenderWithQt(bytes, canvas, path),
-                          PixelDifference()};
+    Comparison comparison{RenderDocument(document, canvas), QImage(), PixelDifference()};
+    comparison.qt = RenderWithQt(ConfineReferences(document, bytes, path), canvas, path);
     comparison.difference = ComparePixels(comparison.library, comparison.qt, PixelTolerance);
     return comparison;
 }
@@ -192,7 +196,8 @@ int Render(const QStringList& arguments)
 int Rewrite(const QStringList& arguments)
 {
     const Arguments parsed = Parse("rewrite", arguments, {}, 2, 2);
-    WriteFile(parsed.positional[1], RewriteDocument(LoadDocument(parsed.positional[0])));
+    QDomDocument document = LoadDocument(parsed.positional[0]);
+    WriteFile(parsed.positional[1], RewriteDocument(document));
     return 0;
 }
 
@@ -216,9 +221,10 @@ int Icon(const QStringList& arguments)
     const Arguments parsed = Parse("icon", arguments, {"--size", "--plugin"}, 2, 2);
     const int size = SizeOption(parsed);
     const QString plugin = parsed.options.value("--plugin", DefaultPluginPath());
-    const QByteArray bytes = ReadFile(parsed.positional[0]);
-    ParseDocument(bytes, parsed.positional[0]);
-    SaveImage(MakeIcon(bytes, size, plugin), parsed.positional[1]);
+    const QString path = parsed.positional[0];
+    const QByteArray bytes = ReadFile(path);
+    const QByteArray confined = ConfineReferences(ParseDocument(bytes, path), bytes, path);
+    SaveImage(MakeIcon(confined, size, plugin), parsed.positional[1]);
     return 0;
 }
 
@@ -240,7 +246,8 @@ int Demo()
     const QString iconPath = folder.filePath("icon.png");
 
     WriteFile(samplePath, bytes);
-    const QDomDocument document = ParseDocument(bytes, samplePath);
+    QDomDocument document = ParseDocument(bytes, samplePath);
+    const QByteArray confined = ConfineReferences(document, bytes, samplePath);
     const Comparison comparison = CompareWithQt(bytes, document, samplePath);
     SaveImage(comparison.library, renderPath);
 
@@ -252,7 +259,7 @@ int Demo()
                       RenderDocument(reread, CanvasOf(reread.documentElement())), PixelTolerance);
 
     SaveImage(SideBySide(comparison.library, comparison.qt, PixelTolerance), comparePath);
-    const QImage icon = MakeIcon(bytes, DefaultIconSize, DefaultPluginPath());
+    const QImage icon = MakeIcon(confined, DefaultIconSize, DefaultPluginPath());
     SaveImage(icon, iconPath);
 
     Print(QString("sample   %1").arg(Shown(samplePath)));
@@ -284,8 +291,11 @@ int Run(const QStringList& arguments)
         return 0;
     }
     using Command = int (*)(const QStringList&);
-    static const QMap<QString, Command> commands{
-        {"render", Render}, {"rewrite", Rewrite}, {"compare", Compare}, {"icon", Icon}};
+    static const QMap<QString, Command> commands{{"render", Render},
+                                                 {"rewrite", Rewrite},
+                                                 {"compare", Compare},
+                                                 {"icon", Icon},
+                                                 {"read", ReadCommand}};
     const Command run = commands.value(command, nullptr);
     if (run == nullptr)
         throw UsageError{QString("unknown command '%1'").arg(command)};
