@@ -1,12 +1,14 @@
 // Path data reader and writer against the peers a Qt developer would use, on
 // the same generated text: QtSvg's loader, svgpp's parser, QSvgGenerator, plain
 // QString::number, the literal Qt-call forms, and two bounds (fast_float
-// parsing every number, building the QPainterPath from ready numbers).
+// parsing every number, building the QPainterPath from ready numbers); the
+// conformant reader on the same text; what each reader allocates.
 #include "countingallocator.h"
 #include "literalpath.h"
 #include "numberbound.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/read/svgreadgeometry.h>
 
 #include <QBuffer>
 #include <QPainter>
@@ -272,6 +274,8 @@ const CheckedInput& input(int megabytes)
         checked.error = "GetPath(text) differs from the path built from the numbers";
     else if (literalPath(in.text) != in.path)
         checked.error = "the literal reader differs from the path built from the numbers";
+    else if (!sameToTwoDecimals(COMSvgRead::readPathData(in.text), in.path))
+        checked.error = "the conformant reader differs from the path built from the numbers";
     else if (svgppRead(in.latin1) != in.path)
         checked.error = "svgpp's path differs from the path built from the numbers";
     else if (!qtSvgLoad(in.svgDocument))
@@ -327,6 +331,13 @@ void registerSized(const std::string& name, bool writer, Body body)
         countAllocation(state, in, [&] { benchmark::DoNotOptimize(COMSvgQt::GetPath(in.text)); });
         for (auto _ : state)
             benchmark::DoNotOptimize(COMSvgQt::GetPath(in.text));
+    });
+    // The conformant reader on the same text, which is SVG path data too.
+    registerSized("PathRead/Conformant", false, [](benchmark::State& state, const PathInput& in) {
+        countAllocation(state, in,
+                        [&] { benchmark::DoNotOptimize(COMSvgRead::readPathData(in.text)); });
+        for (auto _ : state)
+            benchmark::DoNotOptimize(COMSvgRead::readPathData(in.text));
     });
     registerSized("PathRead/Literal", false, [](benchmark::State& state, const PathInput& in) {
         countAllocation(state, in, [&] { benchmark::DoNotOptimize(literalPath(in.text)); });

@@ -43,6 +43,8 @@ TARGETS = [
     ("transform reader vs literal, matrix", "TransformRead/Library/matrix", "TransformRead/Literal/matrix", "faster", 3.0),
     ("pen reader vs literal, one element", "PenRead/Library/element", "PenRead/Literal/element", "faster", 3.0),
     ("font reader vs literal, one element", "FontRead/Library/element", "FontRead/Literal/element", "faster", 3.0),
+    ("conformant path reader, bytes / its path, 1 MB", "PathRead/Conformant/1MB", "alloc_per_path", "counter", 1.2),
+    ("conformant path reader, bytes / its path, 10 MB", "PathRead/Conformant/10MB", "alloc_per_path", "counter", 1.2),
 ] + [
     ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
     # The vocabulary's patterns on the threads' copies: GetSize matches on one,
