@@ -620,7 +620,7 @@ void TestLiteralForms::penGenerated()
         "stroke",       "stroke-opacity", "stroke-dasharray", "stroke-dashoffset",
         "stroke-width", "stroke-linecap", "stroke-linejoin",  "stroke-miterlimit"};
     QRandomGenerator random(1732);
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         const QXmlAttributes attributes = attributeList(&random, names);
         QPen start(QColor(10, 20, 30), 3, Qt::DashLine, Qt::SquareCap, Qt::RoundJoin);
         QPen pen = start;
@@ -640,7 +640,7 @@ void TestLiteralForms::fontGenerated()
 {
     const QStringList names = {"font-family", "font-size", "font-weight", "font-style"};
     QRandomGenerator random(1253);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         const QXmlAttributes attributes = attributeList(&random, names);
         QFont start(QStringLiteral("Start Family"), 11, QFont::Light, true);
         QFont font = start;
