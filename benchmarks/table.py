@@ -35,6 +35,12 @@ TARGETS = [
     ("path reader, 10 MB time / 1 MB time", "PathRead/Library/10MB", "PathRead/Library/1MB", "growth", 11.0),
     ("path writer, 10 MB time / 1 MB time", "PathWrite/Library/10MB", "PathWrite/Library/1MB", "growth", 11.0),
     ("transform reader, 10,000 / 1,000 items time", "TransformRead/Library/10000items", "TransformRead/Library/1000items", "growth", 11.0),
+    # The merge keeps its own table only while it beats QSet by 1.3.
+    ("merge vs the same merge on QSet, 10,000", "Merge/Library/10000", "Merge/QSet/10000", "faster", 1.3),
+    ("merge vs the same merge on QSet, 100,000", "Merge/Library/100000", "Merge/QSet/100000", "faster", 1.3),
+    # Strings of one unseeded hash cost what ordinary ones do.
+    ("merge of colliding vs ordinary blocks, 10,000", "Merge/Colliding/10000", "Merge/Blocks/10000", "cost", 1.3),
+    ("merge of colliding vs ordinary blocks, 100,000", "Merge/Colliding/100000", "Merge/Blocks/100000", "cost", 1.3),
     ("GetColor \"#rrggbb\" vs QColor(QString)", "GetColor/Library/hex", "GetColor/QColor/hex", "faster", 0.5),
     ("GetColor rgb(...) vs literal QRegExp form", "GetColor/Library/rgb", "GetColor/Literal/rgb", "faster", 3.0),
     ("transform reader vs literal, 1,000 items", "TransformRead/Library/1000items", "TransformRead/Literal/1000items", "faster", 15.0),
@@ -45,6 +51,8 @@ TARGETS = [
     ("font reader vs literal, one element", "FontRead/Library/element", "FontRead/Literal/element", "faster", 3.0),
     ("conformant path reader, bytes / its path, 1 MB", "PathRead/Conformant/1MB", "alloc_per_path", "counter", 1.2),
     ("conformant path reader, bytes / its path, 10 MB", "PathRead/Conformant/10MB", "alloc_per_path", "counter", 1.2),
+    ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
+    ("computed style of an icon element vs dialect readers", "ComputedStyle/Library/icon", "ComputedStyle/Dialect/icon", "faster", 3.0),
 ] + [
     ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
     # The vocabulary's patterns on the threads' copies: GetSize matches on one,
@@ -54,7 +62,9 @@ TARGETS = [
 ]
 
 # Benchmarks named function/argument, as group and variant.
-ALIASES = {"libraryMerge": "Merge/Library", "literalMergeOfList": "Merge/Literal"}
+ALIASES = {"libraryMerge": "Merge/Library", "literalMergeOfList": "Merge/Literal",
+           "setMergeOfList": "Merge/QSet", "bareSet": "Merge/BareSet",
+           "collidingMerge": "Merge/Colliding", "blockMerge": "Merge/Blocks"}
 
 TIME_UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -111,7 +121,8 @@ def reference_of(name):
 
 
 GROUPS = ["DocumentRead", "PathRead", "PathWrite", "TransformRead", "GetColor", "BrushRead",
-          "BrushWrite", "PenRead", "PenWrite", "FontRead", "Merge", "RegExpCopy"]
+          "BrushWrite", "PenRead", "PenWrite", "FontRead", "Merge", "RegExpCopy", "ReadColor",
+          "ComputedStyle"]
 
 
 def order(name):

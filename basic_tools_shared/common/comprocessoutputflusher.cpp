@@ -4,8 +4,10 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
+#include <QVector>
 
 #include <iostream>
+#include <utility>
 
 class COMProcessOutputFlusherPrivate
 {
@@ -13,7 +15,10 @@ public:
     explicit COMProcessOutputFlusherPrivate(QProcess* process) : process(process) {}
 
     QPointer<QProcess> process;
-    QEventLoop loop;
+    // The waits of exec() in progress, innermost last. Each wait runs its own
+    // loop on its stack, so that a flusher destroyed while one runs (from a
+    // slot) ends the wait without freeing the loop under it.
+    QVector<QEventLoop*> loops;
 };
 
 namespace {
@@ -23,6 +28,10 @@ void relay(QProcess* process, QProcess::ProcessChannel channel, std::ostream& st
     if (!process)
         return;
     process->setReadChannel(channel);
+    // A process never started (or closed) has no channels: reading would
+    // only draw Qt's "device not open" warnings.
+    if (!process->isOpen())
+        return;
     const QByteArray bytes = process->read(process->bytesAvailable());
     stream.write(bytes.constData(), bytes.size());
 }
@@ -32,9 +41,12 @@ void relay(QProcess* process, QProcess::ProcessChannel channel, std::ostream& st
 COMProcessOutputFlusher::COMProcessOutputFlusher(QProcess* process)
     : d(std::make_unique<COMProcessOutputFlusherPrivate>(process))
 {
-    connect(process, SIGNAL(readyReadStandardOutput()), this, SLOT(slotReprintOutput()));
-    connect(process, SIGNAL(readyReadStandardError()), this, SLOT(slotReprintError()));
-    connect(process, SIGNAL(finished(int, QProcess::ExitStatus)), this, SLOT(slotEndEventLoop()));
+    connect(process, &QProcess::readyReadStandardOutput, this,
+            &COMProcessOutputFlusher::slotReprintOutput);
+    connect(process, &QProcess::readyReadStandardError, this,
+            &COMProcessOutputFlusher::slotReprintError);
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &COMProcessOutputFlusher::slotEndEventLoop);
     // A process that fails to start never sends finished; its return to
     // NotRunning ends the wait as well.
     connect(process, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
@@ -43,14 +55,25 @@ COMProcessOutputFlusher::COMProcessOutputFlusher(QProcess* process)
     });
 }
 
-COMProcessOutputFlusher::~COMProcessOutputFlusher() = default;
+COMProcessOutputFlusher::~COMProcessOutputFlusher()
+{
+    slotEndEventLoop();
+}
 
 void COMProcessOutputFlusher::exec()
 {
     if (!d->process)
         return;
-    if (d->process->state() != QProcess::NotRunning)
-        d->loop.exec(QEventLoop::AllEvents);
+    if (d->process->state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        d->loops.append(&loop);
+        const QPointer<COMProcessOutputFlusher> alive(this);
+        loop.exec(QEventLoop::AllEvents);
+        // Destroyed while waiting: nothing of this object is left to use.
+        if (!alive)
+            return;
+        d->loops.removeOne(&loop);
+    }
     reprintRemainingOutput();
 }
 
@@ -66,7 +89,8 @@ void COMProcessOutputFlusher::slotReprintError()
 
 void COMProcessOutputFlusher::slotEndEventLoop()
 {
-    d->loop.exit(0);
+    for (QEventLoop* loop : std::as_const(d->loops))
+        loop->exit(0);
 }
 
 void COMProcessOutputFlusher::reprintRemainingOutput()

@@ -67,7 +67,7 @@ inline const QChar* ScanNumber(const QChar* p, const QChar* end, double* value)
 QPointF ReadPoint(QStringView text);
 
 // Appends "x,y" with two decimals each, the text of GetPoint(const QPointF&).
-void AppendPoint(QString* text, const QPointF& point);
+void AppendPoint(QString* text, QPointF point);
 
 // QRegExp's \d and \s take one UTF-16 code unit and are exactly QChar::isDigit
 // and QChar::isSpace of it, on Qt 5 and on Qt 6 alike.
