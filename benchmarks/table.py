@@ -19,7 +19,7 @@ REFERENCES = {"RegExpCopy": "Shared"}
 # fast_float, the output written by std::to_chars), so that the table shows how
 # far each reader and writer is from its limit.
 BOUNDS = {"fast_float", "QPainterPath", "QTransform", "QPen", "QFont", "QColor::fromRgb", "QBrush",
-          "Attributes", "std::to_chars"}
+          "Attributes", "std::to_chars", "QXmlStreamReader"}
 
 # (what, numerator, denominator, kind, limit). "faster": the numerator's speed
 # is at least limit times the denominator's. "growth" and "cost": the
@@ -49,6 +49,10 @@ TARGETS = [
     ("transform reader vs literal, matrix", "TransformRead/Library/matrix", "TransformRead/Literal/matrix", "faster", 3.0),
     ("pen reader vs literal, one element", "PenRead/Library/element", "PenRead/Literal/element", "faster", 3.0),
     ("font reader vs literal, one element", "FontRead/Library/element", "FontRead/Literal/element", "faster", 3.0),
+    ("document reader vs QtSvg load, 100 KB", "DocumentRead/Library/100KB", "DocumentRead/QtSvg/100KB", "faster", 2.0),
+    ("document reader vs QtSvg load, 1 MB", "DocumentRead/Library/1MB", "DocumentRead/QtSvg/1MB", "faster", 2.0),
+    ("document reader vs QtSvg load, 10 MB", "DocumentRead/Library/10MB", "DocumentRead/QtSvg/10MB", "faster", 2.0),
+    ("document reader vs QtSvg load, icons", "DocumentRead/Library/icons", "DocumentRead/QtSvg/icons", "faster", 2.0),
     ("conformant path reader, bytes / its path, 1 MB", "PathRead/Conformant/1MB", "alloc_per_path", "counter", 1.2),
     ("conformant path reader, bytes / its path, 10 MB", "PathRead/Conformant/10MB", "alloc_per_path", "counter", 1.2),
     ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
