@@ -1,8 +1,8 @@
 // The number, point and path readers and the two-decimal writer work by direct
-// scans, as do the length, pen and font readers; here they are compared, bit
-// for bit, with the Qt calls they replace (literalpath.h, literalpenfont.h).
+// scans; here they are compared, bit for bit, with the Qt calls they replace
+// (literalpath.h).
+#include "generatednumbers.h"
 #include "literalpath.h"
-#include "literalpenfont.h"
 #include "randompath.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
@@ -23,11 +23,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // Comparison, bit for bit: -0.0 is not 0.0, and NaN is NaN.
 
-bool sameBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof(double)) == 0;
-}
-
 bool samePoint(const QPointF& a, const QPointF& b)
 {
     return sameBits(a.x(), b.x()) && sameBits(a.y(), b.y());
@@ -46,13 +41,6 @@ bool samePath(const QPainterPath& a, const QPainterPath& b)
     return true;
 }
 
-QString bits(double value)
-{
-    quint64 raw = 0;
-    std::memcpy(&raw, &value, sizeof(double));
-    return QStringLiteral("%1 (0x%2)").arg(value, 0, 'g', 17).arg(raw, 16, 16, QLatin1Char('0'));
-}
-
 QString show(const QString& text)
 {
     return text.size() > 200 ? text.left(200) + "..." : text;
@@ -60,95 +48,6 @@ QString show(const QString& text)
 
 // ---------------------------------------------------------------------------
 // Generated input.
-
-QString digits(QRandomGenerator* random, int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text += QChar('0' + random->bounded(10));
-    return text;
-}
-
-template <typename T, int N>
-const T& pick(QRandomGenerator* random, const T (&choices)[N])
-{
-    return choices[random->bounded(N)];
-}
-
-// A number text of any form toDouble may meet: plain decimals most often, then
-// signs, exponents, overflow and underflow, words, hex, blanks of every kind,
-// stray characters.
-QString numberText(QRandomGenerator* random)
-{
-    static const char16_t* const blanks[] = {u"",   u"",       u"",       u"",       u" ",
-                                             u"  ", u"\t",     u"\n",     u"\r",     u"\v",
-                                             u"\f", u"\u00a0", u"\u2003", u"\u3000", u"\u0085"};
-    static const char16_t* const signs[] = {u"", u"", u"", u"-", u"-", u"+", u"\u2212", u"--"};
-    static const char* const words[] = {"nan",
-                                        "NaN",
-                                        "-nan",
-                                        "+nan",
-                                        "inf",
-                                        "-inf",
-                                        "+inf",
-                                        "INF",
-                                        "Infinity",
-                                        "0x1A",
-                                        "0X1p3",
-                                        "1_000",
-                                        "1,5",
-                                        "e5",
-                                        ".",
-                                        "-",
-                                        "+",
-                                        "-.",
-                                        "1e",
-                                        "1e-",
-                                        "1.2.3",
-                                        "1e999",
-                                        "-1e999",
-                                        "1e-999",
-                                        "-1e-999",
-                                        "4.9e-324",
-                                        "2.4e-324",
-                                        "2.5e-324",
-                                        "1.7976931348623157e308",
-                                        "1.7976931348623159e308",
-                                        "9007199254740993",
-                                        "0.000000000000001",
-                                        "123456789012345",
-                                        "1234567890123456",
-                                        "-0",
-                                        "-0.00",
-                                        "0.",
-                                        "00.00"};
-    static const char16_t* const stray[] = {u"x", u"a", u"#", u"\u0661", u"%", u"'"};
-    QString text = QString::fromUtf16(pick(random, blanks));
-    const int form = random->bounded(20);
-    if (form == 0) {
-        text += QString::fromLatin1(pick(random, words));
-    } else {
-        text += QString::fromUtf16(pick(random, signs));
-        const int before = random->bounded(form < 10 ? 8 : 20);
-        text += digits(random, before);
-        if (random->bounded(3) != 0 || before == 0) {
-            text += '.';
-            text += digits(random, random->bounded(form < 10 ? 4 : 20));
-        }
-        if (form >= 15) {
-            text += pick(random, {'e', 'E'});
-            text += QString::fromUtf16(pick(random, {u"", u"", u"-", u"+"}));
-            text +=
-                QString::number(random->bounded(2) ? random->bounded(30) : random->bounded(400));
-        }
-    }
-    if (random->bounded(25) == 0)
-        text.insert(random->bounded(text.size() + 1), QString::fromUtf16(pick(random, stray)));
-    if (random->bounded(100) == 0)
-        text.insert(random->bounded(text.size() + 1), QChar(0));
-    text += QString::fromUtf16(pick(random, blanks));
-    return text;
-}
 
 // Exactly 15 significant digits with the point anywhere: the largest plain
 // decimals the number reader converts without toDouble.
@@ -184,103 +83,6 @@ QString pathText(QRandomGenerator* random)
             text += ' ';
     }
     return text;
-}
-
-// A length as other programs write it: a number, blanks, a unit or a word,
-// with text before it and after it.
-QString lengthText(QRandomGenerator* random)
-{
-    static const char16_t* const before[] = {u"",  u"",  u"",  u"width: ", u"-",  u"--", u".",
-                                             u"+", u"e", u"x", u"\u0661",  u"-.", u"1e"};
-    static const char16_t* const gaps[] = {u"",   u"",       u"",       u" ",      u"  ",
-                                           u"\t", u"\u00a0", u"\u2003", u"\u200b", u"\u3000"};
-    static const char16_t* const units[] = {u"",    u"",   u"px", u"pc", u"pt",   u"mm", u"cm",
-                                            u"in",  u"PX", u"em", u"%",  u"p",    u"i",  u"m",
-                                            u"ptx", u"e5", u".5", u"-1", u"in in"};
-    QString text = QString::fromUtf16(pick(random, before));
-    text += numberText(random).trimmed();
-    text += QString::fromUtf16(pick(random, gaps));
-    text += QString::fromUtf16(pick(random, units));
-    if (random->bounded(4) == 0)
-        text += numberText(random);
-    return text;
-}
-
-// An element's attribute list: the reader's names, some twice (the first
-// entry counts), unknown names, and values of every form the readers meet.
-QXmlAttributes attributeList(QRandomGenerator* random, const QStringList& names)
-{
-    static const char* const others[] = {"id",      "fill",   "d",    "transform",
-                                         "stroke-", "Stroke", "font", "stroke-width "};
-    static const char16_t* const words[] = {
-        u"",           u"none",         u"round", u"square",      u"butt",    u"bevel",
-        u"miter",      u"Round",        u"bold",  u"bolder",      u"lighter", u"normal",
-        u"italic",     u"oblique",      u"Bold",  u"700",         u"#336699", u"red",
-        u"rgb(1,2,3)", u"rgb(1 ,2, 3)", u"#f00",  u"transparent", u"large",   u"Arial, sans-serif",
-        u"miter ",     u" round"};
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    const int count = random->bounded(12);
-    for (int i = 0; i < count; ++i) {
-        const QString name = random->bounded(5) == 0 ? QString::fromLatin1(pick(random, others))
-                                                     : names.at(random->bounded(names.size()));
-        QString value;
-        switch (random->bounded(4)) {
-        case 0:
-            value = QString::fromUtf16(pick(random, words));
-            break;
-        case 1:
-            value = lengthText(random);
-            break;
-        case 2: {
-            // Dash lists: numbers, blanks and empty pieces between commas.
-            const int pieces = random->bounded(1, 6);
-            for (int k = 0; k < pieces; ++k)
-                value += (k > 0 ? QStringLiteral(",") : QString()) + numberText(random);
-            break;
-        }
-        default:
-            value = numberText(random);
-            break;
-        }
-        attributes.append(name, QString(), QString(), value);
-    }
-    return attributes;
-}
-
-QString describeAttributes(const QXmlAttributes& attributes)
-{
-    QStringList list;
-    for (int k = 0; k < attributes.count(); ++k)
-        list << attributes.qName(k) + "='" + attributes.value(k) + "'";
-    return list.join(' ');
-}
-
-QString describePen(const QPen& pen)
-{
-    QStringList dashes;
-    for (const qreal dash : pen.dashPattern())
-        dashes << bits(dash);
-    return QStringLiteral("color %1 %2 spec %3 | style %4 | width %5 | dashes %6 | offset %7 | "
-                          "cap %8 | join %9 | miter %10")
-        .arg(pen.color().isValid() ? QStringLiteral("valid") : QStringLiteral("invalid"))
-        .arg(pen.color().rgba64(), 16, 16)
-        .arg(int(pen.color().spec()))
-        .arg(int(pen.style()))
-        .arg(bits(pen.widthF()), dashes.join(QLatin1Char(' ')), bits(pen.dashOffset()))
-        .arg(int(pen.capStyle()))
-        .arg(int(pen.joinStyle()))
-        .arg(bits(pen.miterLimit()));
-}
-
-QString describeFont(const QFont& font)
-{
-    return QStringLiteral("family %1 | points %2 | weight %3 | style %4")
-        .arg(font.family(), bits(font.pointSizeF()))
-        .arg(int(font.weight()))
-        .arg(int(font.style()));
 }
 
 QPainterPath writtenPath(QRandomGenerator* random)
@@ -352,10 +154,6 @@ private slots:
     void pathOfWriterText();
     void pathOfMutatedWriterText();
     void pathOfLongText();
-    void widthGenerated();
-    void widthForEveryCharacter();
-    void penGenerated();
-    void fontGenerated();
 };
 
 void TestLiteralForms::realToStr_data()
@@ -577,80 +375,6 @@ void TestLiteralForms::pathOfLongText()
     const bool same = samePath(GetPath(text), literalPath(text));
     qInstallMessageHandler(previous);
     QVERIFY(same);
-}
-
-void TestLiteralForms::widthGenerated()
-{
-    QRandomGenerator random(1414);
-    for (int i = 0; i < 100000; ++i) {
-        const QString text = i % 2 ? lengthText(&random) : numberText(&random);
-        const double expected = literalWidth(text);
-        const double width = GetWidth(text);
-        if (!sameBits(width, expected))
-            QFAIL(qPrintable(
-                QString("'%1' gives %2 instead of %3").arg(text, bits(width), bits(expected))));
-    }
-}
-
-// Every UTF-16 code unit in each place of a length: the scan must take a
-// blank and a digit exactly where \s and \d do.
-void TestLiteralForms::widthForEveryCharacter()
-{
-    const char16_t* const places[] = {u"%15mm", u"5%1mm", u"5.%1mm", u"-%1.5", u"5e%1pt",
-                                      u"5e-%1", u".%15",  u"-.%1",   u"%1",    u"5 %1pc"};
-    for (const char16_t* place : places) {
-        for (int code = 1; code <= 0xffff; ++code) {
-            const QString text = QString::fromUtf16(place).arg(QChar(char16_t(code)));
-            const double expected = literalWidth(text);
-            const double width = GetWidth(text);
-            if (!sameBits(width, expected))
-                QFAIL(qPrintable(QStringLiteral("U+%1 in '%2' gives %3 instead of %4")
-                                     .arg(code, 4, 16, QLatin1Char('0'))
-                                     .arg(QString::fromUtf16(place), bits(width), bits(expected))));
-        }
-    }
-}
-
-void TestLiteralForms::penGenerated()
-{
-    // Odd colours and opacities make QColor warn; expected here.
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const QStringList names = {
-        "stroke",       "stroke-opacity", "stroke-dasharray", "stroke-dashoffset",
-        "stroke-width", "stroke-linecap", "stroke-linejoin",  "stroke-miterlimit"};
-    QRandomGenerator random(1732);
-    for (int i = 0; i < 10000; ++i) {
-        const QXmlAttributes attributes = attributeList(&random, names);
-        QPen start(QColor(10, 20, 30), 3, Qt::DashLine, Qt::SquareCap, Qt::RoundJoin);
-        QPen pen = start;
-        QPen expected = start;
-        GetPen(&pen, attributes);
-        literalPen(&expected, attributes);
-        if (describePen(pen) != describePen(expected)) {
-            qInstallMessageHandler(previous);
-            QFAIL(qPrintable(describeAttributes(attributes) + " gives " + describePen(pen) +
-                             " instead of " + describePen(expected)));
-        }
-    }
-    qInstallMessageHandler(previous);
-}
-
-void TestLiteralForms::fontGenerated()
-{
-    const QStringList names = {"font-family", "font-size", "font-weight", "font-style"};
-    QRandomGenerator random(1253);
-    for (int i = 0; i < 10000; ++i) {
-        const QXmlAttributes attributes = attributeList(&random, names);
-        QFont start(QStringLiteral("Start Family"), 11, QFont::Light, true);
-        QFont font = start;
-        QFont expected = start;
-        GetFont(&font, attributes);
-        literalFont(&expected, attributes);
-        if (describeFont(font) != describeFont(expected))
-            QFAIL(qPrintable(describeAttributes(attributes) + " gives " + describeFont(font) +
-                             " instead of " + describeFont(expected)));
-    }
 }
 
 QTEST_MAIN(TestLiteralForms)
