@@ -1,6 +1,8 @@
 // GetColor on "#rrggbb", named colours and rgb(...) against QColor's string
 // constructor and the literal regular-expression form; the brush reader and
-// writer on one element's fill attributes.
+// writer on one element's fill attributes. The bounds: the rgb colours made
+// from ready components, the brush given its ready colour, the writer's
+// entries put in the list as ready texts.
 #include "literalcolor.h"
 #include "xmlattributes.h"
 
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using namespace COMSvgQt::Internal;
 
@@ -91,6 +94,19 @@ QXmlAttributes fillAttributes()
     registerCalls("GetColor/Literal/named", namedTexts(), literalColor);
     registerCalls("GetColor/Library/rgb", rgbTexts(), library);
     registerCalls("GetColor/Literal/rgb", rgbTexts(), literalColor);
+    benchmark::RegisterBenchmark("GetColor/QColor::fromRgb/rgb", [](benchmark::State& state) {
+        std::vector<QRgb> components;
+        for (const QString& text : rgbTexts())
+            components.push_back(COMSvgQt::GetColor(text).rgb());
+        std::size_t i = 0;
+        for (auto _ : state) {
+            const QRgb rgb = components[i];
+            benchmark::DoNotOptimize(QColor::fromRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+            if (++i == components.size())
+                i = 0;
+        }
+        state.SetItemsProcessed(state.iterations());
+    });
 
     benchmark::RegisterBenchmark("BrushRead/Library/element", [](benchmark::State& state) {
         const QXmlAttributes attributes = fillAttributes();
@@ -98,6 +114,29 @@ QXmlAttributes fillAttributes()
         for (auto _ : state) {
             COMSvgQt::GetBrush(&brush, attributes);
             benchmark::DoNotOptimize(brush);
+        }
+        state.SetItemsProcessed(state.iterations());
+    });
+    benchmark::RegisterBenchmark("BrushRead/QBrush/element", [](benchmark::State& state) {
+        QColor color(0x33, 0x66, 0x99);
+        color.setAlphaF(0.5);
+        QBrush brush;
+        for (auto _ : state) {
+            brush.setColor(color);
+            brush.setStyle(Qt::SolidPattern);
+            brush.setColor(brush.color());
+            benchmark::DoNotOptimize(brush);
+        }
+        state.SetItemsProcessed(state.iterations());
+    });
+    benchmark::RegisterBenchmark("BrushWrite/Attributes/element", [](benchmark::State& state) {
+        const QString color = QStringLiteral("#336699");
+        const QString opacity = QStringLiteral("0.50");
+        for (auto _ : state) {
+            COMSvgQt::Attributes attributes;
+            attributes.append(Fill, color);
+            attributes.append(FillOpacity, opacity);
+            benchmark::DoNotOptimize(attributes);
         }
         state.SetItemsProcessed(state.iterations());
     });

@@ -1,10 +1,14 @@
 // Path data reader and writer against the peers a Qt developer would use, on
 // the same generated text: QtSvg's loader, svgpp's parser, QSvgGenerator, plain
 // QString::number, the literal Qt-call forms, and two bounds (fast_float
-// parsing every number, building the QPainterPath from ready numbers).
+// parsing every number, building the QPainterPath from ready numbers); the
+// conformant reader on the same text; what each reader allocates.
+#include "countingallocator.h"
 #include "literalpath.h"
+#include "numberbound.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/read/svgreadgeometry.h>
 
 #include <QBuffer>
 #include <QPainter>
@@ -16,7 +20,6 @@
 #include <boost/range/iterator_range.hpp>
 #include <charconv>
 #include <cstdint>
-#include <fast_float/fast_float.h>
 #include <map>
 #include <random>
 #include <string>
@@ -182,33 +185,6 @@ QPainterPath svgppRead(const QByteArray& data)
     return context.path;
 }
 
-// Every number of the text; the count tells that none was missed.
-int fastFloatNumbers(const QByteArray& data, double* sum)
-{
-    const char* p = data.constData();
-    const char* const end = p + data.size();
-    int count = 0;
-    double total = 0;
-    while (p < end) {
-        const char c = *p;
-        if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
-            double value = 0;
-            const fast_float::from_chars_result result = fast_float::from_chars(p, end, value);
-            if (result.ptr == p) {
-                ++p;
-                continue;
-            }
-            total += value;
-            ++count;
-            p = result.ptr;
-        } else {
-            ++p;
-        }
-    }
-    *sum = total;
-    return count;
-}
-
 QByteArray svgGeneratorWrite(const QPainterPath& path)
 {
     QBuffer buffer;
@@ -298,6 +274,8 @@ const CheckedInput& input(int megabytes)
         checked.error = "GetPath(text) differs from the path built from the numbers";
     else if (literalPath(in.text) != in.path)
         checked.error = "the literal reader differs from the path built from the numbers";
+    else if (!sameToTwoDecimals(COMSvgRead::readPathData(in.text), in.path))
+        checked.error = "the conformant reader differs from the path built from the numbers";
     else if (svgppRead(in.latin1) != in.path)
         checked.error = "svgpp's path differs from the path built from the numbers";
     else if (!qtSvgLoad(in.svgDocument))
@@ -309,6 +287,20 @@ const CheckedInput& input(int megabytes)
     else if (!sameToTwoDecimals(COMSvgQt::GetPath(written), in.path))
         checked.error = "GetPath(path) does not read back";
     return checked;
+}
+
+// What one call allocates, in bytes per character of the path data, and for
+// a reader that returns a path, as a multiple of that path's elements (the
+// least it must allocate).
+template <typename Read>
+void countAllocation(benchmark::State& state, const PathInput& in, Read read,
+                     bool returnsPath = true)
+{
+    const std::size_t bytes = CountingAllocator::bytesAllocatedBy(read);
+    state.counters["alloc_per_char"] = double(bytes) / double(in.text.size());
+    if (returnsPath)
+        state.counters["alloc_per_path"] =
+            double(bytes) / (double(in.path.elementCount()) * sizeof(QPainterPath::Element));
 }
 
 using Body = void (*)(benchmark::State&, const PathInput&);
@@ -336,18 +328,30 @@ void registerSized(const std::string& name, bool writer, Body body)
 
 [[maybe_unused]] const bool Registered = [] {
     registerSized("PathRead/Library", false, [](benchmark::State& state, const PathInput& in) {
+        countAllocation(state, in, [&] { benchmark::DoNotOptimize(COMSvgQt::GetPath(in.text)); });
         for (auto _ : state)
             benchmark::DoNotOptimize(COMSvgQt::GetPath(in.text));
     });
+    // The conformant reader on the same text, which is SVG path data too.
+    registerSized("PathRead/Conformant", false, [](benchmark::State& state, const PathInput& in) {
+        countAllocation(state, in,
+                        [&] { benchmark::DoNotOptimize(COMSvgRead::readPathData(in.text)); });
+        for (auto _ : state)
+            benchmark::DoNotOptimize(COMSvgRead::readPathData(in.text));
+    });
     registerSized("PathRead/Literal", false, [](benchmark::State& state, const PathInput& in) {
+        countAllocation(state, in, [&] { benchmark::DoNotOptimize(literalPath(in.text)); });
         for (auto _ : state)
             benchmark::DoNotOptimize(literalPath(in.text));
     });
     registerSized("PathRead/QtSvg", false, [](benchmark::State& state, const PathInput& in) {
+        countAllocation(
+            state, in, [&] { benchmark::DoNotOptimize(qtSvgLoad(in.svgDocument)); }, false);
         for (auto _ : state)
             benchmark::DoNotOptimize(qtSvgLoad(in.svgDocument));
     });
     registerSized("PathRead/svgpp", false, [](benchmark::State& state, const PathInput& in) {
+        countAllocation(state, in, [&] { benchmark::DoNotOptimize(svgppRead(in.latin1)); });
         for (auto _ : state)
             benchmark::DoNotOptimize(svgppRead(in.latin1));
     });
@@ -357,6 +361,7 @@ void registerSized(const std::string& name, bool writer, Body body)
             benchmark::DoNotOptimize(fastFloatNumbers(in.latin1, &sum));
     });
     registerSized("PathRead/QPainterPath", false, [](benchmark::State& state, const PathInput& in) {
+        countAllocation(state, in, [&] { benchmark::DoNotOptimize(buildPath(in.segments)); });
         for (auto _ : state)
             benchmark::DoNotOptimize(buildPath(in.segments));
     });

@@ -1,8 +1,10 @@
 // The transform reader on short lists, on long generated ones (1,000 and
 // 10,000 items, for the growth with size) and on long lists of one kind,
 // against the literal form (literaltransform.h): the four patterns searched
-// again from each item.
+// again from each item; and against two bounds: composing the QTransform from
+// the ready numbers, and fast_float reading every number of the text.
 #include "literaltransform.h"
+#include "numberbound.h"
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace COMSvgQt::Internal;
 
@@ -79,16 +82,94 @@ QString generate(int items)
     return list.join(QStringLiteral(" "));
 }
 
-using Reader = QTransform (*)(const QString& text, const QXmlAttributes& attributes);
-
-QTransform readLibrary(const QString&, const QXmlAttributes& attributes)
+// One item of a list, as its text's numbers read.
+struct Item
 {
-    return libraryTransform(attributes);
+    QChar kind; // the keyword's first letter
+    std::vector<double> numbers;
+};
+
+struct Input
+{
+    QString text;
+    QXmlAttributes attributes;
+    QByteArray latin1;
+    std::vector<Item> items;
+};
+
+// The items of a list of well-formed items (all that these benchmarks read):
+// the keyword, "(", numbers between blanks and commas, ")".
+std::vector<Item> items(const QString& text)
+{
+    std::vector<Item> result;
+    for (int open = text.indexOf(QLatin1Char('(')); open >= 0;
+         open = text.indexOf(QLatin1Char('('), open + 1)) {
+        int start = open;
+        while (start > 0 && text.at(start - 1).isLetter())
+            --start;
+        const int close = text.indexOf(QLatin1Char(')'), open);
+        Item item{text.at(start), {}};
+        QString inside = text.mid(open + 1, close - open - 1);
+        inside.replace(QLatin1Char(','), QLatin1Char(' '));
+        for (const QString& number : inside.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            item.numbers.push_back(number.toDouble());
+        result.push_back(item);
+    }
+    return result;
 }
 
-QTransform readLiteral(const QString& text, const QXmlAttributes&)
+// The reader's QTransform calls on ready numbers.
+QTransform composed(const std::vector<Item>& list)
 {
-    return literalTransform(text);
+    QTransform result;
+    for (const Item& item : list) {
+        const double* n = item.numbers.data();
+        switch (item.kind.unicode()) {
+        case 'm':
+            result = QTransform(n[0], n[1], n[2], n[3], n[4], n[5]) * result;
+            break;
+        case 't':
+            result.translate(n[0], n[1]);
+            break;
+        case 'r': {
+            const bool centred = item.numbers.size() == 3;
+            const double cx = centred ? n[1] : 0.0;
+            const double cy = centred ? n[2] : 0.0;
+            result.translate(cx, cy);
+            result.rotate(n[0]);
+            result.translate(-cx, -cy);
+            break;
+        }
+        default:
+            result.scale(n[0], n[1]);
+            break;
+        }
+    }
+    return result;
+}
+
+using Reader = QTransform (*)(const Input& input);
+
+QTransform readLibrary(const Input& input)
+{
+    return libraryTransform(input.attributes);
+}
+
+QTransform readLiteral(const Input& input)
+{
+    return literalTransform(input.text);
+}
+
+QTransform readComposed(const Input& input)
+{
+    return composed(input.items);
+}
+
+QTransform readFastFloat(const Input& input)
+{
+    double sum = 0;
+    const int count = fastFloatNumbers(input.latin1, &sum);
+    return QTransform::fromTranslate(sum, count);
 }
 
 // Short texts count calls, long ones their size. Long texts are made on first
@@ -97,23 +178,40 @@ void registerText(const std::string& name, std::function<QString()> makeText, bo
                   Reader reader)
 {
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-        static std::map<std::string, QString> texts;
-        auto found = texts.find(name);
-        if (found == texts.end())
-            found = texts.emplace(name, makeText()).first;
-        const QString& text = found->second;
-        const QXmlAttributes attributes = transformAttributes(text);
-        if (!near(libraryTransform(attributes), literalTransform(text))) {
+        static std::map<std::string, Input> inputs;
+        auto found = inputs.find(name);
+        if (found == inputs.end()) {
+            const QString text = makeText();
+            found = inputs
+                        .emplace(name, Input{text, transformAttributes(text), text.toLatin1(),
+                                             items(text)})
+                        .first;
+        }
+        const Input& input = found->second;
+        if (!near(libraryTransform(input.attributes), literalTransform(input.text))) {
             state.SkipWithError("GetTransform differs from the literal form");
             return;
         }
+        if (!near(libraryTransform(input.attributes), composed(input.items))) {
+            state.SkipWithError("GetTransform differs from the items composed");
+            return;
+        }
         for (auto _ : state)
-            benchmark::DoNotOptimize(reader(text, attributes));
+            benchmark::DoNotOptimize(reader(input));
         if (countBytes)
-            state.SetBytesProcessed(std::int64_t(state.iterations()) * text.size());
+            state.SetBytesProcessed(std::int64_t(state.iterations()) * input.text.size());
         else
             state.SetItemsProcessed(state.iterations());
     });
+}
+
+void registerReaders(const std::string& what, const std::function<QString()>& makeText,
+                     bool countBytes)
+{
+    registerText("TransformRead/Library/" + what, makeText, countBytes, readLibrary);
+    registerText("TransformRead/Literal/" + what, makeText, countBytes, readLiteral);
+    registerText("TransformRead/QTransform/" + what, makeText, countBytes, readComposed);
+    registerText("TransformRead/fast_float/" + what, makeText, countBytes, readFastFloat);
 }
 
 [[maybe_unused]] const bool Registered = [] {
@@ -124,25 +222,19 @@ void registerText(const std::string& name, std::function<QString()> makeText, bo
         {"three items", "translate(10,0) rotate(90) scale(2,2)"},
     };
     for (const auto& entry : shortTexts) {
-        const auto text = [entry] { return QString::fromLatin1(entry.second); };
-        registerText("TransformRead/Library/" + entry.first, text, false, readLibrary);
-        registerText("TransformRead/Literal/" + entry.first, text, false, readLiteral);
+        registerReaders(
+            entry.first, [entry] { return QString::fromLatin1(entry.second); }, false);
     }
     for (const int items : {1000, 10000}) {
-        const auto text = [items] { return generate(items); };
-        const std::string size = std::to_string(items) + "items";
-        registerText("TransformRead/Library/" + size, text, true, readLibrary);
-        registerText("TransformRead/Literal/" + size, text, true, readLiteral);
+        registerReaders(
+            std::to_string(items) + "items", [items] { return generate(items); }, true);
     }
     // One kind only: the literal form searches the other three kinds to the
     // end of the text from every item.
     for (const int items : {1000, 3000}) {
-        const auto text = [items] {
-            return (Translate + QStringLiteral("(1,2) ")).repeated(items);
-        };
-        const std::string size = "translates/" + std::to_string(items) + "items";
-        registerText("TransformRead/Library/" + size, text, true, readLibrary);
-        registerText("TransformRead/Literal/" + size, text, true, readLiteral);
+        registerReaders(
+            "translates/" + std::to_string(items) + "items",
+            [items] { return (Translate + QStringLiteral("(1,2) ")).repeated(items); }, true);
     }
     return true;
 }();

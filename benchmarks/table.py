@@ -14,6 +14,13 @@ import sys
 # The row that the others of its group are compared with; "Library" elsewhere.
 REFERENCES = {"RegExpCopy": "Shared"}
 
+# Variants that are no peer but a bound: the least work the library's result
+# needs (the Qt objects built from ready values, every number read by
+# fast_float, the output written by std::to_chars), so that the table shows how
+# far each reader and writer is from its limit.
+BOUNDS = {"fast_float", "QPainterPath", "QTransform", "QPen", "QFont", "QColor::fromRgb", "QBrush",
+          "Attributes", "std::to_chars", "QXmlStreamReader"}
+
 # (what, numerator, denominator, kind, limit). "faster": the numerator's speed
 # is at least limit times the denominator's. "growth" and "cost": the
 # numerator's time is at most limit times the denominator's. "counter": the
@@ -44,11 +51,25 @@ TARGETS = [
     ("merge of colliding vs ordinary blocks, 100,000", "Merge/Colliding/100000", "Merge/Blocks/100000", "cost", 1.3),
     ("GetColor \"#rrggbb\" vs QColor(QString)", "GetColor/Library/hex", "GetColor/QColor/hex", "faster", 0.5),
     ("GetColor rgb(...) vs literal QRegExp form", "GetColor/Library/rgb", "GetColor/Literal/rgb", "faster", 3.0),
+    ("transform reader vs literal, 1,000 items", "TransformRead/Library/1000items", "TransformRead/Literal/1000items", "faster", 15.0),
+    ("transform reader vs literal, 10,000 items", "TransformRead/Library/10000items", "TransformRead/Literal/10000items", "faster", 15.0),
+    ("transform reader vs literal, translate", "TransformRead/Library/translate", "TransformRead/Literal/translate", "faster", 3.0),
+    ("transform reader vs literal, matrix", "TransformRead/Library/matrix", "TransformRead/Literal/matrix", "faster", 3.0),
+    ("pen reader vs literal, one element", "PenRead/Library/element", "PenRead/Literal/element", "faster", 3.0),
+    ("font reader vs literal, one element", "FontRead/Library/element", "FontRead/Literal/element", "faster", 3.0),
+    ("document reader vs QtSvg load, 100 KB", "DocumentRead/Library/100KB", "DocumentRead/QtSvg/100KB", "faster", 2.0),
+    ("document reader vs QtSvg load, 1 MB", "DocumentRead/Library/1MB", "DocumentRead/QtSvg/1MB", "faster", 2.0),
+    ("document reader vs QtSvg load, 10 MB", "DocumentRead/Library/10MB", "DocumentRead/QtSvg/10MB", "faster", 2.0),
+    ("document reader vs QtSvg load, icons", "DocumentRead/Library/icons", "DocumentRead/QtSvg/icons", "faster", 2.0),
+    ("conformant path reader, bytes / its path, 1 MB", "PathRead/Conformant/1MB", "alloc_per_path", "counter", 1.2),
+    ("conformant path reader, bytes / its path, 10 MB", "PathRead/Conformant/10MB", "alloc_per_path", "counter", 1.2),
     ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
     ("computed style of an icon element vs dialect readers", "ComputedStyle/Library/icon", "ComputedStyle/Dialect/icon", "faster", 3.0),
 ] + [
     ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
-    # The patterns the readers match on; colours are scanned without one.
+    # The vocabulary's patterns on the threads' copies: GetSize matches on one,
+    # the literal forms on the others (the library scans colours, lengths and
+    # transforms without them).
     for pattern in ("length", "four numbers", "translate", "rotate", "scale", "matrix")
 ]
 
@@ -102,7 +123,8 @@ def time_text(ns):
 
 
 def reference_of(name):
-    parts = name.split("/")
+    # The case may hold "/" itself ("translates/1000items").
+    parts = name.split("/", 2)
     if len(parts) != 3:
         return None
     group, variant, case = parts
@@ -110,8 +132,9 @@ def reference_of(name):
     return None if variant == reference else "/".join((group, reference, case))
 
 
-GROUPS = ["PathRead", "PathWrite", "SvgReadPath", "TransformRead", "SvgReadTransform", "GetColor",
-          "BrushRead", "BrushWrite", "PenRead", "PenWrite", "Merge", "RegExpCopy", "ReadColor",
+GROUPS = ["DocumentRead", "PathRead", "PathWrite", "SvgReadPath", "TransformRead",
+          "SvgReadTransform", "GetColor", "BrushRead", "BrushWrite", "PenRead", "PenWrite",
+          "FontRead", "Merge", "RegExpCopy", "ReadColor",
           "ComputedStyle"]
 
 
@@ -140,6 +163,14 @@ def main(paths):
                  if reference else "")
         if "thread_copy_cost" in entry:
             ratio = "%6.2fx Shared, alternating in one run" % entry["thread_copy_cost"]
+        if name.split("/")[1:2] and name.split("/")[1] in BOUNDS:
+            ratio += " (bound)"
+        if "alloc_per_byte" in entry:
+            ratio += "  allocates %.2f B/byte" % entry["alloc_per_byte"]
+        if "alloc_per_char" in entry:
+            ratio += "  allocates %.2f B/char" % entry["alloc_per_char"]
+            if "alloc_per_path" in entry:
+                ratio += ", %.2fx its path" % entry["alloc_per_path"]
         print("%-40s %s %s  %s" % (name, figure(entry), time_text(entry["time_ns"]), ratio))
     for name, message in errors.items():
         print("%-40s failed: %s" % (name, message))

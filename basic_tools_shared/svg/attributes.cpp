@@ -1,3 +1,4 @@
+#include "attributes_p.h"
 #include "comsvgqt.h"
 #include "xmlattributes_p.h"
 
@@ -53,4 +54,29 @@ QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
         return COMSvgQt::Internal::EmptyXmlAttributes();
     }
     return result;
+}
+
+void COMSvgQt::Internal::FirstValues(const QXmlAttributes& attributes, const QString* const* names,
+                                     QString* values, int count)
+{
+    // Enough for every reader's list of names.
+    constexpr int MaxNames = 16;
+    Q_ASSERT(count <= MaxNames);
+    bool found[MaxNames] = {};
+    int left = count;
+    for (int i = 0; i < attributes.count() && left > 0; ++i) {
+        const QString name = attributes.qName(i);
+        for (int k = 0; k < count; ++k) {
+            if (!found[k] && name.size() == names[k]->size() && name == *names[k]) {
+                values[k] = attributes.value(i);
+                found[k] = true;
+                --left;
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        if (!found[k])
+            values[k] = QString();
+    }
 }

@@ -10,7 +10,6 @@
 
 using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
-using COMStringConversions::StrToReal;
 
 namespace {
 
@@ -24,44 +23,6 @@ int TruncatedComponent(double value)
     return -1;
 }
 
-// The characters a number of NumberPattern can hold: none of them is a
-// separator, a blank or the closing parenthesis.
-bool IsNumberCharacter(QChar c)
-{
-    return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('e') ||
-           c == QLatin1Char('E');
-}
-
-// Whether the run of number characters is a whole NumberPattern:
-// -?(?:\d+\.\d*|\d*\.\d+|\d+)(?:[eE]-?\d+)?
-bool IsNumber(QStringView run)
-{
-    qsizetype i = 0;
-    const qsizetype size = run.size();
-    if (i < size && run[i] == QLatin1Char('-'))
-        ++i;
-    qsizetype digits = 0;
-    for (; i < size && run[i].isDigit(); ++i)
-        ++digits;
-    if (i < size && run[i] == QLatin1Char('.')) {
-        for (++i; i < size && run[i].isDigit(); ++i)
-            ++digits;
-    }
-    if (digits == 0)
-        return false;
-    if (i < size && (run[i] == QLatin1Char('e') || run[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < size && run[i] == QLatin1Char('-'))
-            ++i;
-        const qsizetype exponentStart = i;
-        while (i < size && run[i].isDigit())
-            ++i;
-        if (i == exponentStart)
-            return false;
-    }
-    return i == size;
-}
-
 // RgbRegExp's exact match on the trimmed text, written out: "rgb", blanks,
 // "(", three numbers with separators between them, ")". A number ends where
 // the number characters end, since what may follow it (a blank, "," or ")")
@@ -72,44 +33,34 @@ bool IsNumber(QStringView run)
 // Fills the three components and returns true on a match.
 bool MatchRgb(QStringView text, int* components)
 {
-    const qsizetype size = text.size();
     if (!text.startsWith(Rgb))
         return false;
-    qsizetype i = Rgb.size();
-    while (i < size && text[i].isSpace())
-        ++i;
-    if (i == size || text[i] != QLatin1Char('('))
+    const QChar* p = text.data() + Rgb.size();
+    const QChar* const end = text.data() + text.size();
+    while (p < end && IsPatternBlank(*p))
+        ++p;
+    if (p == end || *p != QLatin1Char('('))
         return false;
-    ++i;
+    ++p;
     for (int n = 0; n < 3; ++n) {
-        if (n > 0) {
-            // (?:\s+,?\s*|,\s*): blanks, at most one comma, blanks; not empty.
-            const qsizetype start = i;
-            while (i < size && text[i].isSpace())
-                ++i;
-            if (i < size && text[i] == QLatin1Char(','))
-                ++i;
-            while (i < size && text[i].isSpace())
-                ++i;
-            if (i == start)
-                return false;
-        }
-        const qsizetype start = i;
-        while (i < size && IsNumberCharacter(text[i]))
-            ++i;
-        const QStringView number = text.mid(start, i - start);
+        if (n > 0 && !(p = SeparatorEnd(p, end)))
+            return false;
+        const QChar* const numberEnd = NumberRunEnd(p, end);
+        const QStringView number(p, numberEnd - p);
         if (!IsNumber(number))
             return false;
         components[n] = TruncatedComponent(ReadNumber(number));
+        p = numberEnd;
     }
-    return i + 1 == size && text[i] == QLatin1Char(')');
+    return p + 1 == end && *p == QLatin1Char(')');
 }
 
 } // namespace
 
 double COMSvgQt::Internal::Opacity(const QString& text)
 {
-    const double opacity = StrToReal(text);
+    // ReadNumber: StrToReal's value, bit for bit.
+    const double opacity = ReadNumber(text);
     return qIsNaN(opacity) ? 0.0 : opacity;
 }
 

@@ -14,24 +14,86 @@ namespace {
 // The exact factor of the unit; not 90 / 25.4.
 constexpr double MillimetreFactor = 3.543307;
 
+bool IsDigitAt(const QChar* p, const QChar* end)
+{
+    return p < end && IsPatternDigit(*p);
+}
+
+// Whether a match of NumberPattern starts at p: a digit, or "." and a digit,
+// after an optional "-".
+bool NumberStartsAt(const QChar* p, const QChar* end)
+{
+    if (p->unicode() == '-')
+        ++p;
+    return IsDigitAt(p, end) || (p < end && p->unicode() == '.' && IsDigitAt(p + 1, end));
+}
+
+// The end of the longest match of NumberPattern at p, where one starts.
+const QChar* NumberEnd(const QChar* p, const QChar* end)
+{
+    if (p->unicode() == '-')
+        ++p;
+    while (IsDigitAt(p, end))
+        ++p;
+    if (p < end && p->unicode() == '.') {
+        ++p;
+        while (IsDigitAt(p, end))
+            ++p;
+    }
+    if (p < end && (p->unicode() == 'e' || p->unicode() == 'E')) {
+        const QChar* exponent = p + 1;
+        if (exponent < end && exponent->unicode() == '-')
+            ++exponent;
+        if (IsDigitAt(exponent, end)) {
+            while (IsDigitAt(exponent, end))
+                ++exponent;
+            p = exponent;
+        }
+    }
+    return p;
+}
+
 } // namespace
 
+// LengthRegExp searched in the text, (number)\s*(px|pc|pt|mm|cm|in)?, by a
+// direct scan with the captures the search gives:
+//  - The search finds the first index at which the pattern matches, and the
+//    pattern matches wherever its number does, the rest being optional: the
+//    first index where NumberStartsAt.
+//  - The number there is the longest match of NumberPattern: "-" where it
+//    stands, then digits, a point and digits, each run taken whole (a shorter
+//    run is followed by a digit, which nothing in the pattern takes there),
+//    then the exponent where one with digits follows. A greedy match and a
+//    longest one both take it: the rest of the pattern cannot fail, and no
+//    shorter number is followed by anything the rest takes (no unit begins
+//    with a digit, ".", "e" or "E").
+//  - The unit capture is the unit right after the blanks that follow, since no
+//    unit begins with a blank; empty when none stands there.
+//  - \d and \s are QChar::isDigit and QChar::isSpace (IsPatternDigit), and the
+//    number reads as QString::toDouble of the capture (ReadNumber).
 double COMSvgQt::GetWidth(const QString& length)
 {
-    QRegExp& regExp = ThreadCopy<LengthRegExp>();
-    if (!isValid(regExp.indexIn(length, 0, QRegExp::CaretAtZero)))
+    const QChar* p = length.constData();
+    const QChar* const end = p + length.size();
+    while (p < end && !NumberStartsAt(p, end))
+        ++p;
+    if (p == end)
         return 0.0;
-    double value = regExp.cap(1).toDouble();
-    const QString unit = regExp.cap(2);
-    if (unit == UnitPc)
+    const QChar* const numberEnd = NumberEnd(p, end);
+    double value = ReadNumber(QStringView(p, numberEnd - p));
+    p = numberEnd;
+    while (p < end && IsPatternBlank(*p))
+        ++p;
+    const QStringView rest(p, end - p);
+    if (rest.startsWith(UnitPc))
         value *= 15.0;
-    else if (unit == UnitPt)
+    else if (rest.startsWith(UnitPt))
         value *= PixelsPerPoint;
-    else if (unit == UnitMm)
+    else if (rest.startsWith(UnitMm))
         value *= MillimetreFactor;
-    else if (unit == UnitCm)
+    else if (rest.startsWith(UnitCm))
         value = value * MillimetreFactor * 10.0;
-    else if (unit == UnitIn)
+    else if (rest.startsWith(UnitIn))
         value *= 90.0;
     return value;
 }

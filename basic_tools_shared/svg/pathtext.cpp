@@ -47,6 +47,34 @@ double COMSvgQt::Internal::ReadNumber(QStringView text)
     return value;
 }
 
+bool COMSvgQt::Internal::IsNumber(QStringView run)
+{
+    qsizetype i = 0;
+    const qsizetype size = run.size();
+    if (i < size && run[i] == QLatin1Char('-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < size && IsPatternDigit(run[i]); ++i)
+        ++digits;
+    if (i < size && run[i] == QLatin1Char('.')) {
+        for (++i; i < size && IsPatternDigit(run[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < size && (run[i] == QLatin1Char('e') || run[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < size && run[i] == QLatin1Char('-'))
+            ++i;
+        const qsizetype exponentStart = i;
+        while (i < size && IsPatternDigit(run[i]))
+            ++i;
+        if (i == exponentStart)
+            return false;
+    }
+    return i == size;
+}
+
 QPointF COMSvgQt::Internal::ReadPoint(QStringView text)
 {
     const QChar separator = Internal::PointSeparator.at(0);

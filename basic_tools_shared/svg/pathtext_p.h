@@ -1,5 +1,6 @@
 // Not part of the library's interface: point text, read from a part of a text
-// and appended to one, for the point and path conversions in svg/. Never
+// and appended to one, for the point and path conversions in svg/, and the
+// direct scans of the vocabulary's number and separator patterns. Never
 // installed, never exported.
 #ifndef BASIC_TOOLS_SHARED_SVG_PATHTEXT_P_H
 #define BASIC_TOOLS_SHARED_SVG_PATHTEXT_P_H
@@ -67,6 +68,56 @@ QPointF ReadPoint(QStringView text);
 
 // Appends "x,y" with two decimals each, the text of GetPoint(const QPointF&).
 void AppendPoint(QString* text, QPointF point);
+
+// QRegExp's \d and \s take one UTF-16 code unit and are exactly QChar::isDigit
+// and QChar::isSpace of it, on Qt 5 and on Qt 6 alike.
+inline bool IsPatternDigit(QChar c)
+{
+    return c.isDigit();
+}
+
+inline bool IsPatternBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+// The characters a match of NumberPattern can hold (\d, "-", ".", "e", "E").
+// None of them is a blank, a comma or a parenthesis, so a number of the
+// patterns, which is always followed by one of those or by nothing, is always
+// a whole run of these characters.
+inline bool IsNumberCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return IsPatternDigit(c) || u == '-' || u == '.' || u == 'e' || u == 'E';
+}
+
+// The end of the run of number characters that starts at p.
+inline const QChar* NumberRunEnd(const QChar* p, const QChar* end)
+{
+    while (p < end && IsNumberCharacter(*p))
+        ++p;
+    return p;
+}
+
+// Whether the whole run matches NumberPattern:
+// -?(?:\d+\.\d*|\d*\.\d+|\d+)(?:[eE]-?\d+)?
+bool IsNumber(QStringView run);
+
+// SeparatorPattern (?:\s+,?\s*|,\s*) at p, as a whole run of blanks and
+// commas, which it always is before a number: the end of the run when it is a
+// separator (not empty, at most one comma), nullptr otherwise.
+inline const QChar* SeparatorEnd(const QChar* p, const QChar* end)
+{
+    const QChar* const start = p;
+    int commas = 0;
+    for (; p < end; ++p) {
+        if (p->unicode() == ',')
+            ++commas;
+        else if (!IsPatternBlank(*p))
+            break;
+    }
+    return p > start && commas <= 1 ? p : nullptr;
+}
 
 } // namespace Internal
 } // namespace COMSvgQt

@@ -1,4 +1,6 @@
+#include "attributes_p.h"
 #include "comsvgqt.h"
+#include "pathtext_p.h"
 #include "values_p.h"
 #include "vocabulary_p.h"
 
@@ -10,7 +12,6 @@
 using namespace COMSvgQt::Internal;
 using COMStringConversions::IntToStr;
 using COMStringConversions::RealToStr;
-using COMStringConversions::StrToReal;
 
 namespace {
 
@@ -73,31 +74,32 @@ void COMSvgQt::GetPen(QPen* pen, const QXmlAttributes& attributes)
 {
     if (!pen)
         return;
+    enum { Color, Opacity, DashArray, DashOffset, Width, Cap, Join, MiterLimit, Count };
+    static const QString* const names[Count] = {
+        &Stroke,      &StrokeOpacity, &StrokeDashArray, &StrokeDashOffset,
+        &StrokeWidth, &StrokeLineCap, &StrokeLineJoin,  &StrokeMiterLimit};
+    QString values[Count];
+    Internal::FirstValues(attributes, names, values, Count);
+
     // Always replaced: an absent "stroke" gives the invalid colour.
-    QColor color = GetColor(attributes.value(Stroke));
-    const QString opacity = attributes.value(StrokeOpacity);
-    if (!opacity.isEmpty())
-        color.setAlphaF(Opacity(opacity));
+    QColor color = GetColor(values[Color]);
+    if (!values[Opacity].isEmpty())
+        color.setAlphaF(Internal::Opacity(values[Opacity]));
     pen->setColor(color);
 
-    const QString dashArray = attributes.value(StrokeDashArray);
-    if (!dashArray.isEmpty())
-        GetDashArray(pen, dashArray);
-    const QString dashOffset = attributes.value(StrokeDashOffset);
-    if (!dashOffset.isEmpty())
-        pen->setDashOffset(StrToReal(dashOffset));
-    const QString width = attributes.value(StrokeWidth);
-    if (!width.isEmpty())
-        pen->setWidthF(GetWidth(width));
-    const QString cap = attributes.value(StrokeLineCap);
-    if (!cap.isEmpty())
-        GetLineCap(pen, cap);
-    const QString join = attributes.value(StrokeLineJoin);
-    if (!join.isEmpty())
-        GetLineJoin(pen, join);
-    const QString miterLimit = attributes.value(StrokeMiterLimit);
-    if (!miterLimit.isEmpty())
-        pen->setMiterLimit(StrToReal(miterLimit));
+    // Numbers read with ReadNumber, which gives StrToReal's value bit for bit.
+    if (!values[DashArray].isEmpty())
+        GetDashArray(pen, values[DashArray]);
+    if (!values[DashOffset].isEmpty())
+        pen->setDashOffset(ReadNumber(values[DashOffset]));
+    if (!values[Width].isEmpty())
+        pen->setWidthF(GetWidth(values[Width]));
+    if (!values[Cap].isEmpty())
+        GetLineCap(pen, values[Cap]);
+    if (!values[Join].isEmpty())
+        GetLineJoin(pen, values[Join]);
+    if (!values[MiterLimit].isEmpty())
+        pen->setMiterLimit(ReadNumber(values[MiterLimit]));
 }
 
 void COMSvgQt::GetLineCap(QPen* pen, const QString& cap)
@@ -121,13 +123,20 @@ void COMSvgQt::GetDashArray(QPen* pen, const QString& dashArray)
     if (!pen)
         return;
     // Taken over unscaled: the numbers become multiples of the pen width, as
-    // QPen measures its dashes.
-    const QStringList pieces =
-        dashArray.split(ListSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    // QPen measures its dashes. The pieces of the split at every separator,
+    // empty ones kept, each read as StrToReal reads it (ReadNumber), without
+    // a string of its own.
+    const QChar separator = ListSeparator.at(0);
+    const QStringView text(dashArray);
     QVector<qreal> pattern;
-    pattern.reserve(pieces.size());
-    for (const QString& piece : pieces)
-        pattern.append(StrToReal(piece));
+    pattern.reserve(int(text.count(separator)) + 1);
+    for (qsizetype start = 0;;) {
+        const qsizetype stop = text.indexOf(separator, start);
+        pattern.append(ReadNumber(text.mid(start, (stop < 0 ? text.size() : stop) - start)));
+        if (stop < 0)
+            break;
+        start = stop + 1;
+    }
     pen->setDashPattern(pattern);
 }
 

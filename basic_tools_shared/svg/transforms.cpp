@@ -1,5 +1,5 @@
 #include "comsvgqt.h"
-#include "transforms_p.h"
+#include "pathtext_p.h"
 #include "vocabulary_p.h"
 #include "xmlattributes_p.h"
 #include "xmlbounds_p.h"
@@ -17,11 +17,6 @@
 
 using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
-using COMStringConversions::StrToReal;
-
-#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
-thread_local long long COMSvgQt::Internal::TransformSearchCount = 0;
-#endif
 
 namespace {
 
@@ -30,39 +25,107 @@ namespace {
 // documents are refused, at the depth where libxml2 stops by default.
 constexpr int MaxElementDepth = 256;
 
-// One kind of transform item: the thread's copy of its pattern, which keeps
-// the captures of the last match, and where that match starts.
-class ItemSearch
+// The literal reading searches the four patterns from a scan position,
+// applies the item found first and goes on from one past that item's start.
+// GetTransform matches the four forms at one index at a time, from 0 up, and
+// applies what matches there. Both give the same items, in the same order,
+// with the same numbers:
+//  1. A pattern matches at i only where its keyword starts at i, and the four
+//     keywords begin with four different letters: at most one item starts at
+//     an index, and the first candidate from a position is the first index
+//     from there at which an item matches. So the literal reading applies
+//     exactly the items that match at some index, in the order of the indices.
+//  2. The match at an index is the only one. After the keyword and its blanks
+//     come "(" and then only numbers (\d - . e E) and separators (\s ,), two
+//     sets without a common character, neither holding ")". A number is
+//     followed by a separator, by ")" or (matrix) by blanks and ")", so it is a
+//     whole run of number characters; a separator is followed by a number, so
+//     it is a whole run of blanks and commas; the match ends at the first ")".
+//     Whatever order QRegExp tries its alternatives in, a match it finds has
+//     these captures.
+//  3. No item starts inside a matched one: no later letter of a keyword begins
+//     a keyword there ("ranslate", "slate", "te", "tate", "trix", "rix" are
+//     none), and the rest of the item holds none of m, t, r, s. So the reader
+//     goes on after the item's ")".
+//  4. \d and \s are QChar::isDigit and QChar::isSpace (IsPatternDigit).
+//  5. A capture is read with StrToReal, QString::toDouble: ReadNumber gives its
+//     value bit for bit. An absent rotation centre is two empty captures,
+//     which read as 0.
+// Linear: an attempt that fails reads its keyword's letters, then only blanks,
+// "(", number and separator characters and the one that stops it. By 3 no
+// other attempt reads these but as its first letter.
+
+// The numbers between the parentheses of an item, p just after "(": `count` of
+// them, or for a rotation one or three, joined by separators; blanks after "("
+// and before ")" where the item takes them (matrix). Returns the number read
+// (0 when the text does not fit) and sets *next to the character after ")".
+int ReadArguments(const QChar* p, const QChar* end, int count, bool blanksInside, double* values,
+                  const QChar** next)
 {
-public:
-    explicit ItemSearch(QRegExp& pattern) : m_regExp(pattern) {}
-
-    // Where the pattern first matches at or after the position, -1 for never.
-    // A match still ahead of the position is the one a new search would find,
-    // and a pattern not found once is not found further on: searching only
-    // when the position has passed the last match keeps the reader linear.
-    int nextFrom(const QString& text, int position)
-    {
-        if (!m_searched || (isValid(m_candidate) && m_candidate < position)) {
-#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
-            ++COMSvgQt::Internal::TransformSearchCount;
-#endif
-            m_candidate = m_regExp.indexIn(text, position, QRegExp::CaretAtZero);
-            m_searched = true;
+    if (blanksInside) {
+        while (p < end && IsPatternBlank(*p))
+            ++p;
+    }
+    for (int n = 0;;) {
+        const QChar* const numberEnd = NumberRunEnd(p, end);
+        const QStringView number(p, numberEnd - p);
+        if (!IsNumber(number))
+            return 0;
+        values[n++] = ReadNumber(number);
+        p = numberEnd;
+        const QChar* afterBlanks = p;
+        if (blanksInside) {
+            while (afterBlanks < end && IsPatternBlank(*afterBlanks))
+                ++afterBlanks;
         }
-        return m_candidate;
+        if (afterBlanks < end && *afterBlanks == QLatin1Char(')')) {
+            *next = afterBlanks + 1;
+            // A rotation has an angle, or an angle and a centre.
+            return n == count || (count == 3 && !blanksInside && n == 1) ? n : 0;
+        }
+        if (n == count || !(p = SeparatorEnd(p, end)))
+            return 0;
     }
+}
 
-    double number(int capture) const
-    {
-        return StrToReal(m_regExp.cap(capture));
+enum class Item { None, Matrix, Translate, Rotate, Scale };
+
+// The item whose pattern matches at p, its numbers and where it ends.
+Item MatchItem(const QChar* p, const QChar* end, double* values, int* count, const QChar** next)
+{
+    Item item = Item::None;
+    const QString* keyword = nullptr;
+    switch (p->unicode()) {
+    case 'm':
+        item = Item::Matrix;
+        keyword = &Matrix;
+        break;
+    case 't':
+        item = Item::Translate;
+        keyword = &Translate;
+        break;
+    case 'r':
+        item = Item::Rotate;
+        keyword = &Rotate;
+        break;
+    case 's':
+        item = Item::Scale;
+        keyword = &Scale;
+        break;
+    default:
+        return Item::None;
     }
-
-private:
-    QRegExp& m_regExp;
-    int m_candidate = -1;
-    bool m_searched = false;
-};
+    if (!QStringView(p, end - p).startsWith(*keyword))
+        return Item::None;
+    p += keyword->size();
+    while (p < end && IsPatternBlank(*p))
+        ++p;
+    if (p == end || *p != QLatin1Char('('))
+        return Item::None;
+    const int wanted = item == Item::Matrix ? 6 : item == Item::Rotate ? 3 : 2;
+    *count = ReadArguments(p + 1, end, wanted, item == Item::Matrix, values, next);
+    return *count > 0 ? item : Item::None;
+}
 
 // One pass of the stream reader over the whole text: the qualified names of
 // the first "g" below the root, in written order, or nothing when the text is
@@ -110,55 +173,40 @@ void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attribu
     if (text.isEmpty())
         return;
 
-    // In the order the kinds are searched; no two items start at one index,
-    // since the four keywords begin with four different letters.
-    enum Kind { MatrixItem, TranslateItem, RotateItem, ScaleItem, KindCount };
-    ItemSearch searches[KindCount] = {
-        ItemSearch(ThreadCopy<MatrixRegExp>()), ItemSearch(ThreadCopy<TranslateRegExp>()),
-        ItemSearch(ThreadCopy<RotateRegExp>()), ItemSearch(ThreadCopy<ScaleRegExp>())};
-
     // Each item acts inside the system set up by the items before it: X
     // becomes X * result, which is how QTransform's translate, rotate and scale
     // compose.
     QTransform result;
-    int position = 0;
-    for (;;) {
-        int first = -1;
-        int kind = KindCount;
-        for (int k = 0; k < KindCount; ++k) {
-            const int candidate = searches[k].nextFrom(text, position);
-            if (isValid(candidate) && (!isValid(first) || candidate < first)) {
-                first = candidate;
-                kind = k;
-            }
-        }
-        if (!isValid(first))
-            break;
-
-        const ItemSearch& item = searches[kind];
-        switch (kind) {
-        case MatrixItem:
-            result = QTransform(item.number(1), item.number(2), item.number(3), item.number(4),
-                                item.number(5), item.number(6)) *
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    while (p < end) {
+        double values[6];
+        int count = 0;
+        const QChar* next = nullptr;
+        switch (MatchItem(p, end, values, &count, &next)) {
+        case Item::None:
+            ++p;
+            continue;
+        case Item::Matrix:
+            result = QTransform(values[0], values[1], values[2], values[3], values[4], values[5]) *
                      result;
             break;
-        case TranslateItem:
-            result.translate(item.number(1), item.number(2));
+        case Item::Translate:
+            result.translate(values[0], values[1]);
             break;
-        case RotateItem: {
-            // Without a centre the two captures are empty and read as 0.
-            const double centerX = item.number(2);
-            const double centerY = item.number(3);
+        case Item::Rotate: {
+            const double centerX = count == 3 ? values[1] : 0.0;
+            const double centerY = count == 3 ? values[2] : 0.0;
             result.translate(centerX, centerY);
-            result.rotate(item.number(1));
+            result.rotate(values[0]);
             result.translate(-centerX, -centerY);
             break;
         }
-        case ScaleItem:
-            result.scale(item.number(1), item.number(2));
+        case Item::Scale:
+            result.scale(values[0], values[1]);
             break;
         }
-        position = first + 1;
+        p = next;
     }
     *transform = result;
 }

@@ -1,10 +1,7 @@
-// Links the library's internal archive, whose test hook counts the reader's
-// pattern searches.
 #include "literaltransform.h"
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
-#include <basic_tools_shared/svg/transforms_p.h>
 
 #include <QDomDocument>
 #include <QRandomGenerator>
@@ -12,6 +9,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace COMSvgQt;
@@ -28,13 +26,6 @@ QTransform read(const QString& text)
     QTransform transform;
     GetTransform(&transform, transformAttributes(text));
     return transform;
-}
-
-long long searchesToRead(const QString& text)
-{
-    const long long before = Internal::TransformSearchCount;
-    read(text);
-    return Internal::TransformSearchCount - before;
 }
 
 QString components(const QTransform& t)
@@ -150,6 +141,120 @@ private:
     QRandomGenerator m_random;
 };
 
+// Equal bit for bit, component by component: -0 is not 0, NaN is NaN.
+bool sameBits(const QTransform& a, const QTransform& b)
+{
+    const double x[] = {a.m11(), a.m12(), a.m13(), a.m21(), a.m22(),
+                        a.m23(), a.m31(), a.m32(), a.m33()};
+    const double y[] = {b.m11(), b.m12(), b.m13(), b.m21(), b.m22(),
+                        b.m23(), b.m31(), b.m32(), b.m33()};
+    return std::memcmp(x, y, sizeof(x)) == 0;
+}
+
+QString escaped(const QString& text)
+{
+    QString result;
+    for (const QChar c : text)
+        result += c.unicode() >= 0x20 && c.unicode() < 0x7f
+                      ? QString(c)
+                      : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    return result;
+}
+
+template <typename T, int N>
+const T& pick(QRandomGenerator* random, const T (&choices)[N])
+{
+    return choices[random->bounded(N)];
+}
+
+// Lists at the edges of the patterns: blanks QChar::isSpace knows beside
+// characters that only look blank, digits of other scripts, exponents with
+// and without their digits, signs, doubled commas, keywords cut short or in
+// capitals, parentheses missing or doubled.
+QString oddList(QRandomGenerator* random)
+{
+    static const char16_t* const blanks[] = {
+        u"",       u"",       u"",       u" ",      u"  ",     u"\t",     u"\n",
+        u"\r\n",   u"\v",     u"\f",     u"\u00a0", u"\u0085", u"\u1680", u"\u2003",
+        u"\u2028", u"\u2029", u"\u202f", u"\u3000", u"\u200b", u"\ufeff", u"\u180e"};
+    static const char16_t* const separators[] = {u",",  u" ",  u", ",      u" ,",      u" , ",
+                                                 u",,", u"",   u"\u00a0,", u",\u3000", u";",
+                                                 u"\t", u"\n", u"\u200b",  u", ,",     u"\u2003"};
+    static const char16_t* const numbers[] = {u"0",
+                                              u"1",
+                                              u"-1",
+                                              u"12.5",
+                                              u".5",
+                                              u"-.5",
+                                              u"5.",
+                                              u"-5.",
+                                              u"1e2",
+                                              u"1E-2",
+                                              u"2.5e1",
+                                              u"1.e3",
+                                              u".5e-1",
+                                              u"1e",
+                                              u"1e-",
+                                              u"1e+2",
+                                              u"+1",
+                                              u"--1",
+                                              u"-",
+                                              u".",
+                                              u"1.2.3",
+                                              u"1e2e3",
+                                              u"1-2",
+                                              u"e5",
+                                              u"\u0661",
+                                              u"\uff11",
+                                              u"\u0663.\u0665",
+                                              u"1\u0660",
+                                              u"\u0966e\u0967",
+                                              u"1e999",
+                                              u"-1e999",
+                                              u"1e-999",
+                                              u"nan",
+                                              u"inf",
+                                              u"0x10",
+                                              u"1%",
+                                              u"00.00",
+                                              u"-0",
+                                              u"123456789012345",
+                                              u"1234567890123456",
+                                              u"0.000000000000001",
+                                              u"4.9e-324"};
+    static const char16_t* const keywords[] = {
+        u"matrix",    u"translate",  u"rotate",  u"scale",  u"matrix",
+        u"translate", u"rotate",     u"scale",   u"Matrix", u"TRANSLATE",
+        u"translat",  u"rotat",      u"scal",    u"matri",  u"skewX",
+        u"mmatrix",   u"ttranslate", u"rrotate", u"sscale", u"translatetranslate",
+        u""};
+    static const char16_t* const opens[] = {u"(", u"(", u"(", u"((", u"", u")", u"\uff08"};
+    static const char16_t* const closes[] = {u")", u")", u")", u"", u"))", u"(", u"\uff09"};
+    static const char16_t* const between[] = {u"",  u" ", u",", u" , ", u"x", u"\u00a0",
+                                              u"(", u")", u"e", u"1",   u"m", u"-"};
+    QString text;
+    const int items = random->bounded(1, 6);
+    for (int i = 0; i < items; ++i) {
+        text += QString::fromUtf16(pick(random, keywords));
+        text += QString::fromUtf16(pick(random, blanks));
+        text += QString::fromUtf16(pick(random, opens));
+        text += QString::fromUtf16(pick(random, blanks));
+        // Counts around those the forms take: 1, 2, 3 and 6.
+        static const int counts[] = {0, 1, 1, 2, 2, 2, 3, 3, 3, 4, 5, 6, 6, 6, 6, 7};
+        const int count = pick(random, counts);
+        for (int n = 0; n < count; ++n) {
+            if (n > 0)
+                text += QString::fromUtf16(pick(random, separators));
+            text += random->bounded(3) == 0 ? QString::number(random->bounded(-500, 500))
+                                            : QString::fromUtf16(pick(random, numbers));
+        }
+        text += QString::fromUtf16(pick(random, blanks));
+        text += QString::fromUtf16(pick(random, closes));
+        text += QString::fromUtf16(pick(random, between));
+    }
+    return text;
+}
+
 // The group attributes as plain Qt calls.
 QList<QPair<QString, QString>> literalGroupAttributes(const QString& document)
 {
@@ -197,7 +302,8 @@ private slots:
     void targetKept();
     void noItemGivesIdentity();
     void sameAsLiteralReader();
-    void searchesGrowLinearly();
+    void sameAsLiteralReaderOnOddText();
+    void sameAsLiteralReaderForEveryCharacter();
     void write_data();
     void write();
     void writeThenRead();
@@ -343,21 +449,44 @@ void TestTransforms::sameAsLiteralReader()
     }
 }
 
-void TestTransforms::searchesGrowLinearly()
+void TestTransforms::sameAsLiteralReaderOnOddText()
 {
-    // Each kind is searched once at the start, then once more after each of
-    // its items: never again from every position, as the literal reader does.
-    const QString item = QStringLiteral("translate(1,2) ");
-    QCOMPARE(searchesToRead(item), 4 + 1);
-    QCOMPARE(searchesToRead(item.repeated(10000)), 4 + 10000);
+    // Items with huge, tiny or NaN factors make QTransform warn; expected here.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QRandomGenerator random(27);
+    for (int i = 0; i < 50000; ++i) {
+        const QString text = oddList(&random);
+        if (!sameBits(read(text), literalTransform(text))) {
+            qInstallMessageHandler(previous);
+            QFAIL(qPrintable(QStringLiteral("'%1' gives %2 instead of %3")
+                                 .arg(escaped(text), components(read(text)),
+                                      components(literalTransform(text)))));
+        }
+    }
+    qInstallMessageHandler(previous);
+}
 
-    const QString mixed =
-        QStringLiteral("matrix(1 0 0 1 1 1) rotate(1) scale(1,1) rotate(1 2 3) translate(1,1) ");
-    QCOMPARE(searchesToRead(mixed.repeated(2000)), 4 + 5 * 2000);
-
-    // A long text without an item: one search per kind.
-    QCOMPARE(searchesToRead(QStringLiteral("translate(1) rotate(").repeated(20000)), 4);
-    QCOMPARE(searchesToRead(QString(200000, QLatin1Char('x'))), 4);
+// Every UTF-16 code unit in each place of the forms: before a keyword,
+// between it and "(", after "(", in a number, an exponent and a separator,
+// before ")" and between two items. The scan must take a blank and a digit
+// exactly where \s and \d do.
+void TestTransforms::sameAsLiteralReaderForEveryCharacter()
+{
+    const char16_t* const places[] = {u"translate%1(1,2)",      u"translate(1%12)",
+                                      u"translate(1,%12)",      u"rotate(1 2e%1 3)",
+                                      u"matrix(%11 2 3 4 5 6)", u"matrix(1 2 3 4 5 6%1)",
+                                      u"%1matrix(1 2 3 4 5 6)", u"scale(1,2)%1rotate(9)"};
+    for (const char16_t* place : places) {
+        for (int code = 1; code <= 0xffff; ++code) {
+            const QString text = QString::fromUtf16(place).arg(QChar(char16_t(code)));
+            if (!sameBits(read(text), literalTransform(text)))
+                QFAIL(qPrintable(QStringLiteral("U+%1 in '%2' gives %3 instead of %4")
+                                     .arg(code, 4, 16, QLatin1Char('0'))
+                                     .arg(QString::fromUtf16(place), components(read(text)),
+                                          components(literalTransform(text)))));
+        }
+    }
 }
 
 void TestTransforms::write_data()

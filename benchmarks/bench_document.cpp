@@ -1,0 +1,655 @@
+// Whole documents: generated drawings shaped like real files (nested groups
+// with transforms, paths with relative commands and arcs, style attributes,
+// gradients by url(); 100 KB, 1 MB, 10 MB) and a sample of real icons, read
+// through the conformant readers and the cascade over QXmlStreamReader into
+// Qt objects (every element's path, pen, brush, opacity and transform),
+// against QSvgRenderer::load and librsvg's rsvg_handle_new_from_data of the
+// same bytes. The counting allocator reports the bytes each allocates per
+// byte of the document.
+#include "countingallocator.h"
+
+#include <basic_tools_shared/svg/read/svgread.h>
+#include <basic_tools_shared/svg/read/svgreadgeometry.h>
+#include <basic_tools_shared/svg/read/svgreadpresentation.h>
+#include <basic_tools_shared/svg/read/svgreadstyle.h>
+
+#include <QBrush>
+#include <QDir>
+#include <QFile>
+#include <QGradient>
+#include <QHash>
+#include <QPainterPath>
+#include <QPen>
+#include <QSvgRenderer>
+#include <QTransform>
+#include <QXmlStreamReader>
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+// glib's headers name a member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <librsvg/rsvg.h>
+#pragma pop_macro("signals")
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The library's reading: one pass of QXmlStreamReader, the cascade down the
+// element stack, every shape's geometry and paint as Qt objects.
+
+struct Drawn
+{
+    QPainterPath path;
+    QPen pen;
+    QBrush brush;
+    double opacity = 1;
+    QTransform transform; // user space to the document's
+};
+
+struct Frame
+{
+    COMSvgRead::ComputedStyle style;
+    QTransform transform;
+    double opacity = 1;
+};
+
+// Without namespace processing, as QtSvg reads: names are qualified names.
+QStringView attribute(const QXmlStreamAttributes& attributes, QLatin1String name)
+{
+    for (const QXmlStreamAttribute& a : attributes) {
+        if (a.qualifiedName() == name)
+            return QStringView(a.value());
+    }
+    return {};
+}
+
+// The xlink:href (or SVG 2's href) of a gradient, without "#".
+QStringView reference(const QXmlStreamAttributes& attributes)
+{
+    QStringView value = attribute(attributes, QLatin1String("xlink:href"));
+    if (value.isEmpty())
+        value = attribute(attributes, QLatin1String("href"));
+    return value.startsWith(QLatin1Char('#')) ? value.mid(1) : value;
+}
+
+double length(const QXmlStreamAttributes& attributes, QLatin1String name, double fallback,
+              const COMSvgRead::LengthContext& context)
+{
+    const QStringView text = attribute(attributes, name);
+    if (text.isEmpty())
+        return fallback;
+    return COMSvgRead::readLength(text, context).value_or(fallback);
+}
+
+class DocumentReader
+{
+public:
+    std::vector<Drawn> read(const QByteArray& document)
+    {
+        std::vector<Drawn> drawn;
+        QXmlStreamReader reader(document);
+        reader.setNamespaceProcessing(false);
+        std::vector<Frame> stack{Frame()};
+        bool inGradient = false;
+        const auto resolver = [this](const QString& url, double opacity) {
+            return brush(url, opacity);
+        };
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                if (reader.name() == QLatin1String("linearGradient") ||
+                    reader.name() == QLatin1String("radialGradient"))
+                    inGradient = false;
+                else if (isContainer(reader.name()))
+                    stack.pop_back();
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const auto name = reader.name();
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (name == QLatin1String("stop")) {
+                if (inGradient)
+                    addStop(attributes);
+                continue;
+            }
+            if (name == QLatin1String("linearGradient") ||
+                name == QLatin1String("radialGradient")) {
+                inGradient = addGradient(name == QLatin1String("linearGradient"), attributes);
+                continue;
+            }
+            const bool container = isContainer(name);
+            const bool shape = isShape(name);
+            if (!container && !shape) {
+                reader.skipCurrentElement();
+                continue;
+            }
+            const Frame& parent = stack.back();
+            Frame frame;
+            frame.style = COMSvgRead::computeStyle(attributes, parent.style);
+            frame.transform = frame.style.transform * parent.transform;
+            frame.opacity = parent.opacity * frame.style.opacity;
+            if (container) {
+                stack.push_back(frame);
+                continue;
+            }
+            Drawn element;
+            element.path = shapePath(name, attributes, frame.style);
+            element.path.setFillRule(frame.style.fillRule);
+            element.pen = frame.style.pen(resolver);
+            element.brush = frame.style.brush(resolver);
+            element.opacity = frame.opacity;
+            element.transform = frame.transform;
+            drawn.push_back(std::move(element));
+            reader.skipCurrentElement();
+        }
+        m_gradients.clear();
+        return drawn;
+    }
+
+private:
+    template <typename Name>
+    static bool isContainer(const Name& name)
+    {
+        return name == QLatin1String("svg") || name == QLatin1String("g") ||
+               name == QLatin1String("defs") || name == QLatin1String("a");
+    }
+
+    template <typename Name>
+    static bool isShape(const Name& name)
+    {
+        return name == QLatin1String("path") || name == QLatin1String("rect") ||
+               name == QLatin1String("circle") || name == QLatin1String("ellipse") ||
+               name == QLatin1String("line") || name == QLatin1String("polyline") ||
+               name == QLatin1String("polygon");
+    }
+
+    template <typename Name>
+    static QPainterPath shapePath(const Name& name, const QXmlStreamAttributes& attributes,
+                                  const COMSvgRead::ComputedStyle& style)
+    {
+        const COMSvgRead::LengthContext context{style.fontSize, 0, 100};
+        const auto get = [&](const char* attributeName, double fallback = 0) {
+            return length(attributes, QLatin1String(attributeName), fallback, context);
+        };
+        QPainterPath path;
+        if (name == QLatin1String("path")) {
+            path = COMSvgRead::readPathData(attribute(attributes, QLatin1String("d")));
+        } else if (name == QLatin1String("rect")) {
+            const QRectF rect(get("x"), get("y"), get("width"), get("height"));
+            double rx = get("rx", -1);
+            double ry = get("ry", -1);
+            if (rx < 0)
+                rx = ry;
+            if (ry < 0)
+                ry = rx;
+            if (rx > 0 && ry > 0)
+                path.addRoundedRect(rect, qMin(rx, rect.width() / 2), qMin(ry, rect.height() / 2));
+            else
+                path.addRect(rect);
+        } else if (name == QLatin1String("circle")) {
+            const double r = get("r");
+            path.addEllipse(QPointF(get("cx"), get("cy")), r, r);
+        } else if (name == QLatin1String("ellipse")) {
+            path.addEllipse(QPointF(get("cx"), get("cy")), get("rx"), get("ry"));
+        } else if (name == QLatin1String("line")) {
+            path.moveTo(get("x1"), get("y1"));
+            path.lineTo(get("x2"), get("y2"));
+        } else {
+            path.addPolygon(COMSvgRead::readPoints(attribute(attributes, QLatin1String("points"))));
+            if (name == QLatin1String("polygon"))
+                path.closeSubpath();
+        }
+        return path;
+    }
+
+    static double fraction(const QXmlStreamAttributes& attributes, const char* name,
+                           double fallback)
+    {
+        const QStringView text = attribute(attributes, QLatin1String(name));
+        if (text.isEmpty())
+            return fallback;
+        // objectBoundingBox numbers, or percentages of the box.
+        const COMSvgRead::LengthContext context{16, 0, 1};
+        return COMSvgRead::readLength(text, context).value_or(fallback);
+    }
+
+    // Starts the gradient the stops that follow belong to; false without an id.
+    bool addGradient(bool linear, const QXmlStreamAttributes& attributes)
+    {
+        m_current = attribute(attributes, QLatin1String("id")).toString();
+        if (m_current.isEmpty())
+            return false;
+        QGradient gradient;
+        if (linear) {
+            gradient =
+                QLinearGradient(fraction(attributes, "x1", 0), fraction(attributes, "y1", 0),
+                                fraction(attributes, "x2", 1), fraction(attributes, "y2", 0));
+        } else {
+            const double cx = fraction(attributes, "cx", 0.5);
+            const double cy = fraction(attributes, "cy", 0.5);
+            gradient = QRadialGradient(
+                QPointF(cx, cy), fraction(attributes, "r", 0.5),
+                QPointF(fraction(attributes, "fx", cx), fraction(attributes, "fy", cy)));
+        }
+        const bool userSpace = attribute(attributes, QLatin1String("gradientUnits")) ==
+                               QLatin1String("userSpaceOnUse");
+        gradient.setCoordinateMode(userSpace ? QGradient::LogicalMode
+                                             : QGradient::ObjectBoundingMode);
+        Gradient entry;
+        entry.gradient = gradient;
+        // A gradient without stops of its own takes those of the one it refers to.
+        const auto inherited = m_gradients.constFind(reference(attributes).toString());
+        if (inherited != m_gradients.constEnd())
+            entry.stops = inherited->stops;
+        entry.transform = COMSvgRead::readTransformList(
+            attribute(attributes, QLatin1String("gradientTransform")));
+        m_gradients.insert(m_current, entry);
+        return true;
+    }
+
+    void addStop(const QXmlStreamAttributes& attributes)
+    {
+        Gradient& entry = m_gradients[m_current];
+        QColor color = Qt::black;
+        double opacity = 1;
+        if (const auto c =
+                COMSvgRead::readColor(attribute(attributes, QLatin1String("stop-color"))))
+            color = *c;
+        if (const auto o =
+                COMSvgRead::readOpacity(attribute(attributes, QLatin1String("stop-opacity"))))
+            opacity = *o;
+        const QStringView style = attribute(attributes, QLatin1String("style"));
+        if (!style.isEmpty()) {
+            for (const COMSvgRead::StyleDeclaration& d : COMSvgRead::readStyleDeclarations(style)) {
+                if (d.name == QLatin1String("stop-color")) {
+                    if (const auto c = COMSvgRead::readColor(d.value))
+                        color = *c;
+                } else if (d.name == QLatin1String("stop-opacity")) {
+                    if (const auto o = COMSvgRead::readOpacity(d.value))
+                        opacity = *o;
+                }
+            }
+        }
+        color.setAlphaF(color.alphaF() * opacity);
+        if (!entry.ownStops) {
+            entry.stops.clear();
+            entry.ownStops = true;
+        }
+        // Offsets never decrease (SVG 2, gradient stops).
+        double offset = qBound(0.0, fraction(attributes, "offset", 0), 1.0);
+        if (!entry.stops.isEmpty())
+            offset = qMax(offset, entry.stops.last().first);
+        entry.stops.append({offset, color});
+    }
+
+    std::optional<QBrush> brush(const QString& url, double opacity) const
+    {
+        const auto found = m_gradients.constFind(url);
+        if (found == m_gradients.constEnd())
+            return std::nullopt;
+        QGradient gradient = found->gradient;
+        QGradientStops stops = found->stops;
+        for (QGradientStop& stop : stops)
+            stop.second.setAlphaF(stop.second.alphaF() * opacity);
+        gradient.setStops(stops);
+        QBrush result(gradient);
+        result.setTransform(found->transform);
+        return result;
+    }
+
+    struct Gradient
+    {
+        QGradient gradient;
+        QGradientStops stops;
+        bool ownStops = false;
+        QTransform transform;
+    };
+    QHash<QString, Gradient> m_gradients;
+    QString m_current; // the gradient being read, empty outside one
+};
+
+// ---------------------------------------------------------------------------
+// The peers.
+
+// The bound: QXmlStreamReader's pass over the document, every element's
+// attributes taken, as the library's reading and QtSvg's load both begin.
+int xmlPass(const QByteArray& document)
+{
+    QXmlStreamReader reader(document);
+    reader.setNamespaceProcessing(false);
+    int attributes = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            attributes += reader.attributes().size();
+    }
+    return attributes;
+}
+
+bool qtSvgLoad(const QByteArray& document)
+{
+    QSvgRenderer renderer;
+    return renderer.load(document);
+}
+
+bool librsvgLoad(const QByteArray& document)
+{
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(document.constData()), gsize(document.size()), &error);
+    if (error)
+        g_error_free(error);
+    if (!handle)
+        return false;
+    g_object_unref(handle);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Generated drawings, fixed seed.
+
+class DrawingGenerator
+{
+public:
+    explicit DrawingGenerator(std::uint64_t seed) : m_random(seed) {}
+
+    QByteArray document(int size)
+    {
+        QString text = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\" "
+            "viewBox=\"0 0 1000 1000\">\n<defs>\n");
+        for (int g = 0; g < GradientCount; ++g)
+            text += gradient(g);
+        text += QStringLiteral("</defs>\n");
+        while (text.size() < size)
+            text += group(0);
+        text += QStringLiteral("</svg>\n");
+        return text.toUtf8();
+    }
+
+private:
+    static constexpr int GradientCount = 24;
+
+    double uniform(double low, double high)
+    {
+        return low + (high - low) * (double(m_random() >> 11) / double(std::uint64_t(1) << 53));
+    }
+
+    int below(int n) { return int(m_random() % std::uint64_t(n)); }
+
+    QString number(double low, double high, int decimals = 2)
+    {
+        return QString::number(uniform(low, high), 'f', decimals);
+    }
+
+    QString color() { return QStringLiteral("#%1").arg(below(0x1000000), 6, 16, QLatin1Char('0')); }
+
+    QString paint()
+    {
+        switch (below(4)) {
+        case 0:
+            return QStringLiteral("url(#g%1)").arg(below(GradientCount));
+        case 1:
+            return QStringLiteral("none");
+        default:
+            return color();
+        }
+    }
+
+    QString gradient(int index)
+    {
+        QString text =
+            index % 2 ? QStringLiteral("<linearGradient id=\"g%1\" x1=\"0\" y1=\"0\" x2=\"%2\" "
+                                       "y2=\"1\">\n")
+                            .arg(index)
+                            .arg(number(0, 1))
+                      : QStringLiteral("<radialGradient id=\"g%1\" cx=\"50%%\" cy=\"50%%\" "
+                                       "r=\"%2\">\n")
+                            .arg(index)
+                            .arg(number(0.3, 0.8));
+        const int stops = 2 + below(3);
+        for (int s = 0; s < stops; ++s)
+            text += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\" stop-opacity=\"%3\"/>\n")
+                        .arg(double(s) / (stops - 1))
+                        .arg(color(), number(0.3, 1));
+        text += index % 2 ? QStringLiteral("</linearGradient>\n")
+                          : QStringLiteral("</radialGradient>\n");
+        return text;
+    }
+
+    QString transform()
+    {
+        switch (below(4)) {
+        case 0:
+            return QStringLiteral("translate(%1,%2)").arg(number(-200, 200), number(-200, 200));
+        case 1:
+            return QStringLiteral("translate(%1 %2) rotate(%3)")
+                .arg(number(-200, 200), number(-200, 200), number(-180, 180));
+        case 2:
+            return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
+                .arg(number(0.8, 1.2, 4), number(-0.2, 0.2, 4), number(-0.2, 0.2, 4),
+                     number(0.8, 1.2, 4), number(-100, 100), number(-100, 100));
+        default:
+            return QStringLiteral("scale(%1)").arg(number(0.5, 1.5));
+        }
+    }
+
+    // Presentation attributes and a style attribute, as editors write them.
+    QString style()
+    {
+        QString text;
+        if (below(2))
+            text += QStringLiteral(" fill=\"%1\"").arg(paint());
+        if (below(3) == 0)
+            text +=
+                QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\"").arg(color(), number(0.5, 4));
+        if (below(3) == 0) {
+            text += QStringLiteral(" style=\"fill:%1;fill-opacity:%2;stroke:%3;"
+                                   "stroke-linejoin:round;stroke-linecap:round\"")
+                        .arg(paint(), number(0.2, 1), paint());
+        }
+        if (below(6) == 0)
+            text += QStringLiteral(" opacity=\"%1\"").arg(number(0.3, 1));
+        if (below(8) == 0)
+            text += QStringLiteral(" stroke-dasharray=\"%1 %2\"").arg(number(1, 8), number(1, 8));
+        return text;
+    }
+
+    // Relative commands mostly, arcs among them, as exported icons hold.
+    QString pathData()
+    {
+        QString d = QStringLiteral("M%1 %2").arg(number(0, 1000), number(0, 1000));
+        const int segments = 4 + below(24);
+        for (int s = 0; s < segments; ++s) {
+            switch (below(9)) {
+            case 0:
+                d += QStringLiteral("l%1 %2").arg(number(-50, 50), number(-50, 50));
+                break;
+            case 1:
+                d += QStringLiteral("h%1v%2").arg(number(-50, 50), number(-50, 50));
+                break;
+            case 2:
+                d += QStringLiteral("c%1,%2 %3,%4 %5,%6")
+                         .arg(number(-50, 50), number(-50, 50), number(-50, 50), number(-50, 50),
+                              number(-50, 50), number(-50, 50));
+                break;
+            case 3:
+                d += QStringLiteral("s%1 %2 %3 %4")
+                         .arg(number(-50, 50), number(-50, 50), number(-50, 50), number(-50, 50));
+                break;
+            case 4:
+                d += QStringLiteral("q%1 %2 %3 %4")
+                         .arg(number(-50, 50), number(-50, 50), number(-50, 50), number(-50, 50));
+                break;
+            case 5:
+                d += QStringLiteral("a%1 %2 %3 %4 %5 %6 %7")
+                         .arg(number(1, 40), number(1, 40), number(0, 90, 0))
+                         .arg(below(2))
+                         .arg(below(2))
+                         .arg(number(-60, 60), number(-60, 60));
+                break;
+            case 6:
+                d += QStringLiteral("L%1,%2").arg(number(0, 1000), number(0, 1000));
+                break;
+            case 7:
+                d += QStringLiteral("t%1 %2").arg(number(-50, 50), number(-50, 50));
+                break;
+            default:
+                d += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+                         .arg(number(0, 1000), number(0, 1000), number(0, 1000), number(0, 1000),
+                              number(0, 1000), number(0, 1000));
+                break;
+            }
+        }
+        if (below(2))
+            d += QLatin1Char('z');
+        return d;
+    }
+
+    QString shape()
+    {
+        switch (below(8)) {
+        case 0:
+            return QStringLiteral(
+                       "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\"%6/>\n")
+                .arg(number(0, 900), number(0, 900), number(1, 100), number(1, 100), number(0, 5),
+                     style());
+        case 1:
+            return QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\"%4/>\n")
+                .arg(number(0, 1000), number(0, 1000), number(1, 50), style());
+        default:
+            return QStringLiteral("<path d=\"%1\"%2/>\n").arg(pathData(), style());
+        }
+    }
+
+    QString group(int depth)
+    {
+        QString text = QStringLiteral("<g transform=\"%1\"%2>\n").arg(transform(), style());
+        const int children = 1 + below(6);
+        for (int c = 0; c < children; ++c)
+            text += depth < 3 && below(3) == 0 ? group(depth + 1) : shape();
+        text += QStringLiteral("</g>\n");
+        return text;
+    }
+
+    std::mt19937_64 m_random;
+};
+
+// ---------------------------------------------------------------------------
+// Inputs, made and checked once.
+
+struct Input
+{
+    std::vector<QByteArray> documents;
+    qint64 bytes = 0;
+    std::string error;
+};
+
+QString iconFolder()
+{
+    return QStringLiteral(BTS_BENCHMARK_ICONS);
+}
+
+const Input& input(const std::string& name)
+{
+    static std::map<std::string, Input> inputs;
+    auto found = inputs.find(name);
+    if (found != inputs.end())
+        return found->second;
+    Input& in = inputs[name];
+    if (name == "icons") {
+        const QDir folder(iconFolder());
+        for (const QString& file : folder.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+            QFile f(folder.filePath(file));
+            if (f.open(QIODevice::ReadOnly))
+                in.documents.push_back(f.readAll());
+        }
+        if (in.documents.empty())
+            in.error = "no icons in " + iconFolder().toStdString();
+    } else {
+        const int size = name == "100KB" ? 100 * 1000 : name == "1MB" ? 1000 * 1000 : 10000 * 1000;
+        in.documents.push_back(DrawingGenerator(20261224u + unsigned(size)).document(size));
+    }
+    DocumentReader reader;
+    int gradients = 0;
+    for (const QByteArray& document : in.documents) {
+        in.bytes += document.size();
+        const std::vector<Drawn> drawn = reader.read(document);
+        if (in.error.empty() && drawn.empty())
+            in.error = "the library read no element";
+        for (const Drawn& element : drawn)
+            gradients += element.brush.gradient() != nullptr;
+        if (in.error.empty() && !qtSvgLoad(document))
+            in.error = "QSvgRenderer cannot load a document";
+        if (in.error.empty() && !librsvgLoad(document))
+            in.error = "librsvg cannot load a document";
+    }
+    // Every generated drawing and several icons fill with gradients by url().
+    if (in.error.empty() && gradients == 0)
+        in.error = "no gradient was found by its url()";
+    return in;
+}
+
+template <typename Read>
+void run(benchmark::State& state, const std::string& name, Read read)
+{
+    const Input& in = input(name);
+    if (!in.error.empty()) {
+        state.SkipWithError(in.error.c_str());
+        return;
+    }
+    const std::size_t allocated = CountingAllocator::bytesAllocatedBy([&] {
+        for (const QByteArray& document : in.documents)
+            read(document);
+    });
+    state.counters["alloc_per_byte"] = double(allocated) / double(in.bytes);
+    for (auto _ : state) {
+        for (const QByteArray& document : in.documents)
+            read(document);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * in.bytes);
+}
+
+[[maybe_unused]] const bool Registered = [] {
+    for (const std::string name : {"100KB", "1MB", "10MB", "icons"}) {
+        benchmark::RegisterBenchmark(("DocumentRead/Library/" + name).c_str(),
+                                     [name](benchmark::State& state) {
+                                         DocumentReader reader;
+                                         run(state, name, [&](const QByteArray& document) {
+                                             benchmark::DoNotOptimize(reader.read(document));
+                                         });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("DocumentRead/QtSvg/" + name).c_str(),
+                                     [name](benchmark::State& state) {
+                                         run(state, name, [](const QByteArray& document) {
+                                             benchmark::DoNotOptimize(qtSvgLoad(document));
+                                         });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("DocumentRead/QXmlStreamReader/" + name).c_str(),
+                                     [name](benchmark::State& state) {
+                                         run(state, name, [](const QByteArray& document) {
+                                             benchmark::DoNotOptimize(xmlPass(document));
+                                         });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("DocumentRead/librsvg/" + name).c_str(),
+                                     [name](benchmark::State& state) {
+                                         run(state, name, [](const QByteArray& document) {
+                                             benchmark::DoNotOptimize(librsvgLoad(document));
+                                         });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "countingallocator.h"
+
+#include <cerrno>
+#include <cstdint>
+
+// glibc's allocator under its own names: a program may define malloc and the
+// rest itself, and every library of the process then calls those; glibc's
+// free takes their blocks back.
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+extern "C" void* __libc_realloc(void* pointer, std::size_t size);
+extern "C" void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+namespace {
+
+// Constant-initialised, so usable from the first allocation of the process.
+thread_local std::size_t allocated = 0;
+
+} // namespace
+
+std::size_t CountingAllocator::allocatedBytes()
+{
+    return allocated;
+}
+
+extern "C" void* malloc(std::size_t size)
+{
+    allocated += size;
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(std::size_t count, std::size_t size)
+{
+    allocated += count * size;
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* pointer, std::size_t size)
+{
+    allocated += size;
+    return __libc_realloc(pointer, size);
+}
+
+extern "C" void* memalign(std::size_t alignment, std::size_t size)
+{
+    allocated += size;
+    return __libc_memalign(alignment, size);
+}
+
+extern "C" void* aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    return memalign(alignment, size);
+}
+
+extern "C" int posix_memalign(void** pointer, std::size_t alignment, std::size_t size)
+{
+    void* result = memalign(alignment, size);
+    if (!result)
+        return ENOMEM;
+    *pointer = result;
+    return 0;
+}
