@@ -25,7 +25,7 @@ class BASIC_TOOLS_SHARED_EXPORT COMProcessOutputFlusher : public QObject
     Q_OBJECT
 
 public:
-    COMProcessOutputFlusher(QProcess* process);
+    explicit COMProcessOutputFlusher(QProcess* process);
     ~COMProcessOutputFlusher() override;
 
     // Waits, with the thread's events processed, while the process is starting

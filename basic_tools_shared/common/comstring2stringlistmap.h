@@ -4,6 +4,7 @@
 #include <basic_tools_shared/basic_tools_shared_export.h>
 
 #include <QMap>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -43,5 +44,8 @@ public:
 private:
     QMap<QString, QStringList> m_map;
 };
+
+// Qt 5 needs the declaration to carry the map in a QVariant.
+Q_DECLARE_METATYPE(COMString2StringListMap)
 
 #endif // BASIC_TOOLS_SHARED_COMMON_COMSTRING2STRINGLISTMAP_H

@@ -1,5 +1,6 @@
 #include "comsvgqt.h"
 
+#include <QDebug>
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 
@@ -24,6 +25,31 @@ QString COMSvgQt::Attributes::value(const QString& name) const
 QStringList COMSvgQt::Attributes::keys() const
 {
     return m_values.keys();
+}
+
+bool COMSvgQt::Attributes::operator==(const Attributes& other) const
+{
+    return m_values == other.m_values;
+}
+
+bool COMSvgQt::Attributes::operator!=(const Attributes& other) const
+{
+    return !(*this == other);
+}
+
+QDebug COMSvgQt::operator<<(QDebug debug, const Attributes& attributes)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "COMSvgQt::Attributes(";
+    const QStringList names = attributes.keys();
+    for (int i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            debug << ", ";
+        debug.noquote() << names.at(i);
+        debug.quote() << '=' << attributes.value(names.at(i));
+    }
+    debug << ')';
+    return debug;
 }
 
 QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)

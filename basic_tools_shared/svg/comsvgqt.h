@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -14,6 +15,7 @@
 
 class QBrush;
 class QColor;
+class QDebug;
 class QDomNamedNodeMap;
 class QFont;
 class QPainterPath;
@@ -87,9 +89,17 @@ public:
     // All names in ascending order.
     QStringList keys() const;
 
+    // Equal when both hold the same names with the same values (exact
+    // comparison; a null and an empty value are equal, as QString has them).
+    bool operator==(const Attributes& other) const;
+    bool operator!=(const Attributes& other) const;
+
 private:
     QMap<QString, QString> m_values;
 };
+
+// Writes the pairs in name order: COMSvgQt::Attributes(fill="none", stroke="red").
+BASIC_TOOLS_SHARED_EXPORT QDebug operator<<(QDebug debug, const Attributes& attributes);
 
 // The attributes of a DOM element (QDomNode::attributes()) in the map's own
 // index order, each with its name and value and empty namespace URI and local
@@ -213,5 +223,8 @@ BASIC_TOOLS_SHARED_EXPORT void GetFontStyle(const QString& style, QFont* font);
 BASIC_TOOLS_SHARED_EXPORT QString GetFontSize(const QFont& font);
 
 } // namespace COMSvgQt
+
+// Qt 5 needs the declaration to carry the list in a QVariant.
+Q_DECLARE_METATYPE(COMSvgQt::Attributes)
 
 #endif // BASIC_TOOLS_SHARED_SVG_COMSVGQT_H

@@ -5,6 +5,21 @@
 
 using COMSvgQt::Attributes;
 
+namespace {
+
+// Name-value pairs appended in the order given.
+using Pairs = QList<QPair<QString, QString>>;
+
+Attributes Make(const Pairs& pairs)
+{
+    Attributes attributes;
+    for (const auto& pair : pairs)
+        attributes.append(pair.first, pair.second);
+    return attributes;
+}
+
+} // namespace
+
 class TestAttributes : public QObject
 {
     Q_OBJECT
@@ -16,6 +31,11 @@ private slots:
     void emptyCollection();
     void copiesAreIndependent();
     void selfAssignment();
+    void equality_data();
+    void equality();
+    void debugStream_data();
+    void debugStream();
+    void variant();
     void xmlAttributes();
     void xmlAttributesOfBareElement();
 };
@@ -88,6 +108,71 @@ void TestAttributes::selfAssignment()
     attributes = alias;
     QCOMPARE(attributes.keys(), QStringList{"x"});
     QCOMPARE(attributes.value("x"), QStringLiteral("1"));
+}
+
+void TestAttributes::equality_data()
+{
+    QTest::addColumn<Pairs>("left");
+    QTest::addColumn<Pairs>("right");
+    QTest::addColumn<bool>("equal");
+
+    QTest::newRow("both empty") << Pairs{} << Pairs{} << true;
+    QTest::newRow("append order") << Pairs{{"fill", "red"}, {"stroke", "blue"}}
+                                  << Pairs{{"stroke", "blue"}, {"fill", "red"}} << true;
+    QTest::newRow("replaced value")
+        << Pairs{{"fill", "blue"}, {"fill", "red"}} << Pairs{{"fill", "red"}} << true;
+    // QString compares a null and an empty text as equal.
+    QTest::newRow("null and empty value")
+        << Pairs{{"fill", QString()}} << Pairs{{"fill", ""}} << true;
+    QTest::newRow("other value") << Pairs{{"fill", "red"}} << Pairs{{"fill", "Red"}} << false;
+    QTest::newRow("other name") << Pairs{{"fill", "red"}} << Pairs{{"Fill", "red"}} << false;
+    QTest::newRow("one more") << Pairs{{"fill", "red"}} << Pairs{{"fill", "red"}, {"x", ""}}
+                              << false;
+    QTest::newRow("empty and one") << Pairs{} << Pairs{{"fill", ""}} << false;
+}
+
+void TestAttributes::equality()
+{
+    QFETCH(Pairs, left);
+    QFETCH(Pairs, right);
+    QFETCH(bool, equal);
+    const Attributes a = Make(left);
+    const Attributes b = Make(right);
+    QCOMPARE(a == b, equal);
+    QCOMPARE(b == a, equal);
+    QCOMPARE(a != b, !equal);
+    QCOMPARE(b != a, !equal);
+}
+
+void TestAttributes::debugStream_data()
+{
+    QTest::addColumn<Pairs>("pairs");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << Pairs{} << "COMSvgQt::Attributes() \"tail\" ";
+    QTest::newRow("name order") << Pairs{{"stroke", "red"}, {"fill", "none"}}
+                                << "COMSvgQt::Attributes(fill=\"none\", stroke=\"red\") \"tail\" ";
+    // Values are quoted and escaped as QDebug quotes any QString.
+    QTest::newRow("quote in value") << Pairs{{"font-family", "\"A\""}}
+                                    << "COMSvgQt::Attributes(font-family=\"\\\"A\\\"\") \"tail\" ";
+}
+
+void TestAttributes::debugStream()
+{
+    QFETCH(Pairs, pairs);
+    QFETCH(QString, text);
+    QString written;
+    // The stream's own spacing and quoting come back after the list.
+    QDebug(&written) << Make(pairs) << QStringLiteral("tail");
+    QCOMPARE(written, text);
+}
+
+void TestAttributes::variant()
+{
+    const Attributes attributes = Make({{"fill", "none"}, {"stroke", "#ff0000"}});
+    const QVariant variant = QVariant::fromValue(attributes);
+    QVERIFY(variant.canConvert<Attributes>());
+    QCOMPARE(variant.value<Attributes>(), attributes);
 }
 
 void TestAttributes::xmlAttributes()
