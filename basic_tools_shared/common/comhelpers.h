@@ -11,6 +11,7 @@ class QDateTime;
 class QImage;
 class QPixmap;
 class QRegExp;
+class QRegularExpression;
 class QTextStream;
 
 namespace COM {
@@ -55,5 +56,17 @@ BASIC_TOOLS_SHARED_EXPORT bool IsExactMatchInList(const QStringList& list, const
 // true here and false in IsExactMatchInList. The expression keeps the match
 // state of the last string tried.
 BASIC_TOOLS_SHARED_EXPORT bool IsMatchInList(const QStringList& list, const QRegExp& regExp);
+
+// The same two tests with a QRegularExpression: the exact match takes each
+// string whole (the pattern anchored at both ends, as QRegExp::exactMatch
+// does), the search looks from position 0. What does not carry over: a
+// QRegularExpression holds no match state, so nothing of the strings tried is
+// recorded, and QRegExp's wildcard and minimal modes have no counterpart
+// (QRegularExpression::wildcardToRegularExpression and lazy quantifiers serve
+// instead). An invalid expression matches nothing.
+BASIC_TOOLS_SHARED_EXPORT bool IsExactMatchInList(const QStringList& list,
+                                                  const QRegularExpression& expression);
+BASIC_TOOLS_SHARED_EXPORT bool IsMatchInList(const QStringList& list,
+                                             const QRegularExpression& expression);
 
 #endif // BASIC_TOOLS_SHARED_COMMON_COMHELPERS_H

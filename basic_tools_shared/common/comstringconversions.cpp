@@ -3,6 +3,7 @@
 #include "comstringconversions_p.h"
 
 #include <QRegExp>
+#include <QRegularExpression>
 
 #include <cstdint>
 #include <cstring>
@@ -92,4 +93,10 @@ bool isMatch(const QString& text, const QRegExp& expression)
 {
     // Searching a copy leaves the caller's captures as they were.
     return QRegExp(expression).indexIn(text, 0) != -1;
+}
+
+bool isMatch(const QString& text, const QRegularExpression& expression)
+{
+    // Matching an invalid expression would warn.
+    return expression.isValid() && expression.match(text).hasMatch();
 }

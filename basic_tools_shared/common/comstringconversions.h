@@ -6,6 +6,7 @@
 #include <QString>
 
 class QRegExp;
+class QRegularExpression;
 
 // Number text of every SVG writer and reader of the library.
 namespace COMStringConversions {
@@ -34,5 +35,8 @@ BASIC_TOOLS_SHARED_EXPORT bool isMatch(int position);
 // True when the expression is found anywhere in the text (a search, not an
 // exact match). The caller's expression keeps its captures.
 BASIC_TOOLS_SHARED_EXPORT bool isMatch(const QString& text, const QRegExp& expression);
+// The same search with a QRegularExpression, which keeps no captures of its
+// own; an invalid expression matches nothing.
+BASIC_TOOLS_SHARED_EXPORT bool isMatch(const QString& text, const QRegularExpression& expression);
 
 #endif // BASIC_TOOLS_SHARED_COMMON_COMSTRINGCONVERSIONS_H

@@ -52,6 +52,7 @@ QDebug COMSvgQt::operator<<(QDebug debug, const Attributes& attributes)
     return debug;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
 {
     QT_WARNING_PUSH
@@ -61,6 +62,17 @@ QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomNode item = attributes.item(i);
         result.append(item.nodeName(), QString(), QString(), item.nodeValue());
+    }
+    return result;
+}
+#endif
+
+COMSvgQt::Attributes COMSvgQt::GetAttributes(const QDomNamedNodeMap& attributes)
+{
+    Attributes result;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode item = attributes.item(i);
+        result.append(item.nodeName(), item.nodeValue());
     }
     return result;
 }

@@ -1,3 +1,4 @@
+#include "attributelookup_p.h"
 #include "comsvgqt.h"
 #include "pathtext_p.h"
 #include "vocabulary_p.h"
@@ -153,7 +154,24 @@ COMSvgQt::Attributes COMSvgQt::GetBrush(const QBrush& brush)
     return attributes;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetBrush(QBrush* brush, const QXmlAttributes& attributes)
+{
+    Detail::ReadBrush(brush, Detail::AttributeLookup(attributes));
+}
+#endif
+
+void COMSvgQt::GetBrush(QBrush* brush, const Attributes& attributes)
+{
+    Detail::ReadBrush(brush, Detail::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetBrush(QBrush* brush, const QXmlStreamAttributes& attributes)
+{
+    Detail::ReadBrush(brush, Detail::AttributeLookup(attributes));
+}
+
+void COMSvgQt::Detail::ReadBrush(QBrush* brush, const AttributeLookup& attributes)
 {
     if (!brush)
         return;

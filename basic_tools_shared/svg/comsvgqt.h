@@ -11,7 +11,9 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 #include <QXmlAttributes>
+#endif
 
 class QBrush;
 class QColor;
@@ -21,6 +23,7 @@ class QFont;
 class QPainterPath;
 class QPen;
 class QTransform;
+class QXmlStreamAttributes;
 
 // Conversions between the text of SVG presentation attributes and Qt's
 // painting types. Readers take text or an element's attributes and either
@@ -101,10 +104,15 @@ private:
 // Writes the pairs in name order: COMSvgQt::Attributes(fill="none", stroke="red").
 BASIC_TOOLS_SHARED_EXPORT QDebug operator<<(QDebug debug, const Attributes& attributes);
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 // The attributes of a DOM element (QDomNode::attributes()) in the map's own
 // index order, each with its name and value and empty namespace URI and local
 // name.
 BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetXmlAttributes(const QDomNamedNodeMap& attributes);
+#endif
+// The attributes of a DOM element as the library's own list, each name with
+// its value (names are unique within an element).
+BASIC_TOOLS_SHARED_EXPORT Attributes GetAttributes(const QDomNamedNodeMap& attributes);
 
 // ---------------------------------------------------------------------------
 // Colours and brushes.
@@ -126,7 +134,13 @@ BASIC_TOOLS_SHARED_EXPORT Attributes GetBrush(const QBrush& brush);
 // transparent); a non-empty "fill-opacity" then replaces the alpha of the
 // brush colour; an opacity that is no number ("abc", "nan") reads as 0.
 // Absent attributes leave the brush as it was; a null brush does nothing.
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const QXmlAttributes& attributes);
+#endif
+// The same reading from the library's own list and from the attributes of a
+// QXmlStreamReader element (the first attribute of a qualified name counts).
+BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const Attributes& attributes);
+BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const QXmlStreamAttributes& attributes);
 
 // ---------------------------------------------------------------------------
 // Path data, in the library's own dialect: one command letter per segment,
@@ -165,13 +179,22 @@ BASIC_TOOLS_SHARED_EXPORT bool GetQuadPoint(const QPointF& start, const QPointF&
 // identity. The cost is linear in the length of the text. "rotate(30 10 20)"
 // gives a rotation of 30 degrees about (10, 20); "translate(10,0) rotate(90)"
 // maps (1, 0) onto (10, 1).
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
                                             const QXmlAttributes& attributes);
+#endif
+// The same reading from the library's own list and from the attributes of a
+// QXmlStreamReader element (the first attribute of a qualified name counts).
+BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform, const Attributes& attributes);
+BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
+                                            const QXmlStreamAttributes& attributes);
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 // The attributes of the first "g" element below the root of an SVG document,
 // as GetXmlAttributes gives them, ready for GetTransform; empty when there is
 // none, when the text is not well-formed XML, and when its elements nest more
 // than 256 deep (Qt's DOM parser would exhaust the stack).
 BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetTransformAttributes(const QString& document);
+#endif
 // One matrix item with two decimals: the identity gives
 // "matrix(1.00 0.00 0.00 1.00 0.00 0.00)".
 BASIC_TOOLS_SHARED_EXPORT QString GetTransform(const QTransform& transform);
@@ -186,7 +209,13 @@ BASIC_TOOLS_SHARED_EXPORT QString GetTransform(const QTransform& transform);
 // length; the dash offset and the miter limit are plain numbers, so "2px" reads
 // as 0. The pen style is never set apart from what a dash pattern implies.
 // "stroke" "#ff0000" with "stroke-opacity" "0.5" gives red at half alpha.
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 BASIC_TOOLS_SHARED_EXPORT void GetPen(QPen* pen, const QXmlAttributes& attributes);
+#endif
+// The same reading from the library's own list and from the attributes of a
+// QXmlStreamReader element (the first attribute of a qualified name counts).
+BASIC_TOOLS_SHARED_EXPORT void GetPen(QPen* pen, const Attributes& attributes);
+BASIC_TOOLS_SHARED_EXPORT void GetPen(QPen* pen, const QXmlStreamAttributes& attributes);
 // "square", "round", "butt", compared exactly; any other text leaves the cap.
 BASIC_TOOLS_SHARED_EXPORT void GetLineCap(QPen* pen, const QString& cap);
 // "bevel", "round", "miter" (Qt::MiterJoin), compared exactly; any other text
@@ -214,7 +243,13 @@ BASIC_TOOLS_SHARED_EXPORT Attributes GetPen(const QPen& pen);
 // "lighter" as QFont::Light and "bolder" as QFont::Black; numbers change
 // nothing) and "font-style"; absent attributes and unknown keywords change
 // nothing. "font-size" "12px" gives the point size 9.6.
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const QXmlAttributes& attributes);
+#endif
+// The same reading from the library's own list and from the attributes of a
+// QXmlStreamReader element (the first attribute of a qualified name counts).
+BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const Attributes& attributes);
+BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const QXmlStreamAttributes& attributes);
 // "normal", "italic", "oblique", compared exactly; any other text, the empty
 // text included, changes nothing.
 BASIC_TOOLS_SHARED_EXPORT void GetFontStyle(const QString& style, QFont* font);

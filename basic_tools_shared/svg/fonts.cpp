@@ -1,3 +1,4 @@
+#include "attributelookup_p.h"
 #include "comsvgqt.h"
 #include "vocabulary_p.h"
 
@@ -58,7 +59,24 @@ void SetStyle(QFont* font, const QString& text)
 
 } // namespace
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetFont(QFont* font, const QXmlAttributes& attributes)
+{
+    Detail::ReadFont(font, Detail::AttributeLookup(attributes));
+}
+#endif
+
+void COMSvgQt::GetFont(QFont* font, const Attributes& attributes)
+{
+    Detail::ReadFont(font, Detail::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetFont(QFont* font, const QXmlStreamAttributes& attributes)
+{
+    Detail::ReadFont(font, Detail::AttributeLookup(attributes));
+}
+
+void COMSvgQt::Detail::ReadFont(QFont* font, const AttributeLookup& attributes)
 {
     if (!font)
         return;

@@ -1,3 +1,4 @@
+#include "attributelookup_p.h"
 #include "comsvgqt.h"
 #include "vocabulary_p.h"
 
@@ -88,7 +89,24 @@ QString DashArrayText(const QVector<qreal>& pattern)
 
 } // namespace
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetPen(QPen* pen, const QXmlAttributes& attributes)
+{
+    Detail::ReadPen(pen, Detail::AttributeLookup(attributes));
+}
+#endif
+
+void COMSvgQt::GetPen(QPen* pen, const Attributes& attributes)
+{
+    Detail::ReadPen(pen, Detail::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetPen(QPen* pen, const QXmlStreamAttributes& attributes)
+{
+    Detail::ReadPen(pen, Detail::AttributeLookup(attributes));
+}
+
+void COMSvgQt::Detail::ReadPen(QPen* pen, const AttributeLookup& attributes)
 {
     if (!pen)
         return;

@@ -1,3 +1,4 @@
+#include "attributelookup_p.h"
 #include "comsvgqt.h"
 #include "vocabulary_p.h"
 
@@ -85,7 +86,24 @@ int ElementDepth(const QString& document)
 
 } // namespace
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attributes)
+{
+    Detail::ReadTransform(transform, Detail::AttributeLookup(attributes));
+}
+#endif
+
+void COMSvgQt::GetTransform(QTransform* transform, const Attributes& attributes)
+{
+    Detail::ReadTransform(transform, Detail::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetTransform(QTransform* transform, const QXmlStreamAttributes& attributes)
+{
+    Detail::ReadTransform(transform, Detail::AttributeLookup(attributes));
+}
+
+void COMSvgQt::Detail::ReadTransform(QTransform* transform, const AttributeLookup& attributes)
 {
     if (!transform)
         return;
@@ -146,6 +164,7 @@ void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attribu
     *transform = result;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
 {
     QT_WARNING_PUSH
@@ -166,6 +185,7 @@ QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
         return result;
     return GetXmlAttributes(groups.at(0).attributes());
 }
+#endif
 
 QString COMSvgQt::GetTransform(const QTransform& transform)
 {

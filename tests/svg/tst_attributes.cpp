@@ -38,6 +38,7 @@ private slots:
     void variant();
     void xmlAttributes();
     void xmlAttributesOfBareElement();
+    void domAttributes();
 };
 
 void TestAttributes::appendReplaces()
@@ -205,6 +206,23 @@ void TestAttributes::xmlAttributesOfBareElement()
         COMSvgQt::GetXmlAttributes(document.documentElement().firstChildElement().attributes());
     QCOMPARE(attributes.count(), 0);
     QVERIFY(attributes.value("x").isEmpty());
+}
+
+void TestAttributes::domAttributes()
+{
+    QDomDocument document;
+    QVERIFY(document.setContent(
+        QStringLiteral("<svg><rect x='1' y='' fill='red' xlink:href='#a'/><g/></svg>")));
+    const QDomElement rect = document.documentElement().firstChildElement();
+    const Attributes attributes = COMSvgQt::GetAttributes(rect.attributes());
+    QCOMPARE(attributes, Make({{"x", "1"}, {"y", ""}, {"fill", "red"}, {"xlink:href", "#a"}}));
+    // The same pairs as the QXmlAttributes form.
+    const QXmlAttributes xml = COMSvgQt::GetXmlAttributes(rect.attributes());
+    for (int i = 0; i < xml.count(); ++i)
+        QCOMPARE(attributes.value(xml.qName(i)), xml.value(i));
+
+    const QDomElement bare = rect.nextSiblingElement();
+    QCOMPARE(COMSvgQt::GetAttributes(bare.attributes()), Attributes());
 }
 
 QTEST_GUILESS_MAIN(TestAttributes)

@@ -161,22 +161,22 @@ void TestFonts::read()
         QTest::ignoreMessage(QtWarningMsg,
                              qPrintable(QString::fromLatin1(SizeRefused).arg(refusedSize)));
     QFont font = startFont();
-    GetFont(&font, xmlAttributes(attributes));
+    readFont(&font, attributes);
     QCOMPARE(describe(font), describe(expected));
 }
 
 void TestFonts::readIntoNull()
 {
-    const QXmlAttributes all = xmlAttributes({{"font-family", "Mono Three"},
-                                              {"font-size", "10px"},
-                                              {"font-weight", "bold"},
-                                              {"font-style", "italic"}});
-    GetFont(nullptr, all);
+    const Pairs all = {{"font-family", "Mono Three"},
+                       {"font-size", "10px"},
+                       {"font-weight", "bold"},
+                       {"font-style", "italic"}};
+    readFont(static_cast<QFont*>(nullptr), all);
     GetFontStyle(QStringLiteral("italic"), nullptr);
 
     // The same attributes do reach a font that is there.
     QFont font = startFont();
-    GetFont(&font, all);
+    readFont(&font, all);
     QCOMPARE(font.family(), QStringLiteral("Mono Three"));
     QCOMPARE(font.style(), QFont::StyleItalic);
 }
@@ -207,7 +207,7 @@ void TestFonts::style()
 
     // "font-style" goes by the same table.
     font = startFont();
-    GetFont(&font, xmlAttributes({{"font-style", text}}));
+    readFont(&font, {{"font-style", text}});
     QCOMPARE(describe(font), describe(fontStyled(style)));
 }
 
@@ -263,7 +263,7 @@ void TestFonts::sizeRoundTrip()
         }
         const QString text = GetFontSize(font);
         QFont back = startFont();
-        GetFont(&back, xmlAttributes({{"font-size", text}}));
+        readFont(&back, {{"font-size", text}});
         // Held in points now, whichever way it was held before.
         QVERIFY2(back.pixelSize() == -1, qPrintable(text));
         QVERIFY2(std::abs(back.pointSizeF() - expected) <= 1e-12 * expected, qPrintable(text));
@@ -271,5 +271,5 @@ void TestFonts::sizeRoundTrip()
     }
 }
 
-QTEST_MAIN(TestFonts)
+BTS_MAIN_EACH_LIST_FORM(TestFonts, QGuiApplication)
 #include "tst_fonts.moc"

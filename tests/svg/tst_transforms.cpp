@@ -22,15 +22,15 @@ extern thread_local long long TransformSearchCount;
 
 namespace {
 
-QXmlAttributes transformAttributes(const QString& text)
+Pairs transformAttributes(const QString& text)
 {
-    return xmlAttributes({{QStringLiteral("transform"), text}});
+    return {{QStringLiteral("transform"), text}};
 }
 
 QTransform read(const QString& text)
 {
     QTransform transform;
-    GetTransform(&transform, transformAttributes(text));
+    readTransform(&transform, transformAttributes(text));
     return transform;
 }
 
@@ -358,16 +358,13 @@ void TestTransforms::rotationKeepsItsCentre()
 void TestTransforms::targetKept()
 {
     const QTransform before = QTransform::fromTranslate(3, 4).rotate(10);
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    const QXmlAttributes none;
-    QT_WARNING_POP
     QTransform target = before;
-    GetTransform(&target, none);
+    readTransform(&target, Pairs{});
     QCOMPARE(target, before);
-    GetTransform(&target, transformAttributes(QString()));
+    readTransform(&target, transformAttributes(QString()));
     QCOMPARE(target, before);
-    GetTransform(nullptr, transformAttributes(QStringLiteral("translate(1,2)")));
+    readTransform(static_cast<QTransform*>(nullptr),
+                  transformAttributes(QStringLiteral("translate(1,2)")));
 }
 
 void TestTransforms::noItemGivesIdentity()
@@ -375,7 +372,7 @@ void TestTransforms::noItemGivesIdentity()
     for (const QString& text : {QStringLiteral("none"), QStringLiteral(" "),
                                 QStringLiteral("translate(5)"), QStringLiteral("rotate(")}) {
         QTransform target = QTransform::fromScale(2, 5);
-        GetTransform(&target, transformAttributes(text));
+        readTransform(&target, transformAttributes(text));
         QVERIFY2(target.isIdentity(), qPrintable(text));
     }
 }
@@ -565,5 +562,5 @@ void TestTransforms::groupAttributesSameAsDom()
     }
 }
 
-QTEST_GUILESS_MAIN(TestTransforms)
+BTS_MAIN_EACH_LIST_FORM(TestTransforms, QCoreApplication)
 #include "tst_transforms.moc"
