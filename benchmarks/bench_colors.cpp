@@ -1,9 +1,10 @@
 // GetColor on "#rrggbb", named colours and rgb(...) against QColor's string
 // constructor and the literal regular-expression form; the brush reader and
 // writer on one element's fill attributes.
-#include "vocabulary_p.h"
+#include "literalcolor.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QBrush>
 #include <QColor>
@@ -16,21 +17,6 @@
 using namespace COMSvgQt::Vocabulary;
 
 namespace {
-
-// Matches on the shared object and reads its captures back, as a reader that
-// serves one thread at a time would.
-QColor literalColor(const QString& text)
-{
-    if (text == None)
-        return QColor(Qt::transparent);
-    if (RgbRegExp.exactMatch(text.trimmed())) {
-        QColor color;
-        color.setRgb(int(RgbRegExp.cap(1).toDouble()), int(RgbRegExp.cap(2).toDouble()),
-                     int(RgbRegExp.cap(3).toDouble()), 255);
-        return color;
-    }
-    return QColor(text);
-}
 
 QStringList hexTexts()
 {

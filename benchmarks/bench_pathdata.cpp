@@ -2,12 +2,13 @@
 // the same generated text: QtSvg's loader, svgpp's parser, QSvgGenerator, plain
 // QString::number, the literal Qt-call forms, and two bounds (fast_float
 // parsing every number, building the QPainterPath from ready numbers).
+#include "literalpath.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegExp>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 
@@ -137,89 +138,8 @@ PathInput generate(int size)
 }
 
 // ---------------------------------------------------------------------------
-// The literal forms: the reader and writer written as the Qt calls that
-// describe them. The writer shares the library's quadratic test, which is
-// arithmetic on QLineF either way.
-
-QPointF literalPoint(const QString& text)
-{
-    const QStringList parts =
-        text.split(QStringLiteral(","), Qt::KeepEmptyParts, Qt::CaseSensitive);
-    return QPointF(parts.at(0).toDouble(), parts.size() > 1 ? parts.at(1).toDouble() : 0.0);
-}
-
-QPainterPath literalRead(const QString& data)
-{
-    QPainterPath path;
-    QRegExp commands(QStringLiteral("([MmZzLlHhVvCcSsQqTt])"), Qt::CaseSensitive, QRegExp::RegExp);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    QStringList pieces = commands.splitString(data, Qt::KeepEmptyParts);
-#else
-    QStringList pieces = data.split(commands, Qt::KeepEmptyParts);
-#endif
-    pieces.removeFirst();
-    QString letters;
-    for (int p = commands.indexIn(data, 0); p != -1; p = commands.indexIn(data, p + 1))
-        letters += data.at(p);
-    for (int k = 0; k < letters.size(); ++k) {
-        const QString letter = QString(letters.at(k)).toLower();
-        const QString& piece = pieces.at(k);
-        if (letter == QStringLiteral("m")) {
-            path.moveTo(literalPoint(piece));
-        } else if (letter == QStringLiteral("l")) {
-            path.lineTo(literalPoint(piece));
-        } else if (letter == QStringLiteral("c")) {
-            const QStringList parts =
-                piece.split(QStringLiteral(" "), Qt::KeepEmptyParts, Qt::CaseSensitive);
-            path.cubicTo(literalPoint(parts.value(0)), literalPoint(parts.value(1)),
-                         literalPoint(parts.value(2)));
-        } else if (letter == QStringLiteral("q")) {
-            const QStringList parts =
-                piece.split(QStringLiteral(" "), Qt::KeepEmptyParts, Qt::CaseSensitive);
-            path.quadTo(literalPoint(parts.value(0)), literalPoint(parts.value(1)));
-        }
-    }
-    return path;
-}
-
-QString literalPointText(const QPointF& point)
-{
-    return QString::number(point.x(), 'f', 2) + QStringLiteral(",") +
-           QString::number(point.y(), 'f', 2);
-}
-
-QString literalWrite(const QPainterPath& path)
-{
-    QStringList entries;
-    QPointF current(0, 0);
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element element = path.elementAt(i);
-        if (element.isMoveTo()) {
-            entries << QStringLiteral("M") + literalPointText(element);
-            current = element;
-        } else if (element.isLineTo()) {
-            entries << QStringLiteral("L") + literalPointText(element);
-            current = element;
-        } else if (element.isCurveTo()) {
-            const QPointF control1 = element;
-            const QPointF control2 = path.elementAt(i + 1);
-            const QPointF end = path.elementAt(i + 2);
-            i += 2;
-            QPointF quadPoint;
-            if (COMSvgQt::GetQuadPoint(current, end, control1, control2, &quadPoint))
-                entries << QStringLiteral("Q") +
-                               QStringList{literalPointText(quadPoint), literalPointText(end)}.join(
-                                   QStringLiteral(" "));
-            else
-                entries << QStringLiteral("C") + QStringList{literalPointText(control1),
-                                                             literalPointText(control2),
-                                                             literalPointText(end)}
-                                                     .join(QStringLiteral(" "));
-            current = end;
-        }
-    }
-    return entries.join(QStringLiteral(" "));
-}
+// The literal forms, the reader and writer written as the Qt calls that
+// describe them, are in literalpath.h.
 
 // ---------------------------------------------------------------------------
 // The peers.
@@ -376,7 +296,7 @@ const CheckedInput& input(int megabytes)
     double sum = 0;
     if (COMSvgQt::GetPath(in.text) != in.path)
         checked.error = "GetPath(text) differs from the path built from the numbers";
-    else if (literalRead(in.text) != in.path)
+    else if (literalPath(in.text) != in.path)
         checked.error = "the literal reader differs from the path built from the numbers";
     else if (svgppRead(in.latin1) != in.path)
         checked.error = "svgpp's path differs from the path built from the numbers";
@@ -384,7 +304,7 @@ const CheckedInput& input(int megabytes)
         checked.error = "QSvgRenderer cannot load the document";
     else if (fastFloatNumbers(in.latin1, &sum) != in.numberCount)
         checked.error = "fast_float did not find every number";
-    else if (written != literalWrite(in.path))
+    else if (written != literalPathText(in.path))
         checked.error = "GetPath(path) differs from the literal writer";
     else if (!sameToTwoDecimals(COMSvgQt::GetPath(written), in.path))
         checked.error = "GetPath(path) does not read back";
@@ -421,7 +341,7 @@ void registerSized(const std::string& name, bool writer, Body body)
     });
     registerSized("PathRead/Literal", false, [](benchmark::State& state, const PathInput& in) {
         for (auto _ : state)
-            benchmark::DoNotOptimize(literalRead(in.text));
+            benchmark::DoNotOptimize(literalPath(in.text));
     });
     registerSized("PathRead/QtSvg", false, [](benchmark::State& state, const PathInput& in) {
         for (auto _ : state)
@@ -446,7 +366,7 @@ void registerSized(const std::string& name, bool writer, Body body)
     });
     registerSized("PathWrite/Literal", true, [](benchmark::State& state, const PathInput& in) {
         for (auto _ : state)
-            benchmark::DoNotOptimize(literalWrite(in.path));
+            benchmark::DoNotOptimize(literalPathText(in.path));
     });
     registerSized("PathWrite/QSvgGenerator", true,
                   [](benchmark::State& state, const PathInput& in) {

@@ -1,7 +1,6 @@
 // The pen reader and writer on one element's eight stroke attributes.
-#include "vocabulary_p.h"
-
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QPen>
 

@@ -2,7 +2,7 @@
 // same match and captures on the shared object itself, on a fresh copy per
 // call, and on the thread's own copy that the readers match on (ThreadCopy);
 // then the thread's copy and the shared object alternately in one run.
-#include "vocabulary_p.h"
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QRegExp>
 #include <QStringList>

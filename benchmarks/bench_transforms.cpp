@@ -1,10 +1,11 @@
 // The transform reader on short lists, on long generated ones (1,000 and
 // 10,000 items, for the growth with size) and on long lists of one kind,
-// against the literal form: the four patterns searched again from each item,
-// on the shared objects.
-#include "vocabulary_p.h"
+// against the literal form (literaltransform.h): the four patterns searched
+// again from each item.
+#include "literaltransform.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QRandomGenerator>
 #include <QTransform>
@@ -19,43 +20,6 @@
 using namespace COMSvgQt::Vocabulary;
 
 namespace {
-
-QTransform literalTransform(const QString& text)
-{
-    QTransform result;
-    int position = 0;
-    for (;;) {
-        const int matrix = MatrixRegExp.indexIn(text, position, QRegExp::CaretAtZero);
-        const int translate = TranslateRegExp.indexIn(text, position, QRegExp::CaretAtZero);
-        const int rotate = RotateRegExp.indexIn(text, position, QRegExp::CaretAtZero);
-        const int scale = ScaleRegExp.indexIn(text, position, QRegExp::CaretAtZero);
-        int first = -1;
-        for (const int candidate : {matrix, translate, rotate, scale}) {
-            if (candidate != -1 && (first == -1 || candidate < first))
-                first = candidate;
-        }
-        if (first == -1)
-            break;
-        if (first == matrix) {
-            const QStringList n = MatrixRegExp.capturedTexts();
-            result = QTransform(n.at(1).toDouble(), n.at(2).toDouble(), n.at(3).toDouble(),
-                                n.at(4).toDouble(), n.at(5).toDouble(), n.at(6).toDouble()) *
-                     result;
-        } else if (first == translate) {
-            result.translate(TranslateRegExp.cap(1).toDouble(), TranslateRegExp.cap(2).toDouble());
-        } else if (first == rotate) {
-            const double cx = RotateRegExp.cap(2).toDouble();
-            const double cy = RotateRegExp.cap(3).toDouble();
-            result.translate(cx, cy);
-            result.rotate(RotateRegExp.cap(1).toDouble());
-            result.translate(-cx, -cy);
-        } else {
-            result.scale(ScaleRegExp.cap(1).toDouble(), ScaleRegExp.cap(2).toDouble());
-        }
-        position = first + 1;
-    }
-    return result;
-}
 
 QTransform libraryTransform(const QXmlAttributes& attributes)
 {

@@ -1,5 +1,6 @@
 #include "attributelookup_p.h"
 #include "comsvgqt.h"
+#include "transforms_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
@@ -14,16 +15,9 @@ using namespace COMSvgQt::Vocabulary;
 using COMStringConversions::RealToStr;
 using COMStringConversions::StrToReal;
 
-namespace COMSvgQt {
-namespace Internal {
-
-// Pattern searches the transform reader has made on this thread. Not declared
-// in any header: a test that compiles this source in counts with it, to show
-// that the reader's work grows linearly with the text.
-thread_local long long TransformSearchCount = 0;
-
-} // namespace Internal
-} // namespace COMSvgQt
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+thread_local long long COMSvgQt::Internal::TransformSearchCount = 0;
+#endif
 
 namespace {
 
@@ -46,14 +40,19 @@ public:
     int nextFrom(const QString& text, int position)
     {
         if (!m_searched || (isValid(m_candidate) && m_candidate < position)) {
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
             ++COMSvgQt::Internal::TransformSearchCount;
+#endif
             m_candidate = m_regExp.indexIn(text, position, QRegExp::CaretAtZero);
             m_searched = true;
         }
         return m_candidate;
     }
 
-    double number(int capture) const { return StrToReal(m_regExp.cap(capture)); }
+    double number(int capture) const
+    {
+        return StrToReal(m_regExp.cap(capture));
+    }
 
 private:
     QRegExp& m_regExp;

@@ -71,6 +71,8 @@ extern const QString FourNumbersPattern;
 // thread's copy (which shares the compiled engine), so captures never cross
 // threads.
 extern const QRegExp WhitespaceRegExp;
+// The rgb() form: the colour reader scans for it directly (MatchRgb in
+// colors.cpp) and tests compare the scan with this pattern's exact match.
 extern const QRegExp RgbRegExp;
 extern const QRegExp LengthRegExp;
 extern const QRegExp FourNumbersRegExp;

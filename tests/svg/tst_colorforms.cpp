@@ -1,42 +1,16 @@
 // The colour reader matches the rgb form by a direct scan; here it is
-// compared with the Qt calls it replaces: the assembled rgb pattern matched
-// on the trimmed text, the captures converted with toDouble.
+// compared with the Qt calls it replaces (literalcolor.h).
+#include "literalcolor.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <QColor>
 #include <QRandomGenerator>
-#include <QRegExp>
 #include <QtTest>
 
 using namespace COMSvgQt;
 
 namespace {
-
-const QString Number = QStringLiteral("(-?(?:\\d+\\.\\d*|\\d*\\.\\d+|\\d+)(?:[eE]-?\\d+)?)");
-const QString Separator = QStringLiteral("(?:\\s+,?\\s*|,\\s*)");
-
-int referenceComponent(const QString& capture)
-{
-    const double value = capture.toDouble();
-    return value > -1.0 && value < 256.0 ? int(value) : -1;
-}
-
-QColor referenceColor(const QString& text)
-{
-    static const QRegExp pattern(QStringLiteral("rgb\\s*\\(") + Number + Separator + Number +
-                                     Separator + Number + QStringLiteral("\\)"),
-                                 Qt::CaseSensitive, QRegExp::RegExp);
-    if (text == QStringLiteral("none"))
-        return QColor(Qt::transparent);
-    QRegExp regExp = pattern;
-    if (regExp.exactMatch(text.trimmed())) {
-        QColor color;
-        color.setRgb(referenceComponent(regExp.cap(1)), referenceComponent(regExp.cap(2)),
-                     referenceComponent(regExp.cap(3)), 255);
-        return color;
-    }
-    return QColor(text);
-}
 
 QString describe(const QColor& color)
 {
@@ -175,7 +149,7 @@ void TestColorForms::color_data()
 void TestColorForms::color()
 {
     QFETCH(QString, text);
-    QCOMPARE(describe(GetColor(text)), describe(referenceColor(text)));
+    QCOMPARE(describe(GetColor(text)), describe(literalColor(text)));
 }
 
 void TestColorForms::colorGenerated()
@@ -184,7 +158,7 @@ void TestColorForms::colorGenerated()
     for (int i = 0; i < 100000; ++i) {
         const QString text = colorText(&random);
         const QColor color = GetColor(text);
-        const QColor expected = referenceColor(text);
+        const QColor expected = literalColor(text);
         if (color != expected)
             QFAIL(qPrintable(QStringLiteral("'%1' gives %2 instead of %3")
                                  .arg(text, describe(color), describe(expected))));
@@ -203,7 +177,7 @@ void TestColorForms::everyCharacter()
         for (int code = 1; code <= 0xffff; ++code) {
             const QString text = QString::fromUtf16(place).arg(QChar(char16_t(code)));
             const QColor color = GetColor(text);
-            const QColor expected = referenceColor(text);
+            const QColor expected = literalColor(text);
             if (color != expected)
                 QFAIL(qPrintable(
                     QStringLiteral("U+%1 in '%2' gives %3 instead of %4")

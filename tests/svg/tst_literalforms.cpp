@@ -1,6 +1,7 @@
 // The number, point and path readers and the two-decimal writer work by direct
-// scans; here they are compared, bit for bit, with the Qt calls they replace,
-// which are kept below as the reference.
+// scans; here they are compared, bit for bit, with the Qt calls they replace
+// (literalpath.h).
+#include "literalpath.h"
 #include "randompath.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
@@ -8,7 +9,6 @@
 
 #include <QPainterPath>
 #include <QRandomGenerator>
-#include <QRegExp>
 #include <QtTest>
 
 #include <cmath>
@@ -18,97 +18,6 @@
 using namespace COMSvgQt;
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// The reference: the readers and the number writer as plain Qt calls.
-
-QString referenceRealToStr(double value)
-{
-    return QString::number(value, 'f', 2);
-}
-
-QPointF referencePoint(const QString& text)
-{
-    const QStringList parts = text.split(",", Qt::KeepEmptyParts, Qt::CaseSensitive);
-    const double y = parts.size() > 1 ? parts.at(1).toDouble() : 0.0;
-    return QPointF(parts.at(0).toDouble(), y);
-}
-
-QStringList splitAt(const QString& text, const QRegExp& regExp)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return regExp.splitString(text, Qt::KeepEmptyParts);
-#else
-    return text.split(regExp, Qt::KeepEmptyParts);
-#endif
-}
-
-QPainterPath referencePath(const QString& text)
-{
-    QPainterPath path;
-    const QRegExp letters("([MmZzLlHhVvCcSsQqTt])", Qt::CaseSensitive, QRegExp::RegExp);
-    QStringList pieces = splitAt(text, letters);
-    pieces.removeFirst();
-    QString commands;
-    QRegExp search = letters;
-    for (int p = search.indexIn(text, 0); p != -1; p = search.indexIn(text, p + 1))
-        commands += text.at(p);
-    for (int k = 0; k < commands.size(); ++k) {
-        const QString letter = commands.mid(k, 1).toLower();
-        const QString& piece = pieces.at(k);
-        if (letter == QString("M").toLower()) {
-            path.moveTo(referencePoint(piece));
-        } else if (letter == QString("L").toLower()) {
-            path.lineTo(referencePoint(piece));
-        } else if (letter == QString("C").toLower()) {
-            const QStringList parts = piece.split(" ", Qt::KeepEmptyParts, Qt::CaseSensitive);
-            if (parts.size() >= 3)
-                path.cubicTo(referencePoint(parts.at(0)), referencePoint(parts.at(1)),
-                             referencePoint(parts.at(2)));
-        } else if (letter == QString("Q").toLower()) {
-            const QStringList parts = piece.split(" ", Qt::KeepEmptyParts, Qt::CaseSensitive);
-            if (parts.size() >= 2)
-                path.quadTo(referencePoint(parts.at(0)), referencePoint(parts.at(1)));
-        }
-    }
-    return path;
-}
-
-QString referencePointText(const QPointF& point)
-{
-    return referenceRealToStr(point.x()) + "," + referenceRealToStr(point.y());
-}
-
-QString referencePathText(const QPainterPath& path)
-{
-    QStringList entries;
-    QPointF current(0, 0);
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
-        if (e.type == QPainterPath::MoveToElement) {
-            entries.append("M" + referencePointText(e));
-            current = e;
-        } else if (e.type == QPainterPath::LineToElement) {
-            entries.append("L" + referencePointText(e));
-            current = e;
-        } else if (e.type == QPainterPath::CurveToElement) {
-            const QPointF c1 = e;
-            const QPointF c2 = path.elementAt(i + 1);
-            const QPointF end = path.elementAt(i + 2);
-            i += 2;
-            QPointF q;
-            QStringList points;
-            if (GetQuadPoint(current, end, c1, c2, &q))
-                points << "Q" + referencePointText(q) << referencePointText(end);
-            else
-                points << "C" + referencePointText(c1) << referencePointText(c2)
-                       << referencePointText(end);
-            entries.append(points.join(" "));
-            current = end;
-        }
-    }
-    return entries.join(" ");
-}
 
 // ---------------------------------------------------------------------------
 // Comparison, bit for bit: -0.0 is not 0.0, and NaN is NaN.
@@ -385,7 +294,7 @@ void TestLiteralForms::realToStr()
     QFETCH(double, value);
     QFETCH(QString, text);
     // Both the literal form and the direct one, so that a change in Qt shows.
-    QCOMPARE(referenceRealToStr(value), text);
+    QCOMPARE(literalRealToStr(value), text);
     QCOMPARE(COMStringConversions::RealToStr(value), text);
 }
 
@@ -394,7 +303,7 @@ void TestLiteralForms::realToStrGenerated()
     QRandomGenerator random(20240601);
     for (int i = 0; i < 1000000; ++i) {
         const double value = anyDouble(&random);
-        const QString expected = referenceRealToStr(value);
+        const QString expected = literalRealToStr(value);
         if (COMStringConversions::RealToStr(value) != expected)
             QFAIL(qPrintable(bits(value) + " should give " + expected));
     }
@@ -450,7 +359,7 @@ void TestLiteralForms::numberAndPoint_data()
 void TestLiteralForms::numberAndPoint()
 {
     QFETCH(QString, text);
-    const QPointF expected = referencePoint(text);
+    const QPointF expected = literalPoint(text);
     const QPointF point = GetPoint(text);
     QVERIFY2(sameBits(point.x(), expected.x()), qPrintable(bits(point.x())));
     QVERIFY2(sameBits(point.y(), expected.y()), qPrintable(bits(point.y())));
@@ -472,7 +381,7 @@ void TestLiteralForms::numberAndPointGenerated()
             text = fifteenDigits(&random) + ',' + fifteenDigits(&random) + ' ';
             break;
         }
-        const QPointF expected = referencePoint(text);
+        const QPointF expected = literalPoint(text);
         const QPointF point = GetPoint(text);
         if (!samePoint(point, expected))
             QFAIL(qPrintable(QString("'%1' gives %2, %3 instead of %4, %5")
@@ -493,7 +402,7 @@ void TestLiteralForms::pathTextGenerated()
                 double y = anyDouble(&random);
                 return QPointF(qIsFinite(x) ? x : 0.125, qIsFinite(y) ? y : -0.005);
             });
-        const QString expected = referencePathText(path);
+        const QString expected = literalPathText(path);
         const QString text = GetPath(path);
         if (text != expected)
             QFAIL(qPrintable(show(text) + " should be " + show(expected)));
@@ -507,7 +416,7 @@ void TestLiteralForms::pathGenerated()
     QRandomGenerator random(27182);
     for (int i = 0; i < 50000; ++i) {
         const QString text = pathText(&random);
-        if (!samePath(GetPath(text), referencePath(text))) {
+        if (!samePath(GetPath(text), literalPath(text))) {
             qInstallMessageHandler(previous);
             QFAIL(qPrintable("differs on '" + text + "'"));
         }
@@ -520,7 +429,7 @@ void TestLiteralForms::pathOfWriterText()
     QRandomGenerator random(16180);
     for (int i = 0; i < 5000; ++i) {
         const QString text = GetPath(writtenPath(&random));
-        QVERIFY2(samePath(GetPath(text), referencePath(text)), qPrintable(show(text)));
+        QVERIFY2(samePath(GetPath(text), literalPath(text)), qPrintable(show(text)));
     }
 }
 
@@ -547,7 +456,7 @@ void TestLiteralForms::pathOfMutatedWriterText()
                 random.bounded(3) == 0 ? qMin(random.bounded(3), text.size() - at) : 0;
             text.replace(at, removed, QString::fromUtf16(pick(&random, changes)));
         }
-        if (!samePath(GetPath(text), referencePath(text))) {
+        if (!samePath(GetPath(text), literalPath(text))) {
             qInstallMessageHandler(previous);
             QFAIL(qPrintable("differs on '" + show(text) + "'"));
         }
@@ -563,7 +472,7 @@ void TestLiteralForms::pathOfLongText()
         text += pathText(&random);
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    const bool same = samePath(GetPath(text), referencePath(text));
+    const bool same = samePath(GetPath(text), literalPath(text));
     qInstallMessageHandler(previous);
     QVERIFY(same);
 }

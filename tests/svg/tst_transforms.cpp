@@ -1,9 +1,10 @@
-// The transform source is compiled into this test, with the private
-// vocabulary, so that the test can count the reader's pattern searches.
-#include "vocabulary_p.h"
+// Links the library's internal archive, whose test hook counts the reader's
+// pattern searches.
+#include "literaltransform.h"
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/transforms_p.h>
 
 #include <QDomDocument>
 #include <QRandomGenerator>
@@ -13,12 +14,6 @@
 #include <cmath>
 
 using namespace COMSvgQt;
-
-namespace COMSvgQt {
-namespace Internal {
-extern thread_local long long TransformSearchCount;
-} // namespace Internal
-} // namespace COMSvgQt
 
 namespace {
 
@@ -39,49 +34,6 @@ long long searchesToRead(const QString& text)
     const long long before = Internal::TransformSearchCount;
     read(text);
     return Internal::TransformSearchCount - before;
-}
-
-// The reader as plain Qt calls: all four patterns searched again from every
-// position, the captures read back from the objects that matched.
-QTransform literalRead(const QString& text)
-{
-    QRegExp matrix = Vocabulary::MatrixRegExp;
-    QRegExp translate = Vocabulary::TranslateRegExp;
-    QRegExp rotate = Vocabulary::RotateRegExp;
-    QRegExp scale = Vocabulary::ScaleRegExp;
-    QTransform result;
-    int position = 0;
-    for (;;) {
-        const int m = matrix.indexIn(text, position, QRegExp::CaretAtZero);
-        const int t = translate.indexIn(text, position, QRegExp::CaretAtZero);
-        const int r = rotate.indexIn(text, position, QRegExp::CaretAtZero);
-        const int s = scale.indexIn(text, position, QRegExp::CaretAtZero);
-        int first = -1;
-        for (const int candidate : {m, t, r, s}) {
-            if (candidate != -1 && (first == -1 || candidate < first))
-                first = candidate;
-        }
-        if (first == -1)
-            break;
-        if (first == m) {
-            const QStringList n = matrix.capturedTexts();
-            result = QTransform(n.at(1).toDouble(), n.at(2).toDouble(), n.at(3).toDouble(),
-                                n.at(4).toDouble(), n.at(5).toDouble(), n.at(6).toDouble()) *
-                     result;
-        } else if (first == t) {
-            result.translate(translate.cap(1).toDouble(), translate.cap(2).toDouble());
-        } else if (first == r) {
-            const double cx = rotate.captureCount() == 3 ? rotate.cap(2).toDouble() : 0.0;
-            const double cy = rotate.captureCount() == 3 ? rotate.cap(3).toDouble() : 0.0;
-            result.translate(cx, cy);
-            result.rotate(rotate.cap(1).toDouble());
-            result.translate(-cx, -cy);
-        } else {
-            result.scale(scale.cap(1).toDouble(), scale.cap(2).toDouble());
-        }
-        position = first + 1;
-    }
-    return result;
 }
 
 QString components(const QTransform& t)
@@ -382,7 +334,7 @@ void TestTransforms::sameAsLiteralReader()
     ListGenerator generator(20240611);
     for (int i = 0; i < 3000; ++i) {
         const QString text = generator.list(1 + i % 25);
-        QCOMPARE(components(read(text)), components(literalRead(text)));
+        QCOMPARE(components(read(text)), components(literalTransform(text)));
     }
 }
 

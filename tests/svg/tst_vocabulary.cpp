@@ -1,4 +1,4 @@
-#include "vocabulary_p.h"
+#include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QtTest>
 

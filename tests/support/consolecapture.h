@@ -2,8 +2,8 @@
 // string buffers while it lives, counting the flushes each stream asks for.
 // std::cerr's own flush after every output is turned off meanwhile, so that
 // only flushes the code asks for are counted.
-#ifndef BASIC_TOOLS_SHARED_TESTS_COMMON_CONSOLECAPTURE_H
-#define BASIC_TOOLS_SHARED_TESTS_COMMON_CONSOLECAPTURE_H
+#ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_CONSOLECAPTURE_H
+#define BASIC_TOOLS_SHARED_TESTS_SUPPORT_CONSOLECAPTURE_H
 
 #include <QByteArray>
 
@@ -57,4 +57,4 @@ private:
     std::ios::fmtflags m_oldErrorFlags;
 };
 
-#endif // BASIC_TOOLS_SHARED_TESTS_COMMON_CONSOLECAPTURE_H
+#endif // BASIC_TOOLS_SHARED_TESTS_SUPPORT_CONSOLECAPTURE_H

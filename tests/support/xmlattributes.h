@@ -1,7 +1,7 @@
 // Attribute lists for the readers' tests, built from name-value pairs, in
 // each of the three forms the readers take.
-#ifndef BASIC_TOOLS_SHARED_TESTS_SVG_XMLATTRIBUTES_H
-#define BASIC_TOOLS_SHARED_TESTS_SVG_XMLATTRIBUTES_H
+#ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H
+#define BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
@@ -137,4 +137,4 @@ void readFont(Target* font, const Pairs& pairs)
         return failures;                                                                           \
     }
 
-#endif // BASIC_TOOLS_SHARED_TESTS_SVG_XMLATTRIBUTES_H
+#endif // BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H

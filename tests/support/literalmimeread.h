@@ -1,8 +1,8 @@
 // Not part of the library: the string-list payload read with QDataStream's own
 // string reading, the reference that the library's reader is compared with in
 // tests and fuzzing.
-#ifndef BASIC_TOOLS_SHARED_TESTS_COMMON_LITERALMIMEREAD_H
-#define BASIC_TOOLS_SHARED_TESTS_COMMON_LITERALMIMEREAD_H
+#ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_LITERALMIMEREAD_H
+#define BASIC_TOOLS_SHARED_TESTS_SUPPORT_LITERALMIMEREAD_H
 
 #include <QByteArray>
 #include <QDataStream>
@@ -25,4 +25,4 @@ inline QStringList LiteralMimeRead(const QByteArray& payload)
     return list;
 }
 
-#endif // BASIC_TOOLS_SHARED_TESTS_COMMON_LITERALMIMEREAD_H
+#endif // BASIC_TOOLS_SHARED_TESTS_SUPPORT_LITERALMIMEREAD_H

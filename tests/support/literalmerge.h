@@ -1,8 +1,8 @@
 // Not part of the library: the merge of string-list maps written the plain way,
 // a scan of the entry's list per string, as the reference that the library's
 // merge is compared with in tests and benchmarks.
-#ifndef BASIC_TOOLS_SHARED_TESTS_COMMON_LITERALMERGE_H
-#define BASIC_TOOLS_SHARED_TESTS_COMMON_LITERALMERGE_H
+#ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_LITERALMERGE_H
+#define BASIC_TOOLS_SHARED_TESTS_SUPPORT_LITERALMERGE_H
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
@@ -27,4 +27,4 @@ inline QMap<QString, QStringList> literalMerge(QMap<QString, QStringList>& map,
     return map;
 }
 
-#endif // BASIC_TOOLS_SHARED_TESTS_COMMON_LITERALMERGE_H
+#endif // BASIC_TOOLS_SHARED_TESTS_SUPPORT_LITERALMERGE_H
