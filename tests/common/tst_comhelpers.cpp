@@ -180,7 +180,7 @@ void TestHelpers::sharedLibraryFileNameOfThisLibrary()
 {
     // The name the platform's linker gives this very library.
     const QString path = QStringLiteral(BTS_LIBRARY_DIR) + QLatin1Char('/') +
-                         getSharedLibraryFileName(QStringLiteral("basic_tools_shared"));
+                         getSharedLibraryFileName(QStringLiteral(BTS_LIBRARY_BASE_NAME));
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
 }
 
