@@ -69,6 +69,7 @@ QString getSharedLibraryFileName(const QString& baseName)
     return prefix + baseName + QLatin1Char('.') + extension;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 bool IsExactMatchInList(const QStringList& list, const QRegExp& regExp)
 {
     for (const QString& string : list) {
@@ -86,6 +87,7 @@ bool IsMatchInList(const QStringList& list, const QRegExp& regExp)
     }
     return false;
 }
+#endif
 
 bool IsExactMatchInList(const QStringList& list, const QRegularExpression& expression)
 {

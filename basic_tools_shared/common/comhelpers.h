@@ -47,6 +47,7 @@ BASIC_TOOLS_SHARED_EXPORT void SetUnicodeTextStream(QTextStream& stream);
 // on Windows, "libtools.dylib" on macOS and "libtools.so" elsewhere.
 BASIC_TOOLS_SHARED_EXPORT QString getSharedLibraryFileName(const QString& baseName);
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 // True at the first string that the expression matches entirely
 // (QRegExp::exactMatch); false for an empty list. The expression keeps the
 // match state of the last string tried.
@@ -56,6 +57,7 @@ BASIC_TOOLS_SHARED_EXPORT bool IsExactMatchInList(const QStringList& list, const
 // true here and false in IsExactMatchInList. The expression keeps the match
 // state of the last string tried.
 BASIC_TOOLS_SHARED_EXPORT bool IsMatchInList(const QStringList& list, const QRegExp& regExp);
+#endif
 
 // The same two tests with a QRegularExpression: the exact match takes each
 // string whole (the pattern anchored at both ends, as QRegExp::exactMatch

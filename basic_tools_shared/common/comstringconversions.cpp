@@ -89,11 +89,13 @@ bool isMatch(int position)
     return position != -1;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 bool isMatch(const QString& text, const QRegExp& expression)
 {
     // Searching a copy leaves the caller's captures as they were.
     return QRegExp(expression).indexIn(text, 0) != -1;
 }
+#endif
 
 bool isMatch(const QString& text, const QRegularExpression& expression)
 {

@@ -32,9 +32,11 @@ BASIC_TOOLS_SHARED_EXPORT QString IntToStr(int value);
 BASIC_TOOLS_SHARED_EXPORT bool isValid(int position);
 BASIC_TOOLS_SHARED_EXPORT bool isMatch(int position);
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 // True when the expression is found anywhere in the text (a search, not an
 // exact match). The caller's expression keeps its captures.
 BASIC_TOOLS_SHARED_EXPORT bool isMatch(const QString& text, const QRegExp& expression);
+#endif
 // The same search with a QRegularExpression, which keeps no captures of its
 // own; an invalid expression matches nothing.
 BASIC_TOOLS_SHARED_EXPORT bool isMatch(const QString& text, const QRegularExpression& expression);

@@ -21,10 +21,12 @@ thread_local long long COMSvgQt::Internal::TransformSearchCount = 0;
 
 namespace {
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 // Qt's DOM parser recurses once per element level (and takes time quadratic in
 // the depth), so a deeply nested text would overflow the stack. Deeper
 // documents are refused, at the depth where libxml2 stops by default.
 constexpr int MaxElementDepth = 256;
+#endif
 
 // One kind of transform item: the thread's copy of its pattern, which keeps
 // the captures of the last match, and where that match starts.
@@ -60,6 +62,7 @@ private:
     bool m_searched = false;
 };
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 // Nesting depth of the well-formed text's elements, or -1 when the text is not
 // well-formed XML. The stream reader is iterative: any depth is safe here.
 int ElementDepth(const QString& document)
@@ -82,6 +85,7 @@ int ElementDepth(const QString& document)
     }
     return reader.hasError() ? -1 : deepest;
 }
+#endif
 
 } // namespace
 
