@@ -12,6 +12,7 @@
 #include <basic_tools_shared/gui/guisvgiconloader.h>
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/read/svgread.h>
+#include <basic_tools_shared/svg/read/svgreadgeometry.h>
 #include <basic_tools_shared/version.h>
 
 #endif // BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H

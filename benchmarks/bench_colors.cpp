@@ -2,6 +2,7 @@
 // constructor and the literal regular-expression form; the brush reader and
 // writer on one element's fill attributes.
 #include "literalcolor.h"
+#include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/vocabulary_p.h>
@@ -14,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
@@ -69,13 +70,8 @@ void registerCalls(const std::string& name, const QStringList& texts, Call call)
 
 QXmlAttributes fillAttributes()
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    attributes.append(Fill, QString(), QString(), QStringLiteral("#336699"));
-    attributes.append(FillOpacity, QString(), QString(), QStringLiteral("0.50"));
-    return attributes;
+    return xmlAttributes(
+        {{Fill, QStringLiteral("#336699")}, {FillOpacity, QStringLiteral("0.50")}});
 }
 
 [[maybe_unused]] const bool Registered = [] {

@@ -1,4 +1,6 @@
 // The pen reader and writer on one element's eight stroke attributes.
+#include "xmlattributes.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/vocabulary_p.h>
 
@@ -7,29 +9,22 @@
 #include <benchmark/benchmark.h>
 #include <utility>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
 QXmlAttributes strokeAttributes()
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    const std::pair<const QString&, const char*> values[] = {
-        {Stroke, "#336699"},
-        {StrokeOpacity, "0.75"},
-        {StrokeWidth, "2.5"},
-        {StrokeLineCap, "round"},
-        {StrokeLineJoin, "bevel"},
-        {StrokeMiterLimit, "4.00"},
-        {StrokeDashArray, "5.00,3.00"},
-        {StrokeDashOffset, "1.00"},
-    };
-    for (const auto& value : values)
-        attributes.append(value.first, QString(), QString(), QString::fromLatin1(value.second));
-    return attributes;
+    return xmlAttributes({
+        {Stroke, QStringLiteral("#336699")},
+        {StrokeOpacity, QStringLiteral("0.75")},
+        {StrokeWidth, QStringLiteral("2.5")},
+        {StrokeLineCap, QStringLiteral("round")},
+        {StrokeLineJoin, QStringLiteral("bevel")},
+        {StrokeMiterLimit, QStringLiteral("4.00")},
+        {StrokeDashArray, QStringLiteral("5.00,3.00")},
+        {StrokeDashOffset, QStringLiteral("1.00")},
+    });
 }
 
 void penRead(benchmark::State& state)

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 

@@ -3,6 +3,7 @@
 // against the literal form (literaltransform.h): the four patterns searched
 // again from each item.
 #include "literaltransform.h"
+#include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/vocabulary_p.h>
@@ -17,7 +18,7 @@
 #include <map>
 #include <string>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
@@ -30,12 +31,7 @@ QTransform libraryTransform(const QXmlAttributes& attributes)
 
 QXmlAttributes transformAttributes(const QString& text)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
-    attributes.append(Transform, QString(), QString(), text);
-    return attributes;
+    return xmlAttributes({{Transform, text}});
 }
 
 bool near(const QTransform& a, const QTransform& b)

@@ -17,7 +17,7 @@ namespace {
 QBrush ReadBrush(const Attributes& attributes)
 {
     QBrush brush;
-    GetBrush(&brush, Fuzz::ToXml(attributes));
+    GetBrush(&brush, xmlAttributes(attributes));
     return brush;
 }
 

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     if (!QFile::exists(plugin)) {
         std::fprintf(stderr,
                      "fuzz_icons: Qt's SVG icon-engine plug-in %s is missing "
-                     "(Debian package libqt5svg5)\n",
-                     qPrintable(plugin));
+                     "(Debian package %s)\n",
+                     qPrintable(plugin), QT_VERSION_MAJOR == 6 ? "libqt6svg6" : "libqt5svg5");
         std::exit(1);
     }
     GUISvgIconLoader::getInstance().loadSvgIconEnginePlugin(plugin);

@@ -34,7 +34,7 @@ const QStringList& Names()
 QPen ReadPen(const Attributes& attributes)
 {
     QPen pen;
-    GetPen(&pen, Fuzz::ToXml(attributes));
+    GetPen(&pen, xmlAttributes(attributes));
     return pen;
 }
 
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString written = GetFontSize(font);
     if (!written.contains(QLatin1Char('e')) && !written.contains(QLatin1Char('n'))) {
         QFont back(QStringLiteral("DejaVu Sans"), 7);
-        GetFont(&back, Fuzz::OneAttribute(QStringLiteral("font-size"), written));
+        GetFont(&back, xmlAttributes({{QStringLiteral("font-size"), written}}));
         if (GetFontSize(back) != written)
             Fuzz::Fail("a written font size reads back",
                        written + QLatin1String(" -> ") + GetFontSize(back));

@@ -1,5 +1,7 @@
 #include "fuzz_support.h"
 
+#include <basic_tools_shared/svg/xmlattributes_p.h>
+
 #include <QtGlobal>
 
 #include <cstdio>
@@ -22,10 +24,7 @@ QString Fuzz::Text(const uint8_t* data, size_t size)
 
 QXmlAttributes Fuzz::AttributesFromLines(const QStringList& names, const QString& text)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes attributes;
-    QT_WARNING_POP
+    QXmlAttributes attributes = COMSvgQt::Internal::EmptyXmlAttributes();
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int k = 0; k < lines.size(); ++k) {
         const QString& line = lines.at(k);
@@ -39,27 +38,6 @@ QXmlAttributes Fuzz::AttributesFromLines(const QStringList& names, const QString
             attributes.append(line.left(equals), QString(), QString(), line.mid(equals + 1));
     }
     return attributes;
-}
-
-QXmlAttributes Fuzz::ToXml(const COMSvgQt::Attributes& attributes)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
-    for (const QString& name : attributes.keys())
-        result.append(name, QString(), QString(), attributes.value(name));
-    return result;
-}
-
-QXmlAttributes Fuzz::OneAttribute(const QString& name, const QString& value)
-{
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
-    result.append(name, QString(), QString(), value);
-    return result;
 }
 
 QString Fuzz::Describe(const COMSvgQt::Attributes& attributes)

@@ -3,6 +3,8 @@
 #ifndef BASIC_TOOLS_SHARED_FUZZ_FUZZ_SUPPORT_H
 #define BASIC_TOOLS_SHARED_FUZZ_FUZZ_SUPPORT_H
 
+#include "xmlattributes.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <QString>
@@ -24,12 +26,6 @@ QString Text(const uint8_t* data, size_t size);
 // the name out. Lines after those are "name=value" pairs appended as they
 // stand, so that unknown and repeated names occur too.
 QXmlAttributes AttributesFromLines(const QStringList& names, const QString& text);
-
-// The writer's list as the readers take it.
-QXmlAttributes ToXml(const COMSvgQt::Attributes& attributes);
-
-// A list of the one attribute.
-QXmlAttributes OneAttribute(const QString& name, const QString& value);
 
 // "name=value" entries joined by "; ", for comparing and for messages.
 QString Describe(const COMSvgQt::Attributes& attributes);

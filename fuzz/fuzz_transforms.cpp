@@ -40,7 +40,7 @@ void CheckWriteRead(const QTransform& transform)
     }
     const QString written = GetTransform(transform);
     QTransform back(2, 0, 0, 2, 7, 7);
-    GetTransform(&back, Fuzz::OneAttribute(QStringLiteral("transform"), written));
+    GetTransform(&back, xmlAttributes({{QStringLiteral("transform"), written}}));
     const double read[] = {back.m11(), back.m12(), back.m21(), back.m22(), back.dx(), back.dy()};
     for (int i = 0; i < 6; ++i) {
         const double expected = StrToReal(RealToStr(components[i]));
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A target the reader must replace whole, or keep for empty text.
     const QTransform before(3, 0, 0, 3, 1, 1);
     QTransform transform = before;
-    GetTransform(&transform, Fuzz::OneAttribute(QStringLiteral("transform"), text));
+    GetTransform(&transform, xmlAttributes({{QStringLiteral("transform"), text}}));
     if (text.isEmpty() && transform != before)
         Fuzz::Fail("empty transform text keeps the target", Describe(transform));
     CheckWriteRead(transform);

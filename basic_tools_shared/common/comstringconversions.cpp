@@ -13,7 +13,10 @@
 //
 // Below 2^53 a double is m * 2^-k with m < 2^53 and k >= 0, so m * 100 fits in
 // 64 bits and the hundredths round exactly. Ties go away from zero, as in
-// QString::number(value, 'f', 2): 0.125 gives "0.13".
+// QString::number(value, 'f', 2): 0.125 gives "0.13". Qt formats it with
+// qt_doubleToAscii, which calls double-conversion's DoubleToAscii in FIXED
+// mode (Debian's Qt 5 and Qt 6 link the system libdouble-conversion); that
+// rounds a remainder of exactly one half up in magnitude.
 QChar* COMStringConversions::Internal::FormatTwoDecimals(double value, QChar* end)
 {
     std::uint64_t bits = 0;
@@ -32,12 +35,14 @@ QChar* COMStringConversions::Internal::FormatTwoDecimals(double value, QChar* en
     std::uint64_t hundredths = 0;
     if (shift == 0) {
         hundredths = scaled;
-    } else if (shift < 64) {
+    } else if (shift < 64) { // A shift of 64 or more is undefined in C++.
         hundredths = scaled >> shift;
         const std::uint64_t rest = scaled & ((std::uint64_t(1) << shift) - 1);
         if (rest >= (std::uint64_t(1) << (shift - 1)))
             ++hundredths;
     }
+    // From 64 on the hundredths are 0: scaled < 2^53 * 100 < 2^60, so
+    // scaled / 2^shift < 2^-4, below the half that would round up.
     if (negative && hundredths == 0)
         return nullptr;
     QChar* p = end;

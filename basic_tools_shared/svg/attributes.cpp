@@ -1,4 +1,5 @@
 #include "comsvgqt.h"
+#include "xmlattributes_p.h"
 
 #include <QDebug>
 #include <QDomNamedNodeMap>
@@ -55,10 +56,7 @@ QDebug COMSvgQt::operator<<(QDebug debug, const Attributes& attributes)
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
+    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomNode item = attributes.item(i);
         result.append(item.nodeName(), QString(), QString(), item.nodeValue());

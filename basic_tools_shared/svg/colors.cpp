@@ -1,6 +1,7 @@
 #include "attributelookup_p.h"
 #include "comsvgqt.h"
 #include "pathtext_p.h"
+#include "values_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
@@ -8,10 +9,9 @@
 #include <QBrush>
 #include <QColor>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
 using COMStringConversions::StrToReal;
-using COMSvgQt::PathText::ReadNumber;
 
 namespace {
 
@@ -67,7 +67,10 @@ bool IsNumber(QStringView run)
 // "(", three numbers with separators between them, ")". A number ends where
 // the number characters end, since what may follow it (a blank, "," or ")")
 // is none of them; so every text has one reading, and it gives the captures
-// the pattern gives. Fills the three components and returns true on a match.
+// the pattern gives. QRegExp's \d is exactly QChar::isDigit and its \s exactly
+// QChar::isSpace, for every UTF-16 code unit (TestColorForms::everyCharacter
+// tries each one in each place), so the scan tests characters with those.
+// Fills the three components and returns true on a match.
 bool MatchRgb(QStringView text, int* components)
 {
     const qsizetype size = text.size();
@@ -103,15 +106,13 @@ bool MatchRgb(QStringView text, int* components)
     return i + 1 == size && text[i] == QLatin1Char(')');
 }
 
-// QColor clamps opacities outside 0 to 1 but converts NaN to an integer
-// unchecked; "nan" reads as 0 like any other text that is no opacity.
-double Opacity(const QString& text)
+} // namespace
+
+double COMSvgQt::Internal::Opacity(const QString& text)
 {
     const double opacity = StrToReal(text);
     return qIsNaN(opacity) ? 0.0 : opacity;
 }
-
-} // namespace
 
 QColor COMSvgQt::GetColor(const QString& color)
 {

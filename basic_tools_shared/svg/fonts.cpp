@@ -1,37 +1,23 @@
 #include "attributelookup_p.h"
 #include "comsvgqt.h"
+#include "values_p.h"
 #include "vocabulary_p.h"
 
 #include <QFont>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
-// One pixel is one user unit, 1.25 of them make a point.
-constexpr double PixelsPerPoint = 1.25;
-
-struct Weight
-{
-    const QString& text;
-    QFont::Weight weight;
-};
-
 // Fixed weights: "lighter" and "bolder" are not taken relative to the font.
-const Weight Weights[] = {
+const Keyword<QFont::Weight> Weights[] = {
     {Normal, QFont::Normal},
     {Bold, QFont::Bold},
     {Lighter, QFont::Light},
     {Bolder, QFont::Black},
 };
 
-struct Style
-{
-    const QString& text;
-    QFont::Style style;
-};
-
-const Style Styles[] = {
+const Keyword<QFont::Style> Styles[] = {
     {Normal, QFont::StyleNormal},
     {Italic, QFont::StyleItalic},
     {Oblique, QFont::StyleOblique},
@@ -39,22 +25,14 @@ const Style Styles[] = {
 
 void SetWeight(QFont* font, const QString& text)
 {
-    for (const Weight& entry : Weights) {
-        if (text == entry.text) {
-            font->setWeight(entry.weight);
-            return;
-        }
-    }
+    if (const auto weight = FindKeyword(Weights, text))
+        font->setWeight(*weight);
 }
 
 void SetStyle(QFont* font, const QString& text)
 {
-    for (const Style& entry : Styles) {
-        if (text == entry.text) {
-            font->setStyle(entry.style);
-            return;
-        }
-    }
+    if (const auto style = FindKeyword(Styles, text))
+        font->setStyle(*style);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "comsvgqt.h"
 #include "pathtext_p.h"
+#include "values_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
@@ -23,7 +24,7 @@ double COMSvgQt::GetWidth(const QString& length)
     if (unit == UnitPc)
         value *= 15.0;
     else if (unit == UnitPt)
-        value *= 1.25;
+        value *= PixelsPerPoint;
     else if (unit == UnitMm)
         value *= MillimetreFactor;
     else if (unit == UnitCm)
@@ -35,19 +36,19 @@ double COMSvgQt::GetWidth(const QString& length)
 
 double COMSvgQt::GetWidthPt(const QString& length)
 {
-    return GetWidth(length) / 1.25;
+    return GetWidth(length) / PixelsPerPoint;
 }
 
 QString COMSvgQt::GetPoint(const QPointF& point)
 {
     QString text;
-    PathText::AppendPoint(&text, point);
+    Internal::AppendPoint(&text, point);
     return text;
 }
 
 QPointF COMSvgQt::GetPoint(const QString& point)
 {
-    return PathText::ReadPoint(point);
+    return Internal::ReadPoint(point);
 }
 
 QList<QPointF> COMSvgQt::GetPoints(const QString& points)

@@ -13,10 +13,7 @@
 #include <sys/mman.h>
 #endif
 
-using namespace COMSvgQt::Vocabulary;
-using COMSvgQt::PathText::AppendPoint;
-using COMSvgQt::PathText::ReadPoint;
-using COMSvgQt::PathText::ScanNumber;
+using namespace COMSvgQt::Internal;
 
 namespace {
 
@@ -98,6 +95,32 @@ int PointCount(char16_t command)
     }
 }
 
+// The Qt call of a command that PointCount gives points for, on those points.
+// Lowercase letters read as absolute: the dialect has no relative moves.
+void AddCommand(QPainterPath* path, char16_t command, const QPointF* points)
+{
+    switch (command) {
+    case 'M':
+    case 'm':
+        path->moveTo(points[0]);
+        break;
+    case 'L':
+    case 'l':
+        path->lineTo(points[0]);
+        break;
+    case 'Q':
+    case 'q':
+        path->quadTo(points[0], points[1]);
+        break;
+    case 'C':
+    case 'c':
+        path->cubicTo(points[0], points[1], points[2]);
+        break;
+    default:
+        break;
+    }
+}
+
 // The capacity to reserve: the elements the command letters can give (a move,
 // a line: one; a curve: three), but no more than one per four characters, the
 // fewest a written point takes, so that a text of bare letters reserves little.
@@ -117,9 +140,21 @@ int ElementBound(const QString& text)
 
 // The piece after a command letter in the writer's own form: `count` points
 // "x,y" of plain numbers joined by the path separator, then at most one
-// separator and the next command letter or the end. Reads the points (the
-// values the general reading gives) and returns where the next command letter
-// is, or nullptr for any other piece.
+// separator and the next command letter or the end. Reads the points and
+// returns where the next command letter is, or nullptr for any other piece.
+//
+// Where it returns a position, the general reading (NextCommandLetter, then
+// ReadPoint or ReadPoints on the piece) gives the same points:
+// - Same end: the characters consumed are digits, "-", ".", "," and " ", none
+//   a command letter, so the next command letter is where this stops.
+// - Same runs: numbers hold no " " and no ",", so splitting the piece at " "
+//   gives exactly the runs "x,y" (the last with the one trailing blank, if
+//   any), and splitting a run at "," gives exactly "x" and "y".
+// - Same numbers: ReadNumber trims the trailing blank and reads a plain
+//   decimal with ScanNumber, the very call made here, whose value equals
+//   toDouble's (pathtext_p.h).
+// - Any other piece (more digits than ScanNumber takes, an exponent, a second
+//   blank, a missing point) gives nullptr and goes to the general reading.
 const QChar* ReadWrittenPoints(const QChar* p, const QChar* end, int count, QPointF* points,
                                char16_t pointSeparator, char16_t pathSeparator)
 {
@@ -147,14 +182,19 @@ const QChar* ReadWrittenPoints(const QChar* p, const QChar* end, int count, QPoi
 // At most the characters the writer gives for the path: one letter, two
 // numbers, "," and a separator per element, each number a sign, the integer
 // digits of the largest coordinate (one more where rounding carries) and three
-// characters for the decimals; 0 where a coordinate is not below 2^53 or not
-// finite, whose text QString::number writes.
+// characters for the decimals; 0 where a coordinate is 2^53 or more or
+// infinite, whose text QString::number writes. A NaN coordinate drops out of
+// qMax(largest, NaN), which is largest (qMax(a, b) is a < b ? b : a, and every
+// comparison with NaN is false); its text "nan" fits in the six characters the
+// bound gives any number. Each coordinate goes to qMax on its own: the NaN of
+// one must not hide the other.
 qsizetype WrittenSizeBound(const QPainterPath& path)
 {
     double largest = 0;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element& element = path.elementAt(i);
-        largest = qMax(largest, qMax(qAbs(element.x), qAbs(element.y)));
+        largest = qMax(largest, qAbs(element.x));
+        largest = qMax(largest, qAbs(element.y));
     }
     constexpr double TwoTo53 = 9007199254740992.0;
     if (!(largest < TwoTo53))
@@ -234,42 +274,20 @@ QPainterPath COMSvgQt::GetPath(const QString& pathData)
         if (count > 0) {
             if (const QChar* next = ReadWrittenPoints(data + letter + 1, data + size, count, points,
                                                       pointSeparator, pathSeparator)) {
-                if (count == 1 && (command == 'M' || command == 'm'))
-                    path.moveTo(points[0]);
-                else if (count == 1)
-                    path.lineTo(points[0]);
-                else if (count == 2)
-                    path.quadTo(points[0], points[1]);
-                else
-                    path.cubicTo(points[0], points[1], points[2]);
+                AddCommand(&path, command, points);
                 letter = next - data;
                 continue;
             }
         }
         const qsizetype next = NextCommandLetter(pathData, letter + 1);
         const QStringView piece(data + letter + 1, next - letter - 1);
-        // Lowercase letters read as absolute: the dialect has no relative moves.
-        switch (command) {
-        case 'M':
-        case 'm':
-            path.moveTo(ReadPoint(piece));
-            break;
-        case 'L':
-        case 'l':
-            path.lineTo(ReadPoint(piece));
-            break;
-        case 'C':
-        case 'c':
-            if (ReadPoints(piece, 3, points))
-                path.cubicTo(points[0], points[1], points[2]);
-            break;
-        case 'Q':
-        case 'q':
-            if (ReadPoints(piece, 2, points))
-                path.quadTo(points[0], points[1]);
-            break;
-        default:
-            break;
+        // A move or a line reads its whole piece as one point; a curve needs
+        // all its points.
+        if (count == 1) {
+            points[0] = ReadPoint(piece);
+            AddCommand(&path, command, points);
+        } else if (count > 1 && ReadPoints(piece, count, points)) {
+            AddCommand(&path, command, points);
         }
         letter = next;
     }

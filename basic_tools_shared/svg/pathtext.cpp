@@ -28,7 +28,11 @@ void AppendNumber(QString* text, double value)
 
 } // namespace
 
-double COMSvgQt::PathText::ReadNumber(QStringView text)
+// Trimming ASCII blanks only is enough: QString::toDouble ignores leading and
+// trailing whitespace (QChar::isSpace, which holds for these), so a trimmed
+// plain decimal has the value of the whole text; any other blank leaves a
+// text that ScanNumber refuses, and toDouble reads it.
+double COMSvgQt::Internal::ReadNumber(QStringView text)
 {
     const QChar* begin = text.data();
     const QChar* end = begin + text.size();
@@ -43,9 +47,9 @@ double COMSvgQt::PathText::ReadNumber(QStringView text)
     return value;
 }
 
-QPointF COMSvgQt::PathText::ReadPoint(QStringView text)
+QPointF COMSvgQt::Internal::ReadPoint(QStringView text)
 {
-    const QChar separator = Vocabulary::PointSeparator.at(0);
+    const QChar separator = Internal::PointSeparator.at(0);
     const qsizetype first = text.indexOf(separator);
     if (first < 0)
         return QPointF(ReadNumber(text), 0.0);
@@ -56,9 +60,9 @@ QPointF COMSvgQt::PathText::ReadPoint(QStringView text)
     return QPointF(ReadNumber(text.left(first)), ReadNumber(rest));
 }
 
-void COMSvgQt::PathText::AppendPoint(QString* text, const QPointF& point)
+void COMSvgQt::Internal::AppendPoint(QString* text, const QPointF& point)
 {
     AppendNumber(text, point.x());
-    *text += Vocabulary::PointSeparator;
+    *text += Internal::PointSeparator;
     AppendNumber(text, point.y());
 }

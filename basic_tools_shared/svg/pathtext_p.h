@@ -14,7 +14,7 @@
 class QString;
 
 namespace COMSvgQt {
-namespace PathText {
+namespace Internal {
 
 // The value QString::toDouble gives for the text, bit for bit (0 for text that
 // is no number), without building a QString for the plain decimal forms.
@@ -68,7 +68,7 @@ QPointF ReadPoint(QStringView text);
 // Appends "x,y" with two decimals each, the text of GetPoint(const QPointF&).
 void AppendPoint(QString* text, const QPointF& point);
 
-} // namespace PathText
+} // namespace Internal
 } // namespace COMSvgQt
 
 #endif // BASIC_TOOLS_SHARED_SVG_PATHTEXT_P_H

@@ -1,5 +1,6 @@
 #include "attributelookup_p.h"
 #include "comsvgqt.h"
+#include "values_p.h"
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
@@ -7,33 +8,21 @@
 #include <QPen>
 #include <QVector>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::IntToStr;
 using COMStringConversions::RealToStr;
 using COMStringConversions::StrToReal;
 
 namespace {
 
-struct Cap
-{
-    const QString& text;
-    Qt::PenCapStyle style;
-};
-
-const Cap Caps[] = {
+const Keyword<Qt::PenCapStyle> Caps[] = {
     {Square, Qt::SquareCap},
     {Round, Qt::RoundCap},
     {Butt, Qt::FlatCap},
 };
 
-struct Join
-{
-    const QString& text;
-    Qt::PenJoinStyle style;
-};
-
 // "miter" reads as Qt::MiterJoin; Qt::SvgMiterJoin is written as "miter" too.
-const Join Joins[] = {
+const Keyword<Qt::PenJoinStyle> Joins[] = {
     {Bevel, Qt::BevelJoin},
     {Round, Qt::RoundJoin},
     {Miter, Qt::MiterJoin},
@@ -66,14 +55,6 @@ QString JoinName(Qt::PenJoinStyle style)
     default:
         return QString();
     }
-}
-
-// QColor clamps opacities outside 0 to 1 but converts NaN to an integer
-// unchecked; "nan" reads as 0 like any other text that is no opacity.
-double Opacity(const QString& text)
-{
-    const double opacity = StrToReal(text);
-    return qIsNaN(opacity) ? 0.0 : opacity;
 }
 
 QString DashArrayText(const QVector<qreal>& pattern)
@@ -141,24 +122,16 @@ void COMSvgQt::GetLineCap(QPen* pen, const QString& cap)
 {
     if (!pen)
         return;
-    for (const Cap& entry : Caps) {
-        if (cap == entry.text) {
-            pen->setCapStyle(entry.style);
-            return;
-        }
-    }
+    if (const auto style = FindKeyword(Caps, cap))
+        pen->setCapStyle(*style);
 }
 
 void COMSvgQt::GetLineJoin(QPen* pen, const QString& join)
 {
     if (!pen)
         return;
-    for (const Join& entry : Joins) {
-        if (join == entry.text) {
-            pen->setJoinStyle(entry.style);
-            return;
-        }
-    }
+    if (const auto style = FindKeyword(Joins, join))
+        pen->setJoinStyle(*style);
 }
 
 void COMSvgQt::GetDashArray(QPen* pen, const QString& dashArray)

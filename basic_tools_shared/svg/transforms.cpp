@@ -2,6 +2,7 @@
 #include "comsvgqt.h"
 #include "transforms_p.h"
 #include "vocabulary_p.h"
+#include "xmlattributes_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
@@ -11,7 +12,7 @@
 #include <QTransform>
 #include <QXmlStreamReader>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
 using COMStringConversions::StrToReal;
 
@@ -170,13 +171,10 @@ void COMSvgQt::Detail::ReadTransform(QTransform* transform, const AttributeLooku
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
 {
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlAttributes result;
-    QT_WARNING_POP
+    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
 
     const int depth = ElementDepth(document);
-    if (!isValid(depth) || depth > MaxElementDepth)
+    if (depth < 0 || depth > MaxElementDepth)
         return result;
     QDomDocument dom;
     // A failed parse keeps the part read before the fault; that part is no

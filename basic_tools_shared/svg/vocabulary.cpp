@@ -25,7 +25,7 @@ const QString OpenNonCapturingGroup = QStringLiteral("(?:");
 } // namespace
 
 namespace COMSvgQt {
-namespace Vocabulary {
+namespace Internal {
 
 const QString GroupElement = QStringLiteral("g");
 const QString StrokeMiterLimit = QStringLiteral("stroke-miterlimit");
@@ -80,18 +80,18 @@ const QString CapturedNumberPattern = OpenGroup + NumberPattern + CloseGroup;
 const QString SeparatorPattern = QStringLiteral("(?:\\s+,?\\s*|,\\s*)");
 const QString WhitespacePattern = QStringLiteral("\\s+");
 const QString OptionalWhitespacePattern = QStringLiteral("\\s*");
-const QString LengthPattern = CapturedNumberPattern + OptionalWhitespacePattern + OpenGroup + UnitPx +
-                              Alternative + UnitPc + Alternative + UnitPt + Alternative + UnitMm +
-                              Alternative + UnitCm + Alternative + UnitIn + CloseOptionalGroup;
-const QString FourNumbersPattern = CapturedNumberPattern + WhitespacePattern +
-                                   CapturedNumberPattern + WhitespacePattern +
-                                   CapturedNumberPattern + WhitespacePattern + CapturedNumberPattern;
+const QString LengthPattern = CapturedNumberPattern + OptionalWhitespacePattern + OpenGroup +
+                              UnitPx + Alternative + UnitPc + Alternative + UnitPt + Alternative +
+                              UnitMm + Alternative + UnitCm + Alternative + UnitIn +
+                              CloseOptionalGroup;
+const QString FourNumbersPattern =
+    CapturedNumberPattern + WhitespacePattern + CapturedNumberPattern + WhitespacePattern +
+    CapturedNumberPattern + WhitespacePattern + CapturedNumberPattern;
 
 const QRegExp WhitespaceRegExp = compiled(WhitespacePattern);
-const QRegExp RgbRegExp =
-    compiled(Rgb + OptionalWhitespacePattern + OpenParenthesis + CapturedNumberPattern +
-             SeparatorPattern + CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
-             CloseParenthesis);
+const QRegExp RgbRegExp = compiled(
+    Rgb + OptionalWhitespacePattern + OpenParenthesis + CapturedNumberPattern + SeparatorPattern +
+    CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + CloseParenthesis);
 const QRegExp LengthRegExp = compiled(LengthPattern);
 const QRegExp FourNumbersRegExp = compiled(FourNumbersPattern);
 const QRegExp TranslateRegExp =
@@ -104,12 +104,12 @@ const QRegExp RotateRegExp =
 const QRegExp ScaleRegExp =
     compiled(Scale + OptionalWhitespacePattern + OpenParenthesis + CapturedNumberPattern +
              SeparatorPattern + CapturedNumberPattern + CloseParenthesis);
-const QRegExp MatrixRegExp = compiled(
-    Matrix + OptionalWhitespacePattern + OpenParenthesis + OptionalWhitespacePattern +
-    CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
-    CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
-    CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + OptionalWhitespacePattern +
-    CloseParenthesis);
+const QRegExp MatrixRegExp =
+    compiled(Matrix + OptionalWhitespacePattern + OpenParenthesis + OptionalWhitespacePattern +
+             CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
+             CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
+             CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
+             OptionalWhitespacePattern + CloseParenthesis);
 
-} // namespace Vocabulary
+} // namespace Internal
 } // namespace COMSvgQt

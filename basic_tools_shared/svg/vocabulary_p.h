@@ -7,7 +7,7 @@
 #include <QString>
 
 namespace COMSvgQt {
-namespace Vocabulary {
+namespace Internal {
 
 // Keywords, in construction order.
 extern const QString GroupElement;     // "g"
@@ -93,7 +93,7 @@ QRegExp& ThreadCopy()
     return copy;
 }
 
-} // namespace Vocabulary
+} // namespace Internal
 } // namespace COMSvgQt
 
 #endif // BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H

@@ -21,7 +21,7 @@ inline int literalComponent(const QString& capture)
 
 inline QColor literalColor(const QString& text)
 {
-    using namespace COMSvgQt::Vocabulary;
+    using namespace COMSvgQt::Internal;
     if (text == None)
         return QColor(Qt::transparent);
     QRegExp& rgb = ThreadCopy<RgbRegExp>();

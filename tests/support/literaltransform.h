@@ -14,7 +14,7 @@
 
 inline QTransform literalTransform(const QString& text)
 {
-    using namespace COMSvgQt::Vocabulary;
+    using namespace COMSvgQt::Internal;
     QRegExp& matrix = ThreadCopy<MatrixRegExp>();
     QRegExp& translate = ThreadCopy<TranslateRegExp>();
     QRegExp& rotate = ThreadCopy<RotateRegExp>();

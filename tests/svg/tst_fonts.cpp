@@ -1,4 +1,4 @@
-#include "xmlattributes.h"
+#include "listforms.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 

@@ -1,7 +1,7 @@
 // Text that other programs wrote, at its worst: empty, huge, without
 // separators, with numbers no double holds, with broken UTF-16. Every reader
 // must come back with a defined result and in time linear in the text.
-#include "xmlattributes.h"
+#include "listforms.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 #include <basic_tools_shared/svg/comsvgqt.h>

@@ -1,3 +1,5 @@
+#include "xmlattributes.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <QBrush>
@@ -43,10 +45,7 @@ QMap<QString, Job> jobs()
          }},
         {"GetBrush",
          [](int i) {
-             QT_WARNING_PUSH
-             QT_WARNING_DISABLE_DEPRECATED
-             QXmlAttributes attributes;
-             QT_WARNING_POP
+             QXmlAttributes attributes = xmlAttributes(Pairs());
              attributes.append("fill", QString(), QString(),
                                QStringLiteral("rgb(%1 %2 %3)")
                                    .arg(i % 256)
@@ -62,10 +61,7 @@ QMap<QString, Job> jobs()
          }},
         {"GetTransform",
          [](int i) {
-             QT_WARNING_PUSH
-             QT_WARNING_DISABLE_DEPRECATED
-             QXmlAttributes attributes;
-             QT_WARNING_POP
+             QXmlAttributes attributes = xmlAttributes(Pairs());
              attributes.append("transform", QString(), QString(),
                                QStringLiteral("translate(%1,%2) rotate(%3 %4 %5) scale(%6 2) "
                                               "matrix(1 0 %7 1 %8 0)")
@@ -85,10 +81,7 @@ QMap<QString, Job> jobs()
          }},
         {"GetPen",
          [](int i) {
-             QT_WARNING_PUSH
-             QT_WARNING_DISABLE_DEPRECATED
-             QXmlAttributes attributes;
-             QT_WARNING_POP
+             QXmlAttributes attributes = xmlAttributes(Pairs());
              static const char* const caps[] = {"square", "round", "butt"};
              attributes.append(
                  "stroke", QString(), QString(),
@@ -108,10 +101,7 @@ QMap<QString, Job> jobs()
          }},
         {"GetFont",
          [](int i) {
-             QT_WARNING_PUSH
-             QT_WARNING_DISABLE_DEPRECATED
-             QXmlAttributes attributes;
-             QT_WARNING_POP
+             QXmlAttributes attributes = xmlAttributes(Pairs());
              static const char* const units[] = {"pt", "px", "pc", "mm", "cm", "in", ""};
              static const char* const weights[] = {"normal", "bold", "lighter", "bolder"};
              attributes.append("font-size", QString(), QString(),
@@ -127,22 +117,21 @@ QMap<QString, Job> jobs()
         {"GetWidth",
          [](int i) {
              static const char* const units[] = {"", "px", "pc", "pt", "mm", "cm", "in", "em"};
-             return number(GetWidth(QStringLiteral("w %1.%2 %3").arg(i).arg(i % 7).arg(
-                 QLatin1String(units[i % 8]))));
+             return number(GetWidth(
+                 QStringLiteral("w %1.%2 %3").arg(i).arg(i % 7).arg(QLatin1String(units[i % 8]))));
          }},
-        {"GetWidthPt",
-         [](int i) { return number(GetWidthPt(QStringLiteral("%1pc").arg(i * 3))); }},
+        {"GetWidthPt", [](int i) { return number(GetWidthPt(QStringLiteral("%1pc").arg(i * 3))); }},
         {"GetSize",
          [](int i) {
-             const QSizeF size = GetSize(QStringLiteral(" %1 %2 %3 %4 ").arg(i).arg(-i).arg(
-                 i * 3).arg(i % 11));
+             const QSizeF size =
+                 GetSize(QStringLiteral(" %1 %2 %3 %4 ").arg(i).arg(-i).arg(i * 3).arg(i % 11));
              return number(size.width()) + ' ' + number(size.height());
          }},
         {"GetPoints",
          [](int i) {
              QString text;
-             for (const QPointF& p : GetPoints(QStringLiteral("%1,%2  %3,%4").arg(i).arg(i + 1).arg(
-                      -i).arg(i * 2)))
+             for (const QPointF& p :
+                  GetPoints(QStringLiteral("%1,%2  %3,%4").arg(i).arg(i + 1).arg(-i).arg(i * 2)))
                  text += GetPoint(p) + ' ';
              return text;
          }},

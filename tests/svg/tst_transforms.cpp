@@ -1,7 +1,7 @@
 // Links the library's internal archive, whose test hook counts the reader's
 // pattern searches.
+#include "listforms.h"
 #include "literaltransform.h"
-#include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/transforms_p.h>

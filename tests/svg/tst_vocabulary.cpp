@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-using namespace COMSvgQt::Vocabulary;
+using namespace COMSvgQt::Internal;
 
 namespace {
 

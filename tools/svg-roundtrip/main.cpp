@@ -2,6 +2,7 @@
 // library's attribute conversions, and makes icons through its icon loader.
 #include "comparison.h"
 #include "document.h"
+#include "readcommand.h"
 #include "render.h"
 #include "rewrite.h"
 
@@ -42,6 +43,8 @@ const char Usage[] = "usage:\n"
                      "  svg-roundtrip icon IN.svg OUT.png [--size N] [--plugin PATH]\n"
                      "      an icon of N x N pixels (default 64) through Qt's SVG icon-engine\n"
                      "      plug-in, found under Qt's plug-in folder unless PATH names it\n"
+                     "  svg-roundtrip read KIND [TEXT] [OPTIONS]\n"
+                     "      print the conformant reading of TEXT as JSON (read --help for more)\n"
                      "Exit status: 0 done, 1 compare above its threshold, 2 bad input.\n";
 
 // A command line that does not fit: the message is followed by the usage.
@@ -284,8 +287,11 @@ int Run(const QStringList& arguments)
         return 0;
     }
     using Command = int (*)(const QStringList&);
-    static const QMap<QString, Command> commands{
-        {"render", Render}, {"rewrite", Rewrite}, {"compare", Compare}, {"icon", Icon}};
+    static const QMap<QString, Command> commands{{"render", Render},
+                                                 {"rewrite", Rewrite},
+                                                 {"compare", Compare},
+                                                 {"icon", Icon},
+                                                 {"read", ReadCommand}};
     const Command run = commands.value(command, nullptr);
     if (run == nullptr)
         throw UsageError{QString("unknown command '%1'").arg(command)};

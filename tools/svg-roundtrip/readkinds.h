@@ -35,6 +35,9 @@ std::vector<ReadKind> presentationReadKinds();
 // finite), a string literal, a boolean.
 QByteArray jsonNumber(double value);
 QByteArray jsonString(const QString& text);
-inline QByteArray jsonBool(bool value) { return value ? "true" : "false"; }
+inline QByteArray jsonBool(bool value)
+{
+    return value ? "true" : "false";
+}
 
 #endif // SVG_ROUNDTRIP_READKINDS_H

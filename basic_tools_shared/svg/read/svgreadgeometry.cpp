@@ -1,0 +1,343 @@
+#include "svgreadgeometry.h"
+
+#include "svgscan_p.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace COMSvgRead::Internal;
+
+constexpr bool startsNumber(Char c)
+{
+    return isDigit(c) || c == '.' || c == '-' || c == '+';
+}
+
+// A list of values separated by comma-wsp, with whitespace around it. `item`
+// reads one value at p and returns the character after it, or nullptr when
+// none is there (then *failure, which is p, may name a later character); it
+// sets *needsSeparator when the next value may not follow without one (after
+// a unit of letters). Returns where the reading stopped:
+// the end, or the error's place with *ok false.
+template <typename Item>
+const Char* readList(const Char* begin, const Char* end, Item item, bool* ok)
+{
+    *ok = true;
+    const Char* p = skipWsp(begin, end);
+    if (p == end)
+        return p;
+    while (true) {
+        bool needsSeparator = false;
+        const Char* failure = p;
+        const Char* after = item(p, &needsSeparator, &failure);
+        if (!after) {
+            *ok = false;
+            return failure;
+        }
+        const Char* blank = skipWsp(after, end);
+        const Char* next = skipCommaWsp(after, end);
+        if (next == end && blank == end)
+            return end;
+        if (next == after && (needsSeparator || !startsNumber(*next))) {
+            *ok = false;
+            return next;
+        }
+        // A comma at the end, or before a character that starts no value,
+        // fails at the next item.
+        p = next;
+    }
+}
+
+// SVG's rotation by `degrees`, exact at multiples of 90 degrees.
+void rotation(double degrees, double* cosine, double* sine)
+{
+    const double reduced = std::fmod(degrees, 360.0);
+    if (reduced == 0) {
+        *cosine = 1;
+        *sine = 0;
+    } else if (reduced == 90 || reduced == -270) {
+        *cosine = 0;
+        *sine = 1;
+    } else if (reduced == 180 || reduced == -180) {
+        *cosine = -1;
+        *sine = 0;
+    } else if (reduced == 270 || reduced == -90) {
+        *cosine = 0;
+        *sine = -1;
+    } else {
+        const double radians = reduced * (M_PI / 180.0);
+        *cosine = std::cos(radians);
+        *sine = std::sin(radians);
+    }
+}
+
+struct TransformFunction
+{
+    const char* name;
+    int length;
+    int minimum;
+    int maximum;
+    bool allowed(int count) const
+    {
+        // rotate takes one number or three.
+        return count >= minimum && count <= maximum && !(maximum == 3 && count == 2);
+    }
+};
+
+constexpr TransformFunction TransformFunctions[] = {
+    {"matrix", 6, 6, 6}, {"translate", 9, 1, 2}, {"scale", 5, 1, 2},
+    {"rotate", 6, 1, 3}, {"skewX", 5, 1, 1},     {"skewY", 5, 1, 1},
+};
+
+// The function whose name starts at p, case-sensitive, or nullptr.
+const TransformFunction* transformFunction(const Char* p, const Char* end)
+{
+    for (const TransformFunction& function : TransformFunctions) {
+        if (end - p < function.length)
+            continue;
+        int i = 0;
+        while (i < function.length && p[i] == Char(function.name[i]))
+            ++i;
+        if (i == function.length)
+            return &function;
+    }
+    return nullptr;
+}
+
+QTransform transformItem(const TransformFunction& function, const double* v, int count)
+{
+    switch (function.name[0] == 's' && function.name[1] == 'k' ? function.name[4]
+                                                               : function.name[0]) {
+    case 'm':
+        return QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+    case 't':
+        return QTransform(1, 0, 0, 1, v[0], count > 1 ? v[1] : 0);
+    case 's':
+        return QTransform(v[0], 0, 0, count > 1 ? v[1] : v[0], 0, 0);
+    case 'r': {
+        double c = 1, s = 0;
+        rotation(v[0], &c, &s);
+        // rotate(a cx cy) is translate(cx cy) rotate(a) translate(-cx -cy).
+        const double cx = count == 3 ? v[1] : 0;
+        const double cy = count == 3 ? v[2] : 0;
+        return QTransform(c, s, -s, c, cx - c * cx + s * cy, cy - s * cx - c * cy);
+    }
+    case 'X':
+    case 'Y': {
+        double c = 1, s = 0;
+        rotation(v[0], &c, &s);
+        const double tangent = s / c;
+        return function.name[4] == 'X' ? QTransform(1, 0, tangent, 1, 0, 0)
+                                       : QTransform(1, tangent, 0, 1, 0, 0);
+    }
+    default:
+        return QTransform();
+    }
+}
+
+bool finite(const QTransform& t)
+{
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
+           std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy());
+}
+
+// Reads the transform list into *result; returns where it stopped.
+const Char* parseTransformList(const Char* const begin, const Char* const end, QTransform* result,
+                               bool* ok)
+{
+    *ok = false;
+    const Char* p = skipWsp(begin, end);
+    QTransform total;
+    while (p < end) {
+        const Char* const itemStart = p;
+        const TransformFunction* function = transformFunction(p, end);
+        if (!function)
+            return p;
+        p = skipWsp(p + function->length, end);
+        if (p == end || *p != '(')
+            return p;
+        p = skipWsp(p + 1, end);
+        double v[6];
+        int count = 0;
+        while (count < function->maximum) {
+            const Char* q = count == 0 ? p : skipCommaWsp(p, end);
+            if (count > 0 && (q == end || !startsNumber(*q))) {
+                // A comma must be followed by a number.
+                if (q != skipWsp(p, end))
+                    return q;
+                break;
+            }
+            const Char* after = q < end ? scanNumber(q, end, &v[count]) : nullptr;
+            if (!after)
+                return q;
+            p = after;
+            ++count;
+        }
+        p = skipWsp(p, end);
+        if (!function->allowed(count) || p == end || *p != ')')
+            return p;
+        ++p;
+        // The first item is the outermost: the points go through the last
+        // item first, which QTransform writes as item * (the items before).
+        total = transformItem(*function, v, count) * total;
+        if (!finite(total))
+            return itemStart;
+        // sep ::= wsp* ","? wsp*: nothing at all is a separator too.
+        const Char* next = skipCommaWsp(p, end);
+        if (next == end && next != skipWsp(p, end))
+            return next;
+        p = next;
+    }
+    *ok = true;
+    *result = total;
+    return p;
+}
+
+} // namespace
+
+QTransform COMSvgRead::readTransformList(QStringView text, ReadStatus* status)
+{
+    const Char* const b = begin(text);
+    const Char* const e = end(text);
+    bool ok = false;
+    QTransform transform;
+    const Char* stop = parseTransformList(b, e, &transform, &ok);
+    if (ok)
+        setOk(status);
+    else
+        setError(status, b, stop);
+    return transform;
+}
+
+QVector<double> COMSvgRead::readNumberList(QStringView text, ReadStatus* status)
+{
+    const Char* const b = begin(text);
+    const Char* const e = end(text);
+    QVector<double> numbers;
+    bool ok = true;
+    const Char* stop = readList(
+        b, e,
+        [&](const Char* p, bool*, const Char**) -> const Char* {
+            double value = 0;
+            const Char* after = scanNumber(p, e, &value);
+            if (after)
+                numbers.append(value);
+            return after;
+        },
+        &ok);
+    if (ok)
+        setOk(status);
+    else
+        setError(status, b, stop);
+    return numbers;
+}
+
+QVector<double> COMSvgRead::readLengthList(QStringView text, const LengthContext& context,
+                                           ReadStatus* status)
+{
+    const Char* const b = begin(text);
+    const Char* const e = end(text);
+    QVector<double> lengths;
+    bool ok = true;
+    const Char* stop = readList(
+        b, e,
+        [&](const Char* p, bool* needsSeparator, const Char** failure) -> const Char* {
+            double number = 0;
+            const Char* after = scanNumber(p, e, &number);
+            if (!after)
+                return nullptr;
+            double px = 0;
+            const Char* afterUnit = scanLengthUnit(after, e, number, context, &px);
+            if (!afterUnit) {
+                *failure = after;
+                return nullptr;
+            }
+            // CSS reads "1px2" and "1px-2" as one dimension of an unknown unit.
+            *needsSeparator = afterUnit != after && *(afterUnit - 1) != '%';
+            lengths.append(px);
+            return afterUnit;
+        },
+        &ok);
+    if (ok)
+        setOk(status);
+    else
+        setError(status, b, stop);
+    return lengths;
+}
+
+QPolygonF COMSvgRead::readPoints(QStringView text, ReadStatus* status)
+{
+    const Char* const b = begin(text);
+    const Char* const e = end(text);
+    QPolygonF points;
+    double x = 0;
+    const Char* unpaired = nullptr;
+    bool ok = true;
+    const Char* stop = readList(
+        b, e,
+        [&](const Char* p, bool*, const Char**) -> const Char* {
+            double value = 0;
+            const Char* after = scanNumber(p, e, &value);
+            if (!after)
+                return nullptr;
+            if (unpaired) {
+                points.append(QPointF(x, value));
+                unpaired = nullptr;
+            } else {
+                x = value;
+                unpaired = p;
+            }
+            return after;
+        },
+        &ok);
+    if (ok && unpaired) {
+        // An odd count: the last number has no partner.
+        ok = false;
+        stop = unpaired;
+    }
+    if (ok)
+        setOk(status);
+    else
+        setError(status, b, stop);
+    return points;
+}
+
+std::optional<QRectF> COMSvgRead::readViewBox(QStringView text, ReadStatus* status)
+{
+    const Char* const b = begin(text);
+    const Char* const e = end(text);
+    double v[4] = {0, 0, 0, 0};
+    int count = 0;
+    const Char* wrong = nullptr;
+    bool ok = true;
+    const Char* stop = readList(
+        b, e,
+        [&](const Char* p, bool*, const Char**) -> const Char* {
+            double value = 0;
+            if (count == 4)
+                return nullptr;
+            const Char* after = scanNumber(p, e, &value);
+            if (!after)
+                return nullptr;
+            // A negative width or height makes the attribute invalid.
+            if (count >= 2 && value < 0 && !wrong)
+                wrong = p;
+            v[count++] = value;
+            return after;
+        },
+        &ok);
+    if (ok && count < 4) {
+        ok = false;
+        stop = e;
+    }
+    if (wrong && (ok || wrong < stop)) {
+        ok = false;
+        stop = wrong;
+    }
+    if (!ok) {
+        setError(status, b, stop);
+        return std::nullopt;
+    }
+    setOk(status);
+    return QRectF(v[0], v[1], v[2], v[3]);
+}

@@ -1,0 +1,450 @@
+#include "svgreadgeometry.h"
+#include "svgscan_p.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using namespace COMSvgRead::Internal;
+
+// QPainterPath ignores, with a warning, a point beyond this (its
+// hasValidCoords); such a point ends the reading as an error instead.
+constexpr double QtCoordinateLimit = 1e128;
+
+bool holdable(double x, double y)
+{
+    return std::fabs(x) < QtCoordinateLimit && std::fabs(y) < QtCoordinateLimit;
+}
+
+// The elements a reading appends, counted by the same calls that append
+// them, so that the path can reserve them all at once. QPainterPath replaces a
+// moveto that follows a moveto and drops segments that do not move, so this
+// is an upper bound, equal to the count for paths that do neither.
+struct Counter
+{
+    qsizetype count = 0;
+    bool afterMove = false;
+
+    void moveTo(double, double)
+    {
+        count += afterMove ? 0 : 1;
+        afterMove = true;
+    }
+    void lineTo(double, double)
+    {
+        ++count;
+        afterMove = false;
+    }
+    void cubicTo(double, double, double, double, double, double)
+    {
+        count += 3;
+        afterMove = false;
+    }
+    void close()
+    {
+        ++count;
+        afterMove = false;
+    }
+};
+
+struct Builder
+{
+    QPainterPath* path;
+
+    void moveTo(double x, double y) { path->moveTo(x, y); }
+    void lineTo(double x, double y) { path->lineTo(x, y); }
+    void cubicTo(double x1, double y1, double x2, double y2, double x, double y)
+    {
+        path->cubicTo(x1, y1, x2, y2, x, y);
+    }
+    void close() { path->closeSubpath(); }
+};
+
+constexpr bool startsNumber(Char c)
+{
+    return isDigit(c) || c == '.' || c == '-' || c == '+';
+}
+
+constexpr bool isCommand(Char c)
+{
+    switch (c) {
+    case 'M':
+    case 'm':
+    case 'Z':
+    case 'z':
+    case 'L':
+    case 'l':
+    case 'H':
+    case 'h':
+    case 'V':
+    case 'v':
+    case 'C':
+    case 'c':
+    case 'S':
+    case 's':
+    case 'Q':
+    case 'q':
+    case 'T':
+    case 't':
+    case 'A':
+    case 'a':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// How many numbers one argument group of a command takes (arcs: seven,
+// the flags among them).
+constexpr int groupSize(Char lower)
+{
+    switch (lower) {
+    case 'h':
+    case 'v':
+        return 1;
+    case 'm':
+    case 'l':
+    case 't':
+        return 2;
+    case 's':
+    case 'q':
+        return 4;
+    case 'c':
+        return 6;
+    case 'a':
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+// SVG 1.1 implementation notes F.6.5 (endpoint to centre parameterisation)
+// with the corrections of F.6.6, then one cubic per at most 90 degrees whose
+// control points lie at 4/3 tan(delta / 4) along the tangents, which keeps
+// the radial error below 0.03% of the radius. The last cubic ends exactly at
+// (x2, y2). Returns false when the numbers overflow on the way (radii near
+// the largest doubles), and then draws nothing.
+template <typename Sink>
+bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle, bool largeArc,
+           bool sweep, double x2, double y2)
+{
+    // F.6.2: an arc to its own start point is left out; a zero radius is a line.
+    if (x1 == x2 && y1 == y2)
+        return true;
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    if (rx == 0 || ry == 0) {
+        sink.lineTo(x2, y2);
+        return true;
+    }
+    const double phi = std::fmod(angle, 360.0) * (M_PI / 180.0);
+    const double cosPhi = std::cos(phi);
+    const double sinPhi = std::sin(phi);
+    const double dx2 = (x1 - x2) / 2;
+    const double dy2 = (y1 - y2) / 2;
+    const double x1p = cosPhi * dx2 + sinPhi * dy2;
+    const double y1p = -sinPhi * dx2 + cosPhi * dy2;
+    // F.6.6 step 3: radii too small to reach are scaled up uniformly.
+    const double lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
+    const bool scaled = lambda > 1;
+    if (scaled) {
+        const double root = std::sqrt(lambda);
+        rx *= root;
+        ry *= root;
+    }
+    const double rx2 = rx * rx;
+    const double ry2 = ry * ry;
+    const double denominator = rx2 * y1p * y1p + ry2 * x1p * x1p;
+    double numerator = rx2 * ry2 - denominator;
+    if (numerator < 0)
+        numerator = 0;
+    // Scaled radii reach exactly: the centre is halfway, where the square
+    // root of the rounding noise would move it by 1e-8 of the radius.
+    double coefficient = !scaled && denominator > 0 ? std::sqrt(numerator / denominator) : 0;
+    if (largeArc == sweep)
+        coefficient = -coefficient;
+    const double cxp = coefficient * rx * y1p / ry;
+    const double cyp = -coefficient * ry * x1p / rx;
+    const double cx = cosPhi * cxp - sinPhi * cyp + (x1 + x2) / 2;
+    const double cy = sinPhi * cxp + cosPhi * cyp + (y1 + y2) / 2;
+    const double theta1 = std::atan2((y1p - cyp) / ry, (x1p - cxp) / rx);
+    const double theta2 = std::atan2((-y1p - cyp) / ry, (-x1p - cxp) / rx);
+    double delta = theta2 - theta1;
+    if (sweep && delta < 0)
+        delta += 2 * M_PI;
+    else if (!sweep && delta > 0)
+        delta -= 2 * M_PI;
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(delta) || !std::isfinite(rx2) ||
+        !std::isfinite(ry2))
+        return false;
+
+    // A sweep a rounding error above a multiple of 90 degrees takes no extra cubic.
+    int segments = int(std::ceil(std::fabs(delta) / (M_PI / 2) - 1e-9));
+    if (segments < 1)
+        segments = 1;
+    if (segments > 4)
+        segments = 4;
+    const double step = delta / segments;
+    const double t = 4.0 / 3.0 * std::tan(step / 4);
+    const auto mapX = [&](double ux, double uy) {
+        return cx + rx * cosPhi * ux - ry * sinPhi * uy;
+    };
+    const auto mapY = [&](double ux, double uy) {
+        return cy + rx * sinPhi * ux + ry * cosPhi * uy;
+    };
+    double a = theta1;
+    double cosA = std::cos(a);
+    double sinA = std::sin(a);
+    for (int i = 0; i < segments; ++i) {
+        const double b = i + 1 == segments ? theta1 + delta : a + step;
+        const double cosB = std::cos(b);
+        const double sinB = std::sin(b);
+        const double c1x = cosA - t * sinA;
+        const double c1y = sinA + t * cosA;
+        const double c2x = cosB + t * sinB;
+        const double c2y = sinB - t * cosB;
+        const bool last = i + 1 == segments;
+        sink.cubicTo(mapX(c1x, c1y), mapY(c1x, c1y), mapX(c2x, c2y), mapY(c2x, c2y),
+                     last ? x2 : mapX(cosB, sinB), last ? y2 : mapY(cosB, sinB));
+        a = b;
+        cosA = cosB;
+        sinA = sinB;
+    }
+    return true;
+}
+
+// One reading of the text into a sink; the same calls for the counter and the
+// builder, so that both see the same elements.
+template <typename Sink>
+const Char* parsePath(const Char* const begin, const Char* const end, Sink& sink, bool* ok)
+{
+    *ok = true;
+    const Char* p = skipWsp(begin, end);
+    if (p == end)
+        return p;
+    if (*p != 'M' && *p != 'm') {
+        *ok = false;
+        return p;
+    }
+    double x = 0, y = 0;           // the current point
+    double startX = 0, startY = 0; // the current subpath's start
+    // The second control point of the last cubic, or the control point of the
+    // last quadratic, for the reflection of S and T; kind 'c', 'q' or 0.
+    double controlX = 0, controlY = 0;
+    Char controlKind = 0;
+    bool closed = false; // a z was the last command
+
+    while (true) {
+        const Char letter = *p;
+        const Char lower = asciiLower(letter);
+        const bool relative = letter == lower;
+        const Char* const commandStart = p;
+        ++p;
+        if (lower == 'z') {
+            if (!closed)
+                sink.close();
+            x = startX;
+            y = startY;
+            controlKind = 0;
+            closed = true;
+            p = skipWsp(p, end);
+        } else {
+            const int count = groupSize(lower);
+            p = skipWsp(p, end);
+            bool firstGroup = true;
+            while (true) {
+                const Char* const groupStart = p;
+                double v[7];
+                for (int i = 0; i < count; ++i) {
+                    if (i > 0)
+                        p = skipCommaWsp(p, end);
+                    if (lower == 'a' && (i == 3 || i == 4)) {
+                        // A flag is one character: "00" is two flags.
+                        if (p < end && (*p == '0' || *p == '1')) {
+                            v[i] = *p - '0';
+                            ++p;
+                            continue;
+                        }
+                        *ok = false;
+                        return p;
+                    }
+                    const Char* after = p < end ? scanNumber(p, end, &v[i]) : nullptr;
+                    if (!after) {
+                        *ok = false;
+                        return p;
+                    }
+                    p = after;
+                }
+                // A drawing command right after z starts its subpath at the
+                // closed one's start.
+                if (closed && lower != 'm') {
+                    sink.moveTo(x, y);
+                }
+                const double ox = relative ? x : 0;
+                const double oy = relative ? y : 0;
+                double nx = x, ny = y;
+                Char kind = 0;
+                switch (lower) {
+                case 'm':
+                    nx = ox + v[0];
+                    ny = oy + v[1];
+                    break;
+                case 'l':
+                case 't':
+                    nx = ox + v[0];
+                    ny = oy + v[1];
+                    break;
+                case 'h':
+                    nx = relative ? x + v[0] : v[0];
+                    break;
+                case 'v':
+                    ny = relative ? y + v[0] : v[0];
+                    break;
+                case 's':
+                case 'q':
+                    nx = ox + v[2];
+                    ny = oy + v[3];
+                    break;
+                case 'c':
+                    nx = ox + v[4];
+                    ny = oy + v[5];
+                    break;
+                case 'a':
+                    nx = ox + v[5];
+                    ny = oy + v[6];
+                    break;
+                default:
+                    break;
+                }
+                if (!holdable(nx, ny)) {
+                    *ok = false;
+                    return firstGroup ? commandStart : groupStart;
+                }
+                switch (lower) {
+                case 'm':
+                    if (firstGroup) {
+                        sink.moveTo(nx, ny);
+                        startX = nx;
+                        startY = ny;
+                    } else {
+                        sink.lineTo(nx, ny);
+                    }
+                    break;
+                case 'l':
+                case 'h':
+                case 'v':
+                    sink.lineTo(nx, ny);
+                    break;
+                case 'c': {
+                    const double c1x = ox + v[0], c1y = oy + v[1];
+                    const double c2x = ox + v[2], c2y = oy + v[3];
+                    if (!holdable(c1x, c1y) || !holdable(c2x, c2y)) {
+                        *ok = false;
+                        return firstGroup ? commandStart : groupStart;
+                    }
+                    sink.cubicTo(c1x, c1y, c2x, c2y, nx, ny);
+                    controlX = c2x;
+                    controlY = c2y;
+                    kind = 'c';
+                    break;
+                }
+                case 's': {
+                    const double c1x = controlKind == 'c' ? 2 * x - controlX : x;
+                    const double c1y = controlKind == 'c' ? 2 * y - controlY : y;
+                    const double c2x = ox + v[0], c2y = oy + v[1];
+                    if (!holdable(c1x, c1y) || !holdable(c2x, c2y)) {
+                        *ok = false;
+                        return firstGroup ? commandStart : groupStart;
+                    }
+                    sink.cubicTo(c1x, c1y, c2x, c2y, nx, ny);
+                    controlX = c2x;
+                    controlY = c2y;
+                    kind = 'c';
+                    break;
+                }
+                case 'q':
+                case 't': {
+                    double qx, qy;
+                    if (lower == 'q') {
+                        qx = ox + v[0];
+                        qy = oy + v[1];
+                    } else {
+                        qx = controlKind == 'q' ? 2 * x - controlX : x;
+                        qy = controlKind == 'q' ? 2 * y - controlY : y;
+                    }
+                    if (!holdable(qx, qy)) {
+                        *ok = false;
+                        return firstGroup ? commandStart : groupStart;
+                    }
+                    // The cubic that draws the quadratic: controls at 2/3 of
+                    // the way from each end to the quadratic's control point.
+                    sink.cubicTo(x + 2 * (qx - x) / 3, y + 2 * (qy - y) / 3, nx + 2 * (qx - nx) / 3,
+                                 ny + 2 * (qy - ny) / 3, nx, ny);
+                    controlX = qx;
+                    controlY = qy;
+                    kind = 'q';
+                    break;
+                }
+                case 'a':
+                    if (!arcTo(sink, x, y, v[0], v[1], v[2], v[3] != 0, v[4] != 0, nx, ny)) {
+                        *ok = false;
+                        return firstGroup ? commandStart : groupStart;
+                    }
+                    break;
+                default:
+                    break;
+                }
+                x = nx;
+                y = ny;
+                controlKind = kind;
+                closed = false;
+                firstGroup = false;
+
+                // Another group repeats the command (after a moveto, as a lineto).
+                const Char* next = skipCommaWsp(p, end);
+                if (next < end && startsNumber(*next)) {
+                    p = next;
+                    continue;
+                }
+                if (next != skipWsp(p, end)) {
+                    // A comma with no group after it.
+                    *ok = false;
+                    return next;
+                }
+                p = next;
+                break;
+            }
+        }
+        if (p == end)
+            return p;
+        if (!isCommand(*p)) {
+            *ok = false;
+            return p;
+        }
+    }
+}
+
+} // namespace
+
+QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
+{
+    const Char* const b = begin(text);
+    const Char* const e = end(text);
+    bool ok = true;
+    // Two readings: the first counts the elements, so that the path's array
+    // is allocated once at its size instead of growing by doubling.
+    Counter counter;
+    const Char* const stop = parsePath(b, e, counter, &ok);
+    if (ok)
+        setOk(status);
+    else
+        setError(status, b, stop);
+    QPainterPath path;
+    if (counter.count == 0)
+        return path;
+    path.reserve(int(qMin<qsizetype>(counter.count, std::numeric_limits<int>::max())));
+    Builder builder{&path};
+    parsePath(b, e, builder, &ok);
+    return path;
+}

@@ -1,0 +1,173 @@
+#include "readcommand.h"
+
+#include "readkinds.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char ReadUsage[] =
+    "usage: svg-roundtrip read KIND [TEXT] [--font-size PX] [--reference PX]\n"
+    "                          [--current-color COLOR]\n"
+    "  prints the reading of TEXT as one JSON object on one line; without TEXT,\n"
+    "  reads standard input, one JSON string literal per line, and prints one\n"
+    "  object per line. --font-size (default 16) is the px of em and ex,\n"
+    "  --reference (default 100) the px of 100%, --current-color (default\n"
+    "  #000000) the colour of currentColor.\n"
+    "  kinds:";
+
+struct ReadUsageError
+{
+    QString message;
+};
+
+struct HelpWanted
+{};
+
+std::vector<ReadKind> allKinds()
+{
+    // The presentation kinds join these when their readers are in.
+    return geometryReadKinds();
+}
+
+double pxOption(const QString& name, const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        throw ReadUsageError{
+            QString("%1 takes a number of px, 0 or more, not '%2'").arg(name, text)};
+    return value;
+}
+
+// Each line a JSON string literal; nothing else.
+bool stringLiteral(const QByteArray& line, QString* text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson("[" + line + "]", &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return false;
+    const QJsonArray array = document.array();
+    if (array.size() != 1 || !array.at(0).isString())
+        return false;
+    *text = array.at(0).toString();
+    return true;
+}
+
+void printLine(const QByteArray& json)
+{
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int run(const QStringList& arguments)
+{
+    ReadOptions options;
+    QStringList positional;
+    bool optionsEnded = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        // "-5" is a text to read; options are long.
+        if (optionsEnded || !argument.startsWith("--")) {
+            positional << argument;
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const int equals = argument.indexOf('=');
+        const QString name = argument.left(equals);
+        QString value;
+        if (equals >= 0)
+            value = argument.mid(equals + 1);
+        else if (i + 1 < arguments.size() && name != "--help")
+            value = arguments[++i];
+        else if (name != "--help")
+            throw ReadUsageError{QString("the option %1 needs a value").arg(name)};
+        if (name == "--help")
+            throw HelpWanted();
+        if (name == "--font-size") {
+            options.fontSize = pxOption(name, value);
+        } else if (name == "--reference") {
+            options.reference = pxOption(name, value);
+        } else if (name == "--current-color") {
+            options.currentColor = QColor(value);
+            if (!options.currentColor.isValid())
+                throw ReadUsageError{
+                    QString("--current-color takes a colour, not '%1'").arg(value)};
+        } else {
+            throw ReadUsageError{QString("unknown option '%1' for read").arg(name)};
+        }
+    }
+    if (positional.isEmpty() || positional.size() > 2)
+        throw ReadUsageError{"read takes a kind and at most one text"};
+    const std::vector<ReadKind> kinds = allKinds();
+    const ReadKind* kind = nullptr;
+    for (const ReadKind& known : kinds) {
+        if (positional[0] == QLatin1String(known.name))
+            kind = &known;
+    }
+    if (!kind)
+        throw ReadUsageError{QString("unknown kind '%1' for read").arg(positional[0])};
+
+    if (positional.size() == 2) {
+        printLine(kind->read(positional[1], options));
+        return 0;
+    }
+    std::string line;
+    int number = 0;
+    int c = 0;
+    // Lines of any length; a last line without its newline counts too.
+    while (true) {
+        line.clear();
+        while ((c = std::getc(stdin)) != EOF && c != '\n')
+            line.push_back(char(c));
+        if (c == EOF && line.empty())
+            break;
+        ++number;
+        QByteArray bytes = QByteArray::fromStdString(line);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        QString text;
+        if (!stringLiteral(bytes, &text))
+            throw ReadUsageError{
+                QString("line %1 of standard input is not a JSON string literal").arg(number)};
+        printLine(kind->read(text, options));
+        if (c == EOF)
+            break;
+    }
+    return 0;
+}
+
+void printUsage(std::FILE* stream)
+{
+    std::fputs(ReadUsage, stream);
+    for (const ReadKind& kind : allKinds())
+        std::fprintf(stream, " %s", kind.name);
+    std::fputc('\n', stream);
+}
+
+} // namespace
+
+int SvgRoundtrip::ReadCommand(const QStringList& arguments)
+{
+    try {
+        return run(arguments);
+    } catch (const HelpWanted&) {
+        printUsage(stdout);
+        return 0;
+    } catch (const ReadUsageError& error) {
+        std::fprintf(stderr, "svg-roundtrip: %s\n", qPrintable(error.message));
+        printUsage(stderr);
+        return 2;
+    }
+}

@@ -1,0 +1,19 @@
+// `svg-roundtrip read KIND [TEXT] [--font-size PX] [--reference PX]
+// [--current-color COLOR]`: reads TEXT, or each line of standard input (one
+// JSON string literal per line), with the library's conformant readers and
+// prints each reading as one JSON object on one line.
+#ifndef SVG_ROUNDTRIP_READCOMMAND_H
+#define SVG_ROUNDTRIP_READCOMMAND_H
+
+#include <QStringList>
+
+namespace SvgRoundtrip {
+
+// The command's arguments after "read"; returns the exit status: 0 when
+// every value was read (valid or not), 2 on a usage error, whose message and
+// the command's usage go to standard error.
+int ReadCommand(const QStringList& arguments);
+
+} // namespace SvgRoundtrip
+
+#endif // SVG_ROUNDTRIP_READCOMMAND_H
