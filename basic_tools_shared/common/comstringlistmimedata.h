@@ -1,3 +1,5 @@
+/// @file
+/// COMStringListMimeData, a string list carried in QMimeData.
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMSTRINGLISTMIMEDATA_H
 #define BASIC_TOOLS_SHARED_COMMON_COMSTRINGLISTMIMEDATA_H
 
@@ -8,21 +10,21 @@
 
 class QMimeData;
 
-// A string list carried in QMimeData under a type the host chooses, as
-// QDataStream (big-endian, default version) writes a QStringList: a 32-bit
-// count, then per string its byte length (0xFFFFFFFF for a null string) and
-// its UTF-16 code units. ["ab", ""] is stored as 00000002 00000004 00610062
-// 00000000.
+/// A string list carried in QMimeData under a type the host chooses, as
+/// QDataStream (big-endian, default version) writes a QStringList: a 32-bit
+/// count, then per string its byte length (0xFFFFFFFF for a null string) and
+/// its UTF-16 code units. ["ab", ""] is stored as 00000002 00000004 00610062
+/// 00000000.
 class BASIC_TOOLS_SHARED_EXPORT COMStringListMimeData
 {
 public:
-    // Stores the list under the type, replacing what was there; an empty list
-    // leaves mimeData untouched (and may go with a null mimeData).
+    /// Stores the list under the type, replacing what was there; an empty list
+    /// leaves mimeData untouched (and may go with a null mimeData).
     static void toMimeData(const QStringList& list, QMimeData* mimeData, const QString& mimeType);
-    // The list stored under the type, empty when the type is absent. A damaged
-    // payload gives the strings present, the one cut short read as empty:
-    // the bare count 00000003 gives [""]. It never allocates much beyond the
-    // size of the payload.
+    /// The list stored under the type, empty when the type is absent. A damaged
+    /// payload gives the strings present, the one cut short read as empty:
+    /// the bare count 00000003 gives [""]. It never allocates much beyond the
+    /// size of the payload.
     static QStringList fromMimeData(const QMimeData* mimeData, const QString& mimeType);
 };
 
