@@ -12,6 +12,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using SvgRoundtrip::ComparePixels;
 using SvgRoundtrip::PixelTolerance;
@@ -50,6 +53,62 @@ QByteArray NestedSvg(int depth)
     return MinimalSvg(QByteArray("<g>").repeated(groups) +
                       "<rect width=\"10\" height=\"10\" fill=\"red\"/>" +
                       QByteArray("</g>").repeated(groups));
+}
+
+// A document of about 1.8 MB whose entity of 4,000 characters is referred to
+// 600,000 times, in the text of an element or in an attribute: 2.4 billion
+// characters once expanded.
+QByteArray EntityBlowup(bool inAttribute)
+{
+    const QByteArray references = QByteArray("&e;").repeated(600000);
+    const QByteArray body =
+        inAttribute ? "<g transform=\"" + references + "\"/>" : "<text>" + references + "</text>";
+    return "<!DOCTYPE svg [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]>" + MinimalSvg(body);
+}
+
+// A file of the size given that takes no room on the disk.
+void WriteSparse(const QString& path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        qFatal("cannot make the sparse file %s", qPrintable(path));
+}
+
+bool IsCharacterDevice(const QString& path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+bool IsSymbolicLink(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// A square image of one colour, written as PNG.
+void WriteSquare(const QString& path, QColor color)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(color);
+    if (!image.save(path, "PNG"))
+        qFatal("cannot write the image %s", qPrintable(path));
+}
+
+// Whether any pixel of the image is close to the colour.
+bool Shows(const QImage& image, QColor color)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor pixel = argb.pixelColor(x, y);
+            if (pixel.alpha() > 200 && std::abs(pixel.red() - color.red()) < 40 &&
+                std::abs(pixel.green() - color.green()) < 40 &&
+                std::abs(pixel.blue() - color.blue()) < 40)
+                return true;
+        }
+    }
+    return false;
 }
 
 QImage Paint(const Scene& scene)
@@ -205,6 +264,11 @@ private slots:
     void compareSample();
     void compareReportsDifference();
     void warnsOncePerUnsupportedElement();
+    void warnsOncePerUnsupportedKind_data();
+    void warnsOncePerUnsupportedKind();
+    void readsInheritedValuesOnce();
+    void followsReferencesInsideTheFolder();
+    void writesIntoDevicesAndLinks();
     void icon();
     void iconFromNamedPlugin();
     void demo();
@@ -438,6 +502,11 @@ void TestSvgRoundtrip::matchesQtRenderer_data()
                       "<polyline points=\"35,45 50,5 65,45\" fill=\"khaki\" stroke=\"black\"/>"
                       "<polygon points=\"70,45 85,5 98,45\" fill=\"plum\" stroke=\"black\" "
                       "stroke-linejoin=\"bevel\" stroke-width=\"3\"/>");
+    // Entities of a few characters, referred to a few times, are read.
+    QTest::newRow("internal entities")
+        << "<!DOCTYPE svg [<!ENTITY c \"teal\"><!ENTITY w \"&#x34;0\">]>" +
+               MinimalSvg("<rect width=\"&w;\" height=\"&w;\" fill=\"&c;\"/>"
+                          "<circle cx=\"70\" cy=\"25\" r=\"20\" fill=\"&c;\"/>");
     QTest::newRow("rounded rectangle")
         << MinimalSvg("<rect x=\"10\" y=\"5\" width=\"80\" height=\"40\" rx=\"12\" "
                       "fill=\"slateblue\"/>");
@@ -493,6 +562,162 @@ void TestSvgRoundtrip::warnsOncePerUnsupportedElement()
     QCOMPARE(image.size(), QSize(100, 50));
     QCOMPARE(image.pixel(10, 10), qRgb(255, 0, 0));
     QCOMPARE(qAlpha(image.pixel(50, 30)), 0);
+}
+
+void TestSvgRoundtrip::warnsOncePerUnsupportedKind_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("render") << QString("render");
+    // Rewriting walks a copy of the document, which must keep the lines.
+    QTest::newRow("rewrite") << QString("rewrite");
+}
+
+void TestSvgRoundtrip::warnsOncePerUnsupportedKind()
+{
+    QFETCH(QString, command);
+    const QString path =
+        write("many-unsupported.svg",
+              MinimalSvg("\n<image width=\"10\" height=\"10\"/>\n" +
+                         QByteArray("<use/>").repeated(20000) +
+                         "\n<rect width=\"20\" height=\"20\" fill=\"red\"/>\n<foo/>\n<use/>"));
+    const QString out = m_dir.filePath(command == "render" ? "many.png" : "many.svg");
+    const Run result = run({command, path, out});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(
+        result.err,
+        QString("svg-roundtrip: skipping unsupported element <image> at line 2\n"
+                "svg-roundtrip: skipping 20001 unsupported elements <use>, the first at line 3\n"
+                "svg-roundtrip: skipping unsupported element <foo> at line 5\n"));
+}
+
+void TestSvgRoundtrip::readsInheritedValuesOnce()
+{
+    // An opacity out of range makes Qt's QColor warn each time it is read: a
+    // value set on a group is read once, not again for each of its children.
+    QByteArray children;
+    for (int i = 0; i < 20; ++i)
+        children +=
+            QString("<rect x=\"%1\" y=\"10\" width=\"4\" height=\"30\"/>").arg(5 * i).toUtf8();
+    const QString path = write(
+        "inherited-once.svg",
+        MinimalSvg("<g stroke=\"blue\" stroke-opacity=\"2\" stroke-width=\"2\" fill=\"lime\">" +
+                   children + "</g>"));
+    const QString png = m_dir.filePath("inherited-once.png");
+    const Run result = run({"render", path, png});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err.count('\n'), 1);
+    const QImage image(png);
+    QCOMPARE(image.pixel(7, 25), qRgb(0, 255, 0));
+    // The opacity is clamped to 1: the outlines are opaque blue.
+    QCOMPARE(image.pixel(5, 25), qRgb(0, 0, 255));
+}
+
+void TestSvgRoundtrip::followsReferencesInsideTheFolder()
+{
+    // The document lies in refs/; the working folder, one above, holds the
+    // file it must not read.
+    QVERIFY(QDir(m_dir.path()).mkpath("refs/sub"));
+    const QString secret = m_dir.filePath("secret.png");
+    WriteSquare(secret, Qt::red);
+    WriteSquare(m_dir.filePath("refs/inside.png"), Qt::green);
+    WriteSquare(m_dir.filePath("refs/sub/below.png"), Qt::blue);
+    QFile::remove(m_dir.filePath("refs/link.png"));
+    QVERIFY(QFile::link(secret, m_dir.filePath("refs/link.png")));
+    const auto image = [](int x, const QString& href) {
+        return QString("<image x=\"%1\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"%2\"/>")
+            .arg(x)
+            .arg(href)
+            .toUtf8();
+    };
+    const QString path =
+        write("refs/doc.svg",
+              MinimalSvg(image(0, "inside.png") + image(15, "sub/below.png") +
+                             image(30, "../secret.png") + image(45, secret) +
+                             image(60, "file://" + secret) + image(75, "secret.png") +
+                             image(90, "link.png") +
+                             // Qt's renderer reads an element by its local name.
+                             image(105, secret).replace("<image", "<s:image"),
+                         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                         "xmlns:s=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"10\""));
+
+    const QString diff = m_dir.filePath("refs-diff.png");
+    const Run compared = run({"compare", path, diff, "--threshold=100"});
+    QVERIFY2(compared.exitCode == 0, qPrintable(compared.err));
+    QCOMPARE(compared.err,
+             QString("svg-roundtrip: skipping 7 unsupported elements <image>, the first at line 1\n"
+                     "svg-roundtrip: skipping unsupported element <s:image> at line 1\n"
+                     "svg-roundtrip: not following 5 references outside the document's folder, "
+                     "the first '../secret.png' at line 1\n"
+                     "svg-roundtrip: not following the reference 'secret.png' at line 1: no such "
+                     "file in the document's folder\n"));
+    // Qt's renderer is the middle panel.
+    const QImage qt = QImage(diff).copy(120, 0, 120, 10);
+    QVERIFY(Shows(qt.copy(0, 0, 10, 10), Qt::green));
+    QVERIFY(Shows(qt.copy(15, 0, 10, 10), Qt::blue));
+    QVERIFY(!Shows(qt, Qt::red));
+
+    const QString png = m_dir.filePath("refs-icon.png");
+    const Run icon = run({"icon", path, png, "--size", "120"});
+    QVERIFY2(icon.exitCode == 0, qPrintable(icon.err));
+    const QImage painted(png);
+    QVERIFY(Shows(painted, Qt::green));
+    QVERIFY(Shows(painted, Qt::blue));
+    QVERIFY(!Shows(painted, Qt::red));
+}
+
+void TestSvgRoundtrip::writesIntoDevicesAndLinks()
+{
+    const QString good = write("device-good.svg", MinimalSvg("<rect width=\"10\" height=\"10\"/>"));
+    // As root a device node of our own, alike to /dev/null: a program that
+    // wrongly replaces it does no harm to the system's.
+    QString device = m_dir.filePath("null");
+    QFile::remove(device);
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        // Others cannot replace the system's /dev/null.
+        QVERIFY2(::geteuid() != 0, "run as root, the test needs mknod to make a device node");
+        device = "/dev/null";
+    }
+    QVERIFY(IsCharacterDevice(device));
+    const QString toDevice = m_dir.filePath("to-null.png");
+    const QString target = m_dir.filePath("target.png");
+    const QString toFile = m_dir.filePath("to-file.png");
+    const QString dangling = m_dir.filePath("dangling.png");
+    for (const QString& link : {toDevice, toFile, dangling})
+        QFile::remove(link);
+    write("target.png", "old");
+    QVERIFY(QFile::link(device, toDevice));
+    QVERIFY(QFile::link(target, toFile));
+    QVERIFY(QFile::link(m_dir.filePath("missing/file.png"), dangling));
+
+    for (const QString& out : {device, toDevice}) {
+        const Run result = run({"render", good, out});
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QVERIFY2(IsCharacterDevice(device), qPrintable(out));
+    }
+    QVERIFY(IsSymbolicLink(toDevice));
+    QCOMPARE(run({"rewrite", good, toDevice}).exitCode, 0);
+    QVERIFY(IsCharacterDevice(device));
+
+    // Through a link to a regular file, the file is written, the link kept.
+    QCOMPARE(run({"render", good, toFile}).exitCode, 0);
+    QVERIFY(IsSymbolicLink(toFile));
+    QCOMPARE(QImage(target).size(), QSize(100, 50));
+
+    const Run missing = run({"render", good, dangling});
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY2(missing.err.startsWith("svg-roundtrip: cannot write '" + dangling +
+                                    "': it is a symbolic link to a missing file"),
+             qPrintable(missing.err));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("missing")));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(SVG_ROUNDTRIP, {"render", good, "/dev/stdout"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QImage::fromData(process.readAllStandardOutput(), "PNG").size(), QSize(100, 50));
 }
 
 void TestSvgRoundtrip::icon()
@@ -578,6 +803,23 @@ void TestSvgRoundtrip::badInput_data()
                         .arg(QString("&e%1;").arg(i - 1).repeated(10))
                         .toUtf8();
     write("entities.svg", "<!DOCTYPE svg [" + entities + "]>" + MinimalSvg("<text>&e9;</text>"));
+    write("blowup.svg", EntityBlowup(false));
+    write("blowup-attribute.svg", EntityBlowup(true));
+    // One byte over the limit, and far over it.
+    WriteSparse(m_dir.filePath("limit.svg"), 64 * 1024 * 1024 + 1);
+    WriteSparse(m_dir.filePath("gigabyte.svg"), 1100 * 1000 * 1000);
+    // 100 references to one file of 700 kB in the folder: 93 MB once inlined.
+    write("big.bin", QByteArray(700 * 1000, 'x'));
+    write("many-images.svg",
+          MinimalSvg(
+              QByteArray("<image width=\"1\" height=\"1\" xlink:href=\"big.bin\"/>").repeated(100),
+              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" height=\"10\""));
+    // UTF-16 with a byte-order mark: the references are not found in the bytes.
+    const QString utf16 =
+        "<!DOCTYPE svg [<!ENTITY e \"x\">]>" + Text(MinimalSvg("<text>&e;</text>"));
+    write("utf16.svg",
+          QByteArray("\xff\xfe") +
+              QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size()));
     write("page.svg", "<html><body/></html>");
     write("huge.svg", MinimalSvg("", "width=\"100000\" height=\"10\""));
     QDir(m_dir.path()).mkpath("folder.svg");
@@ -595,9 +837,27 @@ void TestSvgRoundtrip::badInput_data()
     row("rewrite notxml.svg out.svg", "'notxml.svg' is not XML: ", false);
     row("render empty.svg out.png", "'empty.svg' is not XML: ", false);
     row("render entities.svg out.png",
-        "'entities.svg' is not XML: Entity expands to more characters than the entity "
-        "expansion limit",
+        "'entities.svg' is refused: its entities expand to more than", false);
+    row("render blowup.svg out.png", "'blowup.svg' is refused: its entities expand to more than",
         false);
+    row("icon blowup.svg out.png", "'blowup.svg' is refused: its entities expand to more than",
+        false);
+    row("compare blowup-attribute.svg",
+        "'blowup-attribute.svg' is refused: its entities expand to more than", false);
+    row("rewrite blowup-attribute.svg out.svg",
+        "'blowup-attribute.svg' is refused: its entities expand to more than", false);
+    row("render limit.svg out.png", "'limit.svg' is refused: a document may have at most 64 MiB",
+        false);
+    row("compare gigabyte.svg", "'gigabyte.svg' is refused: a document may have at most 64 MiB",
+        false);
+    row("render /dev/zero out.png", "'/dev/zero' is refused: a document may have at most 64 MiB",
+        false);
+    row("icon /dev/urandom out.png",
+        "'/dev/urandom' is refused: a document may have at most 64 MiB", false);
+    row("render utf16.svg out.png",
+        "'utf16.svg' is refused: it declares entities in UTF-16 or UTF-32", false);
+    row("icon many-images.svg out.png",
+        "'many-images.svg' is refused: its images come to more than 64 MiB", false);
     row("render toodeep.svg out.png", "'toodeep.svg' nests elements more than 1000 deep", false);
     row("rewrite deeper.svg out.svg", "'deeper.svg' nests elements more than 1000 deep", false);
     row("icon deeper.svg out.png", "'deeper.svg' nests elements more than 1000 deep", false);

@@ -1,5 +1,7 @@
 #include "document.h"
 
+#include "entities.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <QFile>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -34,20 +37,6 @@ QXmlAttributes EmptyXmlAttributes()
     QT_WARNING_DISABLE_DEPRECATED
     return QXmlAttributes();
     QT_WARNING_POP
-}
-
-// SVG's initial values of the presentation attributes the library reads.
-// Without them an absent "stroke" would read as an invalid colour and the
-// caps and joins would be Qt's, not SVG's.
-const QMap<QString, QString>& InitialPresentation()
-{
-    static const QMap<QString, QString> initial{
-        {"fill", "black"},          {"fill-opacity", "1"},        {"fill-rule", "nonzero"},
-        {"stroke", "none"},         {"stroke-opacity", "1"},      {"stroke-width", "1"},
-        {"stroke-linecap", "butt"}, {"stroke-linejoin", "miter"}, {"stroke-miterlimit", "4"},
-        {"stroke-dashoffset", "0"},
-    };
-    return initial;
 }
 
 const QStringList& PresentationAttributeNames()
@@ -72,19 +61,152 @@ QString DashArrayForLibrary(const QString& dashArray)
     return values.join(',');
 }
 
-QXmlAttributes ToXmlAttributes(const QMap<QString, QString>& presentation)
+QXmlAttributes Attributes(std::initializer_list<std::pair<QString, QString>> entries)
 {
     QXmlAttributes attributes = EmptyXmlAttributes();
-    for (auto it = presentation.cbegin(); it != presentation.cend(); ++it) {
-        QString value = it.value();
-        if (it.key() == "stroke-dasharray") {
-            value = DashArrayForLibrary(value);
-            if (value.isEmpty())
-                continue;
-        }
-        attributes.append(it.key(), QString(), QString(), value);
-    }
+    for (const auto& entry : entries)
+        attributes.append(entry.first, QString(), QString(), entry.second);
     return attributes;
+}
+
+// The presentation in force at an element. Each attribute is read once, where
+// it is set: a child takes over its parent's readings, never the text, so a
+// long dash list on a group is not read again for each of its children.
+// Every property is read on its own, onto a default pen, brush or font, and
+// put together as GetPen, GetBrush and GetFont would put them together from
+// all the texts in force; only a colour and its opacity are read apart and
+// joined at each element.
+struct Presentation
+{
+    QColor stroke;
+    bool strokeNone = false;
+    bool hasStrokeAlpha = false;
+    qreal strokeAlpha = 1;
+    bool dashed = false;
+    QVector<qreal> dashPattern;
+    qreal dashOffset = 0;
+    qreal strokeWidth = 1;
+    Qt::PenCapStyle cap = Qt::SquareCap;
+    Qt::PenJoinStyle join = Qt::BevelJoin;
+    qreal miterLimit = 2;
+
+    bool filled = false;
+    QColor fill;
+    bool fillNone = false;
+    bool hasFillAlpha = false;
+    qreal fillAlpha = 1;
+    Qt::FillRule fillRule = Qt::WindingFill;
+
+    QFont font;
+
+    void read(const QString& name, const QString& text);
+    QPen pen() const;
+    QBrush brush() const;
+};
+
+void Presentation::read(const QString& name, const QString& text)
+{
+    if (name == "stroke") {
+        stroke = COMSvgQt::GetColor(text);
+        strokeNone = text == "none";
+    } else if (name == "stroke-opacity") {
+        hasStrokeAlpha = !text.isEmpty();
+        QPen pen;
+        COMSvgQt::GetPen(&pen, Attributes({{"stroke", "black"}, {name, text}}));
+        strokeAlpha = pen.color().alphaF();
+    } else if (name == "stroke-dasharray") {
+        const QString dashes = DashArrayForLibrary(text);
+        QPen pen;
+        dashed = !dashes.isEmpty();
+        if (dashed)
+            COMSvgQt::GetDashArray(&pen, dashes);
+        dashPattern = pen.dashPattern();
+    } else if (name.startsWith("stroke")) {
+        QPen pen;
+        COMSvgQt::GetPen(&pen, Attributes({{name, text}}));
+        if (name == "stroke-dashoffset")
+            dashOffset = pen.dashOffset();
+        else if (name == "stroke-width")
+            strokeWidth = pen.widthF();
+        else if (name == "stroke-linecap")
+            cap = pen.capStyle();
+        else if (name == "stroke-linejoin")
+            join = pen.joinStyle();
+        else if (name == "stroke-miterlimit")
+            miterLimit = pen.miterLimit();
+    } else if (name == "fill") {
+        filled = !text.isEmpty();
+        fill = COMSvgQt::GetColor(text);
+        fillNone = text == "none";
+    } else if (name == "fill-opacity") {
+        hasFillAlpha = !text.isEmpty();
+        QBrush brush(Qt::black);
+        COMSvgQt::GetBrush(&brush, Attributes({{name, text}}));
+        fillAlpha = brush.color().alphaF();
+    } else if (name == "fill-rule") {
+        fillRule = text == "evenodd" ? Qt::OddEvenFill : Qt::WindingFill;
+    } else {
+        QFont read;
+        COMSvgQt::GetFont(&read, Attributes({{name, text}}));
+        if (name == "font-family")
+            font.setFamily(read.family());
+        else if (name == "font-size" && read.pointSizeF() > 0)
+            font.setPointSizeF(read.pointSizeF());
+        else if (name == "font-weight")
+            font.setWeight(read.weight());
+        else if (name == "font-style")
+            font.setStyle(read.style());
+    }
+}
+
+QPen Presentation::pen() const
+{
+    QColor color = stroke;
+    if (hasStrokeAlpha)
+        color.setAlphaF(strokeAlpha);
+    // The library reads "none" as transparent and then applies "stroke-opacity"
+    // to it; in SVG "none" paints nothing whatever the opacity.
+    if (strokeNone || !color.isValid())
+        color = Qt::transparent;
+    QPen pen(color);
+    if (dashed)
+        pen.setDashPattern(dashPattern);
+    pen.setDashOffset(dashOffset);
+    pen.setWidthF(strokeWidth);
+    pen.setCapStyle(cap);
+    pen.setJoinStyle(join);
+    pen.setMiterLimit(miterLimit);
+    return pen;
+}
+
+QBrush Presentation::brush() const
+{
+    if (!filled || fillNone || !fill.isValid())
+        return QBrush();
+    QColor color = fill;
+    if (hasFillAlpha)
+        color.setAlphaF(fillAlpha);
+    return color.alpha() == 0 ? QBrush() : QBrush(color);
+}
+
+// SVG's initial values of the presentation attributes the library reads.
+// Without them an absent "stroke" would read as an invalid colour and the
+// caps and joins would be Qt's, not SVG's.
+const Presentation& InitialPresentation()
+{
+    static const Presentation initial = [] {
+        Presentation presentation;
+        const QMap<QString, QString> texts{
+            {"fill", "black"},          {"fill-opacity", "1"},        {"fill-rule", "nonzero"},
+            {"stroke", "none"},         {"stroke-opacity", "1"},      {"stroke-width", "1"},
+            {"stroke-linecap", "butt"}, {"stroke-linejoin", "miter"}, {"stroke-miterlimit", "4"},
+            {"stroke-dashoffset", "0"},
+        };
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            presentation.read(it.key(), it.value());
+        return presentation;
+    }();
+    return initial;
 }
 
 const QHash<QString, ElementKind>& ElementKinds()
@@ -214,19 +336,80 @@ void SvgRoundtrip::Warn(const QString& message)
 
 QByteArray SvgRoundtrip::ReadFile(const QString& path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         throw Failure{QString("cannot read '%1': it is a directory").arg(path)};
+    const Failure tooLarge{QString("'%1' is refused: a document may have at most %2 MiB")
+                               .arg(path)
+                               .arg(MaximumDocumentSize >> 20)};
+    if (info.isFile() && info.size() > MaximumDocumentSize)
+        throw tooLarge;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure{QString("cannot read '%1': %2").arg(path, file.errorString())};
-    return file.readAll();
+    // A device or a pipe tells no size: it is read up to one byte past the limit.
+    QByteArray bytes;
+    constexpr qint64 Chunk = 1 << 20;
+    for (;;) {
+        const QByteArray chunk = file.read(std::min(Chunk, MaximumDocumentSize + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > MaximumDocumentSize)
+            throw tooLarge;
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw Failure{QString("cannot read '%1': %2").arg(path, file.errorString())};
+    return bytes;
 }
+
+namespace {
+
+// See WriteFile.
+class Output
+{
+public:
+    explicit Output(const QString& path) : m_path(path)
+    {
+        const QFileInfo info(path);
+        if (info.isSymLink() && !info.exists())
+            fail("it is a symbolic link to a missing file");
+        // QSaveFile would replace what a link points to, or a device node.
+        if (info.isSymLink() || (info.exists() && !info.isFile() && !info.isDir()))
+            m_file = std::make_unique<QFile>(path);
+        else
+            m_file = std::make_unique<QSaveFile>(path);
+        if (!m_file->open(QIODevice::WriteOnly))
+            fail(m_file->errorString());
+    }
+
+    QIODevice* device() const { return m_file.get(); }
+
+    void commit()
+    {
+        auto* save = qobject_cast<QSaveFile*>(m_file.get());
+        if (save ? !save->commit() : !m_file->flush())
+            fail(m_file->errorString());
+    }
+
+    [[noreturn]] void fail(const QString& reason) const
+    {
+        throw SvgRoundtrip::Failure{QString("cannot write '%1': %2").arg(m_path, reason)};
+    }
+
+private:
+    QString m_path;
+    std::unique_ptr<QFileDevice> m_file;
+};
+
+} // namespace
 
 void SvgRoundtrip::WriteFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Failure{QString("cannot write '%1': %2").arg(path, file.errorString())};
+    Output output(path);
+    if (output.device()->write(bytes) != bytes.size())
+        output.fail(output.device()->errorString());
+    output.commit();
 }
 
 void SvgRoundtrip::SaveImage(const QImage& image, const QString& path)
@@ -237,18 +420,16 @@ void SvgRoundtrip::SaveImage(const QImage& image, const QString& path)
     if (!QImageWriter::supportedImageFormats().contains(format))
         throw Failure{QString("cannot write '%1': no image format for the suffix '.%2'")
                           .arg(path, QString::fromLatin1(format))};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure{QString("cannot write '%1': %2").arg(path, file.errorString())};
-    QImageWriter writer(&file, format);
+    Output output(path);
+    QImageWriter writer(output.device(), format);
     if (!writer.write(image))
-        throw Failure{QString("cannot write '%1': %2").arg(path, writer.errorString())};
-    if (!file.commit())
-        throw Failure{QString("cannot write '%1': %2").arg(path, file.errorString())};
+        output.fail(writer.errorString());
+    output.commit();
 }
 
 QDomDocument SvgRoundtrip::ParseDocument(const QByteArray& bytes, const QString& path)
 {
+    CheckEntityExpansion(bytes, path);
     // The nesting is measured by a streaming reader before the DOM is built.
     QXmlStreamReader reader(bytes);
     int depth = 0;
@@ -324,9 +505,17 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
     struct Pending
     {
         QDomElement element;
-        QMap<QString, QString> presentation;
+        Presentation presentation;
         QTransform world;
     };
+    struct Skipped
+    {
+        QString tagName;
+        int count;
+        int firstLine;
+    };
+    std::vector<Skipped> skipped;
+    QHash<QString, size_t> skippedIndex;
     // An explicit stack: a deeply nested document must not exhaust the call stack.
     std::vector<Pending> pending{
         {document.documentElement(), InitialPresentation(), canvas.viewTransform}};
@@ -340,26 +529,35 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
                 continue;
             const auto known = ElementKinds().constFind(tagName);
             if (known == ElementKinds().constEnd()) {
-                Warn(QString("skipping unsupported element <%1> at line %2")
-                         .arg(tagName)
-                         .arg(current.element.lineNumber()));
+                const auto seen = skippedIndex.constFind(tagName);
+                if (seen != skippedIndex.constEnd()) {
+                    ++skipped[seen.value()].count;
+                } else {
+                    skippedIndex.insert(tagName, skipped.size());
+                    skipped.push_back({tagName, 1, current.element.lineNumber()});
+                }
                 continue;
             }
             kind = known.value();
         }
 
-        ElementVisit element{current.element, kind,
-                             COMSvgQt::GetXmlAttributes(current.element.attributes()),
-                             EmptyXmlAttributes(), QTransform()};
+        const QXmlAttributes own = COMSvgQt::GetXmlAttributes(current.element.attributes());
         for (const QString& name : PresentationAttributeNames()) {
-            const int index = element.own.index(name);
+            const int index = own.index(name);
             if (index >= 0)
-                current.presentation.insert(name, element.own.value(index));
+                current.presentation.read(name, own.value(index));
         }
-        element.inherited = ToXmlAttributes(current.presentation);
+        const Presentation& presentation = current.presentation;
         QTransform local;
-        COMSvgQt::GetTransform(&local, element.own);
-        element.world = local * current.world;
+        COMSvgQt::GetTransform(&local, own);
+        const ElementVisit element{current.element,
+                                   kind,
+                                   own,
+                                   presentation.pen(),
+                                   presentation.brush(),
+                                   presentation.font,
+                                   presentation.fillRule,
+                                   local * current.world};
         visit(element);
 
         if (kind != ElementKind::Group)
@@ -368,36 +566,20 @@ void SvgRoundtrip::Walk(const QDomDocument& document, const Canvas& canvas,
         for (int i = children.size() - 1; i >= 0; --i) {
             const QDomElement child = children.at(i).toElement();
             if (!child.isNull())
-                pending.push_back({child, current.presentation, element.world});
+                pending.push_back({child, presentation, element.world});
         }
     }
-}
-
-QPen SvgRoundtrip::PenOf(const QXmlAttributes& inherited)
-{
-    QPen pen;
-    COMSvgQt::GetPen(&pen, inherited);
-    // The library reads "none" as transparent and then applies "stroke-opacity"
-    // to it; in SVG "none" paints nothing whatever the opacity.
-    if (inherited.value("stroke") == "none" || !pen.color().isValid())
-        pen.setColor(Qt::transparent);
-    return pen;
-}
-
-QBrush SvgRoundtrip::BrushOf(const QXmlAttributes& inherited)
-{
-    QBrush brush;
-    COMSvgQt::GetBrush(&brush, inherited);
-    if (inherited.value("fill") == "none" || !brush.color().isValid() || brush.color().alpha() == 0)
-        return QBrush();
-    return brush;
-}
-
-QFont SvgRoundtrip::FontOf(const QXmlAttributes& inherited)
-{
-    QFont font;
-    COMSvgQt::GetFont(&font, inherited);
-    return font;
+    for (const Skipped& kind : skipped) {
+        if (kind.count == 1)
+            Warn(QString("skipping unsupported element <%1> at line %2")
+                     .arg(kind.tagName)
+                     .arg(kind.firstLine));
+        else
+            Warn(QString("skipping %1 unsupported elements <%2>, the first at line %3")
+                     .arg(kind.count)
+                     .arg(kind.tagName)
+                     .arg(kind.firstLine));
+    }
 }
 
 const QStringList& SvgRoundtrip::StrokeAttributeNames()
@@ -445,9 +627,8 @@ QPainterPath SvgRoundtrip::OutlineOf(const ElementVisit& visit)
         break;
     case ElementKind::Text:
         // Glyph outlines keep their own fill rule.
-        return TextOutline(visit.element, own, FontOf(visit.inherited));
+        return TextOutline(visit.element, own, visit.font);
     }
-    path.setFillRule(visit.inherited.value("fill-rule") == "evenodd" ? Qt::OddEvenFill
-                                                                     : Qt::WindingFill);
+    path.setFillRule(visit.fillRule);
     return path;
 }

@@ -24,14 +24,23 @@ struct Failure
 // One line on standard error, after the program name.
 void Warn(const QString& message);
 
+// The most a document may have; larger files, and devices such as /dev/zero
+// that give more, are refused before more than this is read.
+constexpr qint64 MaximumDocumentSize = qint64(64) << 20;
+
+// The whole file, at most MaximumDocumentSize bytes.
 QByteArray ReadFile(const QString& path);
-// Writes through a temporary file, so a failed write leaves no partial output.
+// A regular file (or a new one) is replaced through a temporary file, so a
+// failed write leaves no partial output. Anything else that exists is written
+// in place and never replaced: a device such as /dev/null or /dev/stdout, a
+// pipe, and the target of a symbolic link (a link to nothing is refused).
 void WriteFile(const QString& path, const QByteArray& bytes);
-// The format follows the file suffix (PNG without one).
+// The format follows the file suffix (PNG without one); written as above.
 void SaveImage(const QImage& image, const QString& path);
 
 // Parses the bytes, which must hold XML with an "svg" document element; the
-// path only names the file in messages.
+// path only names the file in messages. Documents whose entities expand too
+// far are refused (see CheckEntityExpansion).
 QDomDocument ParseDocument(const QByteArray& bytes, const QString& path);
 QDomDocument LoadDocument(const QString& path);
 
@@ -67,28 +76,28 @@ struct ElementVisit
     ElementKind kind;
     // The element's own attributes.
     QXmlAttributes own;
-    // The presentation attributes in force for the element: the initial SVG
+    // The pen, brush, font and fill rule that the library reads from the
+    // presentation attributes in force for the element: the initial SVG
     // values, overridden down the tree by each ancestor's and the element's
-    // own.
-    QXmlAttributes inherited;
+    // own. A colour that does not read (a paint server such as url(#g), for
+    // which the library has no reading) paints nothing: the pen gets a
+    // transparent colour and the brush no fill.
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    Qt::FillRule fillRule;
     // From the element's user space to the canvas.
     QTransform world;
 };
 
 // Visits the document element and its descendants in document order (parents
-// before children). Elements that draw nothing ("title", "desc", "defs",
-// "metadata") are passed over silently, others that the program does not know
-// with one warning each; the children of either are not visited.
+// before children). Each presentation attribute is read once, where it is
+// set, and its reading passed down. Elements that draw nothing ("title",
+// "desc", "defs", "metadata") are passed over silently, others that the
+// program does not know with one warning per kind (with their count and the
+// first one's line) at the end; the children of either are not visited.
 void Walk(const QDomDocument& document, const Canvas& canvas,
           const std::function<void(const ElementVisit&)>& visit);
-
-// The pen, brush and font that the library reads from the inherited
-// attributes. A colour that does not read (a paint server such as url(#g), for
-// which the library has no reading) paints nothing: the pen gets a transparent
-// colour and the brush no fill.
-QPen PenOf(const QXmlAttributes& inherited);
-QBrush BrushOf(const QXmlAttributes& inherited);
-QFont FontOf(const QXmlAttributes& inherited);
 
 // The names of the stroke and fill attributes, as the library's writers give them.
 const QStringList& StrokeAttributeNames();

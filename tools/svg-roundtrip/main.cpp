@@ -3,6 +3,7 @@
 #include "comparison.h"
 #include "document.h"
 #include "readcommand.h"
+#include "references.h"
 #include "render.h"
 #include "rewrite.h"
 
@@ -173,8 +174,8 @@ struct Comparison
 Comparison CompareWithQt(const QByteArray& bytes, const QDomDocument& document, const QString& path)
 {
     const Canvas canvas = CanvasOf(document.documentElement());
-    Comparison comparison{RenderDocument(document, canvas), RenderWithQt(bytes, canvas, path),
-                          PixelDifference()};
+    Comparison comparison{RenderDocument(document, canvas), QImage(), PixelDifference()};
+    comparison.qt = RenderWithQt(ConfineReferences(document, bytes, path), canvas, path);
     comparison.difference = ComparePixels(comparison.library, comparison.qt, PixelTolerance);
     return comparison;
 }
@@ -195,7 +196,8 @@ int Render(const QStringList& arguments)
 int Rewrite(const QStringList& arguments)
 {
     const Arguments parsed = Parse("rewrite", arguments, {}, 2, 2);
-    WriteFile(parsed.positional[1], RewriteDocument(LoadDocument(parsed.positional[0])));
+    QDomDocument document = LoadDocument(parsed.positional[0]);
+    WriteFile(parsed.positional[1], RewriteDocument(document));
     return 0;
 }
 
@@ -219,9 +221,10 @@ int Icon(const QStringList& arguments)
     const Arguments parsed = Parse("icon", arguments, {"--size", "--plugin"}, 2, 2);
     const int size = SizeOption(parsed);
     const QString plugin = parsed.options.value("--plugin", DefaultPluginPath());
-    const QByteArray bytes = ReadFile(parsed.positional[0]);
-    ParseDocument(bytes, parsed.positional[0]);
-    SaveImage(MakeIcon(bytes, size, plugin), parsed.positional[1]);
+    const QString path = parsed.positional[0];
+    const QByteArray bytes = ReadFile(path);
+    const QByteArray confined = ConfineReferences(ParseDocument(bytes, path), bytes, path);
+    SaveImage(MakeIcon(confined, size, plugin), parsed.positional[1]);
     return 0;
 }
 
@@ -243,7 +246,8 @@ int Demo()
     const QString iconPath = folder.filePath("icon.png");
 
     WriteFile(samplePath, bytes);
-    const QDomDocument document = ParseDocument(bytes, samplePath);
+    QDomDocument document = ParseDocument(bytes, samplePath);
+    const QByteArray confined = ConfineReferences(document, bytes, samplePath);
     const Comparison comparison = CompareWithQt(bytes, document, samplePath);
     SaveImage(comparison.library, renderPath);
 
@@ -255,7 +259,7 @@ int Demo()
                       RenderDocument(reread, CanvasOf(reread.documentElement())), PixelTolerance);
 
     SaveImage(SideBySide(comparison.library, comparison.qt, PixelTolerance), comparePath);
-    const QImage icon = MakeIcon(bytes, DefaultIconSize, DefaultPluginPath());
+    const QImage icon = MakeIcon(confined, DefaultIconSize, DefaultPluginPath());
     SaveImage(icon, iconPath);
 
     Print(QString("sample   %1").arg(Shown(samplePath)));

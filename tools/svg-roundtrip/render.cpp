@@ -9,11 +9,12 @@
 namespace {
 
 // The pen as QPainter needs it to stroke what SVG describes.
-QPen PaintPen(QPen pen, const QXmlAttributes& own)
+QPen PaintPen(QPen pen, bool cosmetic)
 {
-    if (pen.color().alpha() == 0 || pen.widthF() <= 0)
+    const qreal width = pen.widthF();
+    if (pen.color().alpha() == 0 || width <= 0)
         return QPen(Qt::NoPen);
-    pen.setCosmetic(own.value("vector-effect") == "non-scaling-stroke");
+    pen.setCosmetic(cosmetic);
     if (pen.style() != Qt::CustomDashLine)
         return pen;
     QVector<qreal> pattern = pen.dashPattern();
@@ -25,13 +26,51 @@ QPen PaintPen(QPen pen, const QXmlAttributes& own)
         return pen;
     }
     // SVG dash lengths are absolute; Qt's are multiples of the pen width.
-    const qreal offset = pen.dashOffset() / pen.widthF();
+    const qreal offset = pen.dashOffset() / width;
     for (qreal& length : pattern)
-        length /= pen.widthF();
+        length /= width;
     pen.setDashPattern(pattern);
     pen.setDashOffset(offset);
     return pen;
 }
+
+// Sets the painter's pen for each element. Children mostly inherit their
+// parent's pen and with it one dash pattern, an implicitly shared array: the
+// painting pen is then made once, and not set again, which would compare the
+// whole pattern. Same array and same other properties mean the same pen, and
+// the array is kept alive here, so its address cannot be reused.
+class PenSetter
+{
+public:
+    explicit PenSetter(QPainter* painter) : m_painter(painter) {}
+
+    void set(const QPen& pen, bool cosmetic)
+    {
+        if (m_set && cosmetic == m_cosmetic && Same(pen, m_source))
+            return;
+        m_painter->setPen(PaintPen(pen, cosmetic));
+        m_source = pen;
+        m_cosmetic = cosmetic;
+        m_set = true;
+    }
+
+private:
+    static bool Same(const QPen& a, const QPen& b)
+    {
+        const QVector<qreal> first = a.dashPattern();
+        const QVector<qreal> second = b.dashPattern();
+        return a.color() == b.color() && a.widthF() == b.widthF() && a.style() == b.style() &&
+               a.capStyle() == b.capStyle() && a.joinStyle() == b.joinStyle() &&
+               a.miterLimit() == b.miterLimit() && a.dashOffset() == b.dashOffset() &&
+               first.size() == second.size() &&
+               (first.isEmpty() || first.constData() == second.constData());
+    }
+
+    QPainter* m_painter;
+    QPen m_source;
+    bool m_cosmetic = false;
+    bool m_set = false;
+};
 
 QImage TransparentImage(const QSize& size)
 {
@@ -47,13 +86,14 @@ QImage SvgRoundtrip::RenderDocument(const QDomDocument& document, const Canvas& 
     QImage image = TransparentImage(canvas.size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    Walk(document, canvas, [&painter](const ElementVisit& visit) {
+    PenSetter pens(&painter);
+    Walk(document, canvas, [&painter, &pens](const ElementVisit& visit) {
         const QPainterPath outline = OutlineOf(visit);
         if (outline.isEmpty())
             return;
         painter.setTransform(visit.world);
-        painter.setPen(PaintPen(PenOf(visit.inherited), visit.own));
-        painter.setBrush(visit.kind == ElementKind::Line ? QBrush() : BrushOf(visit.inherited));
+        pens.set(visit.pen, visit.own.value("vector-effect") == "non-scaling-stroke");
+        painter.setBrush(visit.kind == ElementKind::Line ? QBrush() : visit.brush);
         painter.drawPath(outline);
     });
     return image;

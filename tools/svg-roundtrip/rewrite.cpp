@@ -22,10 +22,10 @@ void Replace(QDomElement* element, const QStringList& names, const COMSvgQt::Att
 
 } // namespace
 
-QByteArray SvgRoundtrip::RewriteDocument(const QDomDocument& document)
+QByteArray SvgRoundtrip::RewriteDocument(QDomDocument& document)
 {
-    const QDomDocument copy = document.cloneNode(true).toDocument();
-    Walk(copy, Canvas(), [](const ElementVisit& visit) {
+    // In place: a copy would lose the lines that warnings name.
+    Walk(document, Canvas(), [](const ElementVisit& visit) {
         QDomElement element = visit.element;
         const QXmlAttributes& own = visit.own;
         if (own.index("transform") >= 0) {
@@ -34,11 +34,11 @@ QByteArray SvgRoundtrip::RewriteDocument(const QDomDocument& document)
             element.setAttribute("transform", COMSvgQt::GetTransform(transform));
         }
         if (SetsAny(own, StrokeAttributeNames()))
-            Replace(&element, StrokeAttributeNames(), COMSvgQt::GetPen(PenOf(visit.inherited)));
+            Replace(&element, StrokeAttributeNames(), COMSvgQt::GetPen(visit.pen));
         if (SetsAny(own, FillAttributeNames()))
-            Replace(&element, FillAttributeNames(), COMSvgQt::GetBrush(BrushOf(visit.inherited)));
+            Replace(&element, FillAttributeNames(), COMSvgQt::GetBrush(visit.brush));
         if (own.index("font-size") >= 0)
-            element.setAttribute("font-size", COMSvgQt::GetFontSize(FontOf(visit.inherited)));
+            element.setAttribute("font-size", COMSvgQt::GetFontSize(visit.font));
         if (visit.kind == ElementKind::Path && own.index("d") >= 0)
             element.setAttribute("d", COMSvgQt::GetPath(COMSvgQt::GetPath(own.value("d"))));
         if ((visit.kind == ElementKind::Polyline || visit.kind == ElementKind::Polygon) &&
@@ -49,5 +49,5 @@ QByteArray SvgRoundtrip::RewriteDocument(const QDomDocument& document)
             element.setAttribute("points", points.join(' '));
         }
     });
-    return copy.toByteArray(1);
+    return document.toByteArray(1);
 }

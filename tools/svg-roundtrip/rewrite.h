@@ -8,9 +8,9 @@ namespace SvgRoundtrip {
 // The document's text with the attributes the library reads written anew by
 // its writers: path data, point lists, transforms, the stroke and fill
 // attributes of every element that sets any (as the pen and brush in force
-// there), and font sizes. Everything else is kept; the document is not
-// changed.
-QByteArray RewriteDocument(const QDomDocument& document);
+// there), and font sizes. Everything else is kept. The document's elements
+// are rewritten in place.
+QByteArray RewriteDocument(QDomDocument& document);
 
 } // namespace SvgRoundtrip
 
