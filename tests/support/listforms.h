@@ -17,10 +17,16 @@
 enum class ListForm { Xml, Library, Stream };
 inline ListForm CurrentListForm = ListForm::Xml;
 
+// The test functions that handed a list to a reader in the first pass.
+inline QStringList ReaderTestFunctions;
+
 // Calls reader(target, list) with the pairs as a list of the current form.
 template <class Target, class Reader>
 void readAs(Target* target, const Pairs& pairs, Reader reader)
 {
+    const QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (CurrentListForm == ListForm::Xml && !ReaderTestFunctions.contains(function))
+        ReaderTestFunctions.append(function);
     switch (CurrentListForm) {
     case ListForm::Xml:
         reader(target, xmlAttributes(pairs));
@@ -59,8 +65,43 @@ void readFont(Target* font, const Pairs& pairs)
     readAs(font, pairs, [](auto* target, const auto& list) { COMSvgQt::GetFont(target, list); });
 }
 
-// QTEST_MAIN (Application QGuiApplication) or QTEST_GUILESS_MAIN (QCoreApplication),
-// with the tests run once per list form.
+// The first pass runs every test with QXmlAttributes; the passes with the
+// other two forms rerun the test functions that read a list in it (all that
+// the command line names, when it names some).
+inline int runEachListForm(QObject* test, int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    std::printf("=== readers given QXmlAttributes\n");
+    std::fflush(stdout);
+    int failures = QTest::qExec(test, arguments);
+
+    QStringList again = arguments;
+    if (arguments.size() == 1) {
+        for (const QString& function : qAsConst(ReaderTestFunctions)) {
+            if (!function.isEmpty() && function != QLatin1String("initTestCase") &&
+                function != QLatin1String("cleanupTestCase"))
+                again << function;
+        }
+        if (again.size() == 1) {
+            std::printf("no test function handed a list to a reader\n");
+            return failures + 1;
+        }
+    }
+    const std::pair<ListForm, const char*> forms[] = {{ListForm::Library, "COMSvgQt::Attributes"},
+                                                      {ListForm::Stream, "QXmlStreamAttributes"}};
+    for (const auto& form : forms) {
+        CurrentListForm = form.first;
+        std::printf("=== readers given %s\n", form.second);
+        std::fflush(stdout);
+        failures += QTest::qExec(test, again);
+    }
+    return failures;
+}
+
+// QTEST_MAIN (Application QGuiApplication) or QTEST_GUILESS_MAIN
+// (QCoreApplication), with the tests run once per list form.
 #define BTS_MAIN_EACH_LIST_FORM(TestObject, Application)                                           \
     int main(int argc, char* argv[])                                                               \
     {                                                                                              \
@@ -68,18 +109,7 @@ void readFont(Target* font, const Pairs& pairs)
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        int failures = 0;                                                                          \
-        const std::pair<ListForm, const char*> forms[] = {                                         \
-            {ListForm::Xml, "QXmlAttributes"},                                                     \
-            {ListForm::Library, "COMSvgQt::Attributes"},                                           \
-            {ListForm::Stream, "QXmlStreamAttributes"}};                                           \
-        for (const auto& form : forms) {                                                           \
-            CurrentListForm = form.first;                                                          \
-            std::printf("=== readers given %s\n", form.second);                                    \
-            std::fflush(stdout);                                                                   \
-            failures += QTest::qExec(&test, argc, argv);                                           \
-        }                                                                                          \
-        return failures;                                                                           \
+        return runEachListForm(&test, argc, argv);                                                 \
     }
 
 #endif // BASIC_TOOLS_SHARED_TESTS_SUPPORT_LISTFORMS_H
