@@ -32,9 +32,12 @@ void relay(QProcess* process, QProcess::ProcessChannel channel, std::ostream& st
 COMProcessOutputFlusher::COMProcessOutputFlusher(QProcess* process)
     : d(std::make_unique<COMProcessOutputFlusherPrivate>(process))
 {
-    connect(process, SIGNAL(readyReadStandardOutput()), this, SLOT(slotReprintOutput()));
-    connect(process, SIGNAL(readyReadStandardError()), this, SLOT(slotReprintError()));
-    connect(process, SIGNAL(finished(int, QProcess::ExitStatus)), this, SLOT(slotEndEventLoop()));
+    connect(process, &QProcess::readyReadStandardOutput, this,
+            &COMProcessOutputFlusher::slotReprintOutput);
+    connect(process, &QProcess::readyReadStandardError, this,
+            &COMProcessOutputFlusher::slotReprintError);
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &COMProcessOutputFlusher::slotEndEventLoop);
     // A process that fails to start never sends finished; its return to
     // NotRunning ends the wait as well.
     connect(process, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {

@@ -9,7 +9,7 @@
 #include <QXmlStreamAttributes>
 
 namespace COMSvgQt {
-namespace Detail {
+namespace Internal {
 
 // The value of the first attribute with the qualified name; a null or an empty
 // QString when there is none (QXmlStreamAttributes gives an empty view, the
@@ -57,7 +57,7 @@ void ReadTransform(QTransform* transform, const AttributeLookup& attributes);
 void ReadPen(QPen* pen, const AttributeLookup& attributes);
 void ReadFont(QFont* font, const AttributeLookup& attributes);
 
-} // namespace Detail
+} // namespace Internal
 } // namespace COMSvgQt
 
 #endif // BASIC_TOOLS_SHARED_SVG_ATTRIBUTELOOKUP_P_H

@@ -158,21 +158,21 @@ COMSvgQt::Attributes COMSvgQt::GetBrush(const QBrush& brush)
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetBrush(QBrush* brush, const QXmlAttributes& attributes)
 {
-    Detail::ReadBrush(brush, Detail::AttributeLookup(attributes));
+    Internal::ReadBrush(brush, Internal::AttributeLookup(attributes));
 }
 #endif
 
 void COMSvgQt::GetBrush(QBrush* brush, const Attributes& attributes)
 {
-    Detail::ReadBrush(brush, Detail::AttributeLookup(attributes));
+    Internal::ReadBrush(brush, Internal::AttributeLookup(attributes));
 }
 
 void COMSvgQt::GetBrush(QBrush* brush, const QXmlStreamAttributes& attributes)
 {
-    Detail::ReadBrush(brush, Detail::AttributeLookup(attributes));
+    Internal::ReadBrush(brush, Internal::AttributeLookup(attributes));
 }
 
-void COMSvgQt::Detail::ReadBrush(QBrush* brush, const AttributeLookup& attributes)
+void COMSvgQt::Internal::ReadBrush(QBrush* brush, const AttributeLookup& attributes)
 {
     if (!brush)
         return;

@@ -40,21 +40,21 @@ void SetStyle(QFont* font, const QString& text)
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetFont(QFont* font, const QXmlAttributes& attributes)
 {
-    Detail::ReadFont(font, Detail::AttributeLookup(attributes));
+    Internal::ReadFont(font, Internal::AttributeLookup(attributes));
 }
 #endif
 
 void COMSvgQt::GetFont(QFont* font, const Attributes& attributes)
 {
-    Detail::ReadFont(font, Detail::AttributeLookup(attributes));
+    Internal::ReadFont(font, Internal::AttributeLookup(attributes));
 }
 
 void COMSvgQt::GetFont(QFont* font, const QXmlStreamAttributes& attributes)
 {
-    Detail::ReadFont(font, Detail::AttributeLookup(attributes));
+    Internal::ReadFont(font, Internal::AttributeLookup(attributes));
 }
 
-void COMSvgQt::Detail::ReadFont(QFont* font, const AttributeLookup& attributes)
+void COMSvgQt::Internal::ReadFont(QFont* font, const AttributeLookup& attributes)
 {
     if (!font)
         return;

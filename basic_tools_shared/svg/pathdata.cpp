@@ -224,7 +224,7 @@ void AdviseHugePages(void* data, std::size_t bytes)
 #endif
 }
 
-bool SamePoint(const QPointF& a, const QPointF& b)
+bool SamePoint(QPointF a, QPointF b)
 {
     constexpr double Tolerance = 1e-12;
     return qAbs(a.x() - b.x()) <= Tolerance && qAbs(a.y() - b.y()) <= Tolerance;
@@ -232,7 +232,7 @@ bool SamePoint(const QPointF& a, const QPointF& b)
 
 // Whether the point lies on the segment from a to b, within SamePoint's
 // tolerance of its nearest point there.
-bool OnSegment(const QPointF& point, const QPointF& a, const QPointF& b)
+bool OnSegment(QPointF point, QPointF a, QPointF b)
 {
     const QPointF along = b - a;
     const double squaredLength = QPointF::dotProduct(along, along);
@@ -242,7 +242,7 @@ bool OnSegment(const QPointF& point, const QPointF& a, const QPointF& b)
     return SamePoint(point, a + t * along);
 }
 
-void AppendSeparatedPoint(QString* text, const QPointF& point)
+void AppendSeparatedPoint(QString* text, QPointF point)
 {
     *text += PathSeparator;
     AppendPoint(text, point);

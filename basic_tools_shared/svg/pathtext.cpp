@@ -60,7 +60,7 @@ QPointF COMSvgQt::Internal::ReadPoint(QStringView text)
     return QPointF(ReadNumber(text.left(first)), ReadNumber(rest));
 }
 
-void COMSvgQt::Internal::AppendPoint(QString* text, const QPointF& point)
+void COMSvgQt::Internal::AppendPoint(QString* text, QPointF point)
 {
     AppendNumber(text, point.x());
     *text += Internal::PointSeparator;

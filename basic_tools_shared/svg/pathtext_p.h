@@ -66,7 +66,7 @@ inline const QChar* ScanNumber(const QChar* p, const QChar* end, double* value)
 QPointF ReadPoint(QStringView text);
 
 // Appends "x,y" with two decimals each, the text of GetPoint(const QPointF&).
-void AppendPoint(QString* text, const QPointF& point);
+void AppendPoint(QString* text, QPointF point);
 
 } // namespace Internal
 } // namespace COMSvgQt

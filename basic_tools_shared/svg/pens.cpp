@@ -73,21 +73,21 @@ QString DashArrayText(const QVector<qreal>& pattern)
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetPen(QPen* pen, const QXmlAttributes& attributes)
 {
-    Detail::ReadPen(pen, Detail::AttributeLookup(attributes));
+    Internal::ReadPen(pen, Internal::AttributeLookup(attributes));
 }
 #endif
 
 void COMSvgQt::GetPen(QPen* pen, const Attributes& attributes)
 {
-    Detail::ReadPen(pen, Detail::AttributeLookup(attributes));
+    Internal::ReadPen(pen, Internal::AttributeLookup(attributes));
 }
 
 void COMSvgQt::GetPen(QPen* pen, const QXmlStreamAttributes& attributes)
 {
-    Detail::ReadPen(pen, Detail::AttributeLookup(attributes));
+    Internal::ReadPen(pen, Internal::AttributeLookup(attributes));
 }
 
-void COMSvgQt::Detail::ReadPen(QPen* pen, const AttributeLookup& attributes)
+void COMSvgQt::Internal::ReadPen(QPen* pen, const AttributeLookup& attributes)
 {
     if (!pen)
         return;

@@ -93,21 +93,21 @@ int ElementDepth(const QString& document)
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attributes)
 {
-    Detail::ReadTransform(transform, Detail::AttributeLookup(attributes));
+    Internal::ReadTransform(transform, Internal::AttributeLookup(attributes));
 }
 #endif
 
 void COMSvgQt::GetTransform(QTransform* transform, const Attributes& attributes)
 {
-    Detail::ReadTransform(transform, Detail::AttributeLookup(attributes));
+    Internal::ReadTransform(transform, Internal::AttributeLookup(attributes));
 }
 
 void COMSvgQt::GetTransform(QTransform* transform, const QXmlStreamAttributes& attributes)
 {
-    Detail::ReadTransform(transform, Detail::AttributeLookup(attributes));
+    Internal::ReadTransform(transform, Internal::AttributeLookup(attributes));
 }
 
-void COMSvgQt::Detail::ReadTransform(QTransform* transform, const AttributeLookup& attributes)
+void COMSvgQt::Internal::ReadTransform(QTransform* transform, const AttributeLookup& attributes)
 {
     if (!transform)
         return;
