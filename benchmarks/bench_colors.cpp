@@ -5,6 +5,7 @@
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/read/svgreadpresentation.h>
 #include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QBrush>
@@ -80,6 +81,11 @@ QXmlAttributes fillAttributes()
     registerCalls("GetColor/Library/hex", hexTexts(), library);
     registerCalls("GetColor/QColor/hex", hexTexts(), qcolor);
     registerCalls("GetColor/Literal/hex", hexTexts(), literalColor);
+    // The conformant reader against the same peer, in a group of its own.
+    registerCalls("ReadColor/Library/hex", hexTexts(), [](const QString& text) {
+        return COMSvgRead::readColor(text).value_or(QColor());
+    });
+    registerCalls("ReadColor/QColor/hex", hexTexts(), qcolor);
     registerCalls("GetColor/Library/named", namedTexts(), library);
     registerCalls("GetColor/QColor/named", namedTexts(), qcolor);
     registerCalls("GetColor/Literal/named", namedTexts(), literalColor);

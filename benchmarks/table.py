@@ -28,8 +28,16 @@ TARGETS = [
     ("path reader, 10 MB time / 1 MB time", "PathRead/Library/10MB", "PathRead/Library/1MB", "growth", 11.0),
     ("path writer, 10 MB time / 1 MB time", "PathWrite/Library/10MB", "PathWrite/Library/1MB", "growth", 11.0),
     ("transform reader, 10,000 / 1,000 items time", "TransformRead/Library/10000items", "TransformRead/Library/1000items", "growth", 11.0),
+    # The merge keeps its own table only while it beats QSet by 1.3.
+    ("merge vs the same merge on QSet, 10,000", "Merge/Library/10000", "Merge/QSet/10000", "faster", 1.3),
+    ("merge vs the same merge on QSet, 100,000", "Merge/Library/100000", "Merge/QSet/100000", "faster", 1.3),
+    # Strings of one unseeded hash cost what ordinary ones do.
+    ("merge of colliding vs ordinary blocks, 10,000", "Merge/Colliding/10000", "Merge/Blocks/10000", "cost", 1.3),
+    ("merge of colliding vs ordinary blocks, 100,000", "Merge/Colliding/100000", "Merge/Blocks/100000", "cost", 1.3),
     ("GetColor \"#rrggbb\" vs QColor(QString)", "GetColor/Library/hex", "GetColor/QColor/hex", "faster", 0.5),
     ("GetColor rgb(...) vs literal QRegExp form", "GetColor/Library/rgb", "GetColor/Literal/rgb", "faster", 3.0),
+    ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
+    ("computed style of an icon element vs dialect readers", "ComputedStyle/Library/icon", "ComputedStyle/Dialect/icon", "faster", 3.0),
 ] + [
     ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
     # The patterns the readers match on; colours are scanned without one.
@@ -37,7 +45,9 @@ TARGETS = [
 ]
 
 # Benchmarks named function/argument, as group and variant.
-ALIASES = {"libraryMerge": "Merge/Library", "literalMergeOfList": "Merge/Literal"}
+ALIASES = {"libraryMerge": "Merge/Library", "literalMergeOfList": "Merge/Literal",
+           "setMergeOfList": "Merge/QSet", "bareSet": "Merge/BareSet",
+           "collidingMerge": "Merge/Colliding", "blockMerge": "Merge/Blocks"}
 
 TIME_UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -93,7 +103,7 @@ def reference_of(name):
 
 
 GROUPS = ["PathRead", "PathWrite", "TransformRead", "GetColor", "BrushRead", "BrushWrite",
-          "PenRead", "PenWrite", "Merge", "RegExpCopy"]
+          "PenRead", "PenWrite", "Merge", "RegExpCopy", "ReadColor", "ComputedStyle"]
 
 
 def order(name):

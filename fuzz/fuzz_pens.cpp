@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QPen>
 
+#include <cmath>
+
 using namespace COMSvgQt;
 
 namespace {
@@ -84,10 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GetFontStyle(firstLine, &font);
     GetFontStyle(firstLine, nullptr);
 
-    // The size text uses 'g', whose exponent form (1e+06pt) the length
-    // grammar lacks; the plain form reads back.
+    // Every finite size written reads back (its length in user units is 1.25
+    // times the points, finite below 1e308).
     const QString written = GetFontSize(font);
-    if (!written.contains(QLatin1Char('e')) && !written.contains(QLatin1Char('n'))) {
+    const double points = written.chopped(2).toDouble();
+    if (std::isfinite(points) && points < 1e308) {
         QFont back(QStringLiteral("DejaVu Sans"), 7);
         GetFont(&back, xmlAttributes({{QStringLiteral("font-size"), written}}));
         if (GetFontSize(back) != written)

@@ -4,8 +4,10 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
+#include <QVector>
 
 #include <iostream>
+#include <utility>
 
 class COMProcessOutputFlusherPrivate
 {
@@ -13,7 +15,10 @@ public:
     explicit COMProcessOutputFlusherPrivate(QProcess* process) : process(process) {}
 
     QPointer<QProcess> process;
-    QEventLoop loop;
+    // The waits of exec() in progress, innermost last. Each wait runs its own
+    // loop on its stack, so that a flusher destroyed while one runs (from a
+    // slot) ends the wait without freeing the loop under it.
+    QVector<QEventLoop*> loops;
 };
 
 namespace {
@@ -23,6 +28,10 @@ void relay(QProcess* process, QProcess::ProcessChannel channel, std::ostream& st
     if (!process)
         return;
     process->setReadChannel(channel);
+    // A process never started (or closed) has no channels: reading would
+    // only draw Qt's "device not open" warnings.
+    if (!process->isOpen())
+        return;
     const QByteArray bytes = process->read(process->bytesAvailable());
     stream.write(bytes.constData(), bytes.size());
 }
@@ -46,14 +55,25 @@ COMProcessOutputFlusher::COMProcessOutputFlusher(QProcess* process)
     });
 }
 
-COMProcessOutputFlusher::~COMProcessOutputFlusher() = default;
+COMProcessOutputFlusher::~COMProcessOutputFlusher()
+{
+    slotEndEventLoop();
+}
 
 void COMProcessOutputFlusher::exec()
 {
     if (!d->process)
         return;
-    if (d->process->state() != QProcess::NotRunning)
-        d->loop.exec(QEventLoop::AllEvents);
+    if (d->process->state() != QProcess::NotRunning) {
+        QEventLoop loop;
+        d->loops.append(&loop);
+        const QPointer<COMProcessOutputFlusher> alive(this);
+        loop.exec(QEventLoop::AllEvents);
+        // Destroyed while waiting: nothing of this object is left to use.
+        if (!alive)
+            return;
+        d->loops.removeOne(&loop);
+    }
     reprintRemainingOutput();
 }
 
@@ -69,7 +89,8 @@ void COMProcessOutputFlusher::slotReprintError()
 
 void COMProcessOutputFlusher::slotEndEventLoop()
 {
-    d->loop.exit(0);
+    for (QEventLoop* loop : std::as_const(d->loops))
+        loop->exit(0);
 }
 
 void COMProcessOutputFlusher::reprintRemainingOutput()

@@ -29,12 +29,16 @@ class BASIC_TOOLS_SHARED_EXPORT COMProcessOutputFlusher : public QObject
 public:
     /// Relays the output of the process, which it does not own, from now on.
     explicit COMProcessOutputFlusher(QProcess* process);
+    /// Ends every wait of exec() in progress: a flusher deleted from a slot
+    /// while exec() waits lets exec() return (relaying nothing more).
     ~COMProcessOutputFlusher() override;
 
     /// Waits, with the thread's events processed, while the process is starting
     /// or running, then relays the output still buffered (standard output first).
-    /// Returns at once when the process has been destroyed. The process's read
-    /// channel is left at standard error.
+    /// Returns at once when the process has been destroyed, and, without a wait
+    /// and without a message, when it was never started (nothing to relay). The
+    /// process's read channel is left at standard error. exec() may be called
+    /// again from a slot while it waits; every wait ends when the process does.
     void exec();
 
 private Q_SLOTS:

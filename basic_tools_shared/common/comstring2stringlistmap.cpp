@@ -6,13 +6,31 @@
 
 namespace {
 
+// Qt's per-process seed (random unless QT_HASH_SEED is set), the one QHash
+// and QSet use: with seed 0, Qt 5's qHash(QString) is h = 31 h + c, under
+// which "Aa" and "BB" collide and so do all strings of such blocks, which
+// would make every lookup a scan of the table.
+// qHash's seed and result: uint on Qt 5, size_t on Qt 6.
+using HashValue = decltype(qHash(QString(), 0));
+
+HashValue HashSeed()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QHashSeed::globalSeed();
+#else
+    return uint(qGlobalQHashSeed());
+#endif
+}
+
 // The distinct strings of one list, by position, in an open-addressing table:
 // a merge then costs one hash per string instead of a scan of the list, and
-// allocates no node and touches no reference count per string.
+// allocates no node and touches no reference count per string (in the
+// benchmark 2.6 to 3 times as fast as the same merge on a QSet<QString> on
+// Qt 5, 1.3 to 1.6 times on Qt 6).
 class ListIndex
 {
 public:
-    ListIndex(const QStringList& list, int expectedSize) : m_list(list)
+    ListIndex(const QStringList& list, int expectedSize) : m_list(list), m_seed(HashSeed())
     {
         size_t capacity = 16;
         while (capacity < 2 * size_t(expectedSize))
@@ -26,7 +44,7 @@ public:
 
     bool contains(const QString& string) const
     {
-        const size_t hash = qHash(string);
+        const size_t hash = qHash(string, m_seed);
         for (size_t slot = hash & mask();; slot = (slot + 1) & mask()) {
             const Slot& entry = m_slots[slot];
             if (entry.position < 0)
@@ -39,7 +57,7 @@ public:
     // Adds the string at the position of the list, which is not in the table.
     void insert(int position)
     {
-        const size_t hash = qHash(m_list.at(position));
+        const size_t hash = qHash(m_list.at(position), m_seed);
         size_t slot = hash & mask();
         while (m_slots[slot].position >= 0)
             slot = (slot + 1) & mask();
@@ -56,6 +74,7 @@ private:
     size_t mask() const { return m_slots.size() - 1; }
 
     const QStringList& m_list;
+    const HashValue m_seed;
     std::vector<Slot> m_slots;
 };
 

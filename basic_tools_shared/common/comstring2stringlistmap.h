@@ -42,7 +42,11 @@ public:
     /// other's order, each string of other's list that is not yet in its list
     /// (exact comparison). Nothing is removed or reordered, and repeats already
     /// in this map stay. Returns a copy of the merged map. The cost grows
-    /// linearly with the lengths of the lists.
+    /// linearly with the lengths of the lists, for any strings: they are
+    /// hashed with Qt's per-process random seed (qGlobalQHashSeed), so no fixed
+    /// set of strings collides. A process run with QT_HASH_SEED=0 gives up
+    /// that protection (Qt 5 then maps strings of "Aa" and "BB" blocks to one
+    /// value, and merging them takes quadratic time).
     /// {"a": ["x"]} merged with {"a": ["x", "y", "y"], "b": ["z", "z"]} gives
     /// {"a": ["x", "y"], "b": ["z", "z"]}.
     QMap<QString, QStringList> merge(const QMap<QString, QStringList>& other);

@@ -23,8 +23,13 @@ public:
     static void toMimeData(const QStringList& list, QMimeData* mimeData, const QString& mimeType);
     /// The list stored under the type, empty when the type is absent. A damaged
     /// payload gives the strings present, the one cut short read as empty:
-    /// the bare count 00000003 gives [""]. It never allocates much beyond the
-    /// size of the payload.
+    /// the bare count 00000003 gives [""]. No single allocation is much
+    /// larger than the payload, whatever lengths it claims. In total the list
+    /// takes its characters plus, per string, QString's block header and the
+    /// list's slot (about 40 bytes on Qt 5, 48 on Qt 6; strings of one Latin-1
+    /// character and empty strings are shared): up to about 8 times the
+    /// payload for strings of one or two characters, about 1.3 times for
+    /// strings of 64.
     static QStringList fromMimeData(const QMimeData* mimeData, const QString& mimeType);
 };
 

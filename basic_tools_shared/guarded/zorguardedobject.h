@@ -8,13 +8,32 @@
 /// What stands in for a guarded object elsewhere in the host. Hosts derive
 /// from it and define the one operation; the library never creates, copies or
 /// deletes a proxy.
+///
+/// Lifetime: either side may go first. A guarded object that dies tells its
+/// proxy; a proxy that dies detaches itself from every guarded object that
+/// still carries it, which then carry no proxy and tell nobody. Attaching,
+/// detaching and both destructors are safe from several threads at once. A
+/// proxy whose object may die on another thread while the proxy itself is
+/// being destroyed calls detachGuardedObjects() first in its own destructor:
+/// by the time the base destructor runs, the derived part that
+/// guardedObjectDestroyed() uses is already gone.
 class BASIC_TOOLS_SHARED_EXPORT ZORGenericProxy
 {
 public:
+    /// Detaches the proxy from the guarded objects that still carry it.
     virtual ~ZORGenericProxy();
     /// Called by the destructor of the guarded object the proxy is attached to;
-    /// it may throw, the guarded object's destruction completes anyway.
+    /// it may throw, the guarded object's destruction completes anyway. It runs
+    /// under the library's lock for guarded objects: it may attach, detach and
+    /// destroy proxies and guarded objects on its own thread (delete this
+    /// included), but must not wait for another thread that does.
     virtual void guardedObjectDestroyed() = 0;
+
+protected:
+    /// Detaches the proxy from the guarded objects that still carry it, and
+    /// waits for a call of guardedObjectDestroyed() in progress on another
+    /// thread to return. After it, no object calls this proxy.
+    void detachGuardedObjects();
 };
 
 /// A base class for objects that carry at most one proxy and tell it when they
@@ -32,9 +51,10 @@ public:
     ZORGuardedObject(const ZORGuardedObject& other);
     /// Does nothing: the target keeps its proxy (or none).
     ZORGuardedObject& operator=(const ZORGuardedObject& other);
-    /// Calls guardedObjectDestroyed() on the attached proxy; an exception it
-    /// throws, of any type, is written as "Exception in ZORGuardedObject
-    /// destructor!" and goes no further.
+    /// Calls guardedObjectDestroyed() on the attached proxy (none when the proxy
+    /// has been destroyed first); an exception it throws, of any type, is
+    /// written as "Exception in ZORGuardedObject destructor!" and goes no
+    /// further.
     virtual ~ZORGuardedObject();
 
     /// The attached proxy, or nullptr when none is attached.
@@ -46,6 +66,8 @@ public:
     void setProxy(ZORGenericProxy* newProxy);
 
 private:
+    friend class ZORGenericProxy;
+
     ZORGenericProxy* proxy;
 };
 

@@ -31,6 +31,20 @@ public:
     /// icon-engine plug-in. Text the engine cannot read still gives a non-null
     /// icon. A text whose XML declaration names another encoding (such as
     /// ISO-8859-1) is misread outside ASCII.
+    /// The text is often from outside, so the engine never opens a file for
+    /// it: an "href" attribute (in any namespace, DTD defaults included) is
+    /// followed only when it holds a "data:" URI, or "#id" within the document
+    /// on an element other than `<image>`. Before the engine sees the text, an
+    /// `<image>` with any other reference (a path, absolute or relative, a file:
+    /// or other URL) is dropped whole and such a reference on another element
+    /// is dropped; the text is then written again by QXmlStreamWriter (with
+    /// its own XML declaration, without the DTD), or given as an empty text
+    /// when it is not well-formed XML; any other text is given as it is. A
+    /// host that wants files drawn reads them itself and hands them over as
+    /// data: URIs. A text whose entities or attribute defaults would grow it
+    /// past 16 times its length plus 2^20 UTF-16 code units (at most 2^26), or
+    /// with an element of more than 1024 attributes, reaches the engine as an
+    /// empty text (the icon draws nothing).
     ///   GUISvgIconLoader& loader = GUISvgIconLoader::getInstance();
     ///   loader.loadSvgIconEnginePlugin(pluginsPath + "/iconengines/libqsvgicon.so");
     ///   QIcon icon = loader.iconFromString("<svg xmlns=\"http://www.w3.org/2000/svg\" "

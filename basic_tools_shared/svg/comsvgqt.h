@@ -59,8 +59,11 @@ BASIC_TOOLS_SHARED_EXPORT QList<QPointF> GetPoints(const QString& points);
 /// (right - left) x (bottom - top); any other text gives the invalid QSizeF().
 /// " 10 20 110 70 " gives 100 x 50.
 BASIC_TOOLS_SHARED_EXPORT QSizeF GetSize(const QString& box);
-/// "0 0 width height" with six significant digits: 12.5 x 0.25 gives
-/// "0 0 12.5 0.25", 1000000 x 1 gives "0 0 1e+06 1".
+/// "0 0 width height" with six significant digits, as QString::number(side,
+/// 'g', 6) writes them but with no "+" in an exponent, so that the reader
+/// above reads every finite size back (to those six digits): 12.5 x 0.25 gives
+/// "0 0 12.5 0.25", 1000000 x 1 gives "0 0 1e06 1". Infinite and NaN sides
+/// are written "inf" and "nan", which read back as the invalid QSizeF().
 BASIC_TOOLS_SHARED_EXPORT QString GetSize(const QSizeF& size);
 
 /// The bounding rectangle of an ellipse; radii are taken as given, so a
@@ -115,11 +118,15 @@ BASIC_TOOLS_SHARED_EXPORT QDebug operator<<(QDebug debug, const Attributes& attr
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 /// The attributes of a DOM element (QDomNode::attributes()) in the map's own
 /// index order, each with its name and value and empty namespace URI and local
-/// name.
+/// name. A map of more than 1024 attributes (no SVG element carries so many)
+/// gives an empty list: QDomNamedNodeMap::item walks the map from its start,
+/// so reading them all would take time quadratic in their number. Memory
+/// running out gives an empty list as well.
 BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetXmlAttributes(const QDomNamedNodeMap& attributes);
 #endif
 /// The attributes of a DOM element as the library's own list, each name with
-/// its value (names are unique within an element).
+/// its value (names are unique within an element); empty, as GetXmlAttributes
+/// gives it, for a map of more than 1024 attributes and when memory runs out.
 BASIC_TOOLS_SHARED_EXPORT Attributes GetAttributes(const QDomNamedNodeMap& attributes);
 
 // ---------------------------------------------------------------------------
@@ -202,13 +209,27 @@ BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
 /**@}*/
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 /// The attributes of the first "g" element below the root of an SVG document,
-/// as GetXmlAttributes gives them, ready for GetTransform; empty when there is
-/// none, when the text is not well-formed XML, and when its elements nest more
-/// than 256 deep (Qt's DOM parser would exhaust the stack).
+/// ready for GetTransform, in the order the document writes them, each with
+/// the value Qt's DOM reads (Qt 5 keeps tabs and line ends in values, Qt 6
+/// adds the attribute defaults of a DTD) and empty namespace URI and local
+/// name. Empty when there is none, when the text is not well-formed XML, when
+/// its elements nest more than 256 deep (Qt's DOM parser would exhaust the
+/// stack), when one of its elements carries more than 1024 attributes (Qt's
+/// XML readers take time quadratic in them), when its entity references and
+/// DTD attribute defaults would add more than min(16 n + 2^20, 2^26) UTF-16
+/// code units to its n (an "entity bomb": a few kilobytes referenced a hundred
+/// thousand times), and when memory runs out. The cost is linear in the length
+/// of the text.
 BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetTransformAttributes(const QString& document);
 #endif
 /// One matrix item with two decimals: the identity gives
-/// "matrix(1.00 0.00 0.00 1.00 0.00 0.00)".
+/// "matrix(1.00 0.00 0.00 1.00 0.00 0.00)". What reads back is the affine part
+/// rounded to two decimals; not round-tripped are the perspective terms (m13,
+/// m23, m33 are dropped without notice, so a projective transform comes back
+/// affine), components that are infinite or NaN (written "inf", "nan", which
+/// the reader's number pattern does not match: the item is skipped and the
+/// identity comes back), and precision below 0.005 (a scale by 0.001 comes
+/// back as the non-invertible scale by 0).
 BASIC_TOOLS_SHARED_EXPORT QString GetTransform(const QTransform& transform);
 
 // ---------------------------------------------------------------------------
@@ -269,8 +290,11 @@ BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const QXmlStreamAttributes& 
 /// "normal", "italic", "oblique", compared exactly; any other text, the empty
 /// text included, changes nothing.
 BASIC_TOOLS_SHARED_EXPORT void GetFontStyle(const QString& style, QFont* font);
-/// The size in points, six significant digits: a pixel size is divided by 1.25.
-/// Point size 10.5 gives "10.5pt", pixel size 16 gives "12.8pt".
+/// The size in points, six significant digits (no "+" in an exponent): a pixel
+/// size is divided by 1.25. Point size 10.5 gives "10.5pt", pixel size 16
+/// gives "12.8pt", point size 1000000 gives "1e06pt". GetFont reads every size
+/// written back, to those six digits, up to 1e308 points (beyond, the length
+/// in user units overflows).
 BASIC_TOOLS_SHARED_EXPORT QString GetFontSize(const QFont& font);
 
 } // namespace COMSvgQt

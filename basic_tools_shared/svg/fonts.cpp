@@ -3,9 +3,12 @@
 #include "values_p.h"
 #include "vocabulary_p.h"
 
+#include <basic_tools_shared/common/comstringconversions_p.h>
+
 #include <QFont>
 
 using namespace COMSvgQt::Internal;
+using COMStringConversions::Internal::SixSignificantDigits;
 
 namespace {
 
@@ -84,5 +87,5 @@ QString COMSvgQt::GetFontSize(const QFont& font)
 {
     const double points =
         font.pixelSize() == -1 ? font.pointSizeF() : font.pixelSize() / PixelsPerPoint;
-    return QString::number(points, 'g', 6) + UnitPt;
+    return SixSignificantDigits(points) + UnitPt;
 }

@@ -4,8 +4,10 @@
 #include "vocabulary_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
+#include <basic_tools_shared/common/comstringconversions_p.h>
 
 using namespace COMSvgQt::Internal;
+using COMStringConversions::Internal::SixSignificantDigits;
 
 namespace {
 
@@ -83,8 +85,8 @@ QSizeF COMSvgQt::GetSize(const QString& box)
 
 QString COMSvgQt::GetSize(const QSizeF& size)
 {
-    return QStringLiteral("0 0 ") + QString::number(size.width(), 'g', 6) + QLatin1Char(' ') +
-           QString::number(size.height(), 'g', 6);
+    return QStringLiteral("0 0 ") + SixSignificantDigits(size.width()) + QLatin1Char(' ') +
+           SixSignificantDigits(size.height());
 }
 
 QRectF COMSvgQt::GetEllipse(double centerX, double centerY, double radiusX, double radiusY)

@@ -3,6 +3,7 @@
 #include "transforms_p.h"
 #include "vocabulary_p.h"
 #include "xmlattributes_p.h"
+#include "xmlbounds_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
@@ -11,6 +12,9 @@
 #include <QDomNodeList>
 #include <QTransform>
 #include <QXmlStreamReader>
+
+#include <new>
+#include <utility>
 
 using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
@@ -64,18 +68,29 @@ private:
 };
 
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-// Nesting depth of the well-formed text's elements, or -1 when the text is not
-// well-formed XML. The stream reader is iterative: any depth is safe here.
-int ElementDepth(const QString& document)
+// One pass of the stream reader over the whole text: the qualified names of
+// the first "g" below the root, in written order, or nothing when the text is
+// not well-formed XML, nests too deep anywhere, or grows past the expansion
+// bound through its attribute defaults. The reader is iterative: any depth
+// is safe here.
+bool FindGroupAttributeNames(const QString& document, QStringList* names)
 {
     QXmlStreamReader reader(document);
     reader.setNamespaceProcessing(false);
+    COMSvgQt::Internal::ExpandedTextCounter counter(document.size());
     int depth = 0;
-    int deepest = 0;
+    bool found = false;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            deepest = qMax(deepest, ++depth);
+            if (++depth > MaxElementDepth)
+                return false;
+            if (!found && depth > 1 && reader.qualifiedName() == GroupElement) {
+                found = true;
+                const QXmlStreamAttributes attributes = reader.attributes();
+                for (const QXmlStreamAttribute& attribute : attributes)
+                    names->append(attribute.qualifiedName().toString());
+            }
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -83,8 +98,10 @@ int ElementDepth(const QString& document)
         default:
             break;
         }
+        if (!counter.add(reader))
+            return false;
     }
-    return reader.hasError() ? -1 : deepest;
+    return found && !reader.hasError();
 }
 #endif
 
@@ -173,18 +190,36 @@ QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
 {
     QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
 
-    const int depth = ElementDepth(document);
-    if (depth < 0 || depth > MaxElementDepth)
+    try {
+        QStringList names;
+        if (!Internal::EntityExpansionWithinBound(document) ||
+            !Internal::AttributeCountWithinBound(document) ||
+            !FindGroupAttributeNames(document, &names))
+            return result;
+        QDomDocument dom;
+        // A failed parse keeps the part read before the fault; that part is no
+        // answer.
+        if (!dom.setContent(document, false))
+            return result;
+        const QDomNodeList groups = dom.documentElement().elementsByTagName(GroupElement);
+        if (groups.isEmpty())
+            return result;
+        // The values as Qt's DOM reads them (on Qt 5 without the normalisation
+        // of blanks in attribute values), found by name: QDomNamedNodeMap::item
+        // walks the map, namedItem does not. The names come in written order.
+        const QDomNamedNodeMap map = groups.at(0).attributes();
+        for (const QString& name : std::as_const(names)) {
+            const QDomNode item = map.namedItem(name);
+            if (!item.isNull())
+                result.append(name, QString(), QString(), item.nodeValue());
+        }
+        // Only a DOM that adds attributes of its own (none known) reaches this.
+        if (result.count() != map.count())
+            return GetXmlAttributes(map);
         return result;
-    QDomDocument dom;
-    // A failed parse keeps the part read before the fault; that part is no
-    // answer.
-    if (!dom.setContent(document, false))
-        return result;
-    const QDomNodeList groups = dom.documentElement().elementsByTagName(GroupElement);
-    if (groups.isEmpty())
-        return result;
-    return GetXmlAttributes(groups.at(0).attributes());
+    } catch (const std::bad_alloc&) {
+        return COMSvgQt::Internal::EmptyXmlAttributes();
+    }
 }
 #endif
 

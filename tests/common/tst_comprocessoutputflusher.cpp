@@ -63,6 +63,9 @@ private slots:
     void processDestroyedWhileExecWaits();
     void programThatCannotStart_data();
     void programThatCannotStart();
+    void execOnProcessNeverStarted();
+    void destroyedWhileExecWaits();
+    void execCalledAgainWhileItWaits();
 };
 
 void TestProcessOutputFlusher::initTestCase()
@@ -223,6 +226,78 @@ void TestProcessOutputFlusher::programThatCannotStart()
     QCOMPARE(process.error(), QProcess::FailedToStart);
     QVERIFY(console.output().isEmpty());
     QVERIFY(console.error().isEmpty());
+}
+
+void TestProcessOutputFlusher::execOnProcessNeverStarted()
+{
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            messages.append(message);
+        });
+    ConsoleCapture console;
+    QProcess process;
+    COMProcessOutputFlusher flusher(&process);
+    QElapsedTimer clock;
+    clock.start();
+    flusher.exec();
+    const qint64 elapsed = clock.elapsed();
+    qInstallMessageHandler(previous);
+
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    QVERIFY2(elapsed < 5000, "exec() waited for a process that was never started");
+    QCOMPARE(process.readChannel(), QProcess::StandardError);
+    QVERIFY(console.output().isEmpty());
+    QVERIFY(console.error().isEmpty());
+}
+
+void TestProcessOutputFlusher::destroyedWhileExecWaits()
+{
+    ConsoleCapture console;
+    QProcess process;
+    auto* flusher = new COMProcessOutputFlusher(&process);
+    // The helper writes its first part, then waits on its input for good.
+    process.start(Helper, {"twoparts"});
+    QVERIFY(process.waitForStarted(30000));
+    QTimer::singleShot(0, flusher, [flusher] { delete flusher; });
+    // Without the destructor ending the wait, exec() would wait for good: the
+    // process's signals no longer reach the deleted flusher. A hang fails the
+    // test by its time limit.
+    flusher->exec();
+
+    // Relaying ended with the flusher: output written now stays with the process.
+    process.write("\n");
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(console.output().size() <= expectedOutput("twoparts", 0).size());
+}
+
+void TestProcessOutputFlusher::execCalledAgainWhileItWaits()
+{
+    ConsoleCapture console;
+    QProcess process;
+    COMProcessOutputFlusher flusher(&process);
+    process.start(Helper, {"twoparts"});
+    QVERIFY(process.waitForStarted(30000));
+    bool innerReturned = false;
+    // A slot that waits as well; the helper finishes once it reads a line.
+    QTimer::singleShot(0, &flusher, [&] {
+        QTimer::singleShot(0, &process, [&process] {
+            process.write("\n");
+            process.closeWriteChannel();
+        });
+        flusher.exec();
+        // Returned only once the process has finished, not at once.
+        innerReturned = process.state() == QProcess::NotRunning;
+    });
+    // A wait that is not ended fails the test by its time limit.
+    flusher.exec();
+    QVERIFY(innerReturned);
+    QCOMPARE(process.state(), QProcess::NotRunning);
+    QCOMPARE(console.output(), expectedOutput("twoparts", 0) + expectedOutput("twoparts", 1));
+    QCOMPARE(console.error(), expectedError("twoparts", 0) + expectedError("twoparts", 1));
 }
 
 QTEST_GUILESS_MAIN(TestProcessOutputFlusher)

@@ -48,6 +48,7 @@ private slots:
     void merge();
     void mergeMatchesScanOfList_data();
     void mergeMatchesScanOfList();
+    void mergeOfCollidingStrings();
     void mergeOwnContent();
     void returnedMapsAreCopies();
     void copiesAreIndependent();
@@ -119,6 +120,37 @@ void TestString2StringListMap::mergeMatchesScanOfList()
         QCOMPARE(result, expectedResult);
         QCOMPARE(object.getMap(), expected);
     }
+}
+
+void TestString2StringListMap::mergeOfCollidingStrings()
+{
+    // Strings of "Aa" and "BB" blocks share one hash under Qt 5's unseeded
+    // qHash (h = 31 h + c): the merge must still give the plain result. Its
+    // time on them is shown by the benchmark.
+    auto blocks = [](int start, int count) {
+        QStringList list;
+        for (int i = start; i < start + count; ++i) {
+            QString string;
+            for (int bit = 11; bit >= 0; --bit)
+                string += (i >> bit) & 1 ? QLatin1String("BB") : QLatin1String("Aa");
+            list << string;
+        }
+        return list;
+    };
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QCOMPARE(qHash(QStringLiteral("AaAa"), 0U), qHash(QStringLiteral("BBBB"), 0U));
+#endif
+    QStringList mine = blocks(0, 3000);
+    mine << mine.mid(0, 100); // repeats already in this map stay
+    QStringList theirs = blocks(1500, 2596);
+    theirs << theirs.mid(0, 500);
+    const Map map = {{"key", mine}};
+    const Map other = {{"key", theirs}, {"new", blocks(0, 10)}};
+    Map expected = map;
+    literalMerge(expected, other);
+    COMString2StringListMap object = fromMap(map);
+    QCOMPARE(object.merge(other), expected);
+    QCOMPARE(object[QStringLiteral("key")].size(), 3100 + 1096);
 }
 
 void TestString2StringListMap::mergeOwnContent()

@@ -4,9 +4,12 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 static_assert(std::is_abstract<ZORGenericProxy>::value, "hosts define guardedObjectDestroyed()");
 static_assert(std::has_virtual_destructor<ZORGuardedObject>::value, "derived classes");
@@ -73,6 +76,9 @@ private slots:
     void destructionTellsProxy();
     void throwingProxy_data();
     void throwingProxy();
+    void proxyDestroyedFirst();
+    void proxyDeletesItself();
+    void destroyedOnTwoThreads();
 };
 
 void TestGuardedObject::noProxyByDefault()
@@ -206,6 +212,117 @@ void TestGuardedObject::throwingProxy()
     QCOMPARE(proxy.calls, 1);
     QCOMPARE(console.error(), QByteArray("Exception in ZORGuardedObject destructor!\n"));
     QCOMPARE(console.errorFlushes(), 1);
+}
+
+void TestGuardedObject::proxyDestroyedFirst()
+{
+    ConsoleCapture console;
+    bool secondDestroyed = false;
+    ZORGuardedObject first;
+    Derived second(&secondDestroyed);
+    Proxy kept;
+    ZORGuardedObject third;
+    third.setProxy(&kept);
+    {
+        Proxy proxy;
+        // One proxy may stand in for several objects; it leaves all of them.
+        first.setProxy(&proxy);
+        second.setProxy(&proxy);
+    }
+    QVERIFY(!first.getProxy());
+    QVERIFY(!second.getProxy());
+    QCOMPARE(third.getProxy(), &kept);
+    // A detached object takes a new proxy without complaint.
+    Proxy next;
+    first.setProxy(&next);
+    QCOMPARE(first.getProxy(), &next);
+    first.setProxy(nullptr);
+    QVERIFY(console.error().isEmpty());
+    // Destroying first and second now calls nothing: a call on the freed proxy
+    // would be reported by the sanitizers of CI, and crash often enough here.
+}
+
+void TestGuardedObject::proxyDeletesItself()
+{
+    struct SelfDeleting : ZORGenericProxy
+    {
+        explicit SelfDeleting(int* calls) : calls(calls) {}
+        void guardedObjectDestroyed() override
+        {
+            ++*calls;
+            delete this;
+        }
+        int* calls;
+    };
+    int calls = 0;
+    auto* object = new ZORGuardedObject;
+    object->setProxy(new SelfDeleting(&calls));
+    delete object;
+    QCOMPARE(calls, 1);
+}
+
+void TestGuardedObject::destroyedOnTwoThreads()
+{
+    // Each pair: a guarded object and its proxy, destroyed at the same time on
+    // two threads. A call may come or not, but never after the proxy has
+    // detached itself, and never twice.
+    struct Record
+    {
+        std::atomic<int> calls{0};
+        std::atomic<bool> detached{false};
+        std::atomic<bool> lateCall{false};
+    };
+    struct CountingProxy : ZORGenericProxy
+    {
+        explicit CountingProxy(Record* record) : record(record) {}
+        ~CountingProxy() override
+        {
+            detachGuardedObjects();
+            record->detached = true;
+        }
+        void guardedObjectDestroyed() override
+        {
+            if (record->detached)
+                record->lateCall = true;
+            ++record->calls;
+        }
+        Record* record;
+    };
+
+    constexpr int Pairs = 20000;
+    std::vector<Record> records(Pairs);
+    std::vector<ZORGuardedObject*> objects(Pairs);
+    std::vector<CountingProxy*> proxies(Pairs);
+    for (int i = 0; i < Pairs; ++i) {
+        objects[i] = new ZORGuardedObject;
+        proxies[i] = new CountingProxy(&records[i]);
+        objects[i]->setProxy(proxies[i]);
+    }
+    std::atomic<bool> go{false};
+    std::thread objectKiller([&] {
+        while (!go) {
+        }
+        for (ZORGuardedObject* object : objects)
+            delete object;
+    });
+    std::thread proxyKiller([&] {
+        while (!go) {
+        }
+        // From the other end: the two threads meet on the same pairs midway.
+        for (auto proxy = proxies.rbegin(); proxy != proxies.rend(); ++proxy)
+            delete *proxy;
+    });
+    go = true;
+    objectKiller.join();
+    proxyKiller.join();
+
+    int called = 0;
+    for (const Record& record : records) {
+        QVERIFY(record.calls <= 1);
+        QVERIFY(!record.lateCall);
+        called += record.calls;
+    }
+    qDebug("%d of %d proxies were told", called, Pairs);
 }
 
 QTEST_GUILESS_MAIN(TestGuardedObject)

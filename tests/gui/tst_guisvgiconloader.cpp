@@ -21,6 +21,9 @@ private slots:
     void paints();
     void unreadableTextGivesAnIcon();
     void laterLoadIsIgnored();
+    void fileReferencesNotFollowed_data();
+    void fileReferencesNotFollowed();
+    void entityExpansionRefused();
 
 private:
     static GUISvgIconLoader& loadedLoader();
@@ -111,6 +114,78 @@ void TestSvgIconLoader::laterLoadIsIgnored()
     loader.loadSvgIconEnginePlugin(recording());
     // The recording plug-in's engines would paint blue.
     QCOMPARE(centreColour(loader.iconFromString(redSquare())), red);
+}
+
+void TestSvgIconLoader::fileReferencesNotFollowed_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("centre");
+
+    // A blue PNG in a folder of its own, also the working folder while the
+    // icon is painted.
+    static QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("secret.png"));
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(png));
+    QFile file(png);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString data =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(file.readAll().toBase64());
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    const QString none = QStringLiteral("#00000000");
+    QTest::newRow("xlink:href=\"/abs/secret.png\"")
+        << QStringLiteral("xlink:href=\"%1\"").arg(png) << none;
+    QTest::newRow("xlink:href=\"secret.png\"")
+        << QStringLiteral("xlink:href=\"secret.png\"") << none;
+    QTest::newRow("xlink:href=\"file:///abs/secret.png\"")
+        << QStringLiteral("xlink:href=\"%1\"").arg(QUrl::fromLocalFile(png).toString()) << none;
+    QTest::newRow("xlink:href=\"  secret.png \"")
+        << QStringLiteral("xlink:href=\"  secret.png \"") << none;
+    QTest::newRow("href=\"/abs/secret.png\"") << QStringLiteral("href=\"%1\"").arg(png) << none;
+    QTest::newRow("l:href=\"secret.png\" (another prefix)")
+        << QStringLiteral("xmlns:l=\"http://www.w3.org/1999/xlink\" l:href=\"secret.png\"") << none;
+    // Only data URIs are followed: the control that the engine paints images.
+    QTest::newRow("xlink:href=\"data:image/png;base64,...\"")
+        << QStringLiteral("xlink:href=\"%1\"").arg(data) << blue;
+}
+
+void TestSvgIconLoader::fileReferencesNotFollowed()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, centre);
+    const QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"16\" "
+                                       "height=\"16\"><image width=\"16\" height=\"16\" %1/></svg>")
+                            .arg(reference);
+    const QIcon icon = loadedLoader().iconFromString(svg);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(centreColour(icon), centre);
+
+    // A default attribute of the document's DTD is dropped as well.
+    const QString withDefault =
+        QStringLiteral("<!DOCTYPE svg [<!ATTLIST image %1>]>")
+            .arg(QString(reference).replace(QLatin1Char('='), QStringLiteral(" CDATA "))) +
+        QString(svg).replace(reference, QString());
+    QCOMPARE(centreColour(loadedLoader().iconFromString(withDefault)), centre);
+}
+
+void TestSvgIconLoader::entityExpansionRefused()
+{
+    // 400 references to 4 KB: far past 16 times the text plus 1 Mi. The engine
+    // is given an empty text, and nothing is painted.
+    const QString svg = "<!DOCTYPE svg [<!ENTITY e '" + QStringLiteral(" ").repeated(4096) +
+                        "'>]>" +
+                        redSquare("<text>" + QStringLiteral("&e;").repeated(400) + "</text>");
+    const QIcon icon = loadedLoader().iconFromString(svg);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(centreColour(icon), QString());
+    // Within the bound the same document paints.
+    QCOMPARE(centreColour(loadedLoader().iconFromString(QString(svg).replace(
+                 QStringLiteral("&e;").repeated(400), QStringLiteral("&e;").repeated(4)))),
+             red);
 }
 
 QTEST_MAIN(TestSvgIconLoader)

@@ -16,6 +16,8 @@ private slots:
     void stream_data();
     void stream();
     void engineCall();
+    void fileReferencesDropped_data();
+    void fileReferencesDropped();
     void laterLoadIsIgnored();
 
 private:
@@ -98,6 +100,45 @@ void TestSvgIconLoaderStream::engineCall()
     QCOMPARE(m_log->byteOrder, QDataStream::BigEndian);
     // The icon draws with the engine that read the text.
     QCOMPARE(centreColour(icon), blue);
+}
+
+void TestSvgIconLoaderStream::fileReferencesDropped_data()
+{
+    QTest::addColumn<QString>("svg");
+    QTest::addColumn<QString>("given");
+
+    // Written again by QXmlStreamWriter once there is something to drop.
+
+    QTest::newRow("<image xlink:href=\"/etc/x.png\"/>")
+        << "<svg><image xlink:href=\"/etc/x.png\"><title>t</title></image><rect/></svg>"
+        << "<?xml version=\"1.0\"?><svg><rect/></svg>\n";
+    QTest::newRow("<a xlink:href=\"http://x/\"> beside <use xlink:href=\"#a\"/>")
+        << "<svg><use xlink:href=\"#a\"/><a xlink:href=\"http://x/\" id=\"b\">x</a></svg>"
+        << "<?xml version=\"1.0\"?><svg><use xlink:href=\"#a\"/><a id=\"b\">x</a></svg>\n";
+    QTest::newRow("<image href=\"#a\"/>: a file name for the engine")
+        << "<svg><image href=\"#a\"/></svg>"
+        << "<?xml version=\"1.0\"?><svg/>\n";
+    // Qt's engine would load the file before it finds the fault.
+    QTest::newRow("not closed after <image xlink:href=\"x.png\"/>")
+        << "<svg><image xlink:href=\"x.png\"/>"
+        << "";
+    // Nothing to drop: the text as it is, byte for byte.
+    QTest::newRow("<image xlink:href=\"data:...\"/>")
+        << "<svg ><image xlink:href=' data:image/png;base64,AA=='/></svg>"
+        << "<svg ><image xlink:href=' data:image/png;base64,AA=='/></svg>";
+}
+
+void TestSvgIconLoaderStream::fileReferencesDropped()
+{
+    QFETCH(QString, svg);
+    QFETCH(QString, given);
+    QVERIFY(!GUISvgIconLoader::getInstance().iconFromString(svg).isNull());
+    QDataStream in(m_log->bytes);
+    QHash<int, QString> fileNames;
+    qint32 compressed = -1;
+    QHash<int, QByteArray> buffers;
+    in >> fileNames >> compressed >> buffers;
+    QCOMPARE(QString::fromUtf8(buffers.value(1)), given);
 }
 
 void TestSvgIconLoaderStream::laterLoadIsIgnored()

@@ -39,6 +39,8 @@ private slots:
     void xmlAttributes();
     void xmlAttributesOfBareElement();
     void domAttributes();
+    void xmlAttributesCountLimit_data();
+    void xmlAttributesCountLimit();
 };
 
 void TestAttributes::appendReplaces()
@@ -223,6 +225,33 @@ void TestAttributes::domAttributes()
 
     const QDomElement bare = rect.nextSiblingElement();
     QCOMPARE(COMSvgQt::GetAttributes(bare.attributes()), Attributes());
+}
+
+void TestAttributes::xmlAttributesCountLimit_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("1024 attributes") << 1024 << 1024;
+    // Reading more through QDomNamedNodeMap::item would take quadratic time.
+    QTest::newRow("1025 attributes") << 1025 << 0;
+    QTest::newRow("32000 attributes") << 32000 << 0;
+}
+
+void TestAttributes::xmlAttributesCountLimit()
+{
+    QFETCH(int, count);
+    QFETCH(int, expected);
+    QDomDocument document;
+    QDomElement element = document.createElement(QStringLiteral("g"));
+    document.appendChild(element);
+    for (int i = 0; i < count; ++i)
+        element.setAttribute(QStringLiteral("a%1").arg(i), QString::number(i));
+    const QXmlAttributes attributes = COMSvgQt::GetXmlAttributes(element.attributes());
+    QCOMPARE(attributes.count(), expected);
+    QCOMPARE(COMSvgQt::GetAttributes(element.attributes()).keys().size(), expected);
+    if (expected > 0)
+        QCOMPARE(attributes.value(QStringLiteral("a1023")), QStringLiteral("1023"));
 }
 
 QTEST_GUILESS_MAIN(TestAttributes)

@@ -75,6 +75,8 @@ private slots:
     void writeSize_data();
     void writeSize();
     void sizeRoundTrip();
+    void sizeWriteThenReadWholeRange_data();
+    void sizeWriteThenReadWholeRange();
 };
 
 void TestFonts::read_data()
@@ -234,6 +236,10 @@ void TestFonts::writeSize_data()
     QTest::newRow("15 pixels") << pixels(15) << "12pt";
     QTest::newRow("1 pixel") << pixels(1) << "0.8pt";
     QTest::newRow("1000001 pixels") << pixels(1000001) << "800001pt";
+    // Written without the exponent's "+", which the length pattern lacks.
+    QTest::newRow("1e6 points") << points(1e6) << "1e06pt";
+    QTest::newRow("2.5e7 points") << points(2.5e7) << "2.5e07pt";
+    QTest::newRow("1e-5 points") << points(1e-5) << "1e-05pt";
 }
 
 void TestFonts::writeSize()
@@ -269,6 +275,38 @@ void TestFonts::sizeRoundTrip()
         QVERIFY2(std::abs(back.pointSizeF() - expected) <= 1e-12 * expected, qPrintable(text));
         QCOMPARE(GetFontSize(back), text);
     }
+}
+
+void TestFonts::sizeWriteThenReadWholeRange_data()
+{
+    QTest::addColumn<double>("size");
+
+    QTest::newRow("1e6") << 1e6;
+    QTest::newRow("2.5e7") << 2.5e7;
+    QTest::newRow("1e300") << 1e300;
+    QTest::newRow("1e-300") << 1e-300;
+    QTest::newRow("5e-324") << 5e-324;
+    QTest::newRow("1e307") << 1e307;
+    QRandomGenerator random(77);
+    for (int i = 0; i < 300; ++i) {
+        const double size = (1 + random.bounded(9.0)) * std::pow(10.0, random.bounded(-300, 307));
+        QTest::newRow(qPrintable(QString::number(size, 'g', 17))) << size;
+    }
+}
+
+void TestFonts::sizeWriteThenReadWholeRange()
+{
+    QFETCH(double, size);
+    QFont font = startFont();
+    font.setPointSizeF(size);
+    const QString text = GetFontSize(font);
+    QFont back = startFont();
+    readFont(&back, {{"font-size", text}});
+    const double expected = QString::number(font.pointSizeF(), 'g', 6).toDouble();
+    // Through user units and back: 1.25 times, then divided by 1.25.
+    QVERIFY2(std::abs(back.pointSizeF() - expected) <= 1e-15 * expected,
+             qPrintable(text + " read as " + QString::number(back.pointSizeF(), 'g', 17)));
+    QCOMPARE(GetFontSize(back), text);
 }
 
 BTS_MAIN_EACH_LIST_FORM(TestFonts, QGuiApplication)

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 using namespace COMSvgQt;
@@ -26,6 +27,7 @@ private slots:
     void sizeFromText();
     void sizeToText_data();
     void sizeToText();
+    void sizeWriteThenRead();
     void ellipse();
 };
 
@@ -193,7 +195,10 @@ void TestLengths::sizeToText_data()
 
     QTest::newRow("100 x 50") << QSizeF(100, 50) << "0 0 100 50";
     QTest::newRow("12.5 x 0.25") << QSizeF(12.5, 0.25) << "0 0 12.5 0.25";
-    QTest::newRow("1000000 x 1") << QSizeF(1000000, 1) << "0 0 1e+06 1";
+    // Written without the exponent's "+", which the number pattern lacks.
+    QTest::newRow("1000000 x 1") << QSizeF(1000000, 1) << "0 0 1e06 1";
+    QTest::newRow("2.5e7 x 1e-5") << QSizeF(2.5e7, 1e-5) << "0 0 2.5e07 1e-05";
+    QTest::newRow("1e300 x 123456789") << QSizeF(1e300, 123456789) << "0 0 1e300 1.23457e08";
     QTest::newRow("1/3 x 2/3") << QSizeF(1.0 / 3, 2.0 / 3) << "0 0 0.333333 0.666667";
 }
 
@@ -202,8 +207,29 @@ void TestLengths::sizeToText()
     QFETCH(QSizeF, size);
     QFETCH(QString, text);
     QCOMPARE(GetSize(size), text);
-    if (!text.contains(QLatin1Char('+')))
-        QCOMPARE(GetSize(GetSize(size)), GetSize(text));
+    QCOMPARE(GetSize(GetSize(size)), GetSize(text));
+}
+
+void TestLengths::sizeWriteThenRead()
+{
+    // Sides over the whole range of doubles, from denormals to near the
+    // largest: each reads back as the six digits written.
+    QRandomGenerator random(2026);
+    for (int i = 0; i < 4000; ++i) {
+        const double mantissa = 1 + random.bounded(9.0);
+        const int exponent = random.bounded(-320, 308);
+        const double width = mantissa * std::pow(10.0, exponent);
+        const double height = i % 2 ? std::floor(random.bounded(2e9)) : 1 / width;
+        if (!std::isfinite(width) || !std::isfinite(height))
+            continue;
+        const QString text = GetSize(QSizeF(width, height));
+        const QSizeF back = GetSize(text);
+        QVERIFY2(back.isValid() || width == 0 || height == 0, qPrintable(text));
+        const QStringList numbers = text.split(QLatin1Char(' '));
+        QCOMPARE(numbers.size(), 4);
+        QCOMPARE(back.width(), QString::number(width, 'g', 6).toDouble());
+        QCOMPARE(back.height(), QString::number(height, 'g', 6).toDouble());
+    }
 }
 
 void TestLengths::ellipse()

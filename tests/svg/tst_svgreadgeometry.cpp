@@ -186,6 +186,9 @@ void TestSvgReadGeometry::pathData_data()
     row("M0 0 L 1e309 0", 7, "M 0 0");
     row("M0 0 l1e200 0", 5, "M 0 0");
     row("M0 0 L1 1 1e200 0", 10, "M 0 0 L 1 1");
+    // A command after z that fails leaves no move to the subpath's start.
+    row("M0 0L1 1zC1e200 0 1 1 2 2", 9, "M 0 0 L 1 1 L 0 0");
+    row("M0 0L1 1zL2", 11, "M 0 0 L 1 1 L 0 0");
     // U+00A0 is no whitespace of SVG.
     QTest::newRow("M0 0<U+00A0>L1 1")
         << QString("M0 0") + QChar(0xA0) + "L1 1" << 4 << QString("M 0 0");

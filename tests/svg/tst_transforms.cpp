@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace COMSvgQt;
 
@@ -200,10 +201,14 @@ private slots:
     void write_data();
     void write();
     void writeThenRead();
+    void writeLosesWhatItCannotHold();
     void groupAttributes();
     void groupAttributesRefused_data();
     void groupAttributesRefused();
     void groupAttributesSameAsDom();
+    void groupAttributesWithEntities();
+    void groupAttributesManyAttributes_data();
+    void groupAttributesManyAttributes();
 };
 
 void TestTransforms::readItems_data()
@@ -410,6 +415,26 @@ void TestTransforms::writeThenRead()
     QVERIFY(!read(GetTransform(QTransform::fromScale(0.001, 0.001))).isInvertible());
 }
 
+void TestTransforms::writeLosesWhatItCannotHold()
+{
+    // Perspective terms are dropped: the affine part alone is written.
+    const QTransform projective(2, 0, 0.001, 0, 3, 0.002, 5, 6, 1);
+    const QTransform affine(2, 0, 0, 3, 5, 6);
+    QCOMPARE(GetTransform(projective), GetTransform(affine));
+    QVERIFY(read(GetTransform(projective)).isAffine());
+    QCOMPARE(read(GetTransform(projective)), affine);
+
+    // Not finite: written as Qt writes it, and skipped by the reader.
+    const double inf = std::numeric_limits<double>::infinity();
+    const QString infinite = GetTransform(QTransform(inf, 0, 0, 1, 0, 0));
+    QVERIFY2(infinite.contains(QLatin1String("inf")), qPrintable(infinite));
+    QCOMPARE(read(infinite), QTransform());
+    const QString notANumber =
+        GetTransform(QTransform(1, 0, 0, 1, std::numeric_limits<double>::quiet_NaN(), 0));
+    QVERIFY2(notANumber.contains(QLatin1String("nan")), qPrintable(notANumber));
+    QCOMPARE(read(notANumber), QTransform());
+}
+
 void TestTransforms::groupAttributes()
 {
     const QString document = QStringLiteral(
@@ -463,6 +488,27 @@ void TestTransforms::groupAttributesRefused_data()
         << QStringLiteral("<svg><g x='1'/>") + nested(100000, QString()) + QStringLiteral("</svg>");
     QTest::newRow("nested 100000 deep, not closed")
         << QStringLiteral("<svg><g x='1'/>") + QStringLiteral("<a>").repeated(100000);
+
+    // Entity bombs: each one grows far beyond 16 times its size plus 1 Mi.
+    const QString fourKilobytes = QStringLiteral("x").repeated(4096);
+    QTest::newRow("4 KB entity referenced 1000 times in the transform")
+        << "<!DOCTYPE svg [<!ENTITY e '" + fourKilobytes + "'>]><svg><g transform='" +
+               QStringLiteral("&e;").repeated(1000) + "'/></svg>";
+    QTest::newRow("4 KB entity referenced 1000 times in text after the group")
+        << "<!DOCTYPE svg [<!ENTITY e '" + fourKilobytes + "'>]><svg><g x='1'/><text>" +
+               QStringLiteral("&e;").repeated(1000) + "</text></svg>";
+    QTest::newRow("entities nested four deep, ten each")
+        << "<!DOCTYPE svg [<!ENTITY a '" + fourKilobytes + "'><!ENTITY b '" +
+               QStringLiteral("&a;").repeated(10) + "'><!ENTITY c '" +
+               QStringLiteral("&b;").repeated(10) + "'><!ENTITY d '" +
+               QStringLiteral("&c;").repeated(10) +
+               "'>]><svg><g x='1'/><text>&d;&d;&d;</text></svg>";
+    QTest::newRow("an entity that refers to itself")
+        << QStringLiteral("<!DOCTYPE svg [<!ENTITY a '&a;'>]><svg><g x='&a;'/></svg>");
+    // Attribute defaults repeat on every element that takes them.
+    QTest::newRow("4 KB attribute default on 2000 elements")
+        << "<!DOCTYPE svg [<!ATTLIST a d CDATA '" + fourKilobytes + "'>]><svg><g x='1'/>" +
+               QStringLiteral("<a/>").repeated(2000) + "</svg>";
 }
 
 void TestTransforms::groupAttributesRefused()
@@ -510,7 +556,75 @@ void TestTransforms::groupAttributesSameAsDom()
         while (!open.isEmpty())
             document += QStringLiteral("</") + open.takeLast() + '>';
         document += QStringLiteral("</svg>");
-        QCOMPARE(pairs(GetTransformAttributes(document)), literalGroupAttributes(document));
+        // The DOM's map has an order of its own; the reader gives the written
+        // order.
+        QList<QPair<QString, QString>> read = pairs(GetTransformAttributes(document));
+        QList<QPair<QString, QString>> literal = literalGroupAttributes(document);
+        std::sort(read.begin(), read.end());
+        std::sort(literal.begin(), literal.end());
+        QCOMPARE(read, literal);
+    }
+}
+
+void TestTransforms::groupAttributesWithEntities()
+{
+    // Entities that stay within the bound are read as Qt's DOM reads them.
+    const QString kilobyte = QStringLiteral("y").repeated(1024);
+    const QString document =
+        "<!DOCTYPE svg [<!ENTITY ns_svg 'http://www.w3.org/2000/svg'><!ENTITY t "
+        "'translate(1,2)'><!ENTITY k '" +
+        kilobyte + "'>]><svg xmlns='&ns_svg;'><g transform='&t; scale(2)' id='&k;'>" +
+        QStringLiteral("&k;").repeated(500) + "</g></svg>";
+    const QXmlAttributes attributes = GetTransformAttributes(document);
+    QCOMPARE(attributes.count(), 2);
+    QCOMPARE(attributes.value(QStringLiteral("transform")),
+             QStringLiteral("translate(1,2) scale(2)"));
+    QCOMPARE(attributes.value(QStringLiteral("id")), kilobyte);
+
+    // The written order, whatever the DOM's map makes of it.
+    const QXmlAttributes ordered = GetTransformAttributes(
+        QStringLiteral("<svg><g z='1' a='2' m='3' transform='scale(2)' b='4'/></svg>"));
+    QStringList names;
+    for (int i = 0; i < ordered.count(); ++i)
+        names << ordered.qName(i);
+    QCOMPARE(names, QStringList({"z", "a", "m", "transform", "b"}));
+}
+
+void TestTransforms::groupAttributesManyAttributes_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("1024 attributes") << QString() << 1024 << 1024;
+    // Qt's readers take time quadratic in the attributes of one element:
+    // 32000 take seconds.
+    QTest::newRow("1025 attributes") << QString() << 1025 << 0;
+    QTest::newRow("32000 attributes") << QString() << 32000 << 0;
+    QTest::newRow("32000 on a later element") << QString() << -32000 << 0;
+    // Signs inside quotes, comments and CDATA sections are no attributes.
+    QTest::newRow("1024 attributes after '=' in quotes, a comment and CDATA")
+        << "<!--" + QStringLiteral("=").repeated(2000) + "--><![CDATA[" +
+               QStringLiteral("=").repeated(2000) + "]]><?pi " +
+               QStringLiteral("=").repeated(2000) + "?>"
+        << 1024 << 1024;
+}
+
+void TestTransforms::groupAttributesManyAttributes()
+{
+    QFETCH(QString, before);
+    QFETCH(int, count);
+    QFETCH(int, expected);
+    QString attributes = QStringLiteral(" id='") + QStringLiteral("=").repeated(2000) + '\'';
+    for (int i = 1; i < qAbs(count); ++i)
+        attributes += QStringLiteral(" a%1='%1'").arg(i);
+    const QString document = count > 0 ? "<svg>" + before + "<g" + attributes + "/></svg>"
+                                       : "<svg><g id='x'/><rect" + attributes + "/></svg>";
+    const QXmlAttributes read = GetTransformAttributes(document);
+    QCOMPARE(read.count(), expected);
+    if (expected > 0) {
+        QCOMPARE(read.qName(0), QStringLiteral("id"));
+        QCOMPARE(read.value(QStringLiteral("a1023")), QStringLiteral("1023"));
     }
 }
 

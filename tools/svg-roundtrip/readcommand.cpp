@@ -2,6 +2,8 @@
 
 #include "readkinds.h"
 
+#include <basic_tools_shared/svg/read/svgreadpresentation.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -33,8 +35,10 @@ struct HelpWanted
 
 std::vector<ReadKind> allKinds()
 {
-    // The presentation kinds join these when their readers are in.
-    return geometryReadKinds();
+    std::vector<ReadKind> kinds = geometryReadKinds();
+    for (const ReadKind& kind : presentationReadKinds())
+        kinds.push_back(kind);
+    return kinds;
 }
 
 double pxOption(const QString& name, const QString& text)
@@ -100,7 +104,9 @@ int run(const QStringList& arguments)
         } else if (name == "--reference") {
             options.reference = pxOption(name, value);
         } else if (name == "--current-color") {
-            options.currentColor = QColor(value);
+            // A CSS colour, as the texts read: QColor(QString) would take
+            // "#rrggbbaa" as #aarrggbb.
+            options.currentColor = COMSvgRead::readColor(value).value_or(QColor());
             if (!options.currentColor.isValid())
                 throw ReadUsageError{
                     QString("--current-color takes a colour, not '%1'").arg(value)};

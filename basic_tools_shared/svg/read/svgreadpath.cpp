@@ -61,6 +61,44 @@ struct Builder
     void close() { path->closeSubpath(); }
 };
 
+// A drawing command after z starts a subpath at the closed one's start: the
+// move is made when the command draws its first element, so that a command
+// that fails (or draws nothing) leaves no move behind.
+template <typename Sink>
+struct AfterClose
+{
+    Sink* sink;
+    bool pending = false;
+    double x = 0, y = 0;
+
+    void flush()
+    {
+        if (pending)
+            sink->moveTo(x, y);
+        pending = false;
+    }
+    void moveTo(double nx, double ny)
+    {
+        pending = false;
+        sink->moveTo(nx, ny);
+    }
+    void lineTo(double nx, double ny)
+    {
+        flush();
+        sink->lineTo(nx, ny);
+    }
+    void cubicTo(double x1, double y1, double x2, double y2, double nx, double ny)
+    {
+        flush();
+        sink->cubicTo(x1, y1, x2, y2, nx, ny);
+    }
+    void close()
+    {
+        pending = false;
+        sink->close();
+    }
+};
+
 constexpr bool startsNumber(Char c)
 {
     return isDigit(c) || c == '.' || c == '-' || c == '+';
@@ -217,8 +255,9 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
 // One reading of the text into a sink; the same calls for the counter and the
 // builder, so that both see the same elements.
 template <typename Sink>
-const Char* parsePath(const Char* const begin, const Char* const end, Sink& sink, bool* ok)
+const Char* parsePath(const Char* const begin, const Char* const end, Sink& target, bool* ok)
 {
+    AfterClose<Sink> sink{&target};
     *ok = true;
     const Char* p = skipWsp(begin, end);
     if (p == end)
@@ -276,10 +315,10 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& sink
                     }
                     p = after;
                 }
-                // A drawing command right after z starts its subpath at the
-                // closed one's start.
                 if (closed && lower != 'm') {
-                    sink.moveTo(x, y);
+                    sink.pending = true;
+                    sink.x = x;
+                    sink.y = y;
                 }
                 const double ox = relative ? x : 0;
                 const double oy = relative ? y : 0;

@@ -1,0 +1,1086 @@
+#include "svgreadpresentation.h"
+
+#include "svgscan_p.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+using namespace COMSvgRead::Internal;
+
+namespace {
+
+struct NamedColor
+{
+    const char* name;
+    unsigned rgb;
+};
+
+// CSS Color 3, extended colour keywords (the SVG 1.1 set), in strcmp order for
+// the binary search.
+constexpr NamedColor NamedColors[] = {
+    {"aliceblue", 0xf0f8ff},
+    {"antiquewhite", 0xfaebd7},
+    {"aqua", 0x00ffff},
+    {"aquamarine", 0x7fffd4},
+    {"azure", 0xf0ffff},
+    {"beige", 0xf5f5dc},
+    {"bisque", 0xffe4c4},
+    {"black", 0x000000},
+    {"blanchedalmond", 0xffebcd},
+    {"blue", 0x0000ff},
+    {"blueviolet", 0x8a2be2},
+    {"brown", 0xa52a2a},
+    {"burlywood", 0xdeb887},
+    {"cadetblue", 0x5f9ea0},
+    {"chartreuse", 0x7fff00},
+    {"chocolate", 0xd2691e},
+    {"coral", 0xff7f50},
+    {"cornflowerblue", 0x6495ed},
+    {"cornsilk", 0xfff8dc},
+    {"crimson", 0xdc143c},
+    {"cyan", 0x00ffff},
+    {"darkblue", 0x00008b},
+    {"darkcyan", 0x008b8b},
+    {"darkgoldenrod", 0xb8860b},
+    {"darkgray", 0xa9a9a9},
+    {"darkgreen", 0x006400},
+    {"darkgrey", 0xa9a9a9},
+    {"darkkhaki", 0xbdb76b},
+    {"darkmagenta", 0x8b008b},
+    {"darkolivegreen", 0x556b2f},
+    {"darkorange", 0xff8c00},
+    {"darkorchid", 0x9932cc},
+    {"darkred", 0x8b0000},
+    {"darksalmon", 0xe9967a},
+    {"darkseagreen", 0x8fbc8f},
+    {"darkslateblue", 0x483d8b},
+    {"darkslategray", 0x2f4f4f},
+    {"darkslategrey", 0x2f4f4f},
+    {"darkturquoise", 0x00ced1},
+    {"darkviolet", 0x9400d3},
+    {"deeppink", 0xff1493},
+    {"deepskyblue", 0x00bfff},
+    {"dimgray", 0x696969},
+    {"dimgrey", 0x696969},
+    {"dodgerblue", 0x1e90ff},
+    {"firebrick", 0xb22222},
+    {"floralwhite", 0xfffaf0},
+    {"forestgreen", 0x228b22},
+    {"fuchsia", 0xff00ff},
+    {"gainsboro", 0xdcdcdc},
+    {"ghostwhite", 0xf8f8ff},
+    {"gold", 0xffd700},
+    {"goldenrod", 0xdaa520},
+    {"gray", 0x808080},
+    {"green", 0x008000},
+    {"greenyellow", 0xadff2f},
+    {"grey", 0x808080},
+    {"honeydew", 0xf0fff0},
+    {"hotpink", 0xff69b4},
+    {"indianred", 0xcd5c5c},
+    {"indigo", 0x4b0082},
+    {"ivory", 0xfffff0},
+    {"khaki", 0xf0e68c},
+    {"lavender", 0xe6e6fa},
+    {"lavenderblush", 0xfff0f5},
+    {"lawngreen", 0x7cfc00},
+    {"lemonchiffon", 0xfffacd},
+    {"lightblue", 0xadd8e6},
+    {"lightcoral", 0xf08080},
+    {"lightcyan", 0xe0ffff},
+    {"lightgoldenrodyellow", 0xfafad2},
+    {"lightgray", 0xd3d3d3},
+    {"lightgreen", 0x90ee90},
+    {"lightgrey", 0xd3d3d3},
+    {"lightpink", 0xffb6c1},
+    {"lightsalmon", 0xffa07a},
+    {"lightseagreen", 0x20b2aa},
+    {"lightskyblue", 0x87cefa},
+    {"lightslategray", 0x778899},
+    {"lightslategrey", 0x778899},
+    {"lightsteelblue", 0xb0c4de},
+    {"lightyellow", 0xffffe0},
+    {"lime", 0x00ff00},
+    {"limegreen", 0x32cd32},
+    {"linen", 0xfaf0e6},
+    {"magenta", 0xff00ff},
+    {"maroon", 0x800000},
+    {"mediumaquamarine", 0x66cdaa},
+    {"mediumblue", 0x0000cd},
+    {"mediumorchid", 0xba55d3},
+    {"mediumpurple", 0x9370db},
+    {"mediumseagreen", 0x3cb371},
+    {"mediumslateblue", 0x7b68ee},
+    {"mediumspringgreen", 0x00fa9a},
+    {"mediumturquoise", 0x48d1cc},
+    {"mediumvioletred", 0xc71585},
+    {"midnightblue", 0x191970},
+    {"mintcream", 0xf5fffa},
+    {"mistyrose", 0xffe4e1},
+    {"moccasin", 0xffe4b5},
+    {"navajowhite", 0xffdead},
+    {"navy", 0x000080},
+    {"oldlace", 0xfdf5e6},
+    {"olive", 0x808000},
+    {"olivedrab", 0x6b8e23},
+    {"orange", 0xffa500},
+    {"orangered", 0xff4500},
+    {"orchid", 0xda70d6},
+    {"palegoldenrod", 0xeee8aa},
+    {"palegreen", 0x98fb98},
+    {"paleturquoise", 0xafeeee},
+    {"palevioletred", 0xdb7093},
+    {"papayawhip", 0xffefd5},
+    {"peachpuff", 0xffdab9},
+    {"peru", 0xcd853f},
+    {"pink", 0xffc0cb},
+    {"plum", 0xdda0dd},
+    {"powderblue", 0xb0e0e6},
+    {"purple", 0x800080},
+    {"red", 0xff0000},
+    {"rosybrown", 0xbc8f8f},
+    {"royalblue", 0x4169e1},
+    {"saddlebrown", 0x8b4513},
+    {"salmon", 0xfa8072},
+    {"sandybrown", 0xf4a460},
+    {"seagreen", 0x2e8b57},
+    {"seashell", 0xfff5ee},
+    {"sienna", 0xa0522d},
+    {"silver", 0xc0c0c0},
+    {"skyblue", 0x87ceeb},
+    {"slateblue", 0x6a5acd},
+    {"slategray", 0x708090},
+    {"slategrey", 0x708090},
+    {"snow", 0xfffafa},
+    {"springgreen", 0x00ff7f},
+    {"steelblue", 0x4682b4},
+    {"tan", 0xd2b48c},
+    {"teal", 0x008080},
+    {"thistle", 0xd8bfd8},
+    {"tomato", 0xff6347},
+    {"turquoise", 0x40e0d0},
+    {"violet", 0xee82ee},
+    {"wheat", 0xf5deb3},
+    {"white", 0xffffff},
+    {"whitesmoke", 0xf5f5f5},
+    {"yellow", 0xffff00},
+    {"yellowgreen", 0x9acd32},
+};
+
+constexpr double MaximumFontSize = 100000;
+
+constexpr bool isAsciiLetter(Char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// CSS identifier characters (CSS Syntax 3, name code point), escapes aside.
+constexpr bool isNameChar(Char c)
+{
+    return isAsciiLetter(c) || isDigit(c) || c == '-' || c == '_' || c >= 0x80;
+}
+
+constexpr std::array<signed char, 128> makeHexValues()
+{
+    std::array<signed char, 128> values{};
+    for (auto& value : values)
+        value = -1;
+    for (int c = '0'; c <= '9'; ++c)
+        values[std::size_t(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) {
+        values[std::size_t(c)] = static_cast<signed char>(c - 'a' + 10);
+        values[std::size_t(c - 'a' + 'A')] = static_cast<signed char>(c - 'a' + 10);
+    }
+    return values;
+}
+constexpr std::array<signed char, 128> HexValues = makeHexValues();
+
+int hexValue(Char c)
+{
+    return c < 0x80 ? HexValues[c] : -1;
+}
+
+const Char* scanName(const Char* p, const Char* end)
+{
+    while (p < end && isNameChar(*p))
+        ++p;
+    return p;
+}
+
+// The keyword of the whole text among `keywords` (lower case), its index, or
+// -1; the error lies at the word's start or, after a known word, at what
+// follows it.
+template <std::size_t N>
+int readKeyword(QStringView text, const char* const (&keywords)[N], COMSvgRead::ReadStatus* status)
+{
+    const Char* b = begin(text);
+    const Char* e = end(text);
+    const Char* p = skipWsp(b, e);
+    const Char* wordEnd = scanName(p, e);
+    const QStringView word(p, wordEnd - p);
+    int index = 0;
+    for (const char* keyword : keywords) {
+        if (equalsAsciiLower(word, keyword)) {
+            const Char* rest = skipWsp(wordEnd, e);
+            if (rest != e) {
+                setError(status, b, wordEnd);
+                return -1;
+            }
+            setOk(status);
+            return index;
+        }
+        ++index;
+    }
+    setError(status, b, p);
+    return -1;
+}
+
+// The value of the keyword of the whole text, names[i] giving values[i].
+template <typename T, std::size_t N>
+std::optional<T> keywordValue(QStringView text, const char* const (&names)[N], const T (&values)[N],
+                              COMSvgRead::ReadStatus* status)
+{
+    const int index = readKeyword(text, names, status);
+    if (index < 0)
+        return std::nullopt;
+    return values[index];
+}
+
+// A colour keyword (not currentColor): the named colours and transparent.
+std::optional<QColor> namedColor(QStringView word)
+{
+    char lower[24];
+    if (word.size() >= qsizetype(sizeof lower))
+        return std::nullopt;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const Char c = asciiLower(word.at(i).unicode());
+        if (c >= 0x80)
+            return std::nullopt;
+        lower[i] = char(c);
+    }
+    lower[word.size()] = 0;
+    if (std::strcmp(lower, "transparent") == 0)
+        return QColor(0, 0, 0, 0);
+    const auto found = std::lower_bound(std::begin(NamedColors), std::end(NamedColors), lower,
+                                        [](const NamedColor& entry, const char* name) {
+                                            return std::strcmp(entry.name, name) < 0;
+                                        });
+    if (found == std::end(NamedColors) || std::strcmp(found->name, lower) != 0)
+        return std::nullopt;
+    return QColor(int(found->rgb >> 16), int((found->rgb >> 8) & 0xff), int(found->rgb & 0xff));
+}
+
+// A component of a colour function: a number, optionally followed by "%" or
+// an angle unit.
+struct Component
+{
+    enum Type { Number, Percentage, Angle } type = Number;
+    double value = 0; // degrees for an angle
+};
+
+const Char* scanComponent(const Char* p, const Char* end, bool angles, Component* component)
+{
+    double number = 0;
+    const Char* q = scanNumber(p, end, &number);
+    if (!q)
+        return nullptr;
+    component->value = number;
+    component->type = Component::Number;
+    if (q < end && *q == '%') {
+        component->type = Component::Percentage;
+        return q + 1;
+    }
+    const Char* unitEnd = q;
+    while (unitEnd < end && isAsciiLetter(*unitEnd))
+        ++unitEnd;
+    if (unitEnd == q)
+        return q;
+    if (!angles)
+        return nullptr;
+    // CSS Values 3, angle units.
+    const QStringView unit(q, unitEnd - q);
+    double degrees = 0;
+    if (equalsAsciiLower(unit, "deg"))
+        degrees = number;
+    else if (equalsAsciiLower(unit, "rad"))
+        degrees = number * 180 / M_PI;
+    else if (equalsAsciiLower(unit, "grad"))
+        degrees = number * 0.9;
+    else if (equalsAsciiLower(unit, "turn"))
+        degrees = number * 360;
+    else
+        return nullptr;
+    component->type = Component::Angle;
+    component->value = degrees;
+    return unitEnd;
+}
+
+double clamp01(double value)
+{
+    return value < 0 ? 0 : (value > 1 ? 1 : value);
+}
+
+// CSS Color 3, section 4.2.4 (HSL colour values).
+double hueToRgb(double m1, double m2, double h)
+{
+    if (h < 0)
+        h += 1;
+    if (h > 1)
+        h -= 1;
+    if (h * 6 < 1)
+        return m1 + (m2 - m1) * h * 6;
+    if (h * 2 < 1)
+        return m2;
+    if (h * 3 < 2)
+        return m1 + (m2 - m1) * (2.0 / 3 - h) * 6;
+    return m1;
+}
+
+// A channel of 0-1 in whole 8-bit steps, as browsers keep it.
+int channel8(double unit)
+{
+    return int(std::lround(clamp01(unit) * 255));
+}
+
+// The arguments of rgb()/rgba() or hsl()/hsla() from just after "(" to just
+// after ")". CSS Color 4: the comma form (the legacy syntax, rgb components all
+// numbers or all percentages) or the space form with an optional "/ alpha";
+// both names take three components and an optional alpha.
+const Char* scanColorFunction(const Char* p, const Char* end, bool hsl, QColor* color,
+                              const Char** errorAt)
+{
+    Component c[4];
+    int count = 0;
+    bool commas = false;
+    bool slash = false;
+    p = skipWsp(p, end);
+    for (;;) {
+        const bool isHue = hsl && count == 0;
+        const Char* q = scanComponent(p, end, isHue, &c[count]);
+        if (!q) {
+            *errorAt = p;
+            return nullptr;
+        }
+        ++count;
+        const Char* s = skipWsp(q, end);
+        if (s < end && *s == ')') {
+            p = s + 1;
+            break;
+        }
+        if (count == 4) {
+            *errorAt = s;
+            return nullptr;
+        }
+        if (count == 1) {
+            commas = s < end && *s == ',';
+        }
+        if (commas) {
+            if (s >= end || *s != ',') {
+                *errorAt = s;
+                return nullptr;
+            }
+            s = skipWsp(s + 1, end);
+        } else if (count == 3) {
+            if (s >= end || *s != '/') {
+                *errorAt = s;
+                return nullptr;
+            }
+            slash = true;
+            s = skipWsp(s + 1, end);
+        } else if (s == q) {
+            // The space form needs whitespace between components.
+            *errorAt = s;
+            return nullptr;
+        }
+        p = s;
+    }
+    if (count < 3 || (slash && count != 4)) {
+        *errorAt = p - 1;
+        return nullptr;
+    }
+    double alpha = 1;
+    if (count == 4) {
+        if (c[3].type == Component::Angle) {
+            *errorAt = p - 1;
+            return nullptr;
+        }
+        alpha = clamp01(c[3].type == Component::Percentage ? c[3].value / 100 : c[3].value);
+    }
+    if (hsl) {
+        if (c[1].type != Component::Percentage || c[2].type != Component::Percentage) {
+            *errorAt = p - 1;
+            return nullptr;
+        }
+        double hue = std::fmod(c[0].value, 360);
+        if (!std::isfinite(hue))
+            hue = 0;
+        if (hue < 0)
+            hue += 360;
+        const double h = hue / 360;
+        const double s = clamp01(c[1].value / 100);
+        const double l = clamp01(c[2].value / 100);
+        const double m2 = l <= 0.5 ? l * (s + 1) : l + s - l * s;
+        const double m1 = l * 2 - m2;
+        *color = QColor(channel8(hueToRgb(m1, m2, h + 1.0 / 3)), channel8(hueToRgb(m1, m2, h)),
+                        channel8(hueToRgb(m1, m2, h - 1.0 / 3)));
+    } else {
+        if (commas && (c[0].type != c[1].type || c[1].type != c[2].type)) {
+            *errorAt = p - 1;
+            return nullptr;
+        }
+        int rgb[3];
+        for (int i = 0; i < 3; ++i) {
+            if (c[i].type == Component::Angle) {
+                *errorAt = p - 1;
+                return nullptr;
+            }
+            rgb[i] =
+                channel8(c[i].type == Component::Percentage ? c[i].value / 100 : c[i].value / 255);
+        }
+        *color = QColor(rgb[0], rgb[1], rgb[2]);
+    }
+    color->setAlphaF(alpha);
+    return p;
+}
+
+// One colour starting at p (no leading whitespace); the character after it.
+// currentColor null stands for black.
+const Char* scanColor(const Char* p, const Char* end, const QColor* currentColor, QColor* color,
+                      const Char** errorAt)
+{
+    if (p < end && *p == '#') {
+        const Char* q = p + 1;
+        unsigned value = 0;
+        int count = 0;
+        for (int digit; q < end && count < 8 && (digit = hexValue(*q)) >= 0; ++q, ++count)
+            value = value << 4 | unsigned(digit);
+        if (q < end && isNameChar(*q)) {
+            *errorAt = q;
+            return nullptr;
+        }
+        // CSS Color 4, hex notation: 3, 4, 6 or 8 digits; a digit d of the
+        // short forms stands for dd, d * 17.
+        const auto nibble = [value, count](int index) {
+            return int((value >> (4 * (count - 1 - index))) & 0xf) * 17;
+        };
+        switch (count) {
+        case 3:
+            *color = QColor::fromRgba(qRgba(nibble(0), nibble(1), nibble(2), 255));
+            return q;
+        case 4:
+            *color = QColor::fromRgba(qRgba(nibble(0), nibble(1), nibble(2), nibble(3)));
+            return q;
+        case 6:
+            *color = QColor(QRgb(value));
+            return q;
+        case 8:
+            // Never QColor(QString) for eight digits: it reads #aarrggbb.
+            *color = QColor::fromRgba(QRgb(value >> 8 | (value & 0xff) << 24));
+            return q;
+        default:
+            *errorAt = p;
+            return nullptr;
+        }
+    }
+    const Char* nameEnd = scanName(p, end);
+    const QStringView name(p, nameEnd - p);
+    if (nameEnd < end && *nameEnd == '(') {
+        const bool rgb = equalsAsciiLower(name, "rgb") || equalsAsciiLower(name, "rgba");
+        const bool hsl = equalsAsciiLower(name, "hsl") || equalsAsciiLower(name, "hsla");
+        if (!rgb && !hsl) {
+            *errorAt = p;
+            return nullptr;
+        }
+        return scanColorFunction(nameEnd + 1, end, hsl, color, errorAt);
+    }
+    if (equalsAsciiLower(name, "currentcolor")) {
+        *color = currentColor ? *currentColor : QColor(Qt::black);
+        return nameEnd;
+    }
+    if (const std::optional<QColor> named = namedColor(name)) {
+        *color = *named;
+        return nameEnd;
+    }
+    *errorAt = p;
+    return nullptr;
+}
+
+} // namespace
+
+namespace {
+
+std::optional<QColor> readColorText(QStringView text, const QColor* currentColor,
+                                    COMSvgRead::ReadStatus* status)
+{
+    const Char* b = begin(text);
+    // The common "#rrggbb" alone: the same reading as scanColor's, in one go.
+    if (text.size() == 7 && b[0] == '#') {
+        int digits = 0;
+        unsigned value = 0;
+        for (int i = 1; i < 7; ++i) {
+            const int digit = hexValue(b[i]);
+            digits |= digit;
+            value = value << 4 | unsigned(digit & 0xf);
+        }
+        if (digits >= 0) {
+            setOk(status);
+            return QColor(QRgb(value));
+        }
+    }
+    const Char* e = end(text);
+    const Char* p = skipWsp(b, e);
+    QColor color;
+    const Char* errorAt = p;
+    const Char* q = scanColor(p, e, currentColor, &color, &errorAt);
+    if (!q) {
+        setError(status, b, errorAt);
+        return std::nullopt;
+    }
+    if (skipWsp(q, e) != e) {
+        setError(status, b, q);
+        return std::nullopt;
+    }
+    setOk(status);
+    return color;
+}
+
+} // namespace
+
+std::optional<QColor> COMSvgRead::readColor(QStringView text, const QColor& currentColor,
+                                            ReadStatus* status)
+{
+    return readColorText(text, &currentColor, status);
+}
+
+std::optional<QColor> COMSvgRead::readColor(QStringView text, ReadStatus* status)
+{
+    return readColorText(text, nullptr, status);
+}
+
+bool COMSvgRead::Paint::operator==(const Paint& other) const
+{
+    return kind == other.kind && color == other.color && url == other.url &&
+           hasFallback == other.hasFallback && fallbackKind == other.fallbackKind &&
+           fallbackColor == other.fallbackColor;
+}
+
+std::optional<COMSvgRead::Paint> COMSvgRead::readPaint(QStringView text, const QColor& currentColor,
+                                                       ReadStatus* status)
+{
+    const Char* b = begin(text);
+    const Char* e = end(text);
+    const Char* p = skipWsp(b, e);
+    const auto fail = [&](const Char* at) {
+        setError(status, b, at);
+        return std::nullopt;
+    };
+    const auto finish = [&](const Char* after, const Paint& paint) -> std::optional<Paint> {
+        if (skipWsp(after, e) != e)
+            return fail(after);
+        setOk(status);
+        return paint;
+    };
+    const Char* nameEnd = scanName(p, e);
+    const QStringView name(p, nameEnd - p);
+    const bool function = nameEnd < e && *nameEnd == '(';
+    Paint paint;
+    if (!function) {
+        if (equalsAsciiLower(name, "none"))
+            return finish(nameEnd, paint);
+        if (equalsAsciiLower(name, "context-fill") || equalsAsciiLower(name, "context-stroke")) {
+            paint.kind = name.size() == 12 ? Paint::Kind::ContextFill : Paint::Kind::ContextStroke;
+            return finish(nameEnd, paint);
+        }
+    }
+    const Char* errorAt = p;
+    if (function && equalsAsciiLower(name, "url")) {
+        // CSS Syntax 3, url(): a quoted string or unquoted text without
+        // whitespace, quotes or parentheses, with whitespace around it.
+        const Char* q = skipWsp(nameEnd + 1, e);
+        const Char* refBegin = q;
+        const Char* refEnd = q;
+        if (q < e && (*q == '"' || *q == '\'')) {
+            const Char quote = *q;
+            refBegin = q + 1;
+            refEnd = refBegin;
+            while (refEnd < e && *refEnd != quote && *refEnd != '\n')
+                ++refEnd;
+            if (refEnd >= e || *refEnd != quote)
+                return fail(refEnd);
+            q = refEnd + 1;
+        } else {
+            while (q < e && *q != ')' && !isWsp(*q) && *q != '"' && *q != '\'' && *q != '(')
+                ++q;
+            refEnd = q;
+        }
+        q = skipWsp(q, e);
+        if (q >= e || *q != ')')
+            return fail(q);
+        ++q;
+        if (refBegin < refEnd && *refBegin == '#')
+            ++refBegin;
+        if (refBegin == refEnd)
+            return fail(nameEnd + 1);
+        paint.kind = Paint::Kind::Url;
+        paint.url = QStringView(refBegin, refEnd - refBegin).toString();
+        const Char* f = skipWsp(q, e);
+        if (f == e)
+            return finish(f, paint);
+        // CSS needs no whitespace between url() and the fallback's token.
+        paint.hasFallback = true;
+        const Char* fallbackEnd = scanName(f, e);
+        if (equalsAsciiLower(QStringView(f, fallbackEnd - f), "none") &&
+            (fallbackEnd == e || *fallbackEnd != '(')) {
+            paint.fallbackKind = Paint::Kind::None;
+            return finish(fallbackEnd, paint);
+        }
+        const Char* c = scanColor(f, e, &currentColor, &paint.fallbackColor, &errorAt);
+        if (!c)
+            return fail(errorAt);
+        paint.fallbackKind = equalsAsciiLower(QStringView(f, fallbackEnd - f), "currentcolor")
+                                 ? Paint::Kind::CurrentColor
+                                 : Paint::Kind::Color;
+        return finish(c, paint);
+    }
+    const Char* c = scanColor(p, e, &currentColor, &paint.color, &errorAt);
+    if (!c)
+        return fail(errorAt);
+    paint.kind = !function && equalsAsciiLower(name, "currentcolor") ? Paint::Kind::CurrentColor
+                                                                     : Paint::Kind::Color;
+    return finish(c, paint);
+}
+
+QBrush COMSvgRead::paintBrush(const Paint& paint, double opacity,
+                              const PaintServerResolver& resolver)
+{
+    opacity = clamp01(opacity);
+    const auto solid = [opacity](QColor color) {
+        if (opacity < 1)
+            color.setAlphaF(color.alphaF() * opacity);
+        return QBrush(color);
+    };
+    switch (paint.kind) {
+    case Paint::Kind::Color:
+    case Paint::Kind::CurrentColor:
+        return solid(paint.color);
+    case Paint::Kind::Url:
+        if (resolver) {
+            if (std::optional<QBrush> brush = resolver(paint.url, opacity))
+                return *brush;
+        }
+        if (paint.hasFallback && paint.fallbackKind != Paint::Kind::None)
+            return solid(paint.fallbackColor);
+        return QBrush();
+    case Paint::Kind::None:
+    case Paint::Kind::ContextFill:
+    case Paint::Kind::ContextStroke:
+        break;
+    }
+    return QBrush();
+}
+
+std::optional<double> COMSvgRead::readOpacity(QStringView text, ReadStatus* status)
+{
+    const Char* b = begin(text);
+    const Char* e = end(text);
+    const Char* p = skipWsp(b, e);
+    double value = 0;
+    const Char* q = scanNumber(p, e, &value);
+    if (!q) {
+        setError(status, b, p);
+        return std::nullopt;
+    }
+    if (q < e && *q == '%') {
+        value /= 100;
+        ++q;
+    }
+    if (skipWsp(q, e) != e) {
+        setError(status, b, q);
+        return std::nullopt;
+    }
+    setOk(status);
+    return clamp01(value);
+}
+
+std::optional<Qt::FillRule> COMSvgRead::readFillRule(QStringView text, ReadStatus* status)
+{
+    static const char* const Names[] = {"nonzero", "evenodd"};
+    static constexpr Qt::FillRule Rules[] = {Qt::WindingFill, Qt::OddEvenFill};
+    return keywordValue(text, Names, Rules, status);
+}
+
+std::optional<double> COMSvgRead::readStrokeWidth(QStringView text, const LengthContext& context,
+                                                  ReadStatus* status)
+{
+    const std::optional<double> width = readLength(text, context, status);
+    if (width && *width < 0) {
+        setError(status, begin(text), skipWsp(begin(text), end(text)));
+        return std::nullopt;
+    }
+    return width;
+}
+
+std::optional<Qt::PenCapStyle> COMSvgRead::readLineCap(QStringView text, ReadStatus* status)
+{
+    static const char* const Names[] = {"butt", "round", "square"};
+    static constexpr Qt::PenCapStyle Caps[] = {Qt::FlatCap, Qt::RoundCap, Qt::SquareCap};
+    return keywordValue(text, Names, Caps, status);
+}
+
+std::optional<Qt::PenJoinStyle> COMSvgRead::readLineJoin(QStringView text, ReadStatus* status)
+{
+    static const char* const Names[] = {"miter", "miter-clip", "round", "arcs", "bevel"};
+    static constexpr Qt::PenJoinStyle Joins[] = {Qt::SvgMiterJoin, Qt::SvgMiterJoin, Qt::RoundJoin,
+                                                 Qt::RoundJoin, Qt::BevelJoin};
+    return keywordValue(text, Names, Joins, status);
+}
+
+std::optional<double> COMSvgRead::readMiterLimit(QStringView text, ReadStatus* status)
+{
+    const std::optional<double> limit = readNumber(text, status);
+    if (limit && *limit < 1) {
+        setError(status, begin(text), skipWsp(begin(text), end(text)));
+        return std::nullopt;
+    }
+    return limit;
+}
+
+bool COMSvgRead::DashArray::isSolid() const
+{
+    if (none)
+        return true;
+    double sum = 0;
+    for (double length : lengths)
+        sum += length;
+    return !(sum > 0);
+}
+
+std::optional<COMSvgRead::DashArray>
+COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadStatus* status)
+{
+    const Char* b = begin(text);
+    const Char* e = end(text);
+    const Char* p = skipWsp(b, e);
+    const auto fail = [&](const Char* at) {
+        setError(status, b, at);
+        return std::nullopt;
+    };
+    DashArray dashes;
+    const Char* nameEnd = scanName(p, e);
+    if (nameEnd != p && equalsAsciiLower(QStringView(p, nameEnd - p), "none")) {
+        if (skipWsp(nameEnd, e) != e)
+            return fail(nameEnd);
+        setOk(status);
+        return dashes;
+    }
+    dashes.none = false;
+    dashes.lengths.reserve(8);
+    for (;;) {
+        double number = 0;
+        const Char* q = scanNumber(p, e, &number);
+        if (!q)
+            return fail(p);
+        double px = 0;
+        const Char* u = scanLengthUnit(q, e, number, context, &px);
+        if (!u)
+            return fail(q);
+        if (px < 0)
+            return fail(p);
+        dashes.lengths.append(px);
+        const Char* s = skipCommaWsp(u, e);
+        if (s == e) {
+            // A trailing comma leaves the list unfinished.
+            if (skipWsp(u, e) != e)
+                return fail(e);
+            break;
+        }
+        if (s == u)
+            return fail(u);
+        p = s;
+    }
+    const int count = dashes.lengths.size();
+    if (count % 2 != 0) {
+        dashes.lengths.reserve(2 * count);
+        for (int i = 0; i < count; ++i)
+            dashes.lengths.append(dashes.lengths.at(i));
+    }
+    setOk(status);
+    return dashes;
+}
+
+void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffset)
+{
+    if (!pen)
+        return;
+    if (dashes.isSolid()) {
+        pen->setStyle(Qt::SolidLine);
+        return;
+    }
+    // SVG dash lengths are absolute; Qt's are multiples of the pen width, or
+    // of 1 px for a pen thinner than that (Qt's dash stroker takes
+    // max(width, 1) as its unit).
+    const double unit = std::max(pen->widthF(), 1.0);
+    QVector<qreal> pattern;
+    pattern.reserve(dashes.lengths.size());
+    double sum = 0;
+    for (double length : dashes.lengths) {
+        pattern.append(length / unit);
+        sum += length;
+    }
+    // SVG 2: a negative offset counts from the pattern's end; one period
+    // further on draws the same dashes.
+    double offset = std::isfinite(sum) ? std::fmod(dashOffset, sum) : 0;
+    if (!std::isfinite(offset))
+        offset = 0;
+    if (offset < 0)
+        offset += sum;
+    pen->setDashPattern(pattern);
+    pen->setDashOffset(offset / unit);
+}
+
+std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStatus* status)
+{
+    const Char* b = begin(text);
+    const Char* e = end(text);
+    const auto fail = [&](const Char* at) {
+        setError(status, b, at);
+        return std::nullopt;
+    };
+    static const char* const Generics[] = {"serif", "sans-serif", "monospace", "cursive",
+                                           "fantasy"};
+    QStringList families;
+    const Char* p = skipWsp(b, e);
+    for (;;) {
+        QString name;
+        if (p < e && (*p == '"' || *p == '\'')) {
+            const Char quote = *p++;
+            while (p < e && *p != quote) {
+                if (*p == '\\' && p + 1 < e)
+                    ++p;
+                if (*p == '\n')
+                    return fail(p);
+                name.append(QChar(*p++));
+            }
+            if (p >= e)
+                return fail(p);
+            ++p;
+        } else {
+            // One or more identifiers, joined by single spaces (CSS Fonts 4,
+            // font-family); an identifier starts with no digit. Taken from the
+            // text at once when single spaces separate them already.
+            const Char* first = p;
+            bool singleSpaces = true;
+            for (;;) {
+                const Char* start = p;
+                if (p < e && *p == '-')
+                    ++p;
+                if (p >= e || isDigit(*p) || !isNameChar(*p))
+                    return fail(start);
+                p = scanName(p, e);
+                const Char* s = skipWsp(p, e);
+                if (s == e || *s == ',')
+                    break;
+                singleSpaces = singleSpaces && s == p + 1 && *p == ' ';
+                p = s;
+            }
+            if (singleSpaces) {
+                name = QStringView(first, p - first).toString();
+            } else {
+                for (const Char* q = first; q < p;) {
+                    const Char* wordEnd = scanName(q, p);
+                    if (!name.isEmpty())
+                        name.append(QLatin1Char(' '));
+                    name.append(QStringView(q, wordEnd - q));
+                    q = skipWsp(wordEnd, p);
+                }
+            }
+            const Char initial = asciiLower(name.front().unicode());
+            for (const char* generic : Generics) {
+                if (Char(generic[0]) == initial && equalsAsciiLower(name, generic)) {
+                    name = QLatin1String(generic);
+                    break;
+                }
+            }
+        }
+        if (name.isEmpty())
+            return fail(p);
+        families.append(name);
+        p = skipWsp(p, e);
+        if (p == e)
+            break;
+        if (*p != ',')
+            return fail(p);
+        p = skipWsp(p + 1, e);
+    }
+    setOk(status);
+    return families;
+}
+
+std::optional<double> COMSvgRead::readFontSize(QStringView text, double parentSize,
+                                               ReadStatus* status)
+{
+    const Char* b = begin(text);
+    const Char* e = end(text);
+    const Char* p = skipWsp(b, e);
+    if (p < e && isAsciiLetter(*p)) {
+        // CSS Fonts 4, absolute-size scaling factors, medium 16 px; CSS 2's
+        // ratio of 1.2 for relative-size, as browsers use it.
+        static constexpr double Sizes[] = {
+            16 * 3 / 5.0, 16 * 3 / 4.0, 16 * 8 / 9.0, 16, 16 * 6 / 5.0, 16 * 3 / 2.0, 32, 0, 0};
+        static const char* const Names[] = {"xx-small", "x-small",  "small",  "medium", "large",
+                                            "x-large",  "xx-large", "larger", "smaller"};
+        const int index = readKeyword(text, Names, status);
+        if (index < 0)
+            return std::nullopt;
+        if (index == 7)
+            return parentSize * 1.2;
+        if (index == 8)
+            return parentSize / 1.2;
+        return Sizes[index];
+    }
+    // Percentages, em and ex are of the parent's font size.
+    LengthContext context;
+    context.fontSize = parentSize;
+    context.reference = parentSize;
+    const std::optional<double> size = readLength(text, context, status);
+    if (size && *size < 0) {
+        setError(status, b, p);
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::optional<int> COMSvgRead::readFontWeight(QStringView text, int parentWeight,
+                                              ReadStatus* status)
+{
+    const Char* b = begin(text);
+    const Char* p = skipWsp(b, end(text));
+    if (p < end(text) && isAsciiLetter(*p)) {
+        static const char* const Names[] = {"normal", "bold", "bolder", "lighter"};
+        switch (readKeyword(text, Names, status)) {
+        case 0:
+            return 400;
+        case 1:
+            return 700;
+        case 2:
+            // CSS Fonts 4, relative weights.
+            if (parentWeight < 350)
+                return 400;
+            if (parentWeight < 550)
+                return 700;
+            if (parentWeight < 900)
+                return 900;
+            return parentWeight;
+        case 3:
+            if (parentWeight < 100)
+                return parentWeight;
+            if (parentWeight < 550)
+                return 100;
+            if (parentWeight < 750)
+                return 400;
+            return 700;
+        default:
+            return std::nullopt;
+        }
+    }
+    const std::optional<double> number = readNumber(text, status);
+    if (!number)
+        return std::nullopt;
+    if (!(*number >= 1 && *number <= 1000)) {
+        setError(status, b, p);
+        return std::nullopt;
+    }
+    return int(std::lround(*number));
+}
+
+int COMSvgRead::cssWeightToQt(int cssWeight)
+{
+    cssWeight = std::max(1, std::min(1000, cssWeight));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return cssWeight;
+#else
+    // Qt 5's enum at the CSS weights 100 ... 900, and its scale's top, 99, at 1000.
+    static constexpr int Anchors[] = {
+        QFont::Thin,     QFont::ExtraLight, QFont::Light,     QFont::Normal, QFont::Medium,
+        QFont::DemiBold, QFont::Bold,       QFont::ExtraBold, QFont::Black,  99};
+    if (cssWeight <= 100)
+        return QFont::Thin;
+    const int step = (cssWeight - 100) / 100;
+    const int within = (cssWeight - 100) % 100;
+    return Anchors[step] + (Anchors[step + 1 < 10 ? step + 1 : 9] - Anchors[step]) * within / 100;
+#endif
+}
+
+std::optional<QFont::Style> COMSvgRead::readFontStyle(QStringView text, ReadStatus* status)
+{
+    const Char* b = begin(text);
+    const Char* e = end(text);
+    const Char* p = skipWsp(b, e);
+    const Char* nameEnd = scanName(p, e);
+    if (equalsAsciiLower(QStringView(p, nameEnd - p), "oblique")) {
+        const Char* q = skipWsp(nameEnd, e);
+        if (q != e) {
+            // CSS Fonts 4: oblique <angle [-90deg, 90deg]>.
+            Component angle;
+            const Char* a = q == nameEnd ? nullptr : scanComponent(q, e, true, &angle);
+            if (!a || angle.type != Component::Angle || angle.value < -90 || angle.value > 90 ||
+                skipWsp(a, e) != e) {
+                setError(status, b, q == nameEnd ? nameEnd : q);
+                return std::nullopt;
+            }
+        }
+        setOk(status);
+        return QFont::StyleOblique;
+    }
+    static const char* const Names[] = {"normal", "italic"};
+    static constexpr QFont::Style Styles[] = {QFont::StyleNormal, QFont::StyleItalic};
+    return keywordValue(text, Names, Styles, status);
+}
+
+QFont COMSvgRead::makeFont(const QStringList& families, double sizePx, int cssWeight,
+                           QFont::Style style)
+{
+    // QFont(family) makes its own private data at once, where QFont() shares
+    // the application font's and copies it at the first change: the same
+    // font, one copy fewer, once the size is set too (QFont(family) would
+    // report 12 pt for a size left to the default).
+    const bool sized = sizePx > 0 && std::isfinite(sizePx);
+    QFont font = families.isEmpty() || !sized ? QFont() : QFont(families.first());
+    if (!families.isEmpty()) {
+        if (!sized)
+            font.setFamily(families.first());
+        if (families.size() > 1)
+            font.setFamilies(families);
+        static const std::pair<const char*, QFont::StyleHint> Hints[] = {
+            {"serif", QFont::Serif},
+            {"sans-serif", QFont::SansSerif},
+            {"monospace", QFont::Monospace},
+            {"cursive", QFont::Cursive},
+            {"fantasy", QFont::Fantasy}};
+        bool hinted = false;
+        for (const QString& family : families) {
+            for (const auto& hint : Hints) {
+                if (family == QLatin1String(hint.first)) {
+                    font.setStyleHint(hint.second);
+                    hinted = true;
+                    break;
+                }
+            }
+            if (hinted)
+                break;
+        }
+    }
+    // Qt rounds sizes to whole pixels in int: keep them far from its range.
+    if (sized)
+        font.setPointSizeF(std::min(sizePx, MaximumFontSize) * 0.75);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    font.setWeight(QFont::Weight(cssWeightToQt(cssWeight)));
+#else
+    font.setWeight(cssWeightToQt(cssWeight));
+#endif
+    font.setStyle(style);
+    return font;
+}

@@ -1,0 +1,664 @@
+#include "svgreadstyle.h"
+
+#include "svgreadgeometry.h"
+#include "svgscan_p.h"
+
+#include <basic_tools_shared/svg/comsvgqt.h>
+
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QVarLengthArray>
+#include <QXmlStreamAttributes>
+
+#include <array>
+
+using namespace COMSvgRead;
+using namespace COMSvgRead::Internal;
+
+namespace {
+
+// The text with each comment replaced by one space (CSS Syntax 3: a comment
+// separates tokens and is otherwise nothing); comments inside strings are
+// text. An unclosed comment runs to the end.
+QString withoutComments(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    const Char* p = begin(text);
+    const Char* e = end(text);
+    Char quote = 0;
+    while (p < e) {
+        const Char c = *p;
+        if (quote) {
+            if (c == '\\' && p + 1 < e) {
+                result.append(QChar(c));
+                result.append(QChar(p[1]));
+                p += 2;
+                continue;
+            }
+            if (c == quote || c == '\n')
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '/' && p + 1 < e && p[1] == '*') {
+            const Char* close = p + 2;
+            while (close + 1 < e && !(close[0] == '*' && close[1] == '/'))
+                ++close;
+            p = close + 1 < e ? close + 2 : e;
+            result.append(QLatin1Char(' '));
+            continue;
+        }
+        result.append(QChar(c));
+        ++p;
+    }
+    return result;
+}
+
+bool hasComment(QStringView text)
+{
+    // QStringView::indexOf searches for one character with SIMD.
+    for (qsizetype slash = text.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = text.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (slash + 1 < text.size() && text.at(slash + 1) == QLatin1Char('*'))
+            return true;
+    }
+    return false;
+}
+
+QStringView trimmed(const Char* p, const Char* e)
+{
+    p = skipWsp(p, e);
+    while (e > p && isWsp(e[-1]))
+        --e;
+    return QStringView(p, e - p);
+}
+
+// CSS Syntax 3, ident: an optional "-" (or "--"), then a letter, "_" or a
+// non-ASCII character, then name characters.
+bool isIdentifier(QStringView name)
+{
+    const Char* p = begin(name);
+    const Char* e = end(name);
+    if (p < e && *p == '-')
+        ++p;
+    if (p < e && *p == '-')
+        ++p;
+    else if (p >= e ||
+             !((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || *p == '_' || *p >= 0x80))
+        return false;
+    for (++p; p < e; ++p) {
+        const Char c = *p;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '-' ||
+              c == '_' || c >= 0x80))
+            return false;
+    }
+    return true;
+}
+
+// The characters that the declaration scan stops at.
+constexpr auto makeSpecial()
+{
+    std::array<bool, 128> special{};
+    for (char c : {'"', '\'', '\\', '(', ')', '[', ']', '{', '}', ':', ';', '\n'})
+        special[std::size_t(c)] = true;
+    return special;
+}
+constexpr std::array<bool, 128> IsSpecial = makeSpecial();
+
+// Calls f(name, value, important) for each well-formed declaration of a
+// comment-free declaration list, in order; name and value are views into text.
+// A caller that looks names up among known properties, all identifiers,
+// needs no check of its own (checkNames false).
+template <bool checkNames, typename F>
+void forEachDeclaration(QStringView text, F f)
+{
+    const Char* p = begin(text);
+    const Char* e = end(text);
+    while (p < e) {
+        const Char* start = p;
+        const Char* colon = nullptr;
+        int depth = 0;
+        Char quote = 0;
+        // The declaration runs to the first ";" outside strings and blocks.
+        for (; p < e; ++p) {
+            if (!quote) {
+                while (p < e && (*p >= 0x80 || !IsSpecial[*p]))
+                    ++p;
+                if (p == e)
+                    break;
+            }
+            const Char c = *p;
+            if (quote) {
+                if (c == '\\' && p + 1 < e)
+                    ++p;
+                else if (c == quote || c == '\n')
+                    quote = 0;
+                continue;
+            }
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '(' || c == '[' || c == '{')
+                ++depth;
+            else if ((c == ')' || c == ']' || c == '}') && depth > 0)
+                --depth;
+            else if (c == ':' && !colon && depth == 0)
+                colon = p;
+            else if (c == ';' && depth == 0)
+                break;
+        }
+        const Char* declarationEnd = p;
+        if (p < e)
+            ++p;
+        if (!colon)
+            continue;
+        const QStringView name = trimmed(start, colon);
+        if (checkNames && !isIdentifier(name))
+            continue;
+        QStringView value = trimmed(colon + 1, declarationEnd);
+        bool important = false;
+        // CSS Syntax 3: "!" then "important" (ASCII case-insensitive), with
+        // whitespace allowed between and after them.
+        if (value.size() >= 9 && asciiLower(value.back().unicode()) == 't' &&
+            equalsAsciiLower(value.right(9), "important")) {
+            const QStringView before = trimmed(begin(value), end(value) - 9);
+            if (!before.isEmpty() && before.back() == QLatin1Char('!')) {
+                value = trimmed(begin(before), end(before) - 1);
+                important = true;
+            }
+        }
+        if (value.isEmpty())
+            continue;
+        f(name, value, important);
+    }
+}
+
+enum Property {
+    Color,
+    Fill,
+    FillOpacity,
+    FillRule,
+    Stroke,
+    StrokeWidth,
+    StrokeLinecap,
+    StrokeLinejoin,
+    StrokeMiterlimit,
+    StrokeDasharray,
+    StrokeDashoffset,
+    StrokeOpacity,
+    Opacity,
+    FontFamily,
+    FontSize,
+    FontWeight,
+    FontStyle,
+    Transform,
+    PropertyCount,
+    NoProperty = PropertyCount
+};
+
+struct PropertyName
+{
+    const char* name;
+    int length;
+    Property property;
+    bool inherited;
+};
+
+// SVG 2, property index: which properties inherit.
+constexpr PropertyName Properties[PropertyCount] = {
+    {"color", 5, Color, true},
+    {"fill", 4, Fill, true},
+    {"fill-opacity", 12, FillOpacity, true},
+    {"fill-rule", 9, FillRule, true},
+    {"stroke", 6, Stroke, true},
+    {"stroke-width", 12, StrokeWidth, true},
+    {"stroke-linecap", 14, StrokeLinecap, true},
+    {"stroke-linejoin", 15, StrokeLinejoin, true},
+    {"stroke-miterlimit", 17, StrokeMiterlimit, true},
+    {"stroke-dasharray", 16, StrokeDasharray, true},
+    {"stroke-dashoffset", 17, StrokeDashoffset, true},
+    {"stroke-opacity", 14, StrokeOpacity, true},
+    {"opacity", 7, Opacity, false},
+    {"font-family", 11, FontFamily, true},
+    {"font-size", 9, FontSize, true},
+    {"font-weight", 11, FontWeight, true},
+    {"font-style", 10, FontStyle, true},
+    {"transform", 9, Transform, false},
+};
+
+// The properties by the length of their names, at most three of each.
+constexpr auto makeByLength()
+{
+    std::array<std::array<int, 3>, 18> byLength{};
+    for (auto& candidates : byLength)
+        candidates = {-1, -1, -1};
+    for (int i = 0; i < PropertyCount; ++i) {
+        auto& candidates = byLength[std::size_t(Properties[i].length)];
+        std::size_t k = 0;
+        while (candidates[k] >= 0)
+            ++k;
+        candidates[k] = i;
+    }
+    return byLength;
+}
+constexpr std::array<std::array<int, 3>, 18> PropertiesByLength = makeByLength();
+
+// Attribute names are case-sensitive (XML); property names in style are not.
+Property propertyOf(QStringView name, bool caseInsensitive)
+{
+    const qsizetype length = name.size();
+    if (length < 4 || length > 17)
+        return NoProperty;
+    const Char* text = begin(name);
+    for (int index : PropertiesByLength[std::size_t(length)]) {
+        if (index < 0)
+            break;
+        const char* candidate = Properties[index].name;
+        qsizetype i = 0;
+        for (; i < length; ++i) {
+            const Char c = caseInsensitive ? asciiLower(text[i]) : text[i];
+            if (c != Char(candidate[i]))
+                break;
+        }
+        if (i == length)
+            return Properties[index].property;
+    }
+    return NoProperty;
+}
+
+void copyProperty(ComputedStyle* to, const ComputedStyle& from, Property property)
+{
+    switch (property) {
+    case Color:
+        to->color = from.color;
+        break;
+    case Fill:
+        to->fill = from.fill;
+        break;
+    case FillOpacity:
+        to->fillOpacity = from.fillOpacity;
+        break;
+    case FillRule:
+        to->fillRule = from.fillRule;
+        break;
+    case Stroke:
+        to->stroke = from.stroke;
+        break;
+    case StrokeWidth:
+        to->strokeWidth = from.strokeWidth;
+        break;
+    case StrokeLinecap:
+        to->lineCap = from.lineCap;
+        break;
+    case StrokeLinejoin:
+        to->lineJoin = from.lineJoin;
+        break;
+    case StrokeMiterlimit:
+        to->miterLimit = from.miterLimit;
+        break;
+    case StrokeDasharray:
+        to->dashArray = from.dashArray;
+        break;
+    case StrokeDashoffset:
+        to->dashOffset = from.dashOffset;
+        break;
+    case StrokeOpacity:
+        to->strokeOpacity = from.strokeOpacity;
+        break;
+    case Opacity:
+        to->opacity = from.opacity;
+        break;
+    case FontFamily:
+        to->fontFamilies = from.fontFamilies;
+        break;
+    case FontSize:
+        to->fontSize = from.fontSize;
+        break;
+    case FontWeight:
+        to->fontWeight = from.fontWeight;
+        break;
+    case FontStyle:
+        to->fontStyle = from.fontStyle;
+        break;
+    case Transform:
+        to->transform = from.transform;
+        break;
+    case PropertyCount:
+        break;
+    }
+}
+
+template <typename T>
+bool take(std::optional<T>&& value, T* target)
+{
+    if (!value)
+        return false;
+    *target = std::move(*value);
+    return true;
+}
+
+// Reads one value into its property of `style`, whose font size and colour are
+// already the element's; false when the property does not take the value.
+bool applyValue(ComputedStyle* style, const ComputedStyle& parent, Property property,
+                QStringView value, double reference)
+{
+    LengthContext context;
+    context.fontSize = style->fontSize;
+    context.reference = reference;
+    switch (property) {
+    case Color:
+        // CSS Color 4: currentColor in `color` is the parent's colour.
+        return take(readColor(value, parent.color), &style->color);
+    case Fill:
+        return take(readPaint(value, style->color), &style->fill);
+    case FillOpacity:
+        return take(readOpacity(value), &style->fillOpacity);
+    case FillRule:
+        return take(readFillRule(value), &style->fillRule);
+    case Stroke:
+        return take(readPaint(value, style->color), &style->stroke);
+    case StrokeWidth:
+        return take(readStrokeWidth(value, context), &style->strokeWidth);
+    case StrokeLinecap:
+        return take(readLineCap(value), &style->lineCap);
+    case StrokeLinejoin:
+        return take(readLineJoin(value), &style->lineJoin);
+    case StrokeMiterlimit:
+        return take(readMiterLimit(value), &style->miterLimit);
+    case StrokeDasharray:
+        return take(readDashArray(value, context), &style->dashArray);
+    case StrokeDashoffset:
+        return take(readLength(value, context), &style->dashOffset);
+    case StrokeOpacity:
+        return take(readOpacity(value), &style->strokeOpacity);
+    case Opacity:
+        return take(readOpacity(value), &style->opacity);
+    case FontFamily:
+        return take(readFontFamily(value), &style->fontFamilies);
+    case FontSize:
+        return take(readFontSize(value, parent.fontSize), &style->fontSize);
+    case FontWeight:
+        return take(readFontWeight(value, parent.fontWeight), &style->fontWeight);
+    case FontStyle:
+        return take(readFontStyle(value), &style->fontStyle);
+    case Transform: {
+        ReadStatus status;
+        const QTransform transform = readTransformList(value, &status);
+        if (!status.ok)
+            return false;
+        style->transform = transform;
+        return true;
+    }
+    case PropertyCount:
+        break;
+    }
+    return false;
+}
+
+enum class Keyword { None, Inherit, Initial, Unset };
+
+Keyword cssWideKeyword(QStringView value, bool fromStyle)
+{
+    const QStringView word = trimmed(begin(value), end(value));
+    if (word.size() < 5 || word.size() > 7)
+        return Keyword::None;
+    if (equalsAsciiLower(word, "inherit"))
+        return Keyword::Inherit;
+    if (!fromStyle)
+        return Keyword::None;
+    if (equalsAsciiLower(word, "initial"))
+        return Keyword::Initial;
+    if (equalsAsciiLower(word, "unset"))
+        return Keyword::Unset;
+    return Keyword::None;
+}
+
+// The initial values, built once.
+const ComputedStyle& initialStyle()
+{
+    static const ComputedStyle initial;
+    return initial;
+}
+
+// The values of one element, gathered attribute by attribute, then resolved.
+class Cascade
+{
+public:
+    Cascade()
+    {
+        m_last.fill(-1);
+        m_hasAttribute.fill(false);
+    }
+
+    void addAttribute(QStringView name, QStringView value)
+    {
+        if (name.size() == 5 && name == QLatin1String("style")) {
+            addStyle(value);
+            return;
+        }
+        const Property property = propertyOf(name, false);
+        if (property != NoProperty) {
+            m_attributes[property] = {begin(value), value.size()};
+            m_hasAttribute[property] = true;
+        }
+    }
+    // For values that the caller's container does not keep (DOM, Attributes).
+    void addAttribute(QStringView name, const QString& value)
+    {
+        if (name == QLatin1String("style") || propertyOf(name, false) != NoProperty) {
+            m_kept.append(value);
+            addAttribute(name, QStringView(m_kept.back()));
+        }
+    }
+
+    ComputedStyle resolve(const ComputedStyle& parent, double reference) const
+    {
+        // The inherited properties start as the parent's, the others as
+        // initial; each property with a value then reads it.
+        ComputedStyle style = parent;
+        style.opacity = 1;
+        style.transform = QTransform();
+        // Font size first (em and ex of the other lengths), then the colour
+        // (currentColor of the paints).
+        static constexpr Property Order[PropertyCount] = {
+            FontSize,         Color,           Fill,
+            FillOpacity,      FillRule,        Stroke,
+            StrokeWidth,      StrokeLinecap,   StrokeLinejoin,
+            StrokeMiterlimit, StrokeDasharray, StrokeDashoffset,
+            StrokeOpacity,    Opacity,         FontFamily,
+            FontWeight,       FontStyle,       Transform};
+        for (Property property : Order) {
+            if (m_last[property] >= 0 || m_hasAttribute[property])
+                resolveProperty(&style, parent, property, reference);
+        }
+        // CSS Color 4: currentColor computes to itself and is used as the
+        // element's own colour, inherited paints included.
+        for (Paint* paint : {&style.fill, &style.stroke}) {
+            if (paint->kind == Paint::Kind::CurrentColor)
+                paint->color = style.color;
+            if (paint->hasFallback && paint->fallbackKind == Paint::Kind::CurrentColor)
+                paint->fallbackColor = style.color;
+        }
+        return style;
+    }
+
+private:
+    struct Declaration
+    {
+        QStringView value;
+        int previous; // the property's declaration before this one, or -1
+        bool important;
+    };
+
+    void addStyle(QStringView text)
+    {
+        if (hasComment(text)) {
+            m_kept.append(withoutComments(text));
+            text = QStringView(m_kept.back());
+        }
+        forEachDeclaration<false>(text,
+                                  [this](QStringView name, QStringView value, bool important) {
+                                      const Property property = propertyOf(name, true);
+                                      if (property == NoProperty)
+                                          return;
+                                      m_declarations.append({value, m_last[property], important});
+                                      m_last[property] = int(m_declarations.size() - 1);
+                                  });
+    }
+
+    // Tries one value; true when it decided the property.
+    bool tryValue(ComputedStyle* style, const ComputedStyle& parent, Property property,
+                  QStringView value, bool fromStyle, double reference) const
+    {
+        switch (cssWideKeyword(value, fromStyle)) {
+        case Keyword::Inherit:
+            copyProperty(style, parent, property);
+            return true;
+        case Keyword::Initial:
+            copyProperty(style, initialStyle(), property);
+            return true;
+        case Keyword::Unset:
+            copyProperty(style, Properties[property].inherited ? parent : initialStyle(), property);
+            return true;
+        case Keyword::None:
+            break;
+        }
+        return applyValue(style, parent, property, value, reference);
+    }
+
+    // The last important declaration that reads, else the last normal one,
+    // else the attribute; none of them leaves the starting value.
+    void resolveProperty(ComputedStyle* style, const ComputedStyle& parent, Property property,
+                         double reference) const
+    {
+        for (bool important : {true, false}) {
+            for (int i = m_last[property]; i >= 0; i = m_declarations[i].previous) {
+                const Declaration& d = m_declarations[i];
+                if (d.important == important &&
+                    tryValue(style, parent, property, d.value, true, reference))
+                    return;
+            }
+        }
+        if (m_hasAttribute[property]) {
+            const View& value = m_attributes[property];
+            tryValue(style, parent, property, QStringView(value.begin, value.size), false,
+                     reference);
+        }
+    }
+
+    // Left uninitialised: only those with m_hasAttribute set are read.
+    struct View
+    {
+        const Char* begin;
+        qsizetype size;
+    };
+    std::array<View, PropertyCount> m_attributes;
+    std::array<bool, PropertyCount> m_hasAttribute;
+    std::array<int, PropertyCount> m_last;
+    QVarLengthArray<Declaration, 16> m_declarations;
+    // QString keeps its characters where they are when it moves, so views
+    // into these stay valid as the array grows.
+    QVarLengthArray<QString, 4> m_kept;
+};
+
+} // namespace
+
+QVector<StyleDeclaration> COMSvgRead::readStyleDeclarations(QStringView text)
+{
+    QString stripped;
+    if (hasComment(text)) {
+        stripped = withoutComments(text);
+        text = stripped;
+    }
+    QVector<StyleDeclaration> declarations;
+    forEachDeclaration<true>(text, [&](QStringView name, QStringView value, bool important) {
+        StyleDeclaration declaration;
+        declaration.name.resize(name.size());
+        for (qsizetype i = 0; i < name.size(); ++i)
+            declaration.name[int(i)] = QChar(asciiLower(name.at(i).unicode()));
+        declaration.value = value.toString();
+        declaration.important = important;
+        declarations.append(declaration);
+    });
+    return declarations;
+}
+
+QPen COMSvgRead::ComputedStyle::pen(const PaintServerResolver& resolver) const
+{
+    if (!(strokeWidth > 0))
+        return QPen(Qt::NoPen);
+    const QBrush brush = paintBrush(stroke, strokeOpacity, resolver);
+    if (brush.style() == Qt::NoBrush)
+        return QPen(Qt::NoPen);
+    QPen result(brush, strokeWidth, Qt::SolidLine, lineCap, lineJoin);
+    result.setMiterLimit(miterLimit);
+    applyDashes(&result, dashArray, dashOffset);
+    return result;
+}
+
+QBrush COMSvgRead::ComputedStyle::brush(const PaintServerResolver& resolver) const
+{
+    return paintBrush(fill, fillOpacity, resolver);
+}
+
+QFont COMSvgRead::ComputedStyle::font() const
+{
+    return makeFont(fontFamilies, fontSize, fontWeight, fontStyle);
+}
+
+bool COMSvgRead::ComputedStyle::operator==(const ComputedStyle& other) const
+{
+    return color == other.color && fill == other.fill && fillOpacity == other.fillOpacity &&
+           fillRule == other.fillRule && stroke == other.stroke &&
+           strokeWidth == other.strokeWidth && lineCap == other.lineCap &&
+           lineJoin == other.lineJoin && miterLimit == other.miterLimit &&
+           dashArray == other.dashArray && dashOffset == other.dashOffset &&
+           strokeOpacity == other.strokeOpacity && opacity == other.opacity &&
+           fontFamilies == other.fontFamilies && fontSize == other.fontSize &&
+           fontWeight == other.fontWeight && fontStyle == other.fontStyle &&
+           transform == other.transform;
+}
+
+ComputedStyle COMSvgRead::computeStyle(const QXmlStreamAttributes& attributes,
+                                       const ComputedStyle& parent, double reference)
+{
+    Cascade cascade;
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        // The qualified name: "a:fill" without a namespace (a reader that
+        // does not process namespaces) is no presentation attribute either.
+        if (!attribute.namespaceUri().isEmpty())
+            continue;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        cascade.addAttribute(attribute.qualifiedName(), attribute.value());
+#else
+        const QStringRef name = attribute.qualifiedName();
+        const QStringRef value = attribute.value();
+        cascade.addAttribute(QStringView(name.unicode(), name.size()),
+                             QStringView(value.unicode(), value.size()));
+#endif
+    }
+    return cascade.resolve(parent, reference);
+}
+
+ComputedStyle COMSvgRead::computeStyle(const QDomElement& element, const ComputedStyle& parent,
+                                       double reference)
+{
+    Cascade cascade;
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (attribute.isNull() || !attribute.namespaceURI().isEmpty())
+            continue;
+        cascade.addAttribute(QStringView(attribute.name()), attribute.value());
+    }
+    return cascade.resolve(parent, reference);
+}
+
+ComputedStyle COMSvgRead::computeStyle(const COMSvgQt::Attributes& attributes,
+                                       const ComputedStyle& parent, double reference)
+{
+    Cascade cascade;
+    const QStringList names = attributes.keys();
+    for (const QString& name : names)
+        cascade.addAttribute(QStringView(name), attributes.value(name));
+    return cascade.resolve(parent, reference);
+}

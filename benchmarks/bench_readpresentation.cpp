@@ -1,0 +1,84 @@
+// One icon element's computed style (a style attribute of six declarations,
+// three presentation attributes, a parent) against reading the same values
+// with the dialect's brush, pen and font readers. The colour reader is in
+// bench_colors.
+#include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/read/svgreadpresentation.h>
+#include <basic_tools_shared/svg/read/svgreadstyle.h>
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QXmlStreamAttributes>
+
+#include <benchmark/benchmark.h>
+#include <utility>
+
+using namespace COMSvgRead;
+
+namespace {
+
+// As icon themes write them: the style attribute of an editor, a few plain
+// attributes beside it.
+const char IconStyle[] = "fill:#4d4d4d;fill-opacity:0.8;stroke:#000000;stroke-width:2px;"
+                         "stroke-linecap:round;stroke-linejoin:round";
+const std::pair<const char*, const char*> IconAttributes[] = {
+    {"stroke-dasharray", "4,2"}, {"font-size", "12px"}, {"font-family", "Sans"}};
+// The same nine values as the dialect's attributes.
+const std::pair<const char*, const char*> DialectAttributes[] = {
+    {"fill", "#4d4d4d"},         {"fill-opacity", "0.8"},     {"stroke", "#000000"},
+    {"stroke-width", "2px"},     {"stroke-linecap", "round"}, {"stroke-linejoin", "round"},
+    {"stroke-dasharray", "4,2"}, {"font-size", "12px"},       {"font-family", "Sans"}};
+
+[[maybe_unused]] const bool Registered = [] {
+    // The target's figure makes the QPen, QBrush and QFont as the dialect
+    // does; the values alone, without them, are shown beside it.
+    for (const bool qtObjects : {true, false}) {
+        const char* name =
+            qtObjects ? "ComputedStyle/Library/icon" : "ComputedStyle/ValuesOnly/icon";
+        benchmark::RegisterBenchmark(name, [qtObjects](benchmark::State& state) {
+            QXmlStreamAttributes attributes;
+            attributes.append(QStringLiteral("style"), QLatin1String(IconStyle));
+            for (const auto& pair : IconAttributes)
+                attributes.append(QLatin1String(pair.first), QLatin1String(pair.second));
+            ComputedStyle parent;
+            parent.fontSize = 10;
+            parent.color = Qt::darkGray;
+            for (auto _ : state) {
+                const ComputedStyle style = computeStyle(attributes, parent);
+                benchmark::DoNotOptimize(style);
+                if (qtObjects) {
+                    benchmark::DoNotOptimize(style.pen());
+                    benchmark::DoNotOptimize(style.brush());
+                    benchmark::DoNotOptimize(style.font());
+                }
+            }
+            state.SetItemsProcessed(state.iterations());
+        });
+    }
+    benchmark::RegisterBenchmark("ComputedStyle/Dialect/icon", [](benchmark::State& state) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QXmlAttributes attributes;
+        QT_WARNING_POP
+        for (const auto& pair : DialectAttributes)
+            attributes.append(QLatin1String(pair.first), QString(), QString(),
+                              QLatin1String(pair.second));
+        for (auto _ : state) {
+            QBrush brush;
+            QPen pen;
+            QFont font;
+            COMSvgQt::GetBrush(&brush, attributes);
+            COMSvgQt::GetPen(&pen, attributes);
+            COMSvgQt::GetFont(&font, attributes);
+            benchmark::DoNotOptimize(brush);
+            benchmark::DoNotOptimize(pen);
+            benchmark::DoNotOptimize(font);
+        }
+        state.SetItemsProcessed(state.iterations());
+    });
+    return true;
+}();
+
+} // namespace

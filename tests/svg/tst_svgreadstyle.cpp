@@ -1,0 +1,423 @@
+#include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/read/svgreadstyle.h>
+
+#include <QDomDocument>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+using namespace COMSvgRead;
+
+using Pairs = QList<std::pair<QString, QString>>;
+using Change = std::function<void(ComputedStyle*)>;
+
+Q_DECLARE_METATYPE(Pairs)
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(QVector<StyleDeclaration>)
+
+namespace {
+
+// The element as XML text, with a namespace for prefixed names.
+QString elementText(const Pairs& pairs)
+{
+    QString element = QStringLiteral("<e xmlns:x='urn:x'");
+    for (const auto& pair : pairs)
+        element += QStringLiteral(" %1=\"%2\"").arg(pair.first, pair.second.toHtmlEscaped());
+    return element + QStringLiteral("/>");
+}
+
+ComputedStyle streamStyle(const QString& element, const ComputedStyle& parent, double reference)
+{
+    QXmlStreamReader reader(element);
+    while (!reader.isStartElement() && !reader.atEnd())
+        reader.readNext();
+    return computeStyle(reader.attributes(), parent, reference);
+}
+
+ComputedStyle changed(const Change& change)
+{
+    ComputedStyle style;
+    if (change)
+        change(&style);
+    return style;
+}
+
+} // namespace
+
+// The style attribute and the cascade of one element's presentation.
+class TestSvgReadStyle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void declarations_data();
+    void declarations();
+    void cascade_data();
+    void cascade();
+    void containersAgree_data() { cascade_data(); }
+    void containersAgree();
+    void prefixedNameWithoutNamespace();
+    void readyMadePen();
+    void readyMadeBrushAndFont();
+    void manyThreadsAtOnce();
+};
+
+void TestSvgReadStyle::declarations_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVector<StyleDeclaration>>("expected");
+
+    using D = StyleDeclaration;
+    // CSS Style Attributes: a declaration list; CSS Syntax 3 for its parts.
+    QTest::newRow("fill:red;stroke-width:2")
+        << "fill:red;stroke-width:2"
+        << QVector<D>{{"fill", "red", false}, {"stroke-width", "2", false}};
+    QTest::newRow("names in lower case, values trimmed")
+        << "  FILL :  Red  ;" << QVector<D>{{"fill", "Red", false}};
+    QTest::newRow("!important") << "fill: red !important; stroke: blue!IMPORTANT"
+                                << QVector<D>{{"fill", "red", true}, {"stroke", "blue", true}};
+    QTest::newRow("! important with spaces")
+        << "fill: red ! important" << QVector<D>{{"fill", "red", true}};
+    QTest::newRow("comments") << "/* a */fill:/* b */red/* c */;/*d*/stroke:blue"
+                              << QVector<D>{{"fill", "red", false}, {"stroke", "blue", false}};
+    QTest::newRow("comment inside a value separates")
+        << "stroke-dasharray:1/**/2" << QVector<D>{{"stroke-dasharray", "1 2", false}};
+    QTest::newRow("unclosed comment")
+        << "fill:red;/* stroke:blue" << QVector<D>{{"fill", "red", false}};
+    // An invalid declaration is dropped alone, up to its semicolon.
+    QTest::newRow("no colon, empty value, no name")
+        << "fill; stroke:; :red; 1x:red; opacity:.5" << QVector<D>{{"opacity", ".5", false}};
+    QTest::newRow("semicolon in a string and in parentheses")
+        << "font-family:'a;b'; fill:url(\"#x;y\") red"
+        << QVector<D>{{"font-family", "'a;b'", false}, {"fill", "url(\"#x;y\") red", false}};
+    QTest::newRow("comment marks inside a string")
+        << "font-family:'/*x*/'" << QVector<D>{{"font-family", "'/*x*/'", false}};
+    QTest::newRow("custom property name") << "--x: 1" << QVector<D>{{"--x", "1", false}};
+    QTest::newRow("empty") << "" << QVector<D>();
+    QTest::newRow(";;;") << ";;;" << QVector<D>();
+}
+
+void TestSvgReadStyle::declarations()
+{
+    QFETCH(QString, text);
+    QFETCH(QVector<StyleDeclaration>, expected);
+
+    const QVector<StyleDeclaration> read = readStyleDeclarations(text);
+    QCOMPARE(read.size(), expected.size());
+    for (int i = 0; i < read.size(); ++i) {
+        QCOMPARE(read[i].name, expected[i].name);
+        QCOMPARE(read[i].value, expected[i].value);
+        QCOMPARE(read[i].important, expected[i].important);
+    }
+}
+
+void TestSvgReadStyle::cascade_data()
+{
+    QTest::addColumn<Pairs>("attributes");
+    QTest::addColumn<Change>("parent");
+    QTest::addColumn<double>("reference");
+    QTest::addColumn<Change>("expected");
+
+    const Change none;
+    const Change greenParent = [](ComputedStyle* s) {
+        s->fill = Paint::fromColor(Qt::green);
+        s->opacity = 0.5;
+        s->fillOpacity = 0.25;
+        s->strokeWidth = 3;
+        s->dashArray = *readDashArray(u"2 2");
+        s->transform = QTransform::fromTranslate(5, 5);
+        s->fontSize = 20;
+        s->fontWeight = 700;
+    };
+    // What an element with no attributes takes from greenParent: the
+    // inherited properties.
+    const auto inheritedFromGreen = [](ComputedStyle* s) {
+        s->fill = Paint::fromColor(Qt::green);
+        s->fillOpacity = 0.25;
+        s->strokeWidth = 3;
+        s->dashArray = *readDashArray(u"2 2");
+        s->fontSize = 20;
+        s->fontWeight = 700;
+    };
+    const auto with = [=](std::function<void(ComputedStyle*)> more) -> Change {
+        return [=](ComputedStyle* s) {
+            inheritedFromGreen(s);
+            more(s);
+        };
+    };
+
+    // SVG 2 and CSS property tables: initial values.
+    QTest::newRow("no attributes, initial parent") << Pairs{} << none << 100.0 << none;
+    // SVG 2, property index: opacity and transform are not inherited, the rest is.
+    QTest::newRow("no attributes, inherited")
+        << Pairs{} << greenParent << 100.0 << Change(inheritedFromGreen);
+    QTest::newRow("fill attribute")
+        << Pairs{{"fill", "red"}} << none << 100.0
+        << Change([](ComputedStyle* s) { s->fill = Paint::fromColor(Qt::red); });
+    // SVG 2, presentation attributes: a declaration in style beats the
+    // attribute of the same name.
+    QTest::newRow("style beats attribute")
+        << Pairs{{"fill", "red"}, {"style", "fill:blue"}} << none << 100.0
+        << Change([](ComputedStyle* s) { s->fill = Paint::fromColor(Qt::blue); });
+    // CSS Cascading 4, importance: !important beats a later normal declaration.
+    QTest::newRow("!important beats later")
+        << Pairs{{"style", "fill:blue !important; fill:lime"}} << none << 100.0
+        << Change([](ComputedStyle* s) { s->fill = Paint::fromColor(Qt::blue); });
+    QTest::newRow("last declaration counts")
+        << Pairs{{"style", "fill:blue; fill:lime"}} << none << 100.0
+        << Change([](ComputedStyle* s) { s->fill = Paint::fromColor(QColor(0, 255, 0)); });
+    // CSS Syntax 3: an invalid declaration is dropped alone.
+    QTest::newRow("invalid later declaration dropped")
+        << Pairs{{"style", "fill:blue; fill:bogus"}} << none << 100.0
+        << Change([](ComputedStyle* s) { s->fill = Paint::fromColor(Qt::blue); });
+    QTest::newRow("invalid style falls back to attribute")
+        << Pairs{{"fill", "red"}, {"style", "fill: bogus"}} << none << 100.0
+        << Change([](ComputedStyle* s) { s->fill = Paint::fromColor(Qt::red); });
+    QTest::newRow("invalid attribute inherits")
+        << Pairs{{"fill", "bogus"}} << greenParent << 100.0 << Change(inheritedFromGreen);
+    QTest::newRow("invalid opacity takes initial")
+        << Pairs{{"opacity", "x"}} << greenParent << 100.0 << Change(inheritedFromGreen);
+    // CSS Cascading 4, explicit defaulting.
+    QTest::newRow("inherit attribute") << Pairs{{"opacity", "inherit"}} << greenParent << 100.0
+                                       << with([](ComputedStyle* s) { s->opacity = 0.5; });
+    QTest::newRow("initial in style")
+        << Pairs{{"fill", "red"}, {"style", "fill: initial"}} << greenParent << 100.0
+        << with([](ComputedStyle* s) { s->fill = Paint::fromColor(Qt::black); });
+    QTest::newRow("unset: inherited and not")
+        << Pairs{{"style", "fill:unset; opacity:unset"}, {"opacity", "0.3"}} << greenParent << 100.0
+        << Change(inheritedFromGreen);
+    // Presentation attributes take no CSS-wide keyword but inherit.
+    QTest::newRow("initial attribute is invalid")
+        << Pairs{{"fill", "initial"}} << greenParent << 100.0 << Change(inheritedFromGreen);
+    // Attribute names are case-sensitive, property names in style are not.
+    QTest::newRow("FILL attribute is no property")
+        << Pairs{{"FILL", "red"}} << none << 100.0 << none;
+    QTest::newRow("FILL in style")
+        << Pairs{{"style", "FILL:red"}} << none << 100.0
+        << Change([](ComputedStyle* s) { s->fill = Paint::fromColor(Qt::red); });
+    QTest::newRow("attribute in a namespace is no property")
+        << Pairs{{"x:fill", "red"}} << none << 100.0 << none;
+    // SVG 2, stroke-width and stroke-dasharray: a negative value is invalid
+    // and keeps the inherited value.
+    QTest::newRow("negative stroke-width keeps inherited")
+        << Pairs{{"stroke-width", "-1"}} << greenParent << 100.0 << Change(inheritedFromGreen);
+    QTest::newRow("negative dash keeps inherited")
+        << Pairs{{"stroke-dasharray", "5,-1"}} << greenParent << 100.0
+        << Change(inheritedFromGreen);
+    QTest::newRow("dasharray none") << Pairs{{"stroke-dasharray", "none"}} << greenParent << 100.0
+                                    << with([](ComputedStyle* s) { s->dashArray = DashArray(); });
+    // CSS Values 3: em of the element's own font size, % of the reference.
+    QTest::newRow("em of own font size") << Pairs{{"style", "font-size:10px; stroke-width:2em"}}
+                                         << greenParent << 100.0 << with([](ComputedStyle* s) {
+                                                s->fontSize = 10;
+                                                s->strokeWidth = 20;
+                                            });
+    QTest::newRow("font-size % of parent, stroke % of reference")
+        << Pairs{{"font-size", "50%"}, {"stroke-width", "10%"}, {"stroke-dashoffset", "1em"}}
+        << greenParent << 200.0 << with([](ComputedStyle* s) {
+               s->fontSize = 10;
+               s->strokeWidth = 20;
+               s->dashOffset = 10;
+           });
+    QTest::newRow("font-weight bolder, font-size larger")
+        << Pairs{{"font-weight", "bolder"}, {"font-size", "larger"}} << greenParent << 100.0
+        << with([](ComputedStyle* s) {
+               s->fontWeight = 900;
+               s->fontSize = 24;
+           });
+    // CSS Color 4, currentColor: the element's own colour.
+    QTest::newRow("currentColor of own color")
+        << Pairs{{"fill", "currentColor"}, {"color", "red"}} << none << 100.0
+        << Change([](ComputedStyle* s) {
+               s->color = Qt::red;
+               s->fill = *readPaint(u"currentColor", Qt::red);
+           });
+    QTest::newRow("inherited currentColor uses own color")
+        << Pairs{{"color", "#00f"}} << Change([](ComputedStyle* s) {
+               s->color = Qt::red;
+               s->fill = *readPaint(u"currentColor", Qt::red);
+               s->stroke = *readPaint(u"url(#a) currentColor", Qt::red);
+           })
+        << 100.0 << Change([](ComputedStyle* s) {
+               s->color = Qt::blue;
+               s->fill = *readPaint(u"currentColor", Qt::blue);
+               s->stroke = *readPaint(u"url(#a) currentColor", Qt::blue);
+           });
+    QTest::newRow("color: currentColor is the parent's")
+        << Pairs{{"color", "currentColor"}, {"stroke", "currentColor"}}
+        << Change([](ComputedStyle* s) { s->color = Qt::red; }) << 100.0
+        << Change([](ComputedStyle* s) {
+               s->color = Qt::red;
+               s->stroke = *readPaint(u"currentColor", Qt::red);
+           });
+    // SVG 2, transform attribute: not inherited; an invalid list is ignored.
+    QTest::newRow("transform") << Pairs{{"transform", "translate(10,20)"}} << greenParent << 100.0
+                               << with([](ComputedStyle* s) {
+                                      s->transform = QTransform::fromTranslate(10, 20);
+                                  });
+    QTest::newRow("invalid transform") << Pairs{{"transform", "translate(10,"}} << greenParent
+                                       << 100.0 << Change(inheritedFromGreen);
+    QTest::newRow("comments in style")
+        << Pairs{{"style", "fill:/*x*/red/*;fill:blue*/"}} << none << 100.0
+        << Change([](ComputedStyle* s) { s->fill = Paint::fromColor(Qt::red); });
+    QTest::newRow("every property")
+        << Pairs{{"style", "stroke:#00f;stroke-linecap:round;stroke-linejoin:bevel;"
+                           "stroke-miterlimit:8;stroke-opacity:50%;font-family:serif"},
+                 {"fill-rule", "evenodd"},
+                 {"font-style", "italic"},
+                 {"fill-opacity", ".5"}}
+        << none << 100.0 << Change([](ComputedStyle* s) {
+               s->stroke = Paint::fromColor(Qt::blue);
+               s->lineCap = Qt::RoundCap;
+               s->lineJoin = Qt::BevelJoin;
+               s->miterLimit = 8;
+               s->strokeOpacity = 0.5;
+               s->fontFamilies = QStringList{"serif"};
+               s->fillRule = Qt::OddEvenFill;
+               s->fontStyle = QFont::StyleItalic;
+               s->fillOpacity = 0.5;
+           });
+}
+
+void TestSvgReadStyle::cascade()
+{
+    QFETCH(Pairs, attributes);
+    QFETCH(Change, parent);
+    QFETCH(double, reference);
+    QFETCH(Change, expected);
+
+    const ComputedStyle style = streamStyle(elementText(attributes), changed(parent), reference);
+    const ComputedStyle want = changed(expected);
+    QCOMPARE(style.fill, want.fill);
+    QCOMPARE(style.stroke, want.stroke);
+    QCOMPARE(style.color, want.color);
+    QCOMPARE(style.strokeWidth, want.strokeWidth);
+    QCOMPARE(style.dashArray, want.dashArray);
+    QCOMPARE(style.fontSize, want.fontSize);
+    QCOMPARE(style.fontWeight, want.fontWeight);
+    QCOMPARE(style.transform, want.transform);
+    QCOMPARE(style.opacity, want.opacity);
+    QVERIFY(style == want);
+}
+
+// QXmlStreamAttributes, QDomElement and COMSvgQt::Attributes give the same
+// computed style for every row of the cascade table.
+void TestSvgReadStyle::containersAgree()
+{
+    QFETCH(Pairs, attributes);
+    QFETCH(Change, parent);
+    QFETCH(double, reference);
+
+    const QString element = elementText(attributes);
+    QDomDocument document;
+    QVERIFY(document.setContent(element, true));
+    COMSvgQt::Attributes list;
+    for (const auto& pair : attributes) {
+        if (!pair.first.contains(QLatin1Char(':')))
+            list.append(pair.first, pair.second);
+    }
+    const ComputedStyle fromStream = streamStyle(element, changed(parent), reference);
+    QVERIFY(computeStyle(document.documentElement(), changed(parent), reference) == fromStream);
+    QVERIFY(computeStyle(list, changed(parent), reference) == fromStream);
+}
+
+// A reader that does not process namespaces keeps the prefix in the name:
+// "y:fill" is no presentation attribute then either.
+void TestSvgReadStyle::prefixedNameWithoutNamespace()
+{
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("y:fill"), QStringLiteral("red"));
+    attributes.append(QStringLiteral("stroke"), QStringLiteral("red"));
+    const ComputedStyle style = computeStyle(attributes);
+    QCOMPARE(style.fill, Paint::fromColor(Qt::black));
+    QCOMPARE(style.stroke, Paint::fromColor(Qt::red));
+}
+
+void TestSvgReadStyle::readyMadePen()
+{
+    COMSvgQt::Attributes attributes;
+    attributes.append("style", "stroke:#00f; stroke-width:2; stroke-opacity:.5; "
+                               "stroke-dasharray:4 2; stroke-dashoffset:1; stroke-miterlimit:8");
+    attributes.append("stroke-linecap", "square");
+    const QPen pen = computeStyle(attributes).pen();
+    QCOMPARE(pen.style(), Qt::CustomDashLine);
+    QCOMPARE(pen.widthF(), 2.0);
+    QCOMPARE(pen.color(), QColor::fromRgbF(0, 0, 1, 0.5));
+    QCOMPARE(pen.dashPattern(), (QVector<qreal>{2, 1}));
+    QCOMPARE(pen.dashOffset(), 0.5);
+    QCOMPARE(pen.capStyle(), Qt::SquareCap);
+    QCOMPARE(pen.joinStyle(), Qt::SvgMiterJoin);
+    QCOMPARE(pen.miterLimit(), 8.0);
+
+    // SVG 2: no stroke paint or a zero width draws no stroke.
+    QCOMPARE(computeStyle(COMSvgQt::Attributes()).pen().style(), Qt::NoPen);
+    COMSvgQt::Attributes zero;
+    zero.append("stroke", "red");
+    zero.append("stroke-width", "0");
+    QCOMPARE(computeStyle(zero).pen().style(), Qt::NoPen);
+    COMSvgQt::Attributes unresolved;
+    unresolved.append("stroke", "url(#nowhere)");
+    QCOMPARE(computeStyle(unresolved).pen().style(), Qt::NoPen);
+}
+
+void TestSvgReadStyle::readyMadeBrushAndFont()
+{
+    COMSvgQt::Attributes attributes;
+    attributes.append("fill", "url(#g) red");
+    attributes.append("fill-opacity", "0.5");
+    attributes.append("style", "font: ignored; font-family: 'DejaVu Sans', serif; font-size: 12pt;"
+                               "font-weight: 600");
+    const ComputedStyle style = computeStyle(attributes);
+    QCOMPARE(style.brush().color(), QColor::fromRgbF(1, 0, 0, 0.5));
+    const PaintServerResolver resolver = [](const QString& url, double) -> std::optional<QBrush> {
+        if (url == QLatin1String("g"))
+            return QBrush(Qt::green, Qt::Dense4Pattern);
+        return std::nullopt;
+    };
+    QCOMPARE(style.brush(resolver).style(), Qt::Dense4Pattern);
+    const QFont font = style.font();
+    QCOMPARE(font.families(), (QStringList{"DejaVu Sans", "serif"}));
+    QCOMPARE(font.styleHint(), QFont::Serif);
+    QCOMPARE(font.pointSizeF(), 12.0);
+    QCOMPARE(font.weight(), int(QFont::DemiBold));
+    // The initial fill is black, opaque.
+    QCOMPARE(computeStyle(COMSvgQt::Attributes()).brush().color(), QColor(Qt::black));
+}
+
+// The readers and the cascade keep no state between calls but tables built
+// once: threads computing at once get what one thread gets (ThreadSanitizer
+// in CI watches the first use of the tables).
+void TestSvgReadStyle::manyThreadsAtOnce()
+{
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("style"),
+                      QStringLiteral("fill:url(#g) hsl(120,100%,25%);stroke:currentColor;"
+                                     "stroke-width:initial;font-family:'A', serif;font:x"));
+    attributes.append(QStringLiteral("stroke-dasharray"), QStringLiteral("1 2 3"));
+    attributes.append(QStringLiteral("color"), QStringLiteral("#ff000080"));
+    attributes.append(QStringLiteral("font-weight"), QStringLiteral("bolder"));
+    attributes.append(QStringLiteral("transform"), QStringLiteral("rotate(30 1 2)"));
+    std::vector<ComputedStyle> results(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 2000; ++i)
+                results[t] = computeStyle(attributes);
+            results[t].pen();
+            results[t].font();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const ComputedStyle expected = computeStyle(attributes);
+    for (const ComputedStyle& result : results)
+        QVERIFY(result == expected);
+    QCOMPARE(expected.stroke.color, QColor(255, 0, 0, 128));
+}
+
+QTEST_MAIN(TestSvgReadStyle)
+#include "tst_svgreadstyle.moc"
