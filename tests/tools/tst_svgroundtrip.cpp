@@ -1,11 +1,13 @@
 #include "comparison.h"
 
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -23,6 +25,18 @@ using Scene = std::function<void(QPainter&)>;
 Q_DECLARE_METATYPE(Scene)
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
 
 const QSize SceneSize(200, 150);
 // Percent of differing pixels allowed: QPainter paints a scene and its SVG
@@ -264,6 +278,16 @@ private slots:
     void compareSample();
     void compareReportsDifference();
     void warnsOncePerUnsupportedElement();
+    void structureMatchesRsvg_data();
+    void structureMatchesRsvg();
+    void useCycles();
+    void costBounded_data();
+    void costBounded();
+    void compareWithRsvg();
+    void compareFolder();
+    void helpAndVersion_data();
+    void helpAndVersion();
+    void rewriteKeepsAttributeOrder();
     void warnsOncePerUnsupportedKind_data();
     void warnsOncePerUnsupportedKind();
     void readsInheritedValuesOnce();
@@ -278,19 +302,21 @@ private slots:
     void pixelDifference();
 
 private:
-    Run run(const QStringList& arguments, const QString& workingDirectory = QString());
+    Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+            int timeoutMilliseconds = 60000);
     QString write(const QString& name, const QByteArray& bytes);
-    QImage render(const QString& svgPath);
+    QImage render(const QString& svgPath, bool dialect = false);
 
     QTemporaryDir m_dir;
     int m_scenes = 0;
     QString m_plugin;
 };
 
-Run TestSvgRoundtrip::run(const QStringList& arguments, const QString& workingDirectory)
+Run TestSvgRoundtrip::run(const QStringList& arguments, const QString& workingDirectory,
+                          QProcessEnvironment environment, int timeoutMilliseconds)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     // As in a headless root shell: Qt's note about the missing runtime folder
     // must not reach standard error.
@@ -299,7 +325,8 @@ Run TestSvgRoundtrip::run(const QStringList& arguments, const QString& workingDi
     process.setWorkingDirectory(workingDirectory.isEmpty() ? m_dir.path() : workingDirectory);
     process.start(SVG_ROUNDTRIP, arguments);
     Run result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(timeoutMilliseconds) ||
+        process.exitStatus() != QProcess::NormalExit)
         return result;
     result.exitCode = process.exitCode();
     result.out = Text(process.readAllStandardOutput());
@@ -316,13 +343,17 @@ QString TestSvgRoundtrip::write(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-// The program's rendering of the file, or a null image when it failed.
-QImage TestSvgRoundtrip::render(const QString& svgPath)
+// The program's rendering of the file (through the dialect readers or the
+// conformant ones), or a null image when it failed.
+QImage TestSvgRoundtrip::render(const QString& svgPath, bool dialect)
 {
     // Into the scratch folder: the sample lies in the source tree.
     const QString png = m_dir.filePath(QFileInfo(svgPath).fileName() + ".png");
     QFile::remove(png);
-    const Run result = run({"render", svgPath, png});
+    QStringList arguments{"render", svgPath, png};
+    if (dialect)
+        arguments << "--dialect";
+    const Run result = run(arguments);
     if (result.exitCode != 0) {
         qWarning("render %s: exit %d: %s", qPrintable(svgPath), result.exitCode,
                  qPrintable(result.err));
@@ -345,6 +376,8 @@ void TestSvgRoundtrip::initTestCase()
     m_plugin = plugins + "/iconengines/libqsvgicon.so";
     QVERIFY2(QFileInfo(m_plugin).isFile(),
              qPrintable(m_plugin + " is missing: install Qt's SVG module (scripts/deps build)"));
+    QVERIFY2(!QStandardPaths::findExecutable("rsvg-convert").isEmpty(),
+             "rsvg-convert is missing: install librsvg2-bin (scripts/deps build)");
 }
 
 void TestSvgRoundtrip::generatedScenes_data()
@@ -364,7 +397,8 @@ void TestSvgRoundtrip::generatedScenes()
 {
     QFETCH(Scene, scene);
     const QString path = write(QString("scene%1.svg").arg(++m_scenes), Generate(scene));
-    const QImage rendered = render(path);
+    // QSvgGenerator at 90 dots per inch writes the dialect's lengths.
+    const QImage rendered = render(path, true);
     QVERIFY(!rendered.isNull());
     const QImage painted = Paint(scene);
     QCOMPARE(rendered.size(), painted.size());
@@ -395,8 +429,9 @@ void TestSvgRoundtrip::rewriteRendersAlike()
     const Run result = run({"rewrite", path, rewritten});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.err, QString());
-    const QImage original = render(path);
-    const QImage again = render(rewritten);
+    // The rewrite is the dialect's round trip.
+    const QImage original = render(path, true);
+    const QImage again = render(rewritten, true);
     QVERIFY(!original.isNull());
     QVERIFY(!again.isNull());
     const SvgRoundtrip::PixelDifference difference = ComparePixels(original, again, PixelTolerance);
@@ -538,13 +573,17 @@ void TestSvgRoundtrip::compareSample()
 
 void TestSvgRoundtrip::compareReportsDifference()
 {
-    // The program reads no "style" attribute; Qt's renderer paints this red.
+    // The dialect reads no "style" attribute; Qt's renderer paints this red.
     const QString path =
         write("styled.svg", MinimalSvg("<rect width=\"100\" height=\"50\" style=\"fill:red\"/>"));
-    const Run above = run({"compare", path});
+    const Run above = run({"compare", path, "--dialect"});
     QCOMPARE(above.exitCode, 1);
     QVERIFY2(above.out.startsWith("100.00% of the pixels differ"), qPrintable(above.out));
-    QCOMPARE(run({"compare", path, "--threshold=100"}).exitCode, 0);
+    QCOMPARE(run({"compare", path, "--dialect", "--threshold=100"}).exitCode, 0);
+    const Run conformant = run({"compare", path});
+    QCOMPARE(conformant.exitCode, 0);
+    QVERIFY2(conformant.out.startsWith("0.00% of the pixels differ from Qt's SVG renderer"),
+             qPrintable(conformant.out));
 }
 
 void TestSvgRoundtrip::warnsOncePerUnsupportedElement()
@@ -552,16 +591,302 @@ void TestSvgRoundtrip::warnsOncePerUnsupportedElement()
     const QString path =
         write("unsupported.svg",
               MinimalSvg("<title>t</title><defs><rect width=\"9\" height=\"9\"/></defs>\n"
-                         "<image width=\"10\" height=\"10\"/>\n<use/>\n"
+                         "<image width=\"10\" height=\"10\"/>\n"
+                         "<filter id=\"f\"><feGaussianBlur stdDeviation=\"2\"/></filter><use/>\n"
+                         "<image width=\"10\" height=\"10\"/><x:note xmlns:x=\"urn:x\"/>\n"
                          "<rect width=\"20\" height=\"20\" fill=\"red\"/>"));
     const Run result = run({"render", path, m_dir.filePath("unsupported.png")});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.err, QString("svg-roundtrip: skipping unsupported element <image> at line 2\n"
-                                 "svg-roundtrip: skipping unsupported element <use> at line 3\n"));
+    // The filter's primitive is not counted apart; an element of another
+    // namespace is no SVG and passed over silently.
+    QCOMPARE(result.err,
+             QString("svg-roundtrip: skipping 2 unsupported elements <image>, the first at line 2\n"
+                     "svg-roundtrip: skipping unsupported element <filter> at line 3\n"));
     const QImage image(m_dir.filePath("unsupported.png"));
     QCOMPARE(image.size(), QSize(100, 50));
     QCOMPARE(image.pixel(10, 10), qRgb(255, 0, 0));
     QCOMPARE(qAlpha(image.pixel(50, 30)), 0);
+}
+
+void TestSvgRoundtrip::structureMatchesRsvg_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(STRUCTURE_DIR);
+    const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
+    QVERIFY(names.size() >= 7);
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+// Each fixture shows one structure feature; its PNG beside it is
+// rsvg-convert's rendering.
+void TestSvgRoundtrip::structureMatchesRsvg()
+{
+    QFETCH(QString, path);
+    const QImage expected(path.chopped(4) + ".png");
+    QVERIFY(!expected.isNull());
+    const QImage rendered = render(path);
+    QVERIFY(!rendered.isNull());
+    QCOMPARE(rendered.size(), expected.size());
+    const double difference = ComparePixels(rendered, expected, PixelTolerance).percent();
+    QVERIFY2(difference <= 0.5, qPrintable(QString("%1% of the pixels differ").arg(difference)));
+    // The feature matters: without it (the dialect's reading) the picture differs.
+    const QImage dialect = render(path, true);
+    QVERIFY(!dialect.isNull());
+    QVERIFY(ComparePixels(dialect, expected, PixelTolerance).percent() > 2);
+}
+
+void TestSvgRoundtrip::useCycles()
+{
+    // A group that uses itself, and two uses that refer to each other.
+    const QString path = write(
+        "cycles.svg",
+        MinimalSvg("<g id=\"a\"><rect width=\"10\" height=\"10\" fill=\"red\"/>\n"
+                   "<use href=\"#a\" x=\"20\"/></g>\n"
+                   "<use id=\"b\" href=\"#c\" y=\"20\"/><use id=\"c\" href=\"#b\" x=\"20\"/>"));
+    const Run result = run({"render", path, m_dir.filePath("cycles.png")});
+    QCOMPARE(result.exitCode, 0);
+    // #a in its group; #c in #b and #b in #c, each found from both ends.
+    QCOMPARE(result.err, QString("svg-roundtrip: refusing 3 <use> elements that would contain "
+                                 "themselves, the first of #a at line 2\n"));
+    const QImage image(m_dir.filePath("cycles.png"));
+    QCOMPARE(image.pixel(5, 5), qRgb(255, 0, 0));
+    QCOMPARE(qAlpha(image.pixel(25, 5)), 0);
+}
+
+void TestSvgRoundtrip::costBounded_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("warning");
+
+    // Ten levels, each using the one below ten times: 10^10 rectangles.
+    QByteArray defs = "<rect id=\"l0\" width=\"1\" height=\"1\"/>";
+    for (int level = 1; level <= 10; ++level) {
+        defs += QString("<g id=\"l%1\">").arg(level).toUtf8();
+        for (int i = 0; i < 10; ++i)
+            defs += QString("<use href=\"#l%1\" x=\"%2\"/>").arg(level - 1).arg(i).toUtf8();
+        defs += "</g>";
+    }
+    QTest::newRow("use of use, ten levels of ten")
+        << MinimalSvg("<defs>" + defs + "</defs><use href=\"#l10\"/>")
+        << "the document draws more than 100000 elements";
+
+    QByteArray rules;
+    for (int i = 0; i < 4096; ++i)
+        rules += QString("* { stroke-width: %1; fill: #%2 }\n")
+                     .arg(i % 5 + 1)
+                     .arg(i, 6, 16, QChar('0'))
+                     .toUtf8();
+    QByteArray rectangles;
+    for (int i = 0; i < 20000; ++i)
+        rectangles += QString("<rect x=\"%1\" y=\"%2\" width=\"1\" height=\"1\"/>")
+                          .arg(i % 100)
+                          .arg(i / 100 % 50)
+                          .toUtf8();
+    // Each element matching every rule: 60 s before the sheet was bounded.
+    QTest::newRow("4096 universal rules, 20000 elements")
+        << MinimalSvg("<style>" + rules + "</style>" + rectangles)
+        << "the style sheet gives more than 8388608 characters of declarations in all";
+
+    QByteArray stops;
+    for (int i = 0; i < 20000; ++i)
+        stops += QString("<stop offset=\"%1\" stop-color=\"#%2\"/>")
+                     .arg(i / 20000.0)
+                     .arg(i, 6, 16, QChar('0'))
+                     .toUtf8();
+    QByteArray filled = rectangles.left(rectangles.size() / 4);
+    filled.replace("/>", " fill=\"url(#g)\"/>");
+    // The gradient made anew for each shape: past two minutes before.
+    QTest::newRow("20000 stops, 5000 shapes")
+        << MinimalSvg("<linearGradient id=\"g\">" + stops + "</linearGradient>" + filled)
+        << QString();
+
+    // Each at-rule's search for a semicolon ran to the end: 60 s before.
+    QTest::newRow("400000 at-rule blocks without a semicolon")
+        << MinimalSvg("<style>" + QByteArray("@media x {a{fill:red}}\n").repeated(400000) +
+                      "</style><rect width=\"5\" height=\"5\"/>")
+        << QString();
+
+    // Each rule's second class looked up in the element's list: 18 s before.
+    QByteArray classes = "c0";
+    for (int i = 1; i < 100000; ++i)
+        classes += " c" + QByteArray::number(i);
+    QByteArray twoClassRules;
+    for (int i = 0; i < 4000; ++i)
+        twoClassRules += ".c0.z" + QByteArray::number(i) + "{fill:red}";
+    QTest::newRow("4000 rules of two classes, 30 elements of 100000 classes")
+        << MinimalSvg("<style>" + twoClassRules + "</style>" +
+                      ("<rect class=\"" + classes + "\" width=\"1\" height=\"1\"/>").repeated(30))
+        << QString();
+
+    // Some 60 bytes of outline for each character: 600 MB for these before,
+    // 4 GB for a text at the input size limit.
+    QTest::newRow("a text of 10 million characters")
+        << MinimalSvg("<text y=\"20\">" + QByteArray(10000000, 'x') + "</text>")
+        << "the document's text is longer than 200000 characters";
+
+    // One warning for them all: 40000 lines of warnings before.
+    QTest::newRow("40000 uses of their own group")
+        << MinimalSvg("<g id=\"a\">" + QByteArray("<use href=\"#a\"/>\n").repeated(40000) + "</g>")
+        << "refusing 40000 <use> elements that would contain themselves, the first of #a at "
+           "line 1";
+
+    // A layer of the whole canvas for each: 40 s before they were bounded.
+    QTest::newRow("10000 translucent groups on 4 megapixels")
+        << MinimalSvg(QByteArray("<g opacity=\".5\"><rect width=\"10\" height=\"10\"/></g>")
+                          .repeated(10000),
+                      "width=\"2000\" height=\"2000\"")
+        << "the document's translucent groups need more layers than the program makes";
+}
+
+// Documents whose cost would grow with a product of their parts: painted in
+// bounded time, the rest left out with a warning.
+void TestSvgRoundtrip::costBounded()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, warning);
+    if (Sanitized && QByteArray(QTest::currentDataTag()).contains("100000 classes"))
+        QSKIP("millions of allocations: not timed under a sanitizer's allocator");
+    const QString path = write("costly.svg", document);
+    // A sanitizer's allocator, which unwinds the stack at each allocation,
+    // makes every element some hundred times dearer.
+    const int slowdown = Sanitized ? 40 : 1;
+    QElapsedTimer timer;
+    timer.start();
+    const Run result = run({"render", path, m_dir.filePath("costly.png")}, QString(),
+                           QProcessEnvironment::systemEnvironment(), slowdown * 60000);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains(warning), qPrintable(result.err));
+    QVERIFY2(timer.elapsed() < slowdown * 15000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestSvgRoundtrip::compareWithRsvg()
+{
+    const QString path = QDir(STRUCTURE_DIR).filePath("use.svg");
+    const Run result = run({"compare", path, "--reference", "rsvg"});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    QVERIFY2(QRegularExpression("^0\\.\\d\\d% of the pixels differ from rsvg-convert "
+                                "\\(threshold 2\\.00%\\)\n$")
+                 .match(result.out)
+                 .hasMatch(),
+             qPrintable(result.out));
+    // Without the program on the search path.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", m_dir.path());
+    const Run missing = run({"compare", path, "--reference", "rsvg"}, QString(), environment);
+    QCOMPARE(missing.exitCode, 2);
+    QCOMPARE(missing.err, QString("svg-roundtrip: rsvg-convert is not installed: install Debian's "
+                                  "librsvg2-bin, or compare with --reference qt\n"));
+}
+
+void TestSvgRoundtrip::compareFolder()
+{
+    const QString folder = m_dir.filePath("folder");
+    QVERIFY(QDir().mkpath(folder + "/sub"));
+    for (const QString& name : QStringList{"group-opacity.svg", "use.svg"})
+        QVERIFY(QFile::copy(QDir(STRUCTURE_DIR).filePath(name), folder + "/sub/" + name));
+    // A pattern, which the program does not paint and rsvg-convert does.
+    QFile pattern(folder + "/pattern.svg");
+    QVERIFY(pattern.open(QIODevice::WriteOnly));
+    pattern.write(MinimalSvg("<pattern id=\"p\" width=\"4\" height=\"4\" "
+                             "patternUnits=\"userSpaceOnUse\"><rect width=\"2\" height=\"4\"/>"
+                             "</pattern><rect width=\"100\" height=\"50\" fill=\"url(#p)\"/>"));
+    pattern.close();
+    QVERIFY(QFile::link(folder + "/pattern.svg", folder + "/link.svg"));
+    QFile text(folder + "/notes.txt");
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.close();
+
+    const QString histogram = m_dir.filePath("histogram.png");
+    const Run result = run({"compare", folder, histogram, "--reference", "rsvg"});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    const QStringList lines = result.out.split('\n');
+    // One plain line per file in order (not a terminal), the link not followed.
+    QVERIFY2(lines.value(0).endsWith("% pattern.svg"), qPrintable(result.out));
+    QCOMPARE(lines.value(1), QString("  0.00% sub/group-opacity.svg"));
+    QCOMPARE(lines.value(2), QString("  0.00% sub/use.svg"));
+    QCOMPARE(lines.value(3), QString("files            3"));
+    QCOMPARE(lines.value(4), QString("median           0.00% of the pixels differ"));
+    QVERIFY(lines.value(5).startsWith("90th percentile  "));
+    QCOMPARE(lines.value(6), QString("at most 2.00%     66.67% of the files"));
+    QCOMPARE(lines.value(7), QString("worst:"));
+    QVERIFY(lines.value(8).endsWith("pattern.svg"));
+    QCOMPARE(result.err, QString("svg-roundtrip: <pattern>: 1 times in 1 files\n"));
+    QCOMPARE(QImage(histogram).size(), QSize(720, 360));
+
+    // Named relative to the working folder, the files are still named
+    // relative to the folder.
+    const Run relative = run({"compare", "folder", "--reference", "rsvg"});
+    QCOMPARE(relative.out.section('\n', 2, 2), QString("  0.00% sub/use.svg"));
+
+    const Run strict = run({"compare", folder, "--reference", "rsvg", "--min-share", "70"});
+    QCOMPARE(strict.exitCode, 1);
+    QCOMPARE(run({"compare", folder, "--reference=rsvg", "--min-share=66", "--jobs=3"}).exitCode,
+             0);
+}
+
+void TestSvgRoundtrip::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("--version") << QStringList{"--version"} << "svg-roundtrip 1.0.0";
+    QTest::newRow("render --version")
+        << QStringList{"render", "--version"} << "svg-roundtrip 1.0.0";
+    QTest::newRow("read --version") << QStringList{"read", "--version"} << "svg-roundtrip 1.0.0";
+    QTest::newRow("--help") << QStringList{"--help"} << "usage:";
+    QTest::newRow("render --help") << QStringList{"render", "--help"}
+                                   << "Usage: svg-roundtrip render [options] IN.svg OUT.png";
+    QTest::newRow("rewrite -h") << QStringList{"rewrite", "-h"}
+                                << "Usage: svg-roundtrip rewrite [options] IN.svg OUT.svg";
+    QTest::newRow("compare --help")
+        << QStringList{"compare", "--help"}
+        << "Usage: svg-roundtrip compare [options] IN.svg|FOLDER [DIFF.png|HISTOGRAM.png]";
+    QTest::newRow("icon --help") << QStringList{"icon", "--help"}
+                                 << "Usage: svg-roundtrip icon [options] IN.svg OUT.png";
+}
+
+void TestSvgRoundtrip::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out.section('\n', 0, 0), firstLine);
+}
+
+void TestSvgRoundtrip::rewriteKeepsAttributeOrder()
+{
+    QByteArray attributes;
+    for (int i = 0; i < 40; ++i)
+        attributes += QString(" data-%1=\"%1\"").arg(39 - i).toUtf8();
+    const QString input = write(
+        "order.svg", "<?xml version=\"1.0\"?>\n<!-- kept -->\n" +
+                         MinimalSvg("<rect" + attributes +
+                                    " width=\"10\" height=\"10\" fill=\"red\"/><!-- also -->"));
+    // Qt's hash seed decides the DOM's attribute order from run to run.
+    QByteArray outputs[2];
+    for (int seed = 0; seed < 2; ++seed) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (seed == 0)
+            environment.insert("QT_HASH_SEED", "0");
+        const QString output = m_dir.filePath(QString("order%1.svg").arg(seed));
+        QCOMPARE(run({"rewrite", input, output}, QString(), environment).exitCode, 0);
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        outputs[seed] = file.readAll();
+    }
+    QCOMPARE(outputs[0], outputs[1]);
+    const QString text = QString::fromUtf8(outputs[0]);
+    // The declaration is written anew, with the encoding of the output.
+    QVERIFY2(
+        text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- kept -->\n<svg xmlns="),
+        qPrintable(text));
+    QVERIFY(text.contains("<!-- also -->"));
+    // The source's attributes in its order, then the writers' additions by name.
+    QVERIFY2(text.contains("<rect" + QString::fromUtf8(attributes) +
+                           " width=\"10\" height=\"10\" fill=\"#ff0000\" fill-opacity=\"1.00\"/>"),
+             qPrintable(text));
 }
 
 void TestSvgRoundtrip::warnsOncePerUnsupportedKind_data()
@@ -581,7 +906,11 @@ void TestSvgRoundtrip::warnsOncePerUnsupportedKind()
                          QByteArray("<use/>").repeated(20000) +
                          "\n<rect width=\"20\" height=\"20\" fill=\"red\"/>\n<foo/>\n<use/>"));
     const QString out = m_dir.filePath(command == "render" ? "many.png" : "many.svg");
-    const Run result = run({command, path, out});
+    // The dialect's walk: rewrite's, and render's with --dialect.
+    QStringList arguments{command, path, out};
+    if (command == "render")
+        arguments << "--dialect";
+    const Run result = run(arguments);
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(
         result.err,
@@ -603,7 +932,7 @@ void TestSvgRoundtrip::readsInheritedValuesOnce()
         MinimalSvg("<g stroke=\"blue\" stroke-opacity=\"2\" stroke-width=\"2\" fill=\"lime\">" +
                    children + "</g>"));
     const QString png = m_dir.filePath("inherited-once.png");
-    const Run result = run({"render", path, png});
+    const Run result = run({"render", path, png, "--dialect"});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.err.count('\n'), 1);
     const QImage image(png);
@@ -641,7 +970,8 @@ void TestSvgRoundtrip::followsReferencesInsideTheFolder()
                          "xmlns:s=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"10\""));
 
     const QString diff = m_dir.filePath("refs-diff.png");
-    const Run compared = run({"compare", path, diff, "--threshold=100"});
+    // The dialect's painting warns as it goes, before the reference renders.
+    const Run compared = run({"compare", path, diff, "--threshold=100", "--dialect"});
     QVERIFY2(compared.exitCode == 0, qPrintable(compared.err));
     QCOMPARE(compared.err,
              QString("svg-roundtrip: skipping 7 unsupported elements <image>, the first at line 1\n"
@@ -657,7 +987,8 @@ void TestSvgRoundtrip::followsReferencesInsideTheFolder()
     QVERIFY(!Shows(qt, Qt::red));
 
     const QString png = m_dir.filePath("refs-icon.png");
-    const Run icon = run({"icon", path, png, "--size", "120"});
+    // Through Qt's icon engine, which would read the files.
+    const Run icon = run({"icon", path, png, "--size", "120", "--dialect"});
     QVERIFY2(icon.exitCode == 0, qPrintable(icon.err));
     const QImage painted(png);
     QVERIFY(Shows(painted, Qt::green));
@@ -856,7 +1187,8 @@ void TestSvgRoundtrip::badInput_data()
         "'/dev/urandom' is refused: a document may have at most 64 MiB", false);
     row("render utf16.svg out.png",
         "'utf16.svg' is refused: it declares entities in UTF-16 or UTF-32", false);
-    row("icon many-images.svg out.png",
+    // Through Qt's icon engine; the library's painting reads no image.
+    row("icon many-images.svg out.png --dialect",
         "'many-images.svg' is refused: its images come to more than 64 MiB", false);
     row("render toodeep.svg out.png", "'toodeep.svg' nests elements more than 1000 deep", false);
     row("rewrite deeper.svg out.svg", "'deeper.svg' nests elements more than 1000 deep", false);

@@ -471,19 +471,24 @@ QDomDocument SvgRoundtrip::LoadDocument(const QString& path)
     return ParseDocument(ReadFile(path), path);
 }
 
-SvgRoundtrip::Canvas SvgRoundtrip::CanvasOf(const QDomElement& root)
+QSize SvgRoundtrip::CanvasPixels(double width, double height)
 {
-    const QRectF view = ViewBox(root);
-    const double width = DocumentLength(root, "width", view.isValid() ? view.width() : 300);
-    const double height = DocumentLength(root, "height", view.isValid() ? view.height() : 150);
     const auto fits = [](double side) { return side >= 0.5 && side <= MaximumCanvasSide; };
     if (!fits(width) || !fits(height))
         throw Failure{QString("the canvas of %1 x %2 pixels is out of range (1 to %3 a side)")
                           .arg(width)
                           .arg(height)
                           .arg(MaximumCanvasSide)};
+    return QSize(qRound(width), qRound(height));
+}
+
+SvgRoundtrip::Canvas SvgRoundtrip::CanvasOf(const QDomElement& root)
+{
+    const QRectF view = ViewBox(root);
+    const double width = DocumentLength(root, "width", view.isValid() ? view.width() : 300);
+    const double height = DocumentLength(root, "height", view.isValid() ? view.height() : 150);
     Canvas canvas;
-    canvas.size = QSize(qRound(width), qRound(height));
+    canvas.size = CanvasPixels(width, height);
     canvas.viewTarget = QRectF(QPointF(0, 0), QSizeF(canvas.size));
     if (view.isValid()) {
         const double scale =

@@ -56,6 +56,9 @@ struct Canvas
     QRectF viewTarget;
 };
 Canvas CanvasOf(const QDomElement& root);
+// The whole pixels of a canvas of the size in user units; a Failure when a
+// side is below one pixel or above the largest the program allocates.
+QSize CanvasPixels(double width, double height);
 
 // The kinds of element the program draws or walks through.
 enum class ElementKind {

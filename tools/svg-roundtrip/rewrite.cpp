@@ -1,5 +1,7 @@
 #include "rewrite.h"
 
+#include "orderedxml.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ void Replace(QDomElement* element, const QStringList& names, const COMSvgQt::Att
 
 } // namespace
 
-QByteArray SvgRoundtrip::RewriteDocument(QDomDocument& document)
+QByteArray SvgRoundtrip::RewriteDocument(QDomDocument& document, const QByteArray& source)
 {
     // In place: a copy would lose the lines that warnings name.
     Walk(document, Canvas(), [](const ElementVisit& visit) {
@@ -49,5 +51,7 @@ QByteArray SvgRoundtrip::RewriteDocument(QDomDocument& document)
             element.setAttribute("points", points.join(' '));
         }
     });
-    return document.toByteArray(1);
+    return WriteInSourceOrder(document, source,
+                              StrokeAttributeNames() + FillAttributeNames() +
+                                  QStringList{"transform", "font-size", "d", "points"});
 }

@@ -9,8 +9,9 @@ namespace SvgRoundtrip {
 // its writers: path data, point lists, transforms, the stroke and fill
 // attributes of every element that sets any (as the pen and brush in force
 // there), and font sizes. Everything else is kept. The document's elements
-// are rewritten in place.
-QByteArray RewriteDocument(QDomDocument& document);
+// are rewritten in place; the source is the document's text, whose order of
+// attributes the output keeps.
+QByteArray RewriteDocument(QDomDocument& document, const QByteArray& source);
 
 } // namespace SvgRoundtrip
 

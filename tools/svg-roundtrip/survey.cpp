@@ -1,0 +1,310 @@
+#include "survey.h"
+
+#include "render.h"
+#include "scene.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QPainter>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#if defined(Q_OS_WIN)
+#include <io.h>
+#define isatty _isatty
+#else
+#include <unistd.h>
+#endif
+#include <vector>
+
+namespace {
+
+using namespace SvgRoundtrip;
+
+constexpr int ProgressBarWidth = 40;
+constexpr int WorstShown = 10;
+
+struct Outcome
+{
+    bool done = false;
+    bool counted = false; // false: the reference could not paint the file
+    double percent = 100;
+    QString note;         // why the candidate or the reference failed
+    QStringList warnings; // the candidate's
+};
+
+Outcome CompareForSurvey(const QString& path, const ComparisonOptions& options)
+{
+    Outcome outcome;
+    QByteArray bytes;
+    QDomDocument document;
+    Canvas canvas;
+    QImage reference;
+    try {
+        bytes = ReadFile(path);
+        document = ParseDocument(bytes, path);
+        canvas = CanvasFor(options.candidate, document.documentElement());
+        reference = RenderReference(options.reference, path, bytes, document, canvas);
+    } catch (const Failure& failure) {
+        outcome.note = failure.message;
+        return outcome;
+    }
+    outcome.counted = true;
+    try {
+        const QImage candidate =
+            PaintCandidate(options.candidate, path, bytes, document, canvas, &outcome.warnings);
+        outcome.percent = ComparePixels(candidate, reference, PixelTolerance).percent();
+    } catch (const Failure& failure) {
+        outcome.note = failure.message;
+    }
+    return outcome;
+}
+
+QString Percent(double value)
+{
+    return QString::number(value, 'f', 2) + '%';
+}
+
+void Print(const QString& line)
+{
+    std::fputs(qPrintable(line + '\n'), stdout);
+    std::fflush(stdout);
+}
+
+// Differences in percent: the nearest-rank percentile of sorted values.
+double Percentile(const std::vector<double>& sorted, double share)
+{
+    if (sorted.empty())
+        return 0;
+    const size_t rank = size_t(std::ceil(share * double(sorted.size())));
+    return sorted[std::min(sorted.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+double Median(const std::vector<double>& sorted)
+{
+    if (sorted.empty())
+        return 0;
+    const size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// Bars of the files per range of differing pixels, the threshold's range
+// marked.
+QImage Histogram(const std::vector<double>& percents, double threshold)
+{
+    const double edges[] = {0, 0.5, 1, 2, 5, 10, 20, 50, 100.0001};
+    constexpr int Bins = int(sizeof(edges) / sizeof(edges[0])) - 1;
+    int counts[Bins] = {};
+    for (double percent : percents) {
+        for (int bin = 0; bin < Bins; ++bin) {
+            if (percent < edges[bin + 1]) {
+                ++counts[bin];
+                break;
+            }
+        }
+    }
+    const int most = std::max(1, *std::max_element(counts, counts + Bins));
+    const QSize size(720, 360);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    const QRectF plot(50, 40, size.width() - 70, size.height() - 100);
+    painter.drawText(QRectF(0, 5, size.width(), 25), Qt::AlignCenter,
+                     QString("%1 files by their share of differing pixels").arg(percents.size()));
+    const double barWidth = plot.width() / Bins;
+    for (int bin = 0; bin < Bins; ++bin) {
+        const double height = plot.height() * counts[bin] / most;
+        const QRectF bar(plot.left() + bin * barWidth + 4, plot.bottom() - height, barWidth - 8,
+                         height);
+        painter.fillRect(bar, edges[bin + 1] <= threshold + 1e-9 ? QColor(60, 140, 60)
+                                                                 : QColor(200, 80, 60));
+        painter.drawText(QRectF(bar.left(), bar.top() - 20, bar.width(), 18), Qt::AlignCenter,
+                         QString::number(counts[bin]));
+        const QString label =
+            bin + 1 == Bins ? QString("≥ 50%") : QString("< %1%").arg(edges[bin + 1]);
+        painter.drawText(QRectF(bar.left() - 4, plot.bottom() + 6, barWidth, 20), Qt::AlignCenter,
+                         label);
+    }
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawText(QRectF(0, size.height() - 40, size.width(), 30), Qt::AlignCenter,
+                     QString("green: at most the threshold of %1").arg(Percent(threshold)));
+    return image;
+}
+
+QStringList SvgFilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, {"*.svg", "*.SVG"}, QDir::Files | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+SvgRoundtrip::Canvas SvgRoundtrip::CanvasFor(Candidate candidate, const QDomElement& root)
+{
+    return candidate == Candidate::Dialect ? CanvasOf(root) : ConformantCanvas(root);
+}
+
+QImage SvgRoundtrip::PaintCandidate(Candidate candidate, const QString& path,
+                                    const QByteArray& bytes, const QDomDocument& document,
+                                    const Canvas& canvas, QStringList* warnings)
+{
+    switch (candidate) {
+    case Candidate::Library:
+        return PaintDocument(document, canvas, warnings);
+    case Candidate::Dialect:
+        return RenderDocument(document, canvas);
+    case Candidate::Qt:
+        break;
+    }
+    return RenderConfinedWithQt(path, bytes, document, canvas);
+}
+
+SvgRoundtrip::FileComparison SvgRoundtrip::CompareFile(const QString& path,
+                                                       const ComparisonOptions& options)
+{
+    const QByteArray bytes = ReadFile(path);
+    const QDomDocument document = ParseDocument(bytes, path);
+    const Canvas canvas = CanvasFor(options.candidate, document.documentElement());
+    FileComparison comparison;
+    comparison.candidate =
+        PaintCandidate(options.candidate, path, bytes, document, canvas, &comparison.warnings);
+    comparison.reference = RenderReference(options.reference, path, bytes, document, canvas);
+    comparison.difference =
+        ComparePixels(comparison.candidate, comparison.reference, PixelTolerance);
+    return comparison;
+}
+
+int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& options)
+{
+    if (!QFileInfo(folder).isDir())
+        throw Failure{QString("cannot read the folder '%1'").arg(folder)};
+    const QStringList files = SvgFilesUnder(folder);
+    if (files.isEmpty())
+        throw Failure{QString("the folder '%1' holds no .svg file").arg(folder)};
+
+    std::vector<Outcome> outcomes(size_t(files.size()));
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<int> next{0};
+    const auto work = [&]() {
+        for (int i = next++; i < files.size(); i = next++) {
+            Outcome outcome = CompareForSurvey(files[i], options.comparison);
+            outcome.done = true;
+            std::lock_guard<std::mutex> lock(mutex);
+            outcomes[size_t(i)] = std::move(outcome);
+            changed.notify_one();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int j = 0; j < std::max(1, options.jobs); ++j)
+        workers.emplace_back(work);
+
+    const bool terminal = isatty(fileno(stdout)) != 0;
+    // Names relative to the folder; QDir leaves relative names as they are.
+    const QDir base(QFileInfo(folder).absoluteFilePath());
+    const auto nameOf = [&base](const QString& file) {
+        return base.relativeFilePath(QFileInfo(file).absoluteFilePath());
+    };
+    int shown = 0;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (shown < files.size()) {
+            changed.wait(lock, [&] { return outcomes[size_t(shown)].done; });
+            while (shown < files.size() && outcomes[size_t(shown)].done) {
+                const Outcome& outcome = outcomes[size_t(shown)];
+                const QString name = nameOf(files[shown]);
+                ++shown;
+                if (terminal) {
+                    const int filled = int(qint64(ProgressBarWidth) * shown / files.size());
+                    std::printf("\r[%s%s] %d/%d", QByteArray(filled, '#').constData(),
+                                QByteArray(ProgressBarWidth - filled, '.').constData(), shown,
+                                int(files.size()));
+                    std::fflush(stdout);
+                } else if (!outcome.counted) {
+                    Print(QString("left out %1: %2").arg(name, outcome.note));
+                } else {
+                    Print(QString("%1 %2%3")
+                              .arg(Percent(outcome.percent), 7)
+                              .arg(name,
+                                   outcome.note.isEmpty() ? QString() : " (" + outcome.note + ")"));
+                }
+            }
+        }
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    if (terminal)
+        std::printf("\r\033[K");
+
+    std::vector<double> percents;
+    std::vector<std::pair<double, QString>> ranked;
+    QMap<QString, QPair<int, int>> skipped; // warning: times, files
+    int leftOut = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const Outcome& outcome = outcomes[size_t(i)];
+        if (!outcome.counted) {
+            ++leftOut;
+            continue;
+        }
+        percents.push_back(outcome.percent);
+        ranked.emplace_back(outcome.percent, nameOf(files[i]));
+        for (const QString& warning : outcome.warnings) {
+            // "skipping [N] unsupported element[s] <x>...": summed per kind.
+            const QStringList words = warning.split(' ');
+            const bool one =
+                words.size() > 3 && words[0] == "skipping" && words[1] == "unsupported";
+            const bool many =
+                words.size() > 4 && words[0] == "skipping" && words[2] == "unsupported";
+            QString kind = one ? words[3] : many ? words[4] : warning;
+            if (kind.endsWith(','))
+                kind.chop(1);
+            skipped[kind].first += many ? words[1].toInt() : 1;
+            skipped[kind].second += 1;
+        }
+    }
+    std::sort(percents.begin(), percents.end());
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    const double threshold = options.comparison.threshold;
+    const auto atMost = std::count_if(percents.cbegin(), percents.cend(),
+                                      [threshold](double p) { return p <= threshold; });
+    const double share = percents.empty() ? 0 : 100.0 * double(atMost) / double(percents.size());
+
+    Print(QString("files            %1%2")
+              .arg(percents.size())
+              .arg(leftOut == 0 ? QString()
+                                : QString(" (%1 more left out: the reference cannot paint them)")
+                                      .arg(leftOut)));
+    Print(QString("median           %1 of the pixels differ").arg(Percent(Median(percents))));
+    Print(QString("90th percentile  %1").arg(Percent(Percentile(percents, 0.9))));
+    Print(QString("at most %1     %2 of the files").arg(Percent(threshold), Percent(share)));
+    Print("worst:");
+    for (int i = 0; i < std::min<int>(WorstShown, int(ranked.size())); ++i)
+        Print(QString("  %1  %2")
+                  .arg(Percent(ranked[size_t(i)].first), 7)
+                  .arg(ranked[size_t(i)].second));
+    for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
+        Warn(QString("%1: %2 times in %3 files")
+                 .arg(it.key())
+                 .arg(it.value().first)
+                 .arg(it.value().second));
+    if (!options.histogram.isEmpty())
+        SaveImage(Histogram(percents, threshold), options.histogram);
+    return share < options.minimumShare ? 1 : 0;
+}

@@ -1,0 +1,67 @@
+#ifndef SVG_ROUNDTRIP_SURVEY_H
+#define SVG_ROUNDTRIP_SURVEY_H
+
+#include "comparison.h"
+#include "document.h"
+#include "referencerenderers.h"
+
+#include <QImage>
+#include <QStringList>
+
+namespace SvgRoundtrip {
+
+// What paints the document that is compared with the reference.
+enum class Candidate {
+    Library, // the library's conformant readers and the cascade
+    Dialect, // the library's dialect readers, for documents it wrote itself
+    Qt,      // Qt's renderer, to measure it against rsvg-convert
+};
+
+struct ComparisonOptions
+{
+    Candidate candidate = Candidate::Library;
+    Reference reference = Reference::Qt;
+    double threshold = 2; // percent of the pixels
+};
+
+// The canvas the candidate paints on: the conformant reading of the document
+// element, or the dialect's.
+Canvas CanvasFor(Candidate candidate, const QDomElement& root);
+
+// The candidate's painting of the document; the warnings of the library's
+// painting are added to *warnings.
+QImage PaintCandidate(Candidate candidate, const QString& path, const QByteArray& bytes,
+                      const QDomDocument& document, const Canvas& canvas, QStringList* warnings);
+
+struct FileComparison
+{
+    QImage candidate;
+    QImage reference;
+    PixelDifference difference;
+    QStringList warnings;
+};
+
+// Reads, paints and compares one file; throws a Failure when it does not read
+// or a renderer fails.
+FileComparison CompareFile(const QString& path, const ComparisonOptions& options);
+
+struct FolderOptions
+{
+    ComparisonOptions comparison;
+    double minimumShare = 0; // percent of the files at most at the threshold
+    QString histogram;       // an image file to write, or empty
+    int jobs = 1;
+};
+
+// Compares every SVG file under the folder (its subfolders included,
+// symbolic links not followed), printing progress: a bar on a terminal,
+// else one line per file in order. Then a summary: files, median, 90th
+// percentile, the share at most at the threshold, the worst ten. A file the
+// reference cannot paint is left out; one the candidate cannot paint counts
+// as differing everywhere. Returns 1 when the share is below the minimum,
+// else 0; throws a Failure when the folder holds no SVG file.
+int CompareFolder(const QString& folder, const FolderOptions& options);
+
+} // namespace SvgRoundtrip
+
+#endif // SVG_ROUNDTRIP_SURVEY_H
