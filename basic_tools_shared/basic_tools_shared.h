@@ -1,7 +1,8 @@
+/// @file
+/// Every public header of the library, in one include.
 #ifndef BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H
 #define BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H
 
-// Every public header of the library.
 #include <basic_tools_shared/common/comhelpers.h>
 #include <basic_tools_shared/common/comprocessoutputflusher.h>
 #include <basic_tools_shared/common/comsingleton.h>
@@ -15,5 +16,6 @@
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
 #include <basic_tools_shared/svg/read/svgreadpresentation.h>
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
+#include <basic_tools_shared/version.h>
 
 #endif // BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H

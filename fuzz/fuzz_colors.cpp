@@ -1,8 +1,8 @@
 // Colours and brushes: GetColor on the text, and GetBrush on an attribute list
 // built from it (first line "fill", second "fill-opacity", then name=value
-// pairs). A valid colour's text reads back to the same RGB; a brush written
-// and read back is stable from then on: writing it again gives the same
-// attributes.
+// pairs), the same from each form of attribute list. A valid colour's text
+// reads back to the same RGB; a brush written and read back is stable from
+// then on: writing it again gives the same attributes.
 #include "fuzz_support.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
@@ -42,9 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     static const QStringList names = {QStringLiteral("fill"), QStringLiteral("fill-opacity")};
-    QBrush brush(QColor(10, 20, 30, 40), Qt::Dense3Pattern);
-    GetBrush(&brush, Fuzz::AttributesFromLines(names, text));
-    GetBrush(nullptr, Fuzz::AttributesFromLines(names, text));
+    const QBrush start(QColor(10, 20, 30, 40), Qt::Dense3Pattern);
+    const QXmlAttributes attributes = Fuzz::AttributesFromLines(names, text);
+    QBrush brush = start;
+    GetBrush(&brush, attributes);
+    GetBrush(nullptr, attributes);
+    Fuzz::CheckListForms("each attribute-list form reads the same brush", start, attributes, brush,
+                         [](QBrush* target, const auto& list) { GetBrush(target, list); });
 
     const Attributes first = GetBrush(brush);
     const QBrush once = ReadBrush(first);

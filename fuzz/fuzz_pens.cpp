@@ -1,8 +1,9 @@
 // Pens and fonts: GetPen and GetFont on an attribute list built from the input
 // (one line per attribute below, then name=value pairs), GetDashArray and
-// GetFontStyle on the first line alone. A pen written and read back is stable
-// from then on: writing it again gives the same attributes; a font size
-// written in points reads back to the same text.
+// GetFontStyle on the first line alone. Each form of attribute list reads
+// alike. A pen written and read back is stable from then on: writing it again
+// gives the same attributes; a font size written in points reads back to the
+// same text.
 #include "fuzz_support.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
@@ -54,9 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QXmlAttributes attributes = Fuzz::AttributesFromLines(Names(), text);
     const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
 
-    QPen pen(QColor(1, 2, 3), 4.0, Qt::DashDotLine, Qt::RoundCap, Qt::BevelJoin);
+    const QPen start(QColor(1, 2, 3), 4.0, Qt::DashDotLine, Qt::RoundCap, Qt::BevelJoin);
+    QPen pen = start;
     GetPen(&pen, attributes);
     GetPen(nullptr, attributes);
+    Fuzz::CheckListForms("each attribute-list form reads the same pen", start, attributes, pen,
+                         [](QPen* target, const auto& list) { GetPen(target, list); });
     QPen dashed;
     GetDashArray(&dashed, firstLine);
     GetDashArray(nullptr, firstLine);
@@ -73,9 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                            QLatin1String("\nthen:  ") + Fuzz::Describe(third));
     }
 
-    QFont font(QStringLiteral("DejaVu Sans"), 11);
+    const QFont startFont(QStringLiteral("DejaVu Sans"), 11);
+    QFont font = startFont;
     GetFont(&font, attributes);
     GetFont(nullptr, attributes);
+    Fuzz::CheckListForms("each attribute-list form reads the same font", startFont, attributes,
+                         font, [](QFont* target, const auto& list) { GetFont(target, list); });
     GetFontStyle(firstLine, &font);
     GetFontStyle(firstLine, nullptr);
 

@@ -8,6 +8,9 @@
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/read/svgread.h>
 
+#include <QByteArray>
+#include <QDataStream>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QXmlAttributes>
@@ -42,6 +45,40 @@ void CheckReadStatus(const char* reader, const COMSvgRead::ReadStatus& status, c
 // Reports a broken property with the values that show it and aborts, which
 // libFuzzer records as a crash with its input.
 [[noreturn]] void Fail(const char* property, const QString& detail);
+
+// A value as QDataStream writes it: equal bytes for equal values, NaN fields
+// included, where operator== would call them different.
+template <class T>
+QByteArray Bytes(const T& value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << value;
+    return bytes;
+}
+
+// The reader, run from start on the attributes as the library's own list and
+// as QXmlStreamAttributes, leaves what it left from the QXmlAttributes form
+// (fromXml). The library's list keeps the first of repeated names, the one the
+// other two forms find.
+template <class Target, class Read>
+void CheckListForms(const char* property, const Target& start, const QXmlAttributes& attributes,
+                    const Target& fromXml, Read read)
+{
+    Pairs pairs;
+    for (int i = 0; i < attributes.count(); ++i)
+        pairs.append({attributes.qName(i), attributes.value(i)});
+    Target fromList = start;
+    read(&fromList, libraryAttributes(pairs));
+    Target fromStream = start;
+    read(&fromStream, streamAttributes(pairs));
+    const QByteArray expected = Bytes(fromXml);
+    if (Bytes(fromList) != expected || Bytes(fromStream) != expected)
+        Fail(property, QString::fromLatin1(expected.toHex()) + QLatin1String("\nlist:   ") +
+                           QString::fromLatin1(Bytes(fromList).toHex()) +
+                           QLatin1String("\nstream: ") +
+                           QString::fromLatin1(Bytes(fromStream).toHex()));
+}
 
 } // namespace Fuzz
 

@@ -72,7 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A target the reader must replace whole, or keep for empty text.
     const QTransform before(3, 0, 0, 3, 1, 1);
     QTransform transform = before;
-    GetTransform(&transform, xmlAttributes({{QStringLiteral("transform"), text}}));
+    const QXmlAttributes attributes = xmlAttributes({{QStringLiteral("transform"), text}});
+    GetTransform(&transform, attributes);
+    Fuzz::CheckListForms("each attribute-list form reads the same transform", before, attributes,
+                         transform,
+                         [](QTransform* target, const auto& list) { GetTransform(target, list); });
     if (text.isEmpty() && transform != before)
         Fuzz::Fail("empty transform text keeps the target", Describe(transform));
     CheckWriteRead(transform);

@@ -1,10 +1,18 @@
 #include <basic_tools_shared/basic_tools_shared.h>
+#include <basic_tools_shared/version.h>
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
+
+static_assert(BASIC_TOOLS_SHARED_VERSION >= BASIC_TOOLS_SHARED_VERSION_CHECK(1, 0, 0),
+              "the version macros compare as numbers");
+static_assert(BASIC_TOOLS_SHARED_VERSION_CHECK(1, 2, 3) == 0x010203, "one byte per part");
+static_assert(BASIC_TOOLS_SHARED_QT_VERSION_MAJOR == QT_VERSION_MAJOR,
+              "the package found is the one for the host's Qt");
 
 namespace {
 
@@ -28,6 +36,10 @@ int main(int argc, char* argv[])
           "GetPoint((1, 2.5)) is \"1.00,2.50\"");
     check(COMStringConversions::RealToStr(1.0 / 3) == QLatin1String("0.33"),
           "RealToStr(1/3) is \"0.33\"");
+
+    // The build passes the version its package lookup (CMake or pkg-config) reported.
+    check(std::strcmp(BASIC_TOOLS_SHARED_VERSION_STRING, EXPECTED_VERSION) == 0,
+          "version.h says " BASIC_TOOLS_SHARED_VERSION_STRING ", the package " EXPECTED_VERSION);
 
     COMSvgQt::Attributes attributes;
     attributes.append(QStringLiteral("fill"), QStringLiteral("none"));

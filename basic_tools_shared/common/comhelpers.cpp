@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cmath>
@@ -68,6 +69,7 @@ QString getSharedLibraryFileName(const QString& baseName)
     return prefix + baseName + QLatin1Char('.') + extension;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 bool IsExactMatchInList(const QStringList& list, const QRegExp& regExp)
 {
     for (const QString& string : list) {
@@ -81,6 +83,32 @@ bool IsMatchInList(const QStringList& list, const QRegExp& regExp)
 {
     for (const QString& string : list) {
         if (regExp.indexIn(string, 0, QRegExp::CaretAtZero) != -1)
+            return true;
+    }
+    return false;
+}
+#endif
+
+bool IsExactMatchInList(const QStringList& list, const QRegularExpression& expression)
+{
+    // Matching an invalid expression would warn on every string.
+    if (!expression.isValid())
+        return false;
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(expression.pattern()),
+                                   expression.patternOptions());
+    for (const QString& string : list) {
+        if (whole.match(string).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool IsMatchInList(const QStringList& list, const QRegularExpression& expression)
+{
+    if (!expression.isValid())
+        return false;
+    for (const QString& string : list) {
+        if (expression.match(string).hasMatch())
             return true;
     }
     return false;

@@ -1,15 +1,19 @@
+/// @file
+/// COMSingleton, the class template that gives a class one instance.
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMSINGLETON_H
 #define BASIC_TOOLS_SHARED_COMMON_COMSINGLETON_H
 
-// Gives T one instance, created on first use and destroyed at exit (when the
-// library is unloaded). T derives from COMSingleton<T>, keeps its constructor
-// and destructor private and befriends COMSingleton<T>. Creation is safe from
-// any thread; a constructor that throws records no instance, and the next call
-// tries again. A class T shared across binaries must have its COMSingleton<T>
-// explicitly instantiated and exported by its own library, or each binary gets
-// its own instance.
-//   class Registry : public COMSingleton<Registry> { ... };
-//   Registry::getInstance().add(item);  // same object as *Registry::getInstancePtr()
+/// Gives T one instance, created on first use and destroyed at exit (when the
+/// library is unloaded). T derives from COMSingleton<T>, keeps its constructor
+/// and destructor private and befriends COMSingleton<T>. Creation is safe from
+/// any thread; a constructor that throws records no instance, and the next call
+/// tries again. A class T shared across binaries must have its COMSingleton<T>
+/// explicitly instantiated and exported by its own library, or each binary gets
+/// its own instance.
+/// @code
+///   class Registry : public COMSingleton<Registry> { ... };
+///   Registry::getInstance().add(item);  // same object as *Registry::getInstancePtr()
+/// @endcode
 template <class T>
 class COMSingleton
 {
@@ -17,7 +21,9 @@ public:
     COMSingleton(const COMSingleton&) = delete;
     COMSingleton& operator=(const COMSingleton&) = delete;
 
+    /// The one instance of T, created by the first call.
     static T& getInstance();
+    /// The address of that same instance.
     static T* getInstancePtr();
 
 protected:

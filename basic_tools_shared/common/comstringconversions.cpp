@@ -3,6 +3,7 @@
 #include "comstringconversions_p.h"
 
 #include <QRegExp>
+#include <QRegularExpression>
 
 #include <cstdint>
 #include <cstring>
@@ -93,8 +94,16 @@ bool isMatch(int position)
     return position != -1;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 bool isMatch(const QString& text, const QRegExp& expression)
 {
     // Searching a copy leaves the caller's captures as they were.
     return QRegExp(expression).indexIn(text, 0) != -1;
+}
+#endif
+
+bool isMatch(const QString& text, const QRegularExpression& expression)
+{
+    // Matching an invalid expression would warn.
+    return expression.isValid() && expression.match(text).hasMatch();
 }

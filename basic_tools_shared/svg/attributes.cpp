@@ -2,6 +2,7 @@
 #include "comsvgqt.h"
 #include "xmlattributes_p.h"
 
+#include <QDebug>
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 
@@ -39,6 +40,32 @@ constexpr int MaxXmlAttributes = 1024;
 
 } // namespace
 
+bool COMSvgQt::Attributes::operator==(const Attributes& other) const
+{
+    return m_values == other.m_values;
+}
+
+bool COMSvgQt::Attributes::operator!=(const Attributes& other) const
+{
+    return !(*this == other);
+}
+
+QDebug COMSvgQt::operator<<(QDebug debug, const Attributes& attributes)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "COMSvgQt::Attributes(";
+    const QStringList names = attributes.keys();
+    for (int i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            debug << ", ";
+        debug.noquote() << names.at(i);
+        debug.quote() << '=' << attributes.value(names.at(i));
+    }
+    debug << ')';
+    return debug;
+}
+
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
 {
     QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
@@ -78,5 +105,23 @@ void COMSvgQt::Internal::FirstValues(const QXmlAttributes& attributes, const QSt
     for (int k = 0; k < count; ++k) {
         if (!found[k])
             values[k] = QString();
+    }
+}
+#endif
+
+COMSvgQt::Attributes COMSvgQt::GetAttributes(const QDomNamedNodeMap& attributes)
+{
+    const int count = attributes.count();
+    if (count > MaxXmlAttributes)
+        return Attributes();
+    try {
+        Attributes result;
+        for (int i = 0; i < count; ++i) {
+            const QDomNode item = attributes.item(i);
+            result.append(item.nodeName(), item.nodeValue());
+        }
+        return result;
+    } catch (const std::bad_alloc&) {
+        return Attributes();
     }
 }

@@ -13,8 +13,10 @@ namespace Internal {
 // Sets values[k] to attributes.value(*names[k]) for each of the `count`
 // distinct names: the value of the first entry of that name, empty text where
 // there is none. One pass over the list, where value() takes one per name.
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void FirstValues(const QXmlAttributes& attributes, const QString* const* names, QString* values,
                  int count);
+#endif
 
 } // namespace Internal
 } // namespace COMSvgQt

@@ -1,3 +1,4 @@
+#include "attributelookup_p.h"
 #include "comsvgqt.h"
 #include "pathtext_p.h"
 #include "values_p.h"
@@ -105,7 +106,24 @@ COMSvgQt::Attributes COMSvgQt::GetBrush(const QBrush& brush)
     return attributes;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetBrush(QBrush* brush, const QXmlAttributes& attributes)
+{
+    Internal::ReadBrush(brush, Internal::AttributeLookup(attributes));
+}
+#endif
+
+void COMSvgQt::GetBrush(QBrush* brush, const Attributes& attributes)
+{
+    Internal::ReadBrush(brush, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetBrush(QBrush* brush, const QXmlStreamAttributes& attributes)
+{
+    Internal::ReadBrush(brush, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::Internal::ReadBrush(QBrush* brush, const AttributeLookup& attributes)
 {
     if (!brush)
         return;

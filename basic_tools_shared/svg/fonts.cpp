@@ -1,3 +1,4 @@
+#include "attributelookup_p.h"
 #include "comsvgqt.h"
 #include "values_p.h"
 #include "vocabulary_p.h"
@@ -39,7 +40,24 @@ void SetStyle(QFont* font, const QString& text)
 
 } // namespace
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetFont(QFont* font, const QXmlAttributes& attributes)
+{
+    Internal::ReadFont(font, Internal::AttributeLookup(attributes));
+}
+#endif
+
+void COMSvgQt::GetFont(QFont* font, const Attributes& attributes)
+{
+    Internal::ReadFont(font, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetFont(QFont* font, const QXmlStreamAttributes& attributes)
+{
+    Internal::ReadFont(font, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::Internal::ReadFont(QFont* font, const AttributeLookup& attributes)
 {
     if (!font)
         return;

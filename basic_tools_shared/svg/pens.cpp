@@ -1,4 +1,4 @@
-#include "attributes_p.h"
+#include "attributelookup_p.h"
 #include "comsvgqt.h"
 #include "pathtext_p.h"
 #include "values_p.h"
@@ -70,7 +70,24 @@ QString DashArrayText(const QVector<qreal>& pattern)
 
 } // namespace
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetPen(QPen* pen, const QXmlAttributes& attributes)
+{
+    Internal::ReadPen(pen, Internal::AttributeLookup(attributes));
+}
+#endif
+
+void COMSvgQt::GetPen(QPen* pen, const Attributes& attributes)
+{
+    Internal::ReadPen(pen, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetPen(QPen* pen, const QXmlStreamAttributes& attributes)
+{
+    Internal::ReadPen(pen, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::Internal::ReadPen(QPen* pen, const AttributeLookup& attributes)
 {
     if (!pen)
         return;
@@ -79,7 +96,7 @@ void COMSvgQt::GetPen(QPen* pen, const QXmlAttributes& attributes)
         &Stroke,      &StrokeOpacity, &StrokeDashArray, &StrokeDashOffset,
         &StrokeWidth, &StrokeLineCap, &StrokeLineJoin,  &StrokeMiterLimit};
     QString values[Count];
-    Internal::FirstValues(attributes, names, values, Count);
+    attributes.values(names, values, Count);
 
     // Always replaced: an absent "stroke" gives the invalid colour.
     QColor color = GetColor(values[Color]);

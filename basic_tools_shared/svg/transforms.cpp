@@ -1,3 +1,4 @@
+#include "attributelookup_p.h"
 #include "comsvgqt.h"
 #include "pathtext_p.h"
 #include "vocabulary_p.h"
@@ -20,10 +21,12 @@ using COMStringConversions::RealToStr;
 
 namespace {
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 // Qt's DOM parser recurses once per element level (and takes time quadratic in
 // the depth), so a deeply nested text would overflow the stack. Deeper
 // documents are refused, at the depth where libxml2 stops by default.
 constexpr int MaxElementDepth = 256;
+#endif
 
 // The literal reading searches the four patterns from a scan position,
 // applies the item found first and goes on from one past that item's start.
@@ -127,6 +130,7 @@ Item MatchItem(const QChar* p, const QChar* end, double* values, int* count, con
     return *count > 0 ? item : Item::None;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 // One pass of the stream reader over the whole text: the qualified names of
 // the first "g" below the root, in written order, or nothing when the text is
 // not well-formed XML, nests too deep anywhere, or grows past the expansion
@@ -162,10 +166,28 @@ bool FindGroupAttributeNames(const QString& document, QStringList* names)
     }
     return found && !reader.hasError();
 }
+#endif
 
 } // namespace
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attributes)
+{
+    Internal::ReadTransform(transform, Internal::AttributeLookup(attributes));
+}
+#endif
+
+void COMSvgQt::GetTransform(QTransform* transform, const Attributes& attributes)
+{
+    Internal::ReadTransform(transform, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetTransform(QTransform* transform, const QXmlStreamAttributes& attributes)
+{
+    Internal::ReadTransform(transform, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::Internal::ReadTransform(QTransform* transform, const AttributeLookup& attributes)
 {
     if (!transform)
         return;
@@ -211,6 +233,7 @@ void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attribu
     *transform = result;
 }
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
 {
     QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
@@ -246,6 +269,7 @@ QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
         return COMSvgQt::Internal::EmptyXmlAttributes();
     }
 }
+#endif
 
 QString COMSvgQt::GetTransform(const QTransform& transform)
 {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QtTest>
 
@@ -179,7 +180,7 @@ void TestHelpers::sharedLibraryFileNameOfThisLibrary()
 {
     // The name the platform's linker gives this very library.
     const QString path = QStringLiteral(BTS_LIBRARY_DIR) + QLatin1Char('/') +
-                         getSharedLibraryFileName(QStringLiteral("basic_tools_shared"));
+                         getSharedLibraryFileName(QStringLiteral(BTS_LIBRARY_BASE_NAME));
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
 }
 
@@ -258,6 +259,12 @@ void TestHelpers::matchInList_data()
     // An empty string is matched entirely by "x*".
     QTest::newRow("[, y] x*") << QStringList{"", "y"} << "x*" << true << true;
     QTest::newRow("[ab] ^b") << QStringList{"ab"} << "^b" << false << false;
+    // The whole string, not the first alternative that matches at its start.
+    QTest::newRow("[ab] a|ab") << QStringList{"ab"} << "a|ab" << true << true;
+    QTest::newRow("[xab] a|ab") << QStringList{"xab"} << "a|ab" << true << false;
+    QTest::newRow("[a1, b] [ab]\\d?") << QStringList{"a1", "b"} << "[ab]\\d?" << true << true;
+    // An invalid pattern matches nothing.
+    QTest::newRow("[a(] a(") << QStringList{"a("} << "a(" << false << false;
 }
 
 void TestHelpers::matchInList()
@@ -268,6 +275,10 @@ void TestHelpers::matchInList()
     QFETCH(bool, exactMatch);
     QCOMPARE(IsMatchInList(list, QRegExp(pattern)), match);
     QCOMPARE(IsExactMatchInList(list, QRegExp(pattern)), exactMatch);
+    // Every row's pattern means the same in both syntaxes.
+    const QRegularExpression expression(pattern);
+    QCOMPARE(IsMatchInList(list, expression), match);
+    QCOMPARE(IsExactMatchInList(list, expression), exactMatch);
 }
 
 void TestHelpers::matchInListStopsAtFirstMatch()

@@ -15,6 +15,9 @@
 
 static_assert(!std::is_copy_constructible<COMProcessOutputFlusher>::value, "not copyable");
 static_assert(!std::is_copy_assignable<COMProcessOutputFlusher>::value, "not copyable");
+// A process pointer never turns into a flusher unasked.
+static_assert(!std::is_convertible<QProcess*, COMProcessOutputFlusher>::value, "explicit");
+static_assert(std::is_constructible<COMProcessOutputFlusher, QProcess*>::value, "constructible");
 
 namespace {
 

@@ -52,6 +52,7 @@ private slots:
     void mergeOwnContent();
     void returnedMapsAreCopies();
     void copiesAreIndependent();
+    void variant();
     void lookup();
     void insertReplaces();
 };
@@ -182,6 +183,14 @@ void TestString2StringListMap::copiesAreIndependent()
     QCOMPARE(original.getMap(), (Map{{"a", {"x"}}}));
     QCOMPARE(copy.getMap(), (Map{{"a", {"x", "y"}}}));
     QCOMPARE(assigned.getMap(), (Map{{"a", {"x"}}, {"b", {"z"}}}));
+}
+
+void TestString2StringListMap::variant()
+{
+    const Map map{{"a", {"x", "y"}}, {"b", {}}};
+    const QVariant variant = QVariant::fromValue(fromMap(map));
+    QVERIFY(variant.canConvert<COMString2StringListMap>());
+    QCOMPARE(variant.value<COMString2StringListMap>().getMap(), map);
 }
 
 void TestString2StringListMap::lookup()

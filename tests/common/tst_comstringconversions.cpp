@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegExp>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -25,6 +26,7 @@ private slots:
     void positionPredicates_data();
     void positionPredicates();
     void textMatch();
+    void textMatchRegularExpression();
 };
 
 void TestStringConversions::realToStr_data()
@@ -150,6 +152,19 @@ void TestStringConversions::textMatch()
     // Its own case sensitivity applies.
     QVERIFY(!isMatch(QStringLiteral("ABC"), QRegExp(QStringLiteral("b"))));
     QVERIFY(isMatch(QStringLiteral("ABC"), QRegExp(QStringLiteral("b"), Qt::CaseInsensitive)));
+}
+
+void TestStringConversions::textMatchRegularExpression()
+{
+    QVERIFY(isMatch(QStringLiteral("abc"), QRegularExpression(QStringLiteral("b"))));
+    QVERIFY(!isMatch(QStringLiteral("abc"), QRegularExpression(QStringLiteral("d"))));
+    QVERIFY(!isMatch(QStringLiteral("ABC"), QRegularExpression(QStringLiteral("b"))));
+    QVERIFY(isMatch(
+        QStringLiteral("ABC"),
+        QRegularExpression(QStringLiteral("b"), QRegularExpression::CaseInsensitiveOption)));
+    // A search, not an exact match; and an invalid pattern matches nothing.
+    QVERIFY(isMatch(QStringLiteral("xaby"), QRegularExpression(QStringLiteral("^x|b"))));
+    QVERIFY(!isMatch(QStringLiteral("a("), QRegularExpression(QStringLiteral("a("))));
 }
 
 QTEST_GUILESS_MAIN(TestStringConversions)

@@ -5,6 +5,21 @@
 
 using COMSvgQt::Attributes;
 
+namespace {
+
+// Name-value pairs appended in the order given.
+using Pairs = QList<QPair<QString, QString>>;
+
+Attributes Make(const Pairs& pairs)
+{
+    Attributes attributes;
+    for (const auto& pair : pairs)
+        attributes.append(pair.first, pair.second);
+    return attributes;
+}
+
+} // namespace
+
 class TestAttributes : public QObject
 {
     Q_OBJECT
@@ -16,8 +31,14 @@ private slots:
     void emptyCollection();
     void copiesAreIndependent();
     void selfAssignment();
+    void equality_data();
+    void equality();
+    void debugStream_data();
+    void debugStream();
+    void variant();
     void xmlAttributes();
     void xmlAttributesOfBareElement();
+    void domAttributes();
     void xmlAttributesCountLimit_data();
     void xmlAttributesCountLimit();
 };
@@ -92,6 +113,71 @@ void TestAttributes::selfAssignment()
     QCOMPARE(attributes.value("x"), QStringLiteral("1"));
 }
 
+void TestAttributes::equality_data()
+{
+    QTest::addColumn<Pairs>("left");
+    QTest::addColumn<Pairs>("right");
+    QTest::addColumn<bool>("equal");
+
+    QTest::newRow("both empty") << Pairs{} << Pairs{} << true;
+    QTest::newRow("append order") << Pairs{{"fill", "red"}, {"stroke", "blue"}}
+                                  << Pairs{{"stroke", "blue"}, {"fill", "red"}} << true;
+    QTest::newRow("replaced value")
+        << Pairs{{"fill", "blue"}, {"fill", "red"}} << Pairs{{"fill", "red"}} << true;
+    // QString compares a null and an empty text as equal.
+    QTest::newRow("null and empty value")
+        << Pairs{{"fill", QString()}} << Pairs{{"fill", ""}} << true;
+    QTest::newRow("other value") << Pairs{{"fill", "red"}} << Pairs{{"fill", "Red"}} << false;
+    QTest::newRow("other name") << Pairs{{"fill", "red"}} << Pairs{{"Fill", "red"}} << false;
+    QTest::newRow("one more") << Pairs{{"fill", "red"}} << Pairs{{"fill", "red"}, {"x", ""}}
+                              << false;
+    QTest::newRow("empty and one") << Pairs{} << Pairs{{"fill", ""}} << false;
+}
+
+void TestAttributes::equality()
+{
+    QFETCH(Pairs, left);
+    QFETCH(Pairs, right);
+    QFETCH(bool, equal);
+    const Attributes a = Make(left);
+    const Attributes b = Make(right);
+    QCOMPARE(a == b, equal);
+    QCOMPARE(b == a, equal);
+    QCOMPARE(a != b, !equal);
+    QCOMPARE(b != a, !equal);
+}
+
+void TestAttributes::debugStream_data()
+{
+    QTest::addColumn<Pairs>("pairs");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << Pairs{} << "COMSvgQt::Attributes() \"tail\" ";
+    QTest::newRow("name order") << Pairs{{"stroke", "red"}, {"fill", "none"}}
+                                << "COMSvgQt::Attributes(fill=\"none\", stroke=\"red\") \"tail\" ";
+    // Values are quoted and escaped as QDebug quotes any QString.
+    QTest::newRow("quote in value") << Pairs{{"font-family", "\"A\""}}
+                                    << "COMSvgQt::Attributes(font-family=\"\\\"A\\\"\") \"tail\" ";
+}
+
+void TestAttributes::debugStream()
+{
+    QFETCH(Pairs, pairs);
+    QFETCH(QString, text);
+    QString written;
+    // The stream's own spacing and quoting come back after the list.
+    QDebug(&written) << Make(pairs) << QStringLiteral("tail");
+    QCOMPARE(written, text);
+}
+
+void TestAttributes::variant()
+{
+    const Attributes attributes = Make({{"fill", "none"}, {"stroke", "#ff0000"}});
+    const QVariant variant = QVariant::fromValue(attributes);
+    QVERIFY(variant.canConvert<Attributes>());
+    QCOMPARE(variant.value<Attributes>(), attributes);
+}
+
 void TestAttributes::xmlAttributes()
 {
     QDomDocument document;
@@ -124,6 +210,23 @@ void TestAttributes::xmlAttributesOfBareElement()
     QVERIFY(attributes.value("x").isEmpty());
 }
 
+void TestAttributes::domAttributes()
+{
+    QDomDocument document;
+    QVERIFY(document.setContent(
+        QStringLiteral("<svg><rect x='1' y='' fill='red' xlink:href='#a'/><g/></svg>")));
+    const QDomElement rect = document.documentElement().firstChildElement();
+    const Attributes attributes = COMSvgQt::GetAttributes(rect.attributes());
+    QCOMPARE(attributes, Make({{"x", "1"}, {"y", ""}, {"fill", "red"}, {"xlink:href", "#a"}}));
+    // The same pairs as the QXmlAttributes form.
+    const QXmlAttributes xml = COMSvgQt::GetXmlAttributes(rect.attributes());
+    for (int i = 0; i < xml.count(); ++i)
+        QCOMPARE(attributes.value(xml.qName(i)), xml.value(i));
+
+    const QDomElement bare = rect.nextSiblingElement();
+    QCOMPARE(COMSvgQt::GetAttributes(bare.attributes()), Attributes());
+}
+
 void TestAttributes::xmlAttributesCountLimit_data()
 {
     QTest::addColumn<int>("count");
@@ -146,6 +249,7 @@ void TestAttributes::xmlAttributesCountLimit()
         element.setAttribute(QStringLiteral("a%1").arg(i), QString::number(i));
     const QXmlAttributes attributes = COMSvgQt::GetXmlAttributes(element.attributes());
     QCOMPARE(attributes.count(), expected);
+    QCOMPARE(COMSvgQt::GetAttributes(element.attributes()).keys().size(), expected);
     if (expected > 0)
         QCOMPARE(attributes.value(QStringLiteral("a1023")), QStringLiteral("1023"));
 }

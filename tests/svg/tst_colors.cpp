@@ -1,4 +1,4 @@
-#include "xmlattributes.h"
+#include "listforms.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
@@ -237,7 +237,7 @@ void TestColors::brushFromAttributes()
     QFETCH(QString, warning);
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
-    GetBrush(&brush, xmlAttributes(attributes));
+    readBrush(&brush, attributes);
     QCOMPARE(brush.style(), expected.style());
     QCOMPARE(brush.color().isValid(), expected.color().isValid());
     // Eight bits a channel: an opacity keeps more bits of alpha than 0 to 255.
@@ -247,7 +247,7 @@ void TestColors::brushFromAttributes()
 void TestColors::brushFromAttributesIntoNull()
 {
     // Nothing to update, nothing to crash on.
-    GetBrush(nullptr, xmlAttributes(Pairs{{"fill", "red"}, {"fill-opacity", "0.5"}}));
+    readBrush(static_cast<QBrush*>(nullptr), Pairs{{"fill", "red"}, {"fill-opacity", "0.5"}});
 }
 
 void TestColors::brushRoundTrip()
@@ -261,7 +261,7 @@ void TestColors::brushRoundTrip()
         const QBrush brush(color, styles[random.bounded(4)]);
         const Attributes written = GetBrush(brush);
         QBrush back(Qt::green, Qt::Dense7Pattern);
-        GetBrush(&back, xmlAttributes(written));
+        readBrush(&back, pairsOf(written));
         QCOMPARE(back.style(), Qt::SolidPattern);
         if (brush.style() == Qt::NoBrush) {
             QCOMPARE(back.color(), QColor(Qt::transparent));
@@ -278,5 +278,5 @@ void TestColors::brushRoundTrip()
     }
 }
 
-QTEST_MAIN(TestColors)
+BTS_MAIN_EACH_LIST_FORM(TestColors, QGuiApplication)
 #include "tst_colors.moc"

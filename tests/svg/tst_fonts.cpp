@@ -1,4 +1,4 @@
-#include "xmlattributes.h"
+#include "listforms.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
@@ -163,22 +163,22 @@ void TestFonts::read()
         QTest::ignoreMessage(QtWarningMsg,
                              qPrintable(QString::fromLatin1(SizeRefused).arg(refusedSize)));
     QFont font = startFont();
-    GetFont(&font, xmlAttributes(attributes));
+    readFont(&font, attributes);
     QCOMPARE(describe(font), describe(expected));
 }
 
 void TestFonts::readIntoNull()
 {
-    const QXmlAttributes all = xmlAttributes({{"font-family", "Mono Three"},
-                                              {"font-size", "10px"},
-                                              {"font-weight", "bold"},
-                                              {"font-style", "italic"}});
-    GetFont(nullptr, all);
+    const Pairs all = {{"font-family", "Mono Three"},
+                       {"font-size", "10px"},
+                       {"font-weight", "bold"},
+                       {"font-style", "italic"}};
+    readFont(static_cast<QFont*>(nullptr), all);
     GetFontStyle(QStringLiteral("italic"), nullptr);
 
     // The same attributes do reach a font that is there.
     QFont font = startFont();
-    GetFont(&font, all);
+    readFont(&font, all);
     QCOMPARE(font.family(), QStringLiteral("Mono Three"));
     QCOMPARE(font.style(), QFont::StyleItalic);
 }
@@ -209,7 +209,7 @@ void TestFonts::style()
 
     // "font-style" goes by the same table.
     font = startFont();
-    GetFont(&font, xmlAttributes({{"font-style", text}}));
+    readFont(&font, {{"font-style", text}});
     QCOMPARE(describe(font), describe(fontStyled(style)));
 }
 
@@ -269,7 +269,7 @@ void TestFonts::sizeRoundTrip()
         }
         const QString text = GetFontSize(font);
         QFont back = startFont();
-        GetFont(&back, xmlAttributes({{"font-size", text}}));
+        readFont(&back, {{"font-size", text}});
         // Held in points now, whichever way it was held before.
         QVERIFY2(back.pixelSize() == -1, qPrintable(text));
         QVERIFY2(std::abs(back.pointSizeF() - expected) <= 1e-12 * expected, qPrintable(text));
@@ -301,7 +301,7 @@ void TestFonts::sizeWriteThenReadWholeRange()
     font.setPointSizeF(size);
     const QString text = GetFontSize(font);
     QFont back = startFont();
-    GetFont(&back, xmlAttributes({{"font-size", text}}));
+    readFont(&back, {{"font-size", text}});
     const double expected = QString::number(font.pointSizeF(), 'g', 6).toDouble();
     // Through user units and back: 1.25 times, then divided by 1.25.
     QVERIFY2(std::abs(back.pointSizeF() - expected) <= 1e-15 * expected,
@@ -309,5 +309,5 @@ void TestFonts::sizeWriteThenReadWholeRange()
     QCOMPARE(GetFontSize(back), text);
 }
 
-QTEST_MAIN(TestFonts)
+BTS_MAIN_EACH_LIST_FORM(TestFonts, QGuiApplication)
 #include "tst_fonts.moc"

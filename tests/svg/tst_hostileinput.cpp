@@ -1,7 +1,7 @@
 // Text that other programs wrote, at its worst: empty, huge, without
 // separators, with numbers no double holds, with broken UTF-16. Every reader
 // must come back with a defined result and in time linear in the text.
-#include "xmlattributes.h"
+#include "listforms.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 #include <basic_tools_shared/svg/comsvgqt.h>
@@ -23,7 +23,7 @@ namespace {
 QTransform readTransform(const QString& text, const QTransform& before = QTransform())
 {
     QTransform transform = before;
-    GetTransform(&transform, xmlAttributes({{QStringLiteral("transform"), text}}));
+    ::readTransform(&transform, Pairs{{QStringLiteral("transform"), text}});
     return transform;
 }
 
@@ -93,17 +93,17 @@ void TestHostileInput::emptyText()
     QCOMPARE(readTransform(QStringLiteral(""), before), before);
 
     QBrush brush(Qt::red, Qt::Dense2Pattern);
-    GetBrush(&brush, xmlAttributes({{QStringLiteral("fill"), ""}}));
+    readBrush(&brush, {{QStringLiteral("fill"), ""}});
     QCOMPARE(brush.style(), Qt::Dense2Pattern);
     QCOMPARE(brush.color(), QColor(Qt::red));
 
     QPen pen(QColor(Qt::blue), 3, Qt::DashLine, Qt::RoundCap, Qt::BevelJoin);
     pen.setMiterLimit(7);
     const QVector<qreal> dashes = pen.dashPattern();
-    GetPen(&pen, xmlAttributes({{QStringLiteral("stroke-width"), ""},
-                                {QStringLiteral("stroke-dasharray"), ""},
-                                {QStringLiteral("stroke-linecap"), ""},
-                                {QStringLiteral("stroke-miterlimit"), ""}}));
+    readPen(&pen, {{QStringLiteral("stroke-width"), ""},
+                   {QStringLiteral("stroke-dasharray"), ""},
+                   {QStringLiteral("stroke-linecap"), ""},
+                   {QStringLiteral("stroke-miterlimit"), ""}});
     QCOMPARE(pen.widthF(), 3.0);
     QCOMPARE(pen.dashPattern(), dashes);
     QCOMPARE(pen.capStyle(), Qt::RoundCap);
@@ -112,10 +112,10 @@ void TestHostileInput::emptyText()
 
     QFont font(QStringLiteral("DejaVu Sans"), 11);
     font.setWeight(QFont::Bold);
-    GetFont(&font, xmlAttributes({{QStringLiteral("font-family"), ""},
-                                  {QStringLiteral("font-size"), ""},
-                                  {QStringLiteral("font-weight"), ""},
-                                  {QStringLiteral("font-style"), ""}}));
+    readFont(&font, {{QStringLiteral("font-family"), ""},
+                     {QStringLiteral("font-size"), ""},
+                     {QStringLiteral("font-weight"), ""},
+                     {QStringLiteral("font-style"), ""}});
     QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(font.pointSizeF(), 11.0);
     QCOMPARE(font.weight(), int(QFont::Bold));
@@ -236,11 +236,11 @@ void TestHostileInput::numbersNoDoubleHolds()
     QVERIFY(!color.isValid() || (color.red() == color.green() && color.green() == color.blue()));
 
     QPen pen;
-    GetPen(&pen, xmlAttributes({{QStringLiteral("stroke"), "#102030"},
-                                {QStringLiteral("stroke-opacity"), number},
-                                {QStringLiteral("stroke-width"), number},
-                                {QStringLiteral("stroke-dasharray"), number + ',' + number},
-                                {QStringLiteral("stroke-miterlimit"), number}}));
+    readPen(&pen, {{QStringLiteral("stroke"), "#102030"},
+                   {QStringLiteral("stroke-opacity"), number},
+                   {QStringLiteral("stroke-width"), number},
+                   {QStringLiteral("stroke-dasharray"), number + ',' + number},
+                   {QStringLiteral("stroke-miterlimit"), number}});
     const QVector<qreal> dashes = pen.dashPattern();
     QCOMPARE(dashes.size(), 2);
     QVERIFY(dashes.at(0) == value || (std::isnan(value) && std::isnan(dashes.at(0))));
@@ -248,7 +248,7 @@ void TestHostileInput::numbersNoDoubleHolds()
     QCOMPARE(written.keys().size(), 8);
 
     QFont font(QStringLiteral("DejaVu Sans"), 11);
-    GetFont(&font, xmlAttributes({{QStringLiteral("font-size"), number + QStringLiteral("pt")}}));
+    readFont(&font, {{QStringLiteral("font-size"), number + QStringLiteral("pt")}});
     QVERIFY(font.pointSizeF() > 0);
     QVERIFY(GetFontSize(font).endsWith(QStringLiteral("pt")));
 }
@@ -312,11 +312,10 @@ void TestHostileInput::loneSurrogates()
             .count());
 
     QFont font(QStringLiteral("DejaVu Sans"), 11);
-    GetFont(&font, xmlAttributes({{QStringLiteral("font-family"), text},
-                                  {QStringLiteral("font-style"), text}}));
+    readFont(&font, {{QStringLiteral("font-family"), text}, {QStringLiteral("font-style"), text}});
     QCOMPARE(font.family(), text);
     QCOMPARE(font.style(), QFont::StyleNormal);
 }
 
-QTEST_MAIN(TestHostileInput)
+BTS_MAIN_EACH_LIST_FORM(TestHostileInput, QGuiApplication)
 #include "tst_hostileinput.moc"

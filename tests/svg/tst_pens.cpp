@@ -1,4 +1,4 @@
-#include "xmlattributes.h"
+#include "listforms.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
@@ -186,7 +186,7 @@ void TestPens::read()
     QFETCH(Pairs, attributes);
     QFETCH(QPen, expected);
     QPen pen = startPen();
-    GetPen(&pen, xmlAttributes(attributes));
+    readPen(&pen, attributes);
     QCOMPARE(describe(pen), describe(expected));
 }
 
@@ -200,14 +200,14 @@ void TestPens::readIntoNull()
                        {"stroke-linecap", "round"},
                        {"stroke-linejoin", "round"},
                        {"stroke-miterlimit", "2"}};
-    GetPen(nullptr, xmlAttributes(all));
+    readPen(static_cast<QPen*>(nullptr), all);
     GetLineCap(nullptr, QStringLiteral("round"));
     GetLineJoin(nullptr, QStringLiteral("round"));
     GetDashArray(nullptr, QStringLiteral("1,2"));
 
     // The same attributes do reach a pen that is there.
     QPen pen = startPen();
-    GetPen(&pen, xmlAttributes(all));
+    readPen(&pen, all);
     QCOMPARE(pen.color(), QColor(Qt::red));
     QCOMPARE(pen.capStyle(), Qt::RoundCap);
 }
@@ -375,7 +375,7 @@ void TestPens::writeThenRead()
 
         const Attributes written = GetPen(pen);
         QPen back;
-        GetPen(&back, xmlAttributes(written));
+        readPen(&back, pairsOf(written));
         const QString context = describe(pen);
 
         QVERIFY2(back.color().rgb() == pen.color().rgb(), qPrintable(context));
@@ -407,5 +407,5 @@ void TestPens::writeThenRead()
     }
 }
 
-QTEST_MAIN(TestPens)
+BTS_MAIN_EACH_LIST_FORM(TestPens, QGuiApplication)
 #include "tst_pens.moc"

@@ -1,5 +1,5 @@
+#include "listforms.h"
 #include "literaltransform.h"
-#include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
@@ -16,15 +16,15 @@ using namespace COMSvgQt;
 
 namespace {
 
-QXmlAttributes transformAttributes(const QString& text)
+Pairs transformAttributes(const QString& text)
 {
-    return xmlAttributes({{QStringLiteral("transform"), text}});
+    return {{QStringLiteral("transform"), text}};
 }
 
 QTransform read(const QString& text)
 {
     QTransform transform;
-    GetTransform(&transform, transformAttributes(text));
+    readTransform(&transform, transformAttributes(text));
     return transform;
 }
 
@@ -421,13 +421,13 @@ void TestTransforms::rotationKeepsItsCentre()
 void TestTransforms::targetKept()
 {
     const QTransform before = QTransform::fromTranslate(3, 4).rotate(10);
-    const QXmlAttributes none = xmlAttributes(Pairs());
     QTransform target = before;
-    GetTransform(&target, none);
+    readTransform(&target, Pairs{});
     QCOMPARE(target, before);
-    GetTransform(&target, transformAttributes(QString()));
+    readTransform(&target, transformAttributes(QString()));
     QCOMPARE(target, before);
-    GetTransform(nullptr, transformAttributes(QStringLiteral("translate(1,2)")));
+    readTransform(static_cast<QTransform*>(nullptr),
+                  transformAttributes(QStringLiteral("translate(1,2)")));
 }
 
 void TestTransforms::noItemGivesIdentity()
@@ -435,7 +435,7 @@ void TestTransforms::noItemGivesIdentity()
     for (const QString& text : {QStringLiteral("none"), QStringLiteral(" "),
                                 QStringLiteral("translate(5)"), QStringLiteral("rotate(")}) {
         QTransform target = QTransform::fromScale(2, 5);
-        GetTransform(&target, transformAttributes(text));
+        readTransform(&target, transformAttributes(text));
         QVERIFY2(target.isIdentity(), qPrintable(text));
     }
 }
@@ -757,5 +757,5 @@ void TestTransforms::groupAttributesManyAttributes()
     }
 }
 
-QTEST_GUILESS_MAIN(TestTransforms)
+BTS_MAIN_EACH_LIST_FORM(TestTransforms, QCoreApplication)
 #include "tst_transforms.moc"
