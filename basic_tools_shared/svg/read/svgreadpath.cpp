@@ -20,14 +20,22 @@ bool holdable(double x, double y)
 // The elements QPainterPath makes room for with its first one.
 constexpr qsizetype QtFirstCapacity = 16;
 
+// Room for this many elements (3 KiB) beyond a path's own is left to it: a
+// short path reserves at most a fifth of its characters plus 4 elements, and
+// its copy would cost a tenth of its reading.
+constexpr qsizetype SmallSlack = 128;
+
+// Texts shorter than this, most of real path data, reserve nothing up front.
+constexpr qsizetype ShortText = 512;
+
 // Builds the path. QPainterPath grows its array by doubling, which can leave
 // it twice the size it needs; the builder reserves instead what the text read
 // so far says the rest will take: the elements per character so far times
 // the characters left, plus 8% (a second pass to count them would take half
 // the reading's time). Real path data is uniform enough that the array ends
 // below 8% above its size after two allocations, the first a small one;
-// where it ends more than a fifth above, the path is copied into an array of
-// its size.
+// where it ends more than a fifth and more than SmallSlack elements above, the
+// path is copied into an array of its size.
 struct Builder
 {
     QPainterPath* path;
@@ -58,8 +66,9 @@ struct Builder
         }
         wanted = qMin<qsizetype>(wanted, std::numeric_limits<int>::max());
         // QPainterPath's first element comes with room for 16 (its
-        // ensureData): a path that fits there takes no second allocation.
-        if (count == 0 && wanted <= QtFirstCapacity) {
+        // ensureData): a path that fits there takes no second allocation, and
+        // a short text fills them before it guesses, from more of itself.
+        if (count == 0 && (wanted <= QtFirstCapacity || end - begin < ShortText)) {
             reserved = QtFirstCapacity;
             return;
         }
@@ -472,7 +481,7 @@ QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
     const Char* const stop = parsePath(b, e, builder, &ok);
     setStatus(status, ok, b, stop);
     const qsizetype count = path.elementCount();
-    if (builder.reserved <= count + count / 5 + 16)
+    if (builder.reserved <= count + qMax<qsizetype>(count / 5 + 16, SmallSlack))
         return path;
     // A path that is one move: QPainterPath::addPath takes nothing from it
     // (QPainterPath::isEmpty), a new path holds the move alone.
