@@ -264,6 +264,56 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
     return true;
 }
 
+// The Count numbers of one argument group, comma-wsp between them; an arc's
+// flags, its fourth and fifth, are one character each ("00" is two flags).
+// Returns the character after them, or nullptr with *stop at the first
+// character not read. Count is a constant, so that the loop unrolls.
+template <int Count, bool Arc>
+const Char* readGroup(const Char* p, const Char* end, double* v, const Char** stop)
+{
+    for (int i = 0; i < Count; ++i) {
+        if (i > 0)
+            p = skipCommaWsp(p, end);
+        if (Arc && (i == 3 || i == 4)) {
+            if (p < end && (*p == '0' || *p == '1')) {
+                v[i] = *p - '0';
+                ++p;
+                continue;
+            }
+            *stop = p;
+            return nullptr;
+        }
+        const Char* const after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
+        if (!after) {
+            *stop = p;
+            return nullptr;
+        }
+        p = after;
+    }
+    return p;
+}
+
+// readGroup for the command `lower` (not z), of groupSize(lower) numbers.
+const Char* readGroup(Char lower, const Char* p, const Char* end, double* v, const Char** stop)
+{
+    switch (lower) {
+    case 'h':
+    case 'v':
+        return readGroup<1, false>(p, end, v, stop);
+    case 'm':
+    case 'l':
+    case 't':
+        return readGroup<2, false>(p, end, v, stop);
+    case 's':
+    case 'q':
+        return readGroup<4, false>(p, end, v, stop);
+    case 'c':
+        return readGroup<6, false>(p, end, v, stop);
+    default:
+        return readGroup<7, true>(p, end, v, stop);
+    }
+}
+
 // One reading of the text into a sink; the same calls for the counter and the
 // builder, so that both see the same elements.
 template <typename Sink>
@@ -301,32 +351,17 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
             closed = true;
             p = skipWsp(p, end);
         } else {
-            const int count = groupSize(lower);
             p = skipWsp(p, end);
             bool firstGroup = true;
             while (true) {
                 const Char* const groupStart = p;
                 sink.reading(p);
                 double v[7];
-                for (int i = 0; i < count; ++i) {
-                    if (i > 0)
-                        p = skipCommaWsp(p, end);
-                    // An arc's flags are one character each: "00" is two flags.
-                    if (lower == 'a' && (i == 3 || i == 4)) {
-                        if (p < end && (*p == '0' || *p == '1')) {
-                            v[i] = *p - '0';
-                            ++p;
-                            continue;
-                        }
-                        *ok = false;
-                        return p;
-                    }
-                    const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
-                    if (!after) {
-                        *ok = false;
-                        return p;
-                    }
-                    p = after;
+                const Char* stop = nullptr;
+                p = readGroup(lower, p, end, v, &stop);
+                if (!p) {
+                    *ok = false;
+                    return stop;
                 }
                 if (closed && lower != 'm') {
                     sink.pending = true;
