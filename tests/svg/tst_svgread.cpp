@@ -1,10 +1,12 @@
 #include <basic_tools_shared/svg/read/svgread.h>
+#include <basic_tools_shared/svg/read/svgscan_p.h>
 
 #include <QtTest>
 
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 using namespace COMSvgRead;
@@ -18,6 +20,8 @@ private slots:
     void number_data();
     void number();
     void numberAgreesWithCorrectRounding();
+    void fastNumberAgreesWithGeneral();
+    void pxIsTheNumberItself();
     void length_data();
     void length();
 };
@@ -104,6 +108,51 @@ void TestSvgRead::numberAgreesWithCorrectRounding()
                                  .arg(text)
                                  .arg(*value, 0, 'g', 17)
                                  .arg(reference, 0, 'g', 17)));
+    }
+}
+
+// scanNumber's fast path for short numbers stops where the general scan
+// stops and gives the same double, bit for bit (signed zeros included), over
+// generated texts of number characters, near-misses and units.
+void TestSvgRead::fastNumberAgreesWithGeneral()
+{
+    using Internal::Char;
+    static const char Alphabet[] = "0123456789000111....++--eeEEpxm x";
+    QRandomGenerator random(20261225);
+    for (int i = 0; i < 300000; ++i) {
+        QString text;
+        const int length = random.bounded(24);
+        for (int c = 0; c < length; ++c)
+            text += QLatin1Char(Alphabet[random.bounded(int(sizeof Alphabet) - 1)]);
+        const Char* b = reinterpret_cast<const Char*>(text.utf16());
+        const Char* e = b + text.size();
+        double fast = 1234.5;
+        double general = 1234.5;
+        const Char* fastEnd = Internal::scanNumber(b, e, &fast);
+        const Char* generalEnd = Internal::scanGeneralNumber(b, e, &general);
+        QVERIFY2(fastEnd == generalEnd, qPrintable(text));
+        if (fastEnd)
+            QVERIFY2(std::memcmp(&fast, &general, sizeof fast) == 0, qPrintable(text));
+    }
+}
+
+// "px" in any case takes a short path past the unit table: the length is the
+// number itself, bit for bit, as with no unit, over generated numbers; a
+// letter more or less is still an error.
+void TestSvgRead::pxIsTheNumberItself()
+{
+    static const char* const Units[] = {"px", "PX", "pX", "Px"};
+    QRandomGenerator random(20261229);
+    for (int i = 0; i < 20000; ++i) {
+        const double number =
+            (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-8, 9));
+        const QString text = QString::number(number, 'g', random.bounded(1, 18));
+        const std::optional<double> plain = readLength(text);
+        const std::optional<double> px = readLength(text + QLatin1String(Units[i % 4]));
+        QVERIFY2(plain && px, qPrintable(text));
+        QVERIFY2(std::memcmp(&*plain, &*px, sizeof(double)) == 0, qPrintable(text));
+        QVERIFY(!readLength(text + QLatin1String("pxx")));
+        QVERIFY(!readLength(text + QLatin1String("p")));
     }
 }
 

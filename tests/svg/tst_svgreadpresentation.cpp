@@ -174,9 +174,9 @@ void TestSvgReadPresentation::eightDigitHexIsRgba()
     QVERIFY(color->rgba() != QColor(QStringLiteral("#11223344")).rgba());
 }
 
-// "#rrggbb" alone takes a short path; with whitespace around it the text
-// takes the general one. Both agree on generated texts of seven characters,
-// hex digits or not.
+// "#rrggbb" alone takes a short path, in readColor and in readPaint; with
+// whitespace around it the text takes the general one. Both agree on
+// generated texts of seven characters, hex digits or not.
 void TestSvgReadPresentation::hexFastPathAgrees()
 {
     static const char Characters[] = "0123456789abcdefABCDEFgG#- z";
@@ -194,6 +194,16 @@ void TestSvgReadPresentation::hexFastPathAgrees()
         QCOMPARE(fast.ok, general.ok);
         if (short_)
             QCOMPARE(short_->rgba(), long_->rgba());
+        else
+            QCOMPARE(fast.errorOffset + 1, general.errorOffset);
+
+        const std::optional<Paint> shortPaint = readPaint(text, Qt::red, &fast);
+        const std::optional<Paint> longPaint =
+            readPaint(QLatin1Char(' ') + text, Qt::red, &general);
+        QCOMPARE(shortPaint.has_value(), longPaint.has_value());
+        QCOMPARE(fast.ok, general.ok);
+        if (shortPaint)
+            QCOMPARE(*shortPaint, *longPaint);
         else
             QCOMPARE(fast.errorOffset + 1, general.errorOffset);
     }

@@ -2,10 +2,12 @@
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
 
 #include <QDomDocument>
+#include <QRandomGenerator>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -56,11 +58,13 @@ class TestSvgReadStyle : public QObject
 private slots:
     void declarations_data();
     void declarations();
+    void commentFreeScanAgrees();
     void cascade_data();
     void cascade();
     void containersAgree_data() { cascade_data(); }
     void containersAgree();
     void prefixedNameWithoutNamespace();
+    void propertyNamesMatchAsCssAndXmlSay();
     void readyMadePen();
     void readyMadeBrushAndFont();
     void manyThreadsAtOnce();
@@ -113,6 +117,43 @@ void TestSvgReadStyle::declarations()
         QCOMPARE(read[i].value, expected[i].value);
         QCOMPARE(read[i].important, expected[i].important);
     }
+}
+
+// The cascade reads a style attribute as it is until a comment shows, and the
+// text without comments then. A comment in front ("/**/", one space once
+// removed, trimmed off the first name) makes it take the second way from the
+// start: both agree over generated texts of declarations, strings, escapes,
+// brackets and comments in and out of strings.
+void TestSvgReadStyle::commentFreeScanAgrees()
+{
+    static const char* const Pieces[] = {"fill",        "stroke",  "stroke-width",
+                                         "font-family", "color",   ":",
+                                         ":",           ";",       ";",
+                                         " ",           "red",     "#00f",
+                                         "2",           "url(#a)", "\"",
+                                         "'",           "\\",      "\n",
+                                         "(",           ")",       "[",
+                                         "]",           "/*",      "*/",
+                                         "/",           "*",       "!important",
+                                         "inherit",     "Sans",    ",",
+                                         "currentColor"};
+    QRandomGenerator random(20261228);
+    int withComment = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int pieces = random.bounded(16);
+        for (int k = 0; k < pieces; ++k)
+            text += QLatin1String(Pieces[random.bounded(int(std::size(Pieces)))]);
+        withComment += text.contains(QLatin1String("/*"));
+        QXmlStreamAttributes asIs;
+        asIs.append(QStringLiteral("style"), text);
+        QXmlStreamAttributes commented;
+        commented.append(QStringLiteral("style"), QStringLiteral("/**/") + text);
+        commented.append(QStringLiteral("stroke"), QStringLiteral("blue"));
+        asIs.append(QStringLiteral("stroke"), QStringLiteral("blue"));
+        QVERIFY2(computeStyle(asIs) == computeStyle(commented), qPrintable(text));
+    }
+    QVERIFY(withComment > 1000);
 }
 
 void TestSvgReadStyle::cascade_data()
@@ -335,6 +376,106 @@ void TestSvgReadStyle::prefixedNameWithoutNamespace()
     const ComputedStyle style = computeStyle(attributes);
     QCOMPARE(style.fill, Paint::fromColor(Qt::black));
     QCOMPARE(style.stroke, Paint::fromColor(Qt::red));
+}
+
+// Property names compare four characters at a time: over generated near-misses
+// of every name (case changes, characters one bit away from a letter or "-",
+// non-ASCII look-alikes, lengths off by one) a declaration in `style` counts
+// exactly when its trimmed name is the property's in ASCII case folding (CSS
+// Syntax 3), an attribute exactly when its name is the property's (XML).
+void TestSvgReadStyle::propertyNamesMatchAsCssAndXmlSay()
+{
+    // A value of each property that differs from its initial value.
+    static const std::pair<const char*, const char*> Values[] = {
+        {"color", "red"},
+        {"fill", "red"},
+        {"fill-opacity", "0.5"},
+        {"fill-rule", "evenodd"},
+        {"stroke", "red"},
+        {"stroke-width", "3"},
+        {"stroke-linecap", "round"},
+        {"stroke-linejoin", "round"},
+        {"stroke-miterlimit", "9"},
+        {"stroke-dasharray", "1 2"},
+        {"stroke-dashoffset", "3"},
+        {"stroke-opacity", "0.5"},
+        {"opacity", "0.5"},
+        {"font-family", "Serif"},
+        {"font-size", "30px"},
+        {"font-weight", "900"},
+        {"font-style", "italic"},
+        {"transform", "translate(1,2)"},
+    };
+    const QChar Replacements[] = {QChar(0x0D), QChar(0x09),   QChar(' '),    QChar('@'),
+                                  QChar('`'),  QChar('['),    QChar('{'),    QChar('m'),
+                                  QChar('_'),  QChar(0x017F), QChar(0x212A), QChar(0x0161)};
+    const auto asciiLower = [](QString text) {
+        for (QChar& c : text) {
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + 0x20);
+        }
+        return text;
+    };
+    const auto cssTrimmed = [](QString text) {
+        const auto isWsp = [](QChar c) {
+            return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+                   c == QChar(0x0C) || c == QLatin1Char('\r');
+        };
+        while (!text.isEmpty() && isWsp(text.front()))
+            text.remove(0, 1);
+        while (!text.isEmpty() && isWsp(text.back()))
+            text.chop(1);
+        return text;
+    };
+    const ComputedStyle initial;
+    QRandomGenerator random(20261226);
+    int matchedInStyle = 0;
+    int matchedAsAttribute = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const auto& pick = Values[random.bounded(int(std::size(Values)))];
+        const QString property = QLatin1String(pick.first);
+        QString name = property;
+        switch (random.bounded(4)) {
+        case 0:
+            break;
+        case 1:
+            name.chop(1);
+            break;
+        case 2:
+            name.append(QLatin1Char(random.bounded(2) ? 'x' : '-'));
+            break;
+        default:
+            name.insert(random.bounded(name.size() + 1), QLatin1Char('s'));
+            break;
+        }
+        for (QChar& c : name) {
+            const int roll = random.bounded(40);
+            if (roll < 4 && c.unicode() < 0x80 && c.isLetter())
+                c = QChar(c.unicode() ^ 0x20);
+            else if (roll == 4)
+                c = Replacements[random.bounded(int(std::size(Replacements)))];
+            else if (roll == 5)
+                c = QChar(c.unicode() ^ 0x20);
+        }
+        const QString value = QLatin1String(pick.second);
+
+        QXmlStreamAttributes inStyle;
+        inStyle.append(QStringLiteral("style"), name + QLatin1Char(':') + value);
+        const bool styleMatches = asciiLower(cssTrimmed(name)) == property;
+        QVERIFY2((computeStyle(inStyle) != initial) == styleMatches,
+                 qPrintable(QStringLiteral("style: ") + name));
+        matchedInStyle += styleMatches;
+
+        QXmlStreamAttributes asAttribute;
+        asAttribute.append(name, value);
+        const bool attributeMatches = name == property;
+        QVERIFY2((computeStyle(asAttribute) != initial) == attributeMatches,
+                 qPrintable(QStringLiteral("attribute: ") + name));
+        matchedAsAttribute += attributeMatches;
+    }
+    // Both outcomes occur often in each form.
+    QVERIFY(matchedInStyle > 1000 && matchedInStyle < 19000);
+    QVERIFY(matchedAsAttribute > 1000 && matchedAsAttribute < 19000);
 }
 
 void TestSvgReadStyle::readyMadePen()

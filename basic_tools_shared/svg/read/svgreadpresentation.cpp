@@ -2,11 +2,14 @@
 
 #include "svgscan_p.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 using namespace COMSvgRead::Internal;
 
@@ -221,9 +224,12 @@ int readKeyword(QStringView text, const char* const (&keywords)[N], COMSvgRead::
     const Char* p = skipWsp(b, e);
     const Char* wordEnd = scanName(p, e);
     const QStringView word(p, wordEnd - p);
+    // A word that differs in its first letter is no match: most are
+    // rejected without the full comparison.
+    const Char initial = word.isEmpty() ? 0 : asciiLower(word.front().unicode());
     int index = 0;
     for (const char* keyword : keywords) {
-        if (equalsAsciiLower(word, keyword)) {
+        if (initial == Char(keyword[0]) && equalsAsciiLower(word, keyword)) {
             const Char* rest = skipWsp(wordEnd, e);
             if (rest != e) {
                 setError(status, b, wordEnd);
@@ -512,23 +518,34 @@ const Char* scanColor(const Char* p, const Char* end, const QColor* currentColor
 
 namespace {
 
+// The common "#rrggbb" as the whole text: the same reading as scanColor's (six
+// digits, nothing after them), in one go; false for any other text.
+bool readWholeHex6(QStringView text, QColor* color)
+{
+    const Char* b = begin(text);
+    if (text.size() != 7 || b[0] != '#')
+        return false;
+    int digits = 0;
+    unsigned value = 0;
+    for (int i = 1; i < 7; ++i) {
+        const int digit = hexValue(b[i]);
+        digits |= digit;
+        value = value << 4 | unsigned(digit & 0xf);
+    }
+    if (digits < 0)
+        return false;
+    *color = QColor(QRgb(value));
+    return true;
+}
+
 std::optional<QColor> readColorText(QStringView text, const QColor* currentColor,
                                     COMSvgRead::ReadStatus* status)
 {
     const Char* b = begin(text);
-    // The common "#rrggbb" alone: the same reading as scanColor's, in one go.
-    if (text.size() == 7 && b[0] == '#') {
-        int digits = 0;
-        unsigned value = 0;
-        for (int i = 1; i < 7; ++i) {
-            const int digit = hexValue(b[i]);
-            digits |= digit;
-            value = value << 4 | unsigned(digit & 0xf);
-        }
-        if (digits >= 0) {
-            setOk(status);
-            return QColor(QRgb(value));
-        }
+    QColor hex;
+    if (readWholeHex6(text, &hex)) {
+        setOk(status);
+        return hex;
     }
     const Char* e = end(text);
     const Char* p = skipWsp(b, e);
@@ -570,6 +587,12 @@ bool COMSvgRead::Paint::operator==(const Paint& other) const
 std::optional<COMSvgRead::Paint> COMSvgRead::readPaint(QStringView text, const QColor& currentColor,
                                                        ReadStatus* status)
 {
+    // "#rrggbb" alone names no keyword, function or url: the colour it reads.
+    QColor hex;
+    if (readWholeHex6(text, &hex)) {
+        setOk(status);
+        return Paint::fromColor(hex);
+    }
     const Char* b = begin(text);
     const Char* e = end(text);
     const Char* p = skipWsp(b, e);
@@ -770,14 +793,15 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
     };
     DashArray dashes;
     const Char* nameEnd = scanName(p, e);
-    if (nameEnd != p && equalsAsciiLower(QStringView(p, nameEnd - p), "none")) {
+    if (nameEnd - p == 4 && equalsAsciiLower(QStringView(p, nameEnd - p), "none")) {
         if (skipWsp(nameEnd, e) != e)
             return fail(nameEnd);
         setOk(status);
         return dashes;
     }
     dashes.none = false;
-    dashes.lengths.reserve(8);
+    // Gathered here first, so that the list is allocated once at its size.
+    QVarLengthArray<double, 16> lengths;
     for (;;) {
         double number = 0;
         const Char* q = scanNumber(p, e, &number);
@@ -789,7 +813,7 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
             return fail(q);
         if (px < 0)
             return fail(p);
-        dashes.lengths.append(px);
+        lengths.append(px);
         const Char* s = skipCommaWsp(u, e);
         if (s == e) {
             // A trailing comma leaves the list unfinished.
@@ -801,12 +825,13 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
             return fail(u);
         p = s;
     }
-    const int count = dashes.lengths.size();
-    if (count % 2 != 0) {
-        dashes.lengths.reserve(2 * count);
-        for (int i = 0; i < count; ++i)
-            dashes.lengths.append(dashes.lengths.at(i));
-    }
+    const int count = int(lengths.size());
+    const int repeats = count % 2 != 0 ? 2 : 1;
+    // Made at its size (resize() would reserve room to grow).
+    dashes.lengths = QVector<double>(count * repeats);
+    double* out = dashes.lengths.data();
+    for (int r = 0; r < repeats; ++r)
+        out = std::copy(lengths.cbegin(), lengths.cend(), out);
     setOk(status);
     return dashes;
 }
@@ -823,16 +848,20 @@ void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffs
     // of 1 px for a pen thinner than that (Qt's dash stroker takes
     // max(width, 1) as its unit).
     const double unit = std::max(pen->widthF(), 1.0);
-    QVector<qreal> pattern;
-    pattern.reserve(dashes.lengths.size());
+    // Made at its size and filled in place: one allocation, no growth.
+    QVector<qreal> pattern(dashes.lengths.size());
+    qreal* out = pattern.data();
     double sum = 0;
     for (double length : dashes.lengths) {
-        pattern.append(length / unit);
+        *out++ = length / unit;
         sum += length;
     }
     // SVG 2: a negative offset counts from the pattern's end; one period
     // further on draws the same dashes.
-    double offset = std::isfinite(sum) ? std::fmod(dashOffset, sum) : 0;
+    // fmod(+-0, y) is +-0 for a y other than 0 (sum > 0 here): the common
+    // zero offset needs no division.
+    double offset =
+        std::isfinite(sum) ? (dashOffset == 0 ? dashOffset : std::fmod(dashOffset, sum)) : 0;
     if (!std::isfinite(offset))
         offset = 0;
     if (offset < 0)
@@ -852,6 +881,8 @@ std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStat
     static const char* const Generics[] = {"serif", "sans-serif", "monospace", "cursive",
                                            "fantasy"};
     QStringList families;
+    // Room for one name, without the growth margin of a first append().
+    families.reserve(1);
     const Char* p = skipWsp(b, e);
     for (;;) {
         QString name;
@@ -899,7 +930,9 @@ std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStat
             }
             const Char initial = asciiLower(name.front().unicode());
             for (const char* generic : Generics) {
-                if (Char(generic[0]) == initial && equalsAsciiLower(name, generic)) {
+                if (Char(generic[0]) == initial &&
+                    name.size() == int(std::char_traits<char>::length(generic)) &&
+                    equalsAsciiLower(name, generic)) {
                     name = QLatin1String(generic);
                     break;
                 }
@@ -907,7 +940,10 @@ std::optional<QStringList> COMSvgRead::readFontFamily(QStringView text, ReadStat
         }
         if (name.isEmpty())
             return fail(p);
-        families.append(name);
+        // Moved in: Qt 5's QList has no append(T&&), and a copy counts
+        // references up and down again.
+        families.append(QString());
+        families.last().swap(name);
         p = skipWsp(p, e);
         if (p == e)
             break;
@@ -1062,8 +1098,9 @@ QFont COMSvgRead::makeFont(const QStringList& families, double sizePx, int cssWe
             {"fantasy", QFont::Fantasy}};
         bool hinted = false;
         for (const QString& family : families) {
+            const QChar initial = family.isEmpty() ? QChar() : family.front();
             for (const auto& hint : Hints) {
-                if (family == QLatin1String(hint.first)) {
+                if (initial == QLatin1Char(hint.first[0]) && family == QLatin1String(hint.first)) {
                     font.setStyleHint(hint.second);
                     hinted = true;
                     break;

@@ -9,8 +9,12 @@
 #include <QDomNamedNodeMap>
 #include <QVarLengthArray>
 #include <QXmlStreamAttributes>
+#include <QtAlgorithms>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 using namespace COMSvgRead;
 using namespace COMSvgRead::Internal;
@@ -99,7 +103,7 @@ bool isIdentifier(QStringView name)
 constexpr auto makeSpecial()
 {
     std::array<bool, 128> special{};
-    for (char c : {'"', '\'', '\\', '(', ')', '[', ']', '{', '}', ':', ';', '\n'})
+    for (char c : {'"', '\'', '\\', '(', ')', '[', ']', '{', '}', ':', ';', '\n', '/'})
         special[std::size_t(c)] = true;
     return special;
 }
@@ -109,8 +113,11 @@ constexpr std::array<bool, 128> IsSpecial = makeSpecial();
 // comment-free declaration list, in order; name and value are views into text.
 // A caller that looks names up among known properties, all identifiers,
 // needs no check of its own (checkNames false).
-template <bool checkNames, typename F>
-void forEachDeclaration(QStringView text, F f)
+// With stopAtComment, the scan gives up at the first "/*" outside strings
+// and returns false (the declarations before it have been reported); the
+// caller then scans the text without comments. Otherwise it returns true.
+template <bool checkNames, bool stopAtComment = false, typename F>
+bool forEachDeclaration(QStringView text, F f)
 {
     const Char* p = begin(text);
     const Char* e = end(text);
@@ -137,7 +144,10 @@ void forEachDeclaration(QStringView text, F f)
             }
             if (c == '"' || c == '\'')
                 quote = c;
-            else if (c == '(' || c == '[' || c == '{')
+            else if (c == '/') {
+                if (stopAtComment && p + 1 < e && p[1] == '*')
+                    return false;
+            } else if (c == '(' || c == '[' || c == '{')
                 ++depth;
             else if ((c == ')' || c == ']' || c == '}') && depth > 0)
                 --depth;
@@ -170,6 +180,7 @@ void forEachDeclaration(QStringView text, F f)
             continue;
         f(name, value, important);
     }
+    return true;
 }
 
 enum Property {
@@ -225,22 +236,90 @@ constexpr PropertyName Properties[PropertyCount] = {
     {"transform", 9, Transform, false},
 };
 
-// The properties by the length of their names, at most three of each.
-constexpr auto makeByLength()
+// The one property that a name of a given length can be, found by one of its
+// characters: the first for names shorter than 8, else the eighth (index 7),
+// where the names of each length differ, all letters. The slot of a
+// character c is (c | 0x20) & 0x1f, a letter's in either case; other
+// characters may share a slot, and the full comparison then rejects them.
+constexpr int keyPosition(qsizetype length)
 {
-    std::array<std::array<int, 3>, 18> byLength{};
-    for (auto& candidates : byLength)
-        candidates = {-1, -1, -1};
-    for (int i = 0; i < PropertyCount; ++i) {
-        auto& candidates = byLength[std::size_t(Properties[i].length)];
-        std::size_t k = 0;
-        while (candidates[k] >= 0)
-            ++k;
-        candidates[k] = i;
-    }
-    return byLength;
+    return length < 8 ? 0 : 7;
 }
-constexpr std::array<std::array<int, 3>, 18> PropertiesByLength = makeByLength();
+
+struct Candidates
+{
+    std::array<std::array<signed char, 32>, 18> bySlot{};
+    bool distinct = true;
+};
+
+constexpr Candidates makeCandidates()
+{
+    Candidates candidates;
+    for (auto& row : candidates.bySlot) {
+        for (auto& entry : row)
+            entry = -1;
+    }
+    for (int i = 0; i < PropertyCount; ++i) {
+        const int length = Properties[i].length;
+        const char c = Properties[i].name[keyPosition(length)];
+        const int slot = (c | 0x20) & 0x1f;
+        if (!(c >= 'a' && c <= 'z') ||
+            candidates.bySlot[std::size_t(length)][std::size_t(slot)] >= 0)
+            candidates.distinct = false;
+        candidates.bySlot[std::size_t(length)][std::size_t(slot)] = static_cast<signed char>(i);
+    }
+    return candidates;
+}
+constexpr Candidates PropertyCandidates = makeCandidates();
+static_assert(PropertyCandidates.distinct, "one property per length and key letter");
+
+// Each name as UTF-16 with, per character, the bit that ASCII case folding
+// sets: 0x20 for a letter, 0 for "-". For a letter l, c | 0x20 == l holds for
+// exactly c == l and c == l - 0x20, its capital (only bit 5 differs), so
+// (c | fold) == lower is ASCII case-insensitive equality, and c == lower the
+// case-sensitive one.
+struct PropertyKey
+{
+    Char lower[17];
+    Char fold[17];
+};
+
+constexpr auto makeKeys()
+{
+    std::array<PropertyKey, PropertyCount> keys{};
+    for (int i = 0; i < PropertyCount; ++i) {
+        for (int k = 0; k < Properties[i].length; ++k) {
+            const char c = Properties[i].name[k];
+            keys[std::size_t(i)].lower[k] = Char(c);
+            keys[std::size_t(i)].fold[k] = c >= 'a' && c <= 'z' ? 0x20 : 0;
+        }
+    }
+    return keys;
+}
+constexpr std::array<PropertyKey, PropertyCount> PropertyKeys = makeKeys();
+
+inline std::uint64_t fourChars(const Char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Whether the name of `length` (4 to 17) characters is the key's, four
+// characters at a time, without branches: at offsets 0, 4, 8, 12 and 16,
+// each clamped to length - 4, so that the last four (which may overlap the
+// ones before) cover the rest; every character is compared.
+bool sameName(const Char* text, qsizetype length, const PropertyKey& key, bool caseInsensitive)
+{
+    const std::uint64_t fold = caseInsensitive ? ~std::uint64_t(0) : 0;
+    std::uint64_t differ = 0;
+    for (qsizetype i = 0; i < 20; i += 4) {
+        const qsizetype at = std::min(i, length - 4);
+        differ |= ((fourChars(text + at) | (fourChars(key.fold + at) & fold)) ^
+                   fourChars(key.lower + at));
+    }
+    return differ == 0;
+}
 
 // Attribute names are case-sensitive (XML); property names in style are not.
 Property propertyOf(QStringView name, bool caseInsensitive)
@@ -249,20 +328,11 @@ Property propertyOf(QStringView name, bool caseInsensitive)
     if (length < 4 || length > 17)
         return NoProperty;
     const Char* text = begin(name);
-    for (int index : PropertiesByLength[std::size_t(length)]) {
-        if (index < 0)
-            break;
-        const char* candidate = Properties[index].name;
-        qsizetype i = 0;
-        for (; i < length; ++i) {
-            const Char c = caseInsensitive ? asciiLower(text[i]) : text[i];
-            if (c != Char(candidate[i]))
-                break;
-        }
-        if (i == length)
-            return Properties[index].property;
-    }
-    return NoProperty;
+    const int slot = (text[keyPosition(length)] | 0x20) & 0x1f;
+    const int index = PropertyCandidates.bySlot[std::size_t(length)][std::size_t(slot)];
+    if (index < 0 || !sameName(text, length, PropertyKeys[std::size_t(index)], caseInsensitive))
+        return NoProperty;
+    return Properties[index].property;
 }
 
 void copyProperty(ComputedStyle* to, const ComputedStyle& from, Property property)
@@ -401,6 +471,10 @@ Keyword cssWideKeyword(QStringView value, bool fromStyle)
     const QStringView word = trimmed(begin(value), end(value));
     if (word.size() < 5 || word.size() > 7)
         return Keyword::None;
+    // Each keyword starts with "i" or "u": most values end here.
+    const Char first = asciiLower(word.front().unicode());
+    if (first != 'i' && first != 'u')
+        return Keyword::None;
     if (equalsAsciiLower(word, "inherit"))
         return Keyword::Inherit;
     if (!fromStyle)
@@ -419,6 +493,20 @@ const ComputedStyle& initialStyle()
     return initial;
 }
 
+constexpr quint32 bit(Property property)
+{
+    return quint32(1) << property;
+}
+static_assert(PropertyCount <= 32, "one bit per property");
+
+// Whether the attribute is `style` (XML names are case-sensitive).
+bool isStyle(QStringView name)
+{
+    const Char* n = begin(name);
+    return name.size() == 5 && n[0] == 's' && n[1] == 't' && n[2] == 'y' && n[3] == 'l' &&
+           n[4] == 'e';
+}
+
 // The values of one element, gathered attribute by attribute, then resolved.
 class Cascade
 {
@@ -431,7 +519,7 @@ public:
 
     void addAttribute(QStringView name, QStringView value)
     {
-        if (name.size() == 5 && name == QLatin1String("style")) {
+        if (isStyle(name)) {
             addStyle(value);
             return;
         }
@@ -439,12 +527,13 @@ public:
         if (property != NoProperty) {
             m_attributes[property] = {begin(value), value.size()};
             m_hasAttribute[property] = true;
+            m_present |= bit(property);
         }
     }
     // For values that the caller's container does not keep (DOM, Attributes).
     void addAttribute(QStringView name, const QString& value)
     {
-        if (name == QLatin1String("style") || propertyOf(name, false) != NoProperty) {
+        if (isStyle(name) || propertyOf(name, false) != NoProperty) {
             m_kept.append(value);
             addAttribute(name, QStringView(m_kept.back()));
         }
@@ -456,20 +545,19 @@ public:
         // initial; each property with a value then reads it.
         ComputedStyle style = parent;
         style.opacity = 1;
-        style.transform = QTransform();
+        // A copy of one made once: the same matrix and type as a new one,
+        // without constructing it each time.
+        static const QTransform Identity;
+        style.transform = Identity;
         // Font size first (em and ex of the other lengths), then the colour
         // (currentColor of the paints).
-        static constexpr Property Order[PropertyCount] = {
-            FontSize,         Color,           Fill,
-            FillOpacity,      FillRule,        Stroke,
-            StrokeWidth,      StrokeLinecap,   StrokeLinejoin,
-            StrokeMiterlimit, StrokeDasharray, StrokeDashoffset,
-            StrokeOpacity,    Opacity,         FontFamily,
-            FontWeight,       FontStyle,       Transform};
-        for (Property property : Order) {
-            if (m_last[property] >= 0 || m_hasAttribute[property])
-                resolveProperty(&style, parent, property, reference);
-        }
+        // Color is the first property of the enum: after font size, the
+        // properties with a value go in the enum's order.
+        static_assert(Color == 0, "color resolves before the paints");
+        if (m_present & bit(FontSize))
+            resolveProperty(&style, parent, FontSize, reference);
+        for (quint32 rest = m_present & ~bit(FontSize); rest != 0; rest &= rest - 1)
+            resolveProperty(&style, parent, Property(qCountTrailingZeroBits(rest)), reference);
         // CSS Color 4: currentColor computes to itself and is used as the
         // element's own colour, inherited paints included.
         for (Paint* paint : {&style.fill, &style.stroke}) {
@@ -489,20 +577,38 @@ private:
         bool important;
     };
 
+    // The text is scanned as it is until a comment shows: without one outside
+    // strings the text without comments is the text itself. The quotes that
+    // the scan tracks (opened by ' or " outside a string, a backslash
+    // escaping the next character, closed by the same quote or a line feed)
+    // are those withoutComments() tracks, so the first "/*" the scan finds
+    // outside a string is the first comment withoutComments() would remove.
+    // Then what the scan added is taken back and the text read without
+    // comments.
     void addStyle(QStringView text)
     {
-        if (hasComment(text)) {
-            m_kept.append(withoutComments(text));
-            text = QStringView(m_kept.back());
-        }
-        forEachDeclaration<false>(text,
-                                  [this](QStringView name, QStringView value, bool important) {
-                                      const Property property = propertyOf(name, true);
-                                      if (property == NoProperty)
-                                          return;
-                                      m_declarations.append({value, m_last[property], important});
-                                      m_last[property] = int(m_declarations.size() - 1);
-                                  });
+        const qsizetype savedDeclarations = m_declarations.size();
+        const std::array<int, PropertyCount> savedLast = m_last;
+        const quint32 savedPresent = m_present;
+        const quint32 savedImportant = m_important;
+        const auto add = [this](QStringView name, QStringView value, bool important) {
+            const Property property = propertyOf(name, true);
+            if (property == NoProperty)
+                return;
+            m_declarations.append({value, m_last[property], important});
+            m_last[property] = int(m_declarations.size() - 1);
+            m_present |= bit(property);
+            if (important)
+                m_important |= bit(property);
+        };
+        if (forEachDeclaration<false, true>(text, add))
+            return;
+        m_declarations.resize(savedDeclarations);
+        m_last = savedLast;
+        m_present = savedPresent;
+        m_important = savedImportant;
+        m_kept.append(withoutComments(text));
+        forEachDeclaration<false>(QStringView(m_kept.back()), add);
     }
 
     // Tries one value; true when it decided the property.
@@ -530,7 +636,11 @@ private:
     void resolveProperty(ComputedStyle* style, const ComputedStyle& parent, Property property,
                          double reference) const
     {
+        // Without an important declaration the first pass would find none.
+        const bool anyImportant = m_important & bit(property);
         for (bool important : {true, false}) {
+            if (important && !anyImportant)
+                continue;
             for (int i = m_last[property]; i >= 0; i = m_declarations[i].previous) {
                 const Declaration& d = m_declarations[i];
                 if (d.important == important &&
@@ -554,6 +664,10 @@ private:
     std::array<View, PropertyCount> m_attributes;
     std::array<bool, PropertyCount> m_hasAttribute;
     std::array<int, PropertyCount> m_last;
+    // One bit per property: whether it has a declaration or an attribute,
+    // and whether an important declaration.
+    quint32 m_present = 0;
+    quint32 m_important = 0;
     QVarLengthArray<Declaration, 16> m_declarations;
     // QString keeps its characters where they are when it moves, so views
     // into these stay valid as the array grows.

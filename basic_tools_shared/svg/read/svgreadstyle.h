@@ -122,8 +122,10 @@ struct BASIC_TOOLS_SHARED_EXPORT ComputedStyle
  *   viewport's normalised diagonal, px; for font-size the parent's size);
  *   `currentColor` is the element's own `color` (also when the paint is
  *   inherited, as CSS Color 4 computes it);
- * - `transform` is read from the attribute only (SVG's transform list); the
- *   CSS transform property in `style` is not read.
+ * - `transform`, in the attribute and in `style`, is read as SVG's transform
+ *   list (readTransformList); the CSS function forms with units
+ *   (`rotate(30deg)`, `translateX`) are not read, so such a declaration is
+ *   ignored and the attribute counts.
  * Attributes in a namespace are not presentation attributes and are skipped.
  * The properties computed are the members of ComputedStyle; others (display,
  * visibility, the `font` shorthand, ...) are not read.

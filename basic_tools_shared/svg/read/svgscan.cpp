@@ -22,6 +22,55 @@ constexpr std::uint64_t MaxExactMantissa = std::uint64_t(1) << 53;
 
 const Char* COMSvgRead::Internal::scanNumber(const Char* p, const Char* end, double* value)
 {
+    // Fast path for the common short number: [sign] digits [. digits], 15
+    // digits at most, no exponent. Its mantissa m < 10^15 < 2^53 and its
+    // scale -k with 0 <= k <= 15 are what scanGeneralNumber computes for the
+    // same text (leading zeros add nothing to m; no digit is dropped), so
+    // m / 10^k, or m for k = 0, is the value of its Clinger branch, and a
+    // zero m gives the same signed zero. It stops where the general scan
+    // does; anything else (an exponent, more digits) is left to that scan.
+    if (FastPathExact) {
+        const Char* q = p;
+        const bool negative = q < end && *q == '-';
+        if (q < end && (*q == '+' || *q == '-'))
+            ++q;
+        std::uint64_t mantissa = 0;
+        int digits = 0;
+        const Char* integerBegin = q;
+        for (; q < end && isDigit(*q) && digits < 16; ++q, ++digits)
+            mantissa = mantissa * 10 + std::uint64_t(*q - '0');
+        const bool integerDigits = q != integerBegin;
+        int fractionDigits = 0;
+        if (q < end && *q == '.' && digits < 16) {
+            const Char* f = q + 1;
+            for (; f < end && isDigit(*f) && digits < 16; ++f, ++digits, ++fractionDigits)
+                mantissa = mantissa * 10 + std::uint64_t(*f - '0');
+            if (integerDigits || fractionDigits > 0)
+                q = f;
+        }
+        // An "e" starts an exponent only when digits follow it, after an
+        // optional sign ("1em" is 1 and a unit).
+        const auto exponentFollows = [q, end] {
+            if (q >= end || (*q != 'e' && *q != 'E'))
+                return false;
+            const Char* e = q + 1;
+            if (e < end && (*e == '+' || *e == '-'))
+                ++e;
+            return e < end && isDigit(*e);
+        };
+        if ((integerDigits || fractionDigits > 0) && digits <= 15 && !(q < end && isDigit(*q)) &&
+            !exponentFollows()) {
+            const double m = double(mantissa);
+            const double v = fractionDigits > 0 ? m / ExactPowersOfTen[fractionDigits] : m;
+            *value = negative ? -v : v;
+            return q;
+        }
+    }
+    return scanGeneralNumber(p, end, value);
+}
+
+const Char* COMSvgRead::Internal::scanGeneralNumber(const Char* p, const Char* end, double* value)
+{
     const Char* q = p;
     bool negative = false;
     if (q < end && (*q == '+' || *q == '-')) {
@@ -143,6 +192,11 @@ const Char* COMSvgRead::Internal::scanLengthUnit(const Char* p, const Char* end,
     if (u == p) {
         *px = number;
         return p;
+    }
+    // "px", the unit written most, before the table (whose factor for it is 1).
+    if (u - p == 2 && (p[0] | 0x20) == 'p' && (p[1] | 0x20) == 'x') {
+        *px = number;
+        return u;
     }
     // CSS Values 3, absolute and font-relative lengths, at 96 px per inch.
     struct Unit

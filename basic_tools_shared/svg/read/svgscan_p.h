@@ -68,6 +68,9 @@ inline const Char* skipCommaWsp(const Char* p, const Char* end)
 // at p or its value overflows a double (an error, as browsers take it); a
 // value below the smallest subnormal reads as a zero of its sign.
 const Char* scanNumber(const Char* p, const Char* end, double* value);
+// scanNumber() without its fast path for short numbers: the same results, for
+// the tests that compare the two.
+const Char* scanGeneralNumber(const Char* p, const Char* end, double* value);
 
 // Powers of ten that are exact doubles, for Clinger's fast path.
 constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
