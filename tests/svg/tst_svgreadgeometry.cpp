@@ -18,6 +18,7 @@ private slots:
     void pathData();
     void arcsStayOnTheEllipse();
     void pathDataIsRepeatable();
+    void whitespaceIsFiveCharacters();
     void transformList_data();
     void transformList();
     void numberList_data();
@@ -296,6 +297,20 @@ void TestSvgReadGeometry::pathDataIsRepeatable()
     const QPainterPath first = readPathData(text);
     QCOMPARE(readPathData(text), first);
     QCOMPARE(first.elementCount(), 1 + 6 + 1 + 1 + 1 + 3 + 3);
+}
+
+// SVG 2 / CSS whitespace is space, tab, line feed, form feed and carriage
+// return, tested as one bit mask: every other UTF-16 code unit before the
+// first command is an error.
+void TestSvgReadGeometry::whitespaceIsFiveCharacters()
+{
+    const QVector<int> blanks{0x09, 0x0A, 0x0C, 0x0D, 0x20};
+    for (int c = 0; c <= 0xFFFF; ++c) {
+        ReadStatus status;
+        readPathData(QString(QChar(ushort(c))) + "M0 0", &status);
+        if (status.ok != blanks.contains(c))
+            QFAIL(qPrintable(QString("U+%1 read %2").arg(c, 4, 16, QChar('0')).arg(status.ok)));
+    }
 }
 
 void TestSvgReadGeometry::transformList_data()

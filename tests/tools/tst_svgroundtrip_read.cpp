@@ -19,6 +19,8 @@ private slots:
     void lengthOptions();
     void usageErrors_data();
     void usageErrors();
+    void longLines_data();
+    void longLines();
 };
 
 namespace {
@@ -30,9 +32,13 @@ struct Run
     QByteArray err;
 };
 
-Run run(const QStringList& arguments, const QByteArray& input = QByteArray())
+// Standard input is `input`, or the file `inputFile` when one is named.
+Run run(const QStringList& arguments, const QByteArray& input = QByteArray(),
+        const QString& inputFile = QString())
 {
     QProcess process;
+    if (!inputFile.isEmpty())
+        process.setStandardInputFile(inputFile);
     process.start(QStringLiteral(SVG_ROUNDTRIP), QStringList{"read"} + arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -179,6 +185,39 @@ void TestSvgRoundtripRead::usageErrors()
     const Run result = run(arguments, input);
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains("usage: svg-roundtrip read"), result.err.constData());
+}
+
+// A line may have 64 MiB, as a document may; a longer one stops the command
+// with one line on standard error once the limit is passed, not when the line
+// ends (/dev/zero never ends one).
+void TestSvgRoundtripRead::longLines_data()
+{
+    constexpr int Limit = 64 << 20;
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("inputFile");
+    QTest::addColumn<QByteArray>("out");
+
+    // A valid string literal, two bytes over; the line before it is read.
+    QTest::newRow("literal of 64 MiB + 2")
+        << QByteArray("\"1\"\n\"" + QByteArray(Limit, '1') + "\"\n") << QString()
+        << QByteArray(R"({"ok":true,"error":null,"numbers":[1]})"
+                      "\n");
+    QTest::newRow("/dev/zero") << QByteArray() << QString("/dev/zero") << QByteArray();
+}
+
+void TestSvgRoundtripRead::longLines()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, inputFile);
+    QFETCH(QByteArray, out);
+    const int line = out.isEmpty() ? 1 : 2;
+    const Run result = run({"numbers"}, input, inputFile);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.err, QString("svg-roundtrip: line %1 of standard input is refused: a line may "
+                                 "have at most 64 MiB\n")
+                             .arg(line)
+                             .toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestSvgRoundtripRead)

@@ -1,5 +1,6 @@
 #include "readcommand.h"
 
+#include "document.h"
 #include "readkinds.h"
 
 #include <basic_tools_shared/svg/read/svgreadpresentation.h>
@@ -11,7 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 namespace {
 
@@ -19,10 +20,10 @@ const char ReadUsage[] =
     "usage: svg-roundtrip read KIND [TEXT] [--font-size PX] [--reference PX]\n"
     "                          [--current-color COLOR]\n"
     "  prints the reading of TEXT as one JSON object on one line; without TEXT,\n"
-    "  reads standard input, one JSON string literal per line, and prints one\n"
-    "  object per line. --font-size (default 16) is the px of em and ex,\n"
-    "  --reference (default 100) the px of 100%, --current-color (default\n"
-    "  #000000) the colour of currentColor.\n"
+    "  reads standard input, one JSON string literal per line (at most 64 MiB),\n"
+    "  and prints one object per line. --font-size (default 16) is the px of em\n"
+    "  and ex, --reference (default 100) the px of 100%, --current-color\n"
+    "  (default #000000) the colour of currentColor.\n"
     "  kinds:";
 
 struct ReadUsageError
@@ -64,6 +65,56 @@ bool stringLiteral(const QByteArray& line, QString* text)
     *text = array.at(0).toString();
     return true;
 }
+
+// Standard input a line at a time, read in chunks. A line (its newline not
+// counted) may have MaximumDocumentSize bytes, as a document may: a longer one,
+// or a device such as /dev/zero that never ends its line, stops the command
+// after at most one chunk more. A last line without its newline counts too.
+class LineReader
+{
+public:
+    // The next line, without its newline; false at the end of the input.
+    bool next(QByteArray* line)
+    {
+        line->clear();
+        for (;;) {
+            const char* const begin = m_buffer.constData() + m_at;
+            const qsizetype available = m_buffer.size() - m_at;
+            const void* const newline = std::memchr(begin, '\n', size_t(available));
+            const qsizetype length =
+                newline ? qsizetype(static_cast<const char*>(newline) - begin) : available;
+            if (qint64(line->size()) + length > SvgRoundtrip::MaximumDocumentSize)
+                throw SvgRoundtrip::Failure{
+                    QString("line %1 of standard input is refused: a line may have at most %2 MiB")
+                        .arg(m_number + 1)
+                        .arg(SvgRoundtrip::MaximumDocumentSize >> 20)};
+            line->append(begin, int(length));
+            if (newline) {
+                m_at += length + 1;
+                ++m_number;
+                return true;
+            }
+            if (m_ended) {
+                m_number += line->isEmpty() ? 0 : 1;
+                return !line->isEmpty();
+            }
+            m_buffer.resize(Chunk);
+            const std::size_t got = std::fread(m_buffer.data(), 1, Chunk, stdin);
+            m_buffer.resize(int(got));
+            m_at = 0;
+            m_ended = got == 0;
+        }
+    }
+    // The line last returned, from 1.
+    qint64 number() const { return m_number; }
+
+private:
+    static constexpr int Chunk = 1 << 16;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+    qint64 m_number = 0;
+    bool m_ended = false;
+};
 
 void printLine(const QByteArray& json)
 {
@@ -129,27 +180,16 @@ int run(const QStringList& arguments)
         printLine(kind->read(positional[1], options));
         return 0;
     }
-    std::string line;
-    int number = 0;
-    int c = 0;
-    // Lines of any length; a last line without its newline counts too.
-    while (true) {
-        line.clear();
-        while ((c = std::getc(stdin)) != EOF && c != '\n')
-            line.push_back(char(c));
-        if (c == EOF && line.empty())
-            break;
-        ++number;
-        QByteArray bytes = QByteArray::fromStdString(line);
+    LineReader lines;
+    QByteArray bytes;
+    while (lines.next(&bytes)) {
         if (bytes.endsWith('\r'))
             bytes.chop(1);
         QString text;
         if (!stringLiteral(bytes, &text))
-            throw ReadUsageError{
-                QString("line %1 of standard input is not a JSON string literal").arg(number)};
+            throw ReadUsageError{QString("line %1 of standard input is not a JSON string literal")
+                                     .arg(lines.number())};
         printLine(kind->read(text, options));
-        if (c == EOF)
-            break;
     }
     return 0;
 }

@@ -20,14 +20,22 @@ bool holdable(double x, double y)
 // The elements QPainterPath makes room for with its first one.
 constexpr qsizetype QtFirstCapacity = 16;
 
+// Room for this many elements (3 KiB) beyond a path's own is left to it: a
+// short path reserves at most a fifth of its characters plus 4 elements, and
+// its copy would cost a tenth of its reading.
+constexpr qsizetype SmallSlack = 128;
+
+// Texts shorter than this, most of real path data, reserve nothing up front.
+constexpr qsizetype ShortText = 512;
+
 // Builds the path. QPainterPath grows its array by doubling, which can leave
 // it twice the size it needs; the builder reserves instead what the text read
 // so far says the rest will take: the elements per character so far times
 // the characters left, plus 8% (a second pass to count them would take half
 // the reading's time). Real path data is uniform enough that the array ends
 // below 8% above its size after two allocations, the first a small one;
-// where it ends more than a fifth above, the path is copied into an array of
-// its size.
+// where it ends more than a fifth and more than SmallSlack elements above, the
+// path is copied into an array of its size.
 struct Builder
 {
     QPainterPath* path;
@@ -58,8 +66,9 @@ struct Builder
         }
         wanted = qMin<qsizetype>(wanted, std::numeric_limits<int>::max());
         // QPainterPath's first element comes with room for 16 (its
-        // ensureData): a path that fits there takes no second allocation.
-        if (count == 0 && wanted <= QtFirstCapacity) {
+        // ensureData): a path that fits there takes no second allocation, and
+        // a short text fills them before it guesses, from more of itself.
+        if (count == 0 && (wanted <= QtFirstCapacity || end - begin < ShortText)) {
             reserved = QtFirstCapacity;
             return;
         }
@@ -255,6 +264,56 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
     return true;
 }
 
+// The Count numbers of one argument group, comma-wsp between them; an arc's
+// flags, its fourth and fifth, are one character each ("00" is two flags).
+// Returns the character after them, or nullptr with *stop at the first
+// character not read. Count is a constant, so that the loop unrolls.
+template <int Count, bool Arc>
+const Char* readGroup(const Char* p, const Char* end, double* v, const Char** stop)
+{
+    for (int i = 0; i < Count; ++i) {
+        if (i > 0)
+            p = skipCommaWsp(p, end);
+        if (Arc && (i == 3 || i == 4)) {
+            if (p < end && (*p == '0' || *p == '1')) {
+                v[i] = *p - '0';
+                ++p;
+                continue;
+            }
+            *stop = p;
+            return nullptr;
+        }
+        const Char* const after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
+        if (!after) {
+            *stop = p;
+            return nullptr;
+        }
+        p = after;
+    }
+    return p;
+}
+
+// readGroup for the command `lower` (not z), of groupSize(lower) numbers.
+const Char* readGroup(Char lower, const Char* p, const Char* end, double* v, const Char** stop)
+{
+    switch (lower) {
+    case 'h':
+    case 'v':
+        return readGroup<1, false>(p, end, v, stop);
+    case 'm':
+    case 'l':
+    case 't':
+        return readGroup<2, false>(p, end, v, stop);
+    case 's':
+    case 'q':
+        return readGroup<4, false>(p, end, v, stop);
+    case 'c':
+        return readGroup<6, false>(p, end, v, stop);
+    default:
+        return readGroup<7, true>(p, end, v, stop);
+    }
+}
+
 // One reading of the text into a sink; the same calls for the counter and the
 // builder, so that both see the same elements.
 template <typename Sink>
@@ -292,32 +351,17 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
             closed = true;
             p = skipWsp(p, end);
         } else {
-            const int count = groupSize(lower);
             p = skipWsp(p, end);
             bool firstGroup = true;
             while (true) {
                 const Char* const groupStart = p;
                 sink.reading(p);
                 double v[7];
-                for (int i = 0; i < count; ++i) {
-                    if (i > 0)
-                        p = skipCommaWsp(p, end);
-                    // An arc's flags are one character each: "00" is two flags.
-                    if (lower == 'a' && (i == 3 || i == 4)) {
-                        if (p < end && (*p == '0' || *p == '1')) {
-                            v[i] = *p - '0';
-                            ++p;
-                            continue;
-                        }
-                        *ok = false;
-                        return p;
-                    }
-                    const Char* after = p < end ? scanShortNumber(p, end, &v[i]) : nullptr;
-                    if (!after) {
-                        *ok = false;
-                        return p;
-                    }
-                    p = after;
+                const Char* stop = nullptr;
+                p = readGroup(lower, p, end, v, &stop);
+                if (!p) {
+                    *ok = false;
+                    return stop;
                 }
                 if (closed && lower != 'm') {
                     sink.pending = true;
@@ -472,7 +516,7 @@ QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
     const Char* const stop = parsePath(b, e, builder, &ok);
     setStatus(status, ok, b, stop);
     const qsizetype count = path.elementCount();
-    if (builder.reserved <= count + count / 5 + 16)
+    if (builder.reserved <= count + qMax<qsizetype>(count / 5 + 16, SmallSlack))
         return path;
     // A path that is one move: QPainterPath::addPath takes nothing from it
     // (QPainterPath::isEmpty), a new path holds the move alone.

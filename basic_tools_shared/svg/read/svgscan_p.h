@@ -22,7 +22,10 @@ using Char = char16_t;
 // not U+00A0, not U+000B.
 constexpr bool isWsp(Char c)
 {
-    return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D;
+    // Bits 0x09, 0x0A, 0x0C, 0x0D and 0x20 of one mask: one test.
+    constexpr std::uint64_t Blanks =
+        (std::uint64_t(1) << 0x20) | (1u << 0x09) | (1u << 0x0A) | (1u << 0x0C) | (1u << 0x0D);
+    return c <= 0x20 && ((Blanks >> c) & 1) != 0;
 }
 
 constexpr bool isDigit(Char c)
