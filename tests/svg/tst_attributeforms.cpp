@@ -92,11 +92,11 @@ QString describePen(const QPen& pen)
     QStringList dashes;
     for (const qreal dash : pen.dashPattern())
         dashes << bits(dash);
-    return QStringLiteral("color %1 %2 spec %3 | style %4 | width %5 | dashes %6 | offset %7 | "
+    return QStringLiteral("color %1 %2 rgb %3 | style %4 | width %5 | dashes %6 | offset %7 | "
                           "cap %8 | join %9 | miter %10")
         .arg(pen.color().isValid() ? QStringLiteral("valid") : QStringLiteral("invalid"))
         .arg(pen.color().rgba64(), 16, 16)
-        .arg(int(pen.color().spec()))
+        .arg(int(pen.color().toRgb() == pen.color()))
         .arg(int(pen.style()))
         .arg(bits(pen.widthF()), dashes.join(QLatin1Char(' ')), bits(pen.dashOffset()))
         .arg(int(pen.capStyle()))

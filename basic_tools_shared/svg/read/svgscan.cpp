@@ -22,51 +22,9 @@ constexpr std::uint64_t MaxExactMantissa = std::uint64_t(1) << 53;
 
 const Char* COMSvgRead::Internal::scanNumber(const Char* p, const Char* end, double* value)
 {
-    // Fast path for the common short number: [sign] digits [. digits], 15
-    // digits at most, no exponent. Its mantissa m < 10^15 < 2^53 and its
-    // scale -k with 0 <= k <= 15 are what scanGeneralNumber computes for the
-    // same text (leading zeros add nothing to m; no digit is dropped), so
-    // m / 10^k, or m for k = 0, is the value of its Clinger branch, and a
-    // zero m gives the same signed zero. It stops where the general scan
-    // does; anything else (an exponent, more digits) is left to that scan.
-    if (FastPathExact) {
-        const Char* q = p;
-        const bool negative = q < end && *q == '-';
-        if (q < end && (*q == '+' || *q == '-'))
-            ++q;
-        std::uint64_t mantissa = 0;
-        int digits = 0;
-        const Char* integerBegin = q;
-        for (; q < end && isDigit(*q) && digits < 16; ++q, ++digits)
-            mantissa = mantissa * 10 + std::uint64_t(*q - '0');
-        const bool integerDigits = q != integerBegin;
-        int fractionDigits = 0;
-        if (q < end && *q == '.' && digits < 16) {
-            const Char* f = q + 1;
-            for (; f < end && isDigit(*f) && digits < 16; ++f, ++digits, ++fractionDigits)
-                mantissa = mantissa * 10 + std::uint64_t(*f - '0');
-            if (integerDigits || fractionDigits > 0)
-                q = f;
-        }
-        // An "e" starts an exponent only when digits follow it, after an
-        // optional sign ("1em" is 1 and a unit).
-        const auto exponentFollows = [q, end] {
-            if (q >= end || (*q != 'e' && *q != 'E'))
-                return false;
-            const Char* e = q + 1;
-            if (e < end && (*e == '+' || *e == '-'))
-                ++e;
-            return e < end && isDigit(*e);
-        };
-        if ((integerDigits || fractionDigits > 0) && digits <= 15 && !(q < end && isDigit(*q)) &&
-            !exponentFollows()) {
-            const double m = double(mantissa);
-            const double v = fractionDigits > 0 ? m / ExactPowersOfTen[fractionDigits] : m;
-            *value = negative ? -v : v;
-            return q;
-        }
-    }
-    return scanGeneralNumber(p, end, value);
+    // One fast path for short numbers, inline in the path reader's loop and
+    // called here by every other reader.
+    return scanShortNumber(p, end, value);
 }
 
 const Char* COMSvgRead::Internal::scanGeneralNumber(const Char* p, const Char* end, double* value)

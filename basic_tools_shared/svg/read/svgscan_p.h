@@ -68,8 +68,9 @@ inline const Char* skipCommaWsp(const Char* p, const Char* end)
 // at p or its value overflows a double (an error, as browsers take it); a
 // value below the smallest subnormal reads as a zero of its sign.
 const Char* scanNumber(const Char* p, const Char* end, double* value);
-// scanNumber() without its fast path for short numbers: the same results, for
-// the tests that compare the two.
+// scanNumber() without its fast path for short numbers (scanShortNumber): the
+// same results, for every form the fast path leaves, and for the tests that
+// compare the two.
 const Char* scanGeneralNumber(const Char* p, const Char* end, double* value);
 
 // Powers of ten that are exact doubles, for Clinger's fast path.
@@ -84,7 +85,8 @@ constexpr bool FastPathExact = FLT_EVAL_METHOD == 0 && std::numeric_limits<doubl
 // digits and no exponent. Then the digits make a mantissa below 10^15 < 2^53
 // and the fraction a power of ten up to 10^15, both exact doubles, so one
 // division is the correctly rounded value, as scanNumber gives it (Clinger).
-// Every other form goes to scanNumber.
+// Every other form goes to scanGeneralNumber. scanNumber is this function,
+// out of line.
 inline const Char* scanShortNumber(const Char* p, const Char* end, double* value)
 {
     const Char* q = p;
@@ -111,9 +113,17 @@ inline const Char* scanShortNumber(const Char* p, const Char* end, double* value
     } else if (integerDigits == 0) {
         return nullptr;
     }
-    if (!FastPathExact || integerDigits + fractionDigits > 15 ||
-        (q < end && (*q == 'e' || *q == 'E')))
-        return scanNumber(p, end, value);
+    // An "e" starts an exponent only when digits follow it, after an optional
+    // sign: "1em" is 1 and a unit.
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        const Char* e = q + 1;
+        if (e < end && (*e == '+' || *e == '-'))
+            ++e;
+        if (e < end && isDigit(*e))
+            return scanGeneralNumber(p, end, value);
+    }
+    if (!FastPathExact || integerDigits + fractionDigits > 15)
+        return scanGeneralNumber(p, end, value);
     const double magnitude = fractionDigits == 0
                                  ? double(mantissa)
                                  : double(mantissa) / ExactPowersOfTen[fractionDigits];
