@@ -113,16 +113,9 @@ inline const Char* scanShortNumber(const Char* p, const Char* end, double* value
     } else if (integerDigits == 0) {
         return nullptr;
     }
-    // An "e" starts an exponent only when digits follow it, after an optional
-    // sign: "1em" is 1 and a unit.
-    if (q < end && (*q == 'e' || *q == 'E')) {
-        const Char* e = q + 1;
-        if (e < end && (*e == '+' || *e == '-'))
-            ++e;
-        if (e < end && isDigit(*e))
-            return scanGeneralNumber(p, end, value);
-    }
-    if (!FastPathExact || integerDigits + fractionDigits > 15)
+    // An "e" after the digits may start an exponent: the general scan decides.
+    if (!FastPathExact || integerDigits + fractionDigits > 15 ||
+        (q < end && (*q == 'e' || *q == 'E')))
         return scanGeneralNumber(p, end, value);
     const double magnitude = fractionDigits == 0
                                  ? double(mantissa)
