@@ -85,9 +85,10 @@ QXmlAttributes fillAttributes()
     registerCalls("GetColor/QColor/hex", hexTexts(), qcolor);
     registerCalls("GetColor/Literal/hex", hexTexts(), literalColor);
     // The conformant reader against the same peer, in a group of its own.
-    registerCalls("ReadColor/Library/hex", hexTexts(), [](const QString& text) {
-        return COMSvgRead::readColor(text).value_or(QColor());
-    });
+    // The reader's result as callers get it, the optional colour, as the
+    // peer's is its QColor.
+    registerCalls("ReadColor/Library/hex", hexTexts(),
+                  [](const QString& text) { return COMSvgRead::readColor(text); });
     registerCalls("ReadColor/QColor/hex", hexTexts(), qcolor);
     registerCalls("GetColor/Library/named", namedTexts(), library);
     registerCalls("GetColor/QColor/named", namedTexts(), qcolor);

@@ -480,7 +480,7 @@ const Char* scanColor(const Char* p, const Char* end, const QColor* currentColor
             *color = QColor::fromRgba(qRgba(nibble(0), nibble(1), nibble(2), nibble(3)));
             return q;
         case 6:
-            *color = QColor(QRgb(value));
+            *color = QColor(qRed(value), qGreen(value), qBlue(value));
             return q;
         case 8:
             // Never QColor(QString) for eight digits: it reads #aarrggbb.
@@ -520,7 +520,7 @@ namespace {
 
 // The common "#rrggbb" as the whole text: the same reading as scanColor's (six
 // digits, nothing after them), in one go; false for any other text.
-bool readWholeHex6(QStringView text, QColor* color)
+bool readWholeHex6(QStringView text, unsigned* rgb)
 {
     const Char* b = begin(text);
     if (text.size() != 7 || b[0] != '#')
@@ -534,18 +534,26 @@ bool readWholeHex6(QStringView text, QColor* color)
     }
     if (digits < 0)
         return false;
-    *color = QColor(QRgb(value));
+    *rgb = value;
     return true;
+}
+
+// QColor(QRgb) gives the same colour, but out of line: this constructor is
+// inline, so the colour is written straight into the caller's result, in
+// wide stores that a following copy can read without waiting.
+QColor opaqueColor(unsigned rgb)
+{
+    return QColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
 std::optional<QColor> readColorText(QStringView text, const QColor* currentColor,
                                     COMSvgRead::ReadStatus* status)
 {
     const Char* b = begin(text);
-    QColor hex;
+    unsigned hex;
     if (readWholeHex6(text, &hex)) {
         setOk(status);
-        return hex;
+        return std::optional<QColor>(std::in_place, opaqueColor(hex));
     }
     const Char* e = end(text);
     const Char* p = skipWsp(b, e);
@@ -588,10 +596,10 @@ std::optional<COMSvgRead::Paint> COMSvgRead::readPaint(QStringView text, const Q
                                                        ReadStatus* status)
 {
     // "#rrggbb" alone names no keyword, function or url: the colour it reads.
-    QColor hex;
+    unsigned hex;
     if (readWholeHex6(text, &hex)) {
         setOk(status);
-        return Paint::fromColor(hex);
+        return Paint::fromColor(opaqueColor(hex));
     }
     const Char* b = begin(text);
     const Char* e = end(text);
