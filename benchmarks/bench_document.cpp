@@ -113,40 +113,45 @@ public:
             if (token != QXmlStreamReader::StartElement)
                 continue;
             const auto name = reader.name();
-            const QXmlStreamAttributes attributes = reader.attributes();
             if (name == QLatin1String("stop")) {
                 if (inGradient)
-                    addStop(attributes);
+                    addStop(reader.attributes());
                 continue;
             }
             if (name == QLatin1String("linearGradient") ||
                 name == QLatin1String("radialGradient")) {
-                inGradient = addGradient(name == QLatin1String("linearGradient"), attributes);
+                inGradient =
+                    addGradient(name == QLatin1String("linearGradient"), reader.attributes());
                 continue;
             }
             const bool container = isContainer(name);
-            const bool shape = isShape(name);
-            if (!container && !shape) {
+            if (!container && !isShape(name)) {
                 reader.skipCurrentElement();
                 continue;
             }
-            const Frame& parent = stack.back();
-            Frame frame;
-            frame.style = COMSvgRead::computeStyle(attributes, parent.style);
-            frame.transform = frame.style.transform * parent.transform;
-            frame.opacity = parent.opacity * frame.style.opacity;
-            if (container) {
-                stack.push_back(frame);
-                continue;
+            // The copy of the attributes goes before the reader moves on:
+            // while it shares the reader's list, the reader copies the whole
+            // list to put the next element's attributes in it.
+            {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                const Frame& parent = stack.back();
+                Frame frame;
+                frame.style = COMSvgRead::computeStyle(attributes, parent.style);
+                frame.transform = frame.style.transform * parent.transform;
+                frame.opacity = parent.opacity * frame.style.opacity;
+                if (container) {
+                    stack.push_back(frame);
+                    continue;
+                }
+                Drawn element;
+                element.path = shapePath(name, attributes, frame.style);
+                element.path.setFillRule(frame.style.fillRule);
+                element.pen = frame.style.pen(resolver);
+                element.brush = frame.style.brush(resolver);
+                element.opacity = frame.opacity;
+                element.transform = frame.transform;
+                drawn.push_back(std::move(element));
             }
-            Drawn element;
-            element.path = shapePath(name, attributes, frame.style);
-            element.path.setFillRule(frame.style.fillRule);
-            element.pen = frame.style.pen(resolver);
-            element.brush = frame.style.brush(resolver);
-            element.opacity = frame.opacity;
-            element.transform = frame.transform;
-            drawn.push_back(std::move(element));
             reader.skipCurrentElement();
         }
         m_gradients.clear();
