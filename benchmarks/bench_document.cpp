@@ -4,9 +4,11 @@
 // through the conformant readers and the cascade over QXmlStreamReader into
 // Qt objects (every element's path, pen, brush, opacity and transform),
 // against QSvgRenderer::load and librsvg's rsvg_handle_new_from_data of the
-// same bytes. The counting allocator reports the bytes each allocates per
-// byte of the document.
+// same bytes; beside them the bound, the least work the result needs. The
+// counting allocator reports the bytes each allocates per byte of the
+// document.
 #include "countingallocator.h"
+#include "numberbound.h"
 
 #include <basic_tools_shared/svg/read/svgread.h>
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
@@ -357,6 +359,141 @@ bool librsvgLoad(const QByteArray& document)
 }
 
 // ---------------------------------------------------------------------------
+// The bound: the least work that the library's result needs over
+// QXmlStreamReader. The reader's pass (xmlPass), fast_float over every number
+// of the path data and points, and every element's Qt objects built from
+// ready values: each path rebuilt from its elements, each pen from its parts,
+// each brush of one colour from the colour (a gradient brush copied). The
+// other numbers (a few per element), the style text, the cascade and the
+// attribute lookups are left out: the bound errs low.
+
+struct ReadyElement
+{
+    std::vector<QPainterPath::Element> elements;
+    Qt::FillRule fillRule = Qt::OddEvenFill;
+    bool stroked = false;
+    QBrush stroke;
+    double width = 1;
+    Qt::PenCapStyle cap = Qt::FlatCap;
+    Qt::PenJoinStyle join = Qt::SvgMiterJoin;
+    double miterLimit = 4;
+    QVector<qreal> dashes;
+    double dashOffset = 0;
+    QBrush fill;
+    double opacity = 1;
+    QTransform transform;
+};
+
+struct ReadyDocument
+{
+    QByteArray numbers; // the path data and points, one after another
+    std::vector<ReadyElement> elements;
+};
+
+// The path data and points of every element, blank-separated.
+QByteArray pathNumbers(const QByteArray& document)
+{
+    QByteArray numbers;
+    QXmlStreamReader reader(document);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute& a : reader.attributes()) {
+            if (a.qualifiedName() == QLatin1String("d") ||
+                a.qualifiedName() == QLatin1String("points")) {
+                numbers += a.value().toUtf8();
+                numbers += ' ';
+            }
+        }
+    }
+    return numbers;
+}
+
+ReadyElement readyElement(const Drawn& drawn)
+{
+    ReadyElement ready;
+    for (int i = 0; i < drawn.path.elementCount(); ++i)
+        ready.elements.push_back(drawn.path.elementAt(i));
+    ready.fillRule = drawn.path.fillRule();
+    ready.stroked = drawn.pen.style() != Qt::NoPen;
+    ready.stroke = drawn.pen.brush();
+    ready.width = drawn.pen.widthF();
+    ready.cap = drawn.pen.capStyle();
+    ready.join = drawn.pen.joinStyle();
+    ready.miterLimit = drawn.pen.miterLimit();
+    if (drawn.pen.style() == Qt::CustomDashLine)
+        ready.dashes = drawn.pen.dashPattern();
+    ready.dashOffset = drawn.pen.dashOffset();
+    ready.fill = drawn.brush;
+    ready.opacity = drawn.opacity;
+    ready.transform = drawn.transform;
+    return ready;
+}
+
+QBrush readyBrush(const QBrush& brush)
+{
+    return brush.style() == Qt::SolidPattern ? QBrush(brush.color()) : brush;
+}
+
+std::vector<Drawn> build(const ReadyDocument& ready)
+{
+    std::vector<Drawn> drawn;
+    for (const ReadyElement& r : ready.elements) {
+        Drawn element;
+        const std::vector<QPainterPath::Element>& e = r.elements;
+        for (std::size_t i = 0; i < e.size(); ++i) {
+            if (e[i].type == QPainterPath::MoveToElement) {
+                element.path.moveTo(e[i].x, e[i].y);
+            } else if (e[i].type == QPainterPath::LineToElement) {
+                element.path.lineTo(e[i].x, e[i].y);
+            } else if (i + 2 < e.size()) {
+                element.path.cubicTo(e[i].x, e[i].y, e[i + 1].x, e[i + 1].y, e[i + 2].x,
+                                     e[i + 2].y);
+                i += 2;
+            }
+        }
+        element.path.setFillRule(r.fillRule);
+        if (r.stroked) {
+            element.pen = QPen(readyBrush(r.stroke), r.width, Qt::SolidLine, r.cap, r.join);
+            element.pen.setMiterLimit(r.miterLimit);
+            if (!r.dashes.isEmpty())
+                element.pen.setDashPattern(r.dashes);
+            element.pen.setDashOffset(r.dashOffset);
+        } else {
+            element.pen = QPen(Qt::NoPen);
+        }
+        element.brush = readyBrush(r.fill);
+        element.opacity = r.opacity;
+        element.transform = r.transform;
+        drawn.push_back(std::move(element));
+    }
+    return drawn;
+}
+
+// What the bound makes equals what the library's reading made.
+bool sameDrawing(const std::vector<Drawn>& a, const std::vector<Drawn>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].path != b[i].path || a[i].pen != b[i].pen || a[i].brush != b[i].brush ||
+            a[i].opacity != b[i].opacity || a[i].transform != b[i].transform)
+            return false;
+    }
+    return true;
+}
+
+std::size_t boundRead(const QByteArray& document, const ReadyDocument& ready)
+{
+    double sum = 0;
+    const int attributes = xmlPass(document);
+    const int numbers = fastFloatNumbers(ready.numbers, &sum);
+    benchmark::DoNotOptimize(sum);
+    return std::size_t(attributes + numbers) + build(ready).size();
+}
+
+// ---------------------------------------------------------------------------
 // Generated drawings, fixed seed.
 
 class DrawingGenerator
@@ -553,6 +690,7 @@ private:
 struct Input
 {
     std::vector<QByteArray> documents;
+    std::vector<ReadyDocument> ready; // the bound's, one per document
     qint64 bytes = 0;
     std::string error;
 };
@@ -589,6 +727,13 @@ const Input& input(const std::string& name)
         const std::vector<Drawn> drawn = reader.read(document);
         if (in.error.empty() && drawn.empty())
             in.error = "the library read no element";
+        ReadyDocument ready;
+        ready.numbers = pathNumbers(document);
+        for (const Drawn& element : drawn)
+            ready.elements.push_back(readyElement(element));
+        if (in.error.empty() && !sameDrawing(build(ready), drawn))
+            in.error = "the bound's objects differ from the library's";
+        in.ready.push_back(std::move(ready));
         for (const Drawn& element : drawn)
             gradients += element.brush.gradient() != nullptr;
         if (in.error.empty() && !qtSvgLoad(document))
@@ -602,6 +747,7 @@ const Input& input(const std::string& name)
     return in;
 }
 
+// Read is called with each document and the bound's ready values of it.
 template <typename Read>
 void run(benchmark::State& state, const std::string& name, Read read)
 {
@@ -610,15 +756,14 @@ void run(benchmark::State& state, const std::string& name, Read read)
         state.SkipWithError(in.error.c_str());
         return;
     }
-    const std::size_t allocated = CountingAllocator::bytesAllocatedBy([&] {
-        for (const QByteArray& document : in.documents)
-            read(document);
-    });
+    const auto readAll = [&] {
+        for (std::size_t i = 0; i < in.documents.size(); ++i)
+            read(in.documents[i], in.ready[i]);
+    };
+    const std::size_t allocated = CountingAllocator::bytesAllocatedBy(readAll);
     state.counters["alloc_per_byte"] = double(allocated) / double(in.bytes);
-    for (auto _ : state) {
-        for (const QByteArray& document : in.documents)
-            read(document);
-    }
+    for (auto _ : state)
+        readAll();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * in.bytes);
 }
 
@@ -627,30 +772,42 @@ void run(benchmark::State& state, const std::string& name, Read read)
         benchmark::RegisterBenchmark(("DocumentRead/Library/" + name).c_str(),
                                      [name](benchmark::State& state) {
                                          DocumentReader reader;
-                                         run(state, name, [&](const QByteArray& document) {
-                                             benchmark::DoNotOptimize(reader.read(document));
-                                         });
+                                         run(state, name,
+                                             [&](const QByteArray& document, const ReadyDocument&) {
+                                                 benchmark::DoNotOptimize(reader.read(document));
+                                             });
                                      })
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("DocumentRead/QtSvg/" + name).c_str(),
                                      [name](benchmark::State& state) {
-                                         run(state, name, [](const QByteArray& document) {
-                                             benchmark::DoNotOptimize(qtSvgLoad(document));
-                                         });
+                                         run(state, name,
+                                             [](const QByteArray& document, const ReadyDocument&) {
+                                                 benchmark::DoNotOptimize(qtSvgLoad(document));
+                                             });
                                      })
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("DocumentRead/QXmlStreamReader/" + name).c_str(),
                                      [name](benchmark::State& state) {
-                                         run(state, name, [](const QByteArray& document) {
-                                             benchmark::DoNotOptimize(xmlPass(document));
-                                         });
+                                         run(state, name,
+                                             [](const QByteArray& document, const ReadyDocument&) {
+                                                 benchmark::DoNotOptimize(xmlPass(document));
+                                             });
                                      })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("DocumentRead/Bound/" + name).c_str(),
+            [name](benchmark::State& state) {
+                run(state, name, [](const QByteArray& document, const ReadyDocument& ready) {
+                    benchmark::DoNotOptimize(boundRead(document, ready));
+                });
+            })
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("DocumentRead/librsvg/" + name).c_str(),
                                      [name](benchmark::State& state) {
-                                         run(state, name, [](const QByteArray& document) {
-                                             benchmark::DoNotOptimize(librsvgLoad(document));
-                                         });
+                                         run(state, name,
+                                             [](const QByteArray& document, const ReadyDocument&) {
+                                                 benchmark::DoNotOptimize(librsvgLoad(document));
+                                             });
                                      })
             ->Unit(benchmark::kMillisecond);
     }

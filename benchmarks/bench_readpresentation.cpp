@@ -1,7 +1,10 @@
 // One icon element's computed style (a style attribute of six declarations,
 // three presentation attributes, a parent) against reading the same values
-// with the dialect's brush, pen and font readers. The colour reader is in
-// bench_colors.
+// with the dialect's brush, pen and font readers, and with their literal
+// Qt-call forms; the bound beside them, the element's QPen, QBrush and QFont
+// built from the ready values. The colour reader is in bench_colors.
+#include "literalpenfont.h"
+
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/read/svgreadpresentation.h>
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
@@ -13,6 +16,7 @@
 #include <QXmlStreamAttributes>
 
 #include <benchmark/benchmark.h>
+#include <tuple>
 #include <utility>
 
 using namespace COMSvgRead;
@@ -57,25 +61,72 @@ const std::pair<const char*, const char*> DialectAttributes[] = {
             state.SetItemsProcessed(state.iterations());
         });
     }
-    benchmark::RegisterBenchmark("ComputedStyle/Dialect/icon", [](benchmark::State& state) {
-        QT_WARNING_PUSH
-        QT_WARNING_DISABLE_DEPRECATED
-        QXmlAttributes attributes;
-        QT_WARNING_POP
-        for (const auto& pair : DialectAttributes)
-            attributes.append(QLatin1String(pair.first), QString(), QString(),
-                              QLatin1String(pair.second));
-        for (auto _ : state) {
-            QBrush brush;
-            QPen pen;
-            QFont font;
-            COMSvgQt::GetBrush(&brush, attributes);
-            COMSvgQt::GetPen(&pen, attributes);
-            COMSvgQt::GetFont(&font, attributes);
-            benchmark::DoNotOptimize(brush);
-            benchmark::DoNotOptimize(pen);
-            benchmark::DoNotOptimize(font);
+    for (const bool literal : {false, true}) {
+        const char* name = literal ? "ComputedStyle/Literal/icon" : "ComputedStyle/Dialect/icon";
+        benchmark::RegisterBenchmark(name, [literal](benchmark::State& state) {
+            QT_WARNING_PUSH
+            QT_WARNING_DISABLE_DEPRECATED
+            QXmlAttributes attributes;
+            QT_WARNING_POP
+            for (const auto& pair : DialectAttributes)
+                attributes.append(QLatin1String(pair.first), QString(), QString(),
+                                  QLatin1String(pair.second));
+            for (auto _ : state) {
+                QBrush brush;
+                QPen pen;
+                QFont font;
+                if (literal) {
+                    literalBrush(&brush, attributes);
+                    literalPen(&pen, attributes);
+                    literalFont(&font, attributes);
+                } else {
+                    COMSvgQt::GetBrush(&brush, attributes);
+                    COMSvgQt::GetPen(&pen, attributes);
+                    COMSvgQt::GetFont(&font, attributes);
+                }
+                benchmark::DoNotOptimize(brush);
+                benchmark::DoNotOptimize(pen);
+                benchmark::DoNotOptimize(font);
+            }
+            state.SetItemsProcessed(state.iterations());
+        });
+    }
+    // The bound: the QPen, QBrush and QFont that the computed style gives,
+    // made from their ready values, nothing read.
+    benchmark::RegisterBenchmark("ComputedStyle/QtObjects/icon", [](benchmark::State& state) {
+        QXmlStreamAttributes attributes;
+        attributes.append(QStringLiteral("style"), QLatin1String(IconStyle));
+        for (const auto& pair : IconAttributes)
+            attributes.append(QLatin1String(pair.first), QLatin1String(pair.second));
+        ComputedStyle parent;
+        parent.fontSize = 10;
+        const ComputedStyle style = computeStyle(attributes, parent);
+        const QPen pen = style.pen();
+        const QBrush brush = style.brush();
+        const QFont font = style.font();
+        const QColor strokeColor = pen.color();
+        const QColor fillColor = brush.color();
+        const QVector<qreal> dashes = pen.dashPattern();
+        const QString family = font.family();
+        const auto make = [&] {
+            QPen p(QBrush(strokeColor), pen.widthF(), Qt::SolidLine, pen.capStyle(),
+                   pen.joinStyle());
+            p.setMiterLimit(pen.miterLimit());
+            p.setDashPattern(dashes);
+            p.setDashOffset(pen.dashOffset());
+            QFont f(family);
+            f.setPointSizeF(font.pointSizeF());
+            f.setWeight(font.weight());
+            f.setStyle(font.style());
+            return std::make_tuple(p, QBrush(fillColor), f);
+        };
+        const auto made = make();
+        if (std::get<0>(made) != pen || std::get<1>(made) != brush || std::get<2>(made) != font) {
+            state.SkipWithError("the ready objects differ from the computed style's");
+            return;
         }
+        for (auto _ : state)
+            benchmark::DoNotOptimize(make());
         state.SetItemsProcessed(state.iterations());
     });
     return true;

@@ -19,7 +19,7 @@ REFERENCES = {"RegExpCopy": "Shared"}
 # fast_float, the output written by std::to_chars), so that the table shows how
 # far each reader and writer is from its limit.
 BOUNDS = {"fast_float", "QPainterPath", "QTransform", "QPen", "QFont", "QColor::fromRgb", "QBrush",
-          "Attributes", "std::to_chars", "QXmlStreamReader"}
+          "Attributes", "std::to_chars", "QXmlStreamReader", "Bound", "QtObjects"}
 
 # (what, numerator, denominator, kind, limit). "faster": the numerator's speed
 # is at least limit times the denominator's. "growth" and "cost": the
@@ -71,6 +71,16 @@ TARGETS = [
     # the literal forms on the others (the library scans colours, lengths and
     # transforms without them).
     for pattern in ("length", "four numbers", "translate", "rotate", "scale", "matrix")
+]
+
+# (what, bound, peer): how much faster than the peer the bound itself is, for
+# targets that lie near or beyond it; printed beside the targets, not checked.
+LIMITS = [
+    ("document bound vs QtSvg load, " + size, "DocumentRead/Bound/" + key, "DocumentRead/QtSvg/" + key)
+    for size, key in (("100 KB", "100KB"), ("1 MB", "1MB"), ("10 MB", "10MB"), ("icons", "icons"))
+] + [
+    ("icon element's Qt objects vs dialect readers", "ComputedStyle/QtObjects/icon",
+     "ComputedStyle/Dialect/icon"),
 ]
 
 # Benchmarks named function/argument, as group and variant.
@@ -198,6 +208,13 @@ def main(paths):
         missed += 0 if ok else 1
     print()
     print("%d of %d targets met" % (len(TARGETS) - missed, len(TARGETS)))
+    shown = [(what, runs.get(a), runs.get(b)) for what, a, b in LIMITS]
+    shown = [(what, a, b) for what, a, b in shown if a and b]
+    if shown:
+        print()
+        print("%-46s %9s" % ("limit: the bound's own speed", "bound"))
+        for what, a, b in shown:
+            print("%-46s %8.3fx" % (what, b["time_ns"] / a["time_ns"]))
     return 1 if missed else 0
 
 

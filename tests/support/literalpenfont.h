@@ -1,4 +1,4 @@
-// Not part of the library: the length, pen and font readers written as plain
+// Not part of the library: the length, brush, pen and font readers written as plain
 // Qt calls, the references that the library's direct scans are compared with
 // in tests and benchmarks: the vocabulary's length pattern searched in the
 // text, every attribute looked up by name, every number read with toDouble.
@@ -10,6 +10,7 @@
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/vocabulary_p.h>
 
+#include <QBrush>
 #include <QFont>
 #include <QPen>
 #include <QRegExp>
@@ -43,6 +44,23 @@ inline double literalOpacity(const QString& text)
 {
     const double value = text.toDouble();
     return qIsNaN(value) ? 0.0 : value;
+}
+
+inline void literalBrush(QBrush* brush, const QXmlAttributes& attributes)
+{
+    using namespace COMSvgQt::Internal;
+    if (!brush)
+        return;
+    const QString fill = attributes.value(Fill);
+    if (!fill.isEmpty()) {
+        brush->setColor(literalColor(fill));
+        brush->setStyle(Qt::SolidPattern);
+    }
+    QColor color = brush->color();
+    const QString opacity = attributes.value(FillOpacity);
+    if (!opacity.isEmpty())
+        color.setAlphaF(literalOpacity(opacity));
+    brush->setColor(color);
 }
 
 inline void literalPen(QPen* pen, const QXmlAttributes& attributes)

@@ -1,4 +1,4 @@
-// The length, pen and font readers work by direct scans and one pass over the
+// The length, brush, pen and font readers work by direct scans and one pass over the
 // attribute list; here they are compared, bit for bit, with the Qt calls they
 // replace (literalpenfont.h).
 #include "generatednumbers.h"
@@ -6,6 +6,7 @@
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
+#include <QBrush>
 #include <QFont>
 #include <QPen>
 #include <QRandomGenerator>
@@ -121,6 +122,7 @@ class TestAttributeForms : public QObject
 private slots:
     void widthGenerated();
     void widthForEveryCharacter();
+    void brushGenerated();
     void penGenerated();
     void fontGenerated();
 };
@@ -155,6 +157,35 @@ void TestAttributeForms::widthForEveryCharacter()
                                      .arg(QString::fromUtf16(place), bits(width), bits(expected))));
         }
     }
+}
+
+void TestAttributeForms::brushGenerated()
+{
+    // Odd colours and opacities make QColor warn; expected here.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const QStringList names = {"fill", "fill-opacity"};
+    QRandomGenerator random(2417);
+    for (int i = 0; i < 10000; ++i) {
+        const QXmlAttributes attributes = attributeList(&random, names);
+        const QBrush start = i % 2 ? QBrush(QColor(10, 20, 30)) : QBrush();
+        QBrush brush = start;
+        QBrush expected = start;
+        GetBrush(&brush, attributes);
+        literalBrush(&expected, attributes);
+        const auto describe = [](const QBrush& b) {
+            return QStringLiteral("style %1 | color %2 %3")
+                .arg(int(b.style()))
+                .arg(b.color().isValid() ? QStringLiteral("valid") : QStringLiteral("invalid"))
+                .arg(b.color().rgba64(), 16, 16);
+        };
+        if (describe(brush) != describe(expected)) {
+            qInstallMessageHandler(previous);
+            QFAIL(qPrintable(describeAttributes(attributes) + " gives " + describe(brush) +
+                             " instead of " + describe(expected)));
+        }
+    }
+    qInstallMessageHandler(previous);
 }
 
 void TestAttributeForms::penGenerated()
