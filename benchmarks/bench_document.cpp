@@ -362,10 +362,11 @@ bool librsvgLoad(const QByteArray& document)
 // The bound: the least work that the library's result needs over
 // QXmlStreamReader. The reader's pass (xmlPass), fast_float over every number
 // of the path data and points, and every element's Qt objects built from
-// ready values: each path rebuilt from its elements, each pen from its parts,
-// each brush of one colour from the colour (a gradient brush copied). The
-// other numbers (a few per element), the style text, the cascade and the
-// attribute lookups are left out: the bound errs low.
+// ready values into room of their size: each path rebuilt from its
+// elements, each pen from its parts, each brush of one colour from the colour
+// (a gradient brush copied). The other numbers (a few per element), the style
+// text, the cascade and the attribute lookups are left out: the bound errs
+// low.
 
 struct ReadyElement
 {
@@ -439,9 +440,11 @@ QBrush readyBrush(const QBrush& brush)
 std::vector<Drawn> build(const ReadyDocument& ready)
 {
     std::vector<Drawn> drawn;
+    drawn.reserve(ready.elements.size());
     for (const ReadyElement& r : ready.elements) {
         Drawn element;
         const std::vector<QPainterPath::Element>& e = r.elements;
+        element.path.reserve(int(e.size()));
         for (std::size_t i = 0; i < e.size(); ++i) {
             if (e[i].type == QPainterPath::MoveToElement) {
                 element.path.moveTo(e[i].x, e[i].y);
