@@ -35,6 +35,23 @@ const std::pair<const char*, const char*> DialectAttributes[] = {
     {"stroke-width", "2px"},     {"stroke-linecap", "round"}, {"stroke-linejoin", "round"},
     {"stroke-dasharray", "4,2"}, {"font-size", "12px"},       {"font-family", "Sans"}};
 
+QXmlStreamAttributes iconAttributes()
+{
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("style"), QLatin1String(IconStyle));
+    for (const auto& pair : IconAttributes)
+        attributes.append(QLatin1String(pair.first), QLatin1String(pair.second));
+    return attributes;
+}
+
+ComputedStyle iconParent()
+{
+    ComputedStyle parent;
+    parent.fontSize = 10;
+    parent.color = Qt::darkGray;
+    return parent;
+}
+
 [[maybe_unused]] const bool Registered = [] {
     // The target's figure makes the QPen, QBrush and QFont as the dialect
     // does; the values alone, without them, are shown beside it.
@@ -42,13 +59,8 @@ const std::pair<const char*, const char*> DialectAttributes[] = {
         const char* name =
             qtObjects ? "ComputedStyle/Library/icon" : "ComputedStyle/ValuesOnly/icon";
         benchmark::RegisterBenchmark(name, [qtObjects](benchmark::State& state) {
-            QXmlStreamAttributes attributes;
-            attributes.append(QStringLiteral("style"), QLatin1String(IconStyle));
-            for (const auto& pair : IconAttributes)
-                attributes.append(QLatin1String(pair.first), QLatin1String(pair.second));
-            ComputedStyle parent;
-            parent.fontSize = 10;
-            parent.color = Qt::darkGray;
+            const QXmlStreamAttributes attributes = iconAttributes();
+            const ComputedStyle parent = iconParent();
             for (auto _ : state) {
                 const ComputedStyle style = computeStyle(attributes, parent);
                 benchmark::DoNotOptimize(style);
@@ -94,13 +106,7 @@ const std::pair<const char*, const char*> DialectAttributes[] = {
     // The bound: the QPen, QBrush and QFont that the computed style gives,
     // made from their ready values, nothing read.
     benchmark::RegisterBenchmark("ComputedStyle/QtObjects/icon", [](benchmark::State& state) {
-        QXmlStreamAttributes attributes;
-        attributes.append(QStringLiteral("style"), QLatin1String(IconStyle));
-        for (const auto& pair : IconAttributes)
-            attributes.append(QLatin1String(pair.first), QLatin1String(pair.second));
-        ComputedStyle parent;
-        parent.fontSize = 10;
-        const ComputedStyle style = computeStyle(attributes, parent);
+        const ComputedStyle style = computeStyle(iconAttributes(), iconParent());
         const QPen pen = style.pen();
         const QBrush brush = style.brush();
         const QFont font = style.font();

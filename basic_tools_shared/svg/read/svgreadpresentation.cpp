@@ -452,6 +452,14 @@ const Char* scanColorFunction(const Char* p, const Char* end, bool hsl, QColor* 
     return p;
 }
 
+// QColor(QRgb) gives the same colour, but out of line: this constructor is
+// inline, so the colour is written straight into the caller's result, in
+// wide stores that a following copy can read without waiting.
+QColor opaqueColor(unsigned rgb)
+{
+    return QColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
 // One colour starting at p (no leading whitespace); the character after it.
 // currentColor null stands for black.
 const Char* scanColor(const Char* p, const Char* end, const QColor* currentColor, QColor* color,
@@ -480,7 +488,7 @@ const Char* scanColor(const Char* p, const Char* end, const QColor* currentColor
             *color = QColor::fromRgba(qRgba(nibble(0), nibble(1), nibble(2), nibble(3)));
             return q;
         case 6:
-            *color = QColor(qRed(value), qGreen(value), qBlue(value));
+            *color = opaqueColor(value);
             return q;
         case 8:
             // Never QColor(QString) for eight digits: it reads #aarrggbb.
@@ -536,14 +544,6 @@ bool readWholeHex6(QStringView text, unsigned* rgb)
         return false;
     *rgb = value;
     return true;
-}
-
-// QColor(QRgb) gives the same colour, but out of line: this constructor is
-// inline, so the colour is written straight into the caller's result, in
-// wide stores that a following copy can read without waiting.
-QColor opaqueColor(unsigned rgb)
-{
-    return QColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
 std::optional<QColor> readColorText(QStringView text, const QColor* currentColor,
