@@ -1,4 +1,4 @@
-// The style attribute's declarations: names in lower case and non-empty
+// The style attribute's declarations: names identifiers in lower case, non-empty
 // trimmed values; declarations written back as "name:value" (with
 // " !important") read back as the same list when no value holds a quote,
 // bracket, backslash or "!".
@@ -23,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const StyleDeclaration& d : declarations) {
         if (d.name.isEmpty())
             Fuzz::Fail("a declaration has a name", text);
+        // Identifiers, in lower case: no upper case, quote, bracket or space.
         for (QChar c : d.name) {
-            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                Fuzz::Fail("names are in ASCII lower case", text);
+            const ushort u = c.unicode();
+            if (u < 0x80 &&
+                !((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '_'))
+                Fuzz::Fail("names are identifiers in ASCII lower case", text);
         }
         if (d.value.isEmpty())
             Fuzz::Fail("values are not empty", text);

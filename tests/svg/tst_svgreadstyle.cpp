@@ -101,6 +101,13 @@ void TestSvgReadStyle::declarations_data()
     QTest::newRow("comment marks inside a string")
         << "font-family:'/*x*/'" << QVector<D>{{"font-family", "'/*x*/'", false}};
     QTest::newRow("custom property name") << "--x: 1" << QVector<D>{{"--x", "1", false}};
+    QTest::newRow("\"--\" alone is a name") << "--: 1" << QVector<D>{{"--", "1", false}};
+    // CSS Syntax 3, ident: the character after "--" or "-" is checked too.
+    QTest::newRow("names that are not identifiers")
+        << "--!: a; -- x: b; --.: c; -1: d; -: e; --x.y: f; -_x: g; -\u00e9: h"
+        << QVector<D>{{"-_x", "g", false}, {"-\u00e9", "h", false}};
+    QTest::newRow("name with a string closed by a line feed")
+        << "--'\n: a; fill: red" << QVector<D>{{"fill", "red", false}};
     QTest::newRow("empty") << "" << QVector<D>();
     QTest::newRow(";;;") << ";;;" << QVector<D>();
 }

@@ -77,23 +77,25 @@ QStringView trimmed(const Char* p, const Char* e)
     return QStringView(p, e - p);
 }
 
-// CSS Syntax 3, ident: an optional "-" (or "--"), then a letter, "_" or a
-// non-ASCII character, then name characters.
+// CSS Syntax 3, ident: "--", or an optional "-" then a letter, "_" or a
+// non-ASCII character; then name characters. Escapes are not read.
 bool isIdentifier(QStringView name)
 {
+    const auto nameStart = [](Char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+    };
     const Char* p = begin(name);
     const Char* e = end(name);
-    if (p < e && *p == '-')
-        ++p;
-    if (p < e && *p == '-')
-        ++p;
-    else if (p >= e ||
-             !((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || *p == '_' || *p >= 0x80))
-        return false;
-    for (++p; p < e; ++p) {
+    if (e - p >= 2 && p[0] == '-' && p[1] == '-') {
+        p += 2;
+    } else {
+        const Char* first = p < e && *p == '-' ? p + 1 : p;
+        if (first == e || !nameStart(*first))
+            return false;
+    }
+    for (; p < e; ++p) {
         const Char c = *p;
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '-' ||
-              c == '_' || c >= 0x80))
+        if (!(nameStart(c) || isDigit(c) || c == '-'))
             return false;
     }
     return true;
