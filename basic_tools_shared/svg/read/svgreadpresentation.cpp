@@ -175,17 +175,6 @@ constexpr NamedColor NamedColors[] = {
 
 constexpr double MaximumFontSize = 100000;
 
-constexpr bool isAsciiLetter(Char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// CSS identifier characters (CSS Syntax 3, name code point), escapes aside.
-constexpr bool isNameChar(Char c)
-{
-    return isAsciiLetter(c) || isDigit(c) || c == '-' || c == '_' || c >= 0x80;
-}
-
 constexpr std::array<signed char, 128> makeHexValues()
 {
     std::array<signed char, 128> values{};

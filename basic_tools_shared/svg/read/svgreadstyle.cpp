@@ -81,24 +81,16 @@ QStringView trimmed(const Char* p, const Char* e)
 // non-ASCII character; then name characters. Escapes are not read.
 bool isIdentifier(QStringView name)
 {
-    const auto nameStart = [](Char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
-    };
     const Char* p = begin(name);
     const Char* e = end(name);
     if (e - p >= 2 && p[0] == '-' && p[1] == '-') {
         p += 2;
     } else {
         const Char* first = p < e && *p == '-' ? p + 1 : p;
-        if (first == e || !nameStart(*first))
+        if (first == e || !isNameStart(*first))
             return false;
     }
-    for (; p < e; ++p) {
-        const Char c = *p;
-        if (!(nameStart(c) || isDigit(c) || c == '-'))
-            return false;
-    }
-    return true;
+    return std::all_of(p, e, isNameChar);
 }
 
 // The characters that the declaration scan stops at.

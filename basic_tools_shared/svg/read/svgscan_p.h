@@ -45,6 +45,23 @@ constexpr Char asciiLower(Char c)
     return c >= 'A' && c <= 'Z' ? Char(c + 0x20) : c;
 }
 
+constexpr bool isAsciiLetter(Char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// CSS Syntax 3, name-start code point: a letter, "_" or a non-ASCII character.
+constexpr bool isNameStart(Char c)
+{
+    return isAsciiLetter(c) || c == '_' || c >= 0x80;
+}
+
+// CSS Syntax 3, name code point (escapes aside).
+constexpr bool isNameChar(Char c)
+{
+    return isNameStart(c) || isDigit(c) || c == '-';
+}
+
 inline const Char* skipWsp(const Char* p, const Char* end)
 {
     while (p < end && isWsp(*p))
