@@ -65,6 +65,8 @@ TARGETS = [
     ("conformant path reader, bytes / its path, 10 MB", "PathRead/Conformant/10MB", "alloc_per_path", "counter", 1.2),
     ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
     ("computed style of an icon element vs dialect readers", "ComputedStyle/Library/icon", "ComputedStyle/Dialect/icon", "faster", 3.0),
+    # Each guarded object leaves its proxy in constant time.
+    ("guarded objects of one proxy destroyed, 100,000 / 10,000 time", "GuardedDestroy/Library/100000", "GuardedDestroy/Library/10000", "growth", 11.0),
 ] + [
     ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
     # The vocabulary's patterns on the threads' copies: GetSize matches on one,
@@ -86,7 +88,8 @@ LIMITS = [
 # Benchmarks named function/argument, as group and variant.
 ALIASES = {"libraryMerge": "Merge/Library", "literalMergeOfList": "Merge/Literal",
            "setMergeOfList": "Merge/QSet", "bareSet": "Merge/BareSet",
-           "collidingMerge": "Merge/Colliding", "blockMerge": "Merge/Blocks"}
+           "collidingMerge": "Merge/Colliding", "blockMerge": "Merge/Blocks",
+           "guardedObjectsDestroyed": "GuardedDestroy/Library"}
 
 TIME_UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -145,7 +148,7 @@ def reference_of(name):
 GROUPS = ["DocumentRead", "PathRead", "PathWrite", "SvgReadPath", "TransformRead",
           "SvgReadTransform", "GetColor", "BrushRead", "BrushWrite", "PenRead", "PenWrite",
           "FontRead", "Merge", "RegExpCopy", "ReadColor",
-          "ComputedStyle"]
+          "ComputedStyle", "GuardedDestroy"]
 
 
 def order(name):

@@ -1,6 +1,8 @@
 #include "zorguardedobject.h"
 
-#include <QMultiHash>
+#include "zorguardedobject_p.h"
+
+#include <QHash>
 
 #include <iostream>
 #include <mutex>
@@ -10,13 +12,28 @@ namespace {
 const char* const AlreadyHasProxy = "Object has already a proxy";
 const char* const ExceptionInDestructor = "Exception in ZORGuardedObject destructor!";
 
+// An object's neighbours in its proxy's list.
+struct Neighbours
+{
+    ZORGuardedObject* previous;
+    ZORGuardedObject* next;
+};
+
 // Which guarded objects carry which proxy, so that a dying proxy can detach
-// itself. One lock for all: it is recursive because guardedObjectDestroyed()
-// runs under it and commonly deletes its proxy or other guarded objects.
+// itself: each proxy's objects form a doubly linked list, its first object
+// found by proxy and each object's neighbours by object. One object leaves in
+// constant time; a multi-hash by proxy would walk all the proxy's objects for
+// each one. One lock for all: it is recursive because
+// guardedObjectDestroyed() runs under it and commonly deletes its proxy or
+// other guarded objects.
 struct Links
 {
     std::recursive_mutex mutex;
-    QMultiHash<const ZORGenericProxy*, ZORGuardedObject*> objects;
+    QHash<const ZORGenericProxy*, ZORGuardedObject*> first;
+    QHash<const ZORGuardedObject*, Neighbours> neighbours;
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+    qint64 detachSteps = 0;
+#endif
 };
 
 // Never destroyed: guarded objects with static storage may die after any
@@ -27,7 +44,52 @@ Links& links()
     return *instance;
 }
 
+// Puts the object first in the proxy's list; nothing changes when memory runs
+// out.
+void Link(Links& all, ZORGuardedObject* object, const ZORGenericProxy* proxy)
+{
+    const auto head = all.first.constFind(proxy);
+    ZORGuardedObject* const next = head == all.first.constEnd() ? nullptr : head.value();
+    all.neighbours.insert(object, Neighbours{nullptr, next});
+    try {
+        all.first.insert(proxy, object);
+    } catch (...) {
+        all.neighbours.remove(object);
+        throw;
+    }
+    if (next)
+        all.neighbours.find(next)->previous = object;
+}
+
+// Takes the object out of the proxy's list.
+void Unlink(Links& all, const ZORGuardedObject* object, const ZORGenericProxy* proxy)
+{
+    const auto at = all.neighbours.find(object);
+    const Neighbours neighbours = at.value();
+    all.neighbours.erase(at);
+    if (neighbours.previous)
+        all.neighbours.find(neighbours.previous)->next = neighbours.next;
+    else if (neighbours.next)
+        all.first.insert(proxy, neighbours.next);
+    else
+        all.first.remove(proxy);
+    if (neighbours.next)
+        all.neighbours.find(neighbours.next)->previous = neighbours.previous;
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+    all.detachSteps += neighbours.next ? 3 : 2;
+#endif
+}
+
 } // namespace
+
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+qint64 ZORGuardedInternal::DetachStepsForTest()
+{
+    Links& all = links();
+    const std::lock_guard<std::recursive_mutex> lock(all.mutex);
+    return all.detachSteps;
+}
+#endif
 
 ZORGenericProxy::~ZORGenericProxy()
 {
@@ -38,10 +100,16 @@ void ZORGenericProxy::detachGuardedObjects()
 {
     Links& all = links();
     const std::lock_guard<std::recursive_mutex> lock(all.mutex);
-    const QList<ZORGuardedObject*> objects = all.objects.values(this);
-    for (ZORGuardedObject* object : objects)
+    const auto head = all.first.constFind(this);
+    if (head == all.first.constEnd())
+        return;
+    for (ZORGuardedObject* object = head.value(); object;) {
+        const auto at = all.neighbours.find(object);
         object->proxy = nullptr;
-    all.objects.remove(this);
+        object = at->next;
+        all.neighbours.erase(at);
+    }
+    all.first.remove(this);
 }
 
 ZORGuardedObject::ZORGuardedObject() : proxy(nullptr) {}
@@ -62,7 +130,7 @@ ZORGuardedObject::~ZORGuardedObject()
     ZORGenericProxy* const attached = proxy;
     if (!attached)
         return;
-    all.objects.remove(attached, this);
+    Unlink(all, this, attached);
     proxy = nullptr;
     try {
         attached->guardedObjectDestroyed();
@@ -85,9 +153,12 @@ void ZORGuardedObject::setProxy(ZORGenericProxy* newProxy)
         std::cerr << AlreadyHasProxy << std::endl;
         throw AlreadyHasProxy;
     }
-    if (proxy)
-        all.objects.remove(proxy, this);
-    proxy = newProxy;
-    if (proxy)
-        all.objects.insert(proxy, this);
+    if (proxy) {
+        Unlink(all, this, proxy);
+        proxy = nullptr;
+    }
+    if (newProxy) {
+        Link(all, this, newProxy);
+        proxy = newProxy;
+    }
 }

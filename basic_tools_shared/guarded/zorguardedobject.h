@@ -12,11 +12,13 @@
 /// Lifetime: either side may go first. A guarded object that dies tells its
 /// proxy; a proxy that dies detaches itself from every guarded object that
 /// still carries it, which then carry no proxy and tell nobody. Attaching,
-/// detaching and both destructors are safe from several threads at once. A
-/// proxy whose object may die on another thread while the proxy itself is
-/// being destroyed calls detachGuardedObjects() first in its own destructor:
-/// by the time the base destructor runs, the derived part that
-/// guardedObjectDestroyed() uses is already gone.
+/// detaching and both destructors are safe from several threads at once.
+/// Attaching or detaching one object takes constant amortised time, however
+/// many objects share the proxy; a proxy's own detachment takes time linear in
+/// the objects that carry it. A proxy whose object may die on another thread
+/// while the proxy itself is being destroyed calls detachGuardedObjects()
+/// first in its own destructor: by the time the base destructor runs, the
+/// derived part that guardedObjectDestroyed() uses is already gone.
 class BASIC_TOOLS_SHARED_EXPORT ZORGenericProxy
 {
 public:

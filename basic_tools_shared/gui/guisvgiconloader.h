@@ -42,9 +42,11 @@ public:
     /// when it is not well-formed XML; any other text is given as it is. A
     /// host that wants files drawn reads them itself and hands them over as
     /// data: URIs. A text whose entities or attribute defaults would grow it
-    /// past 16 times its length plus 2^20 UTF-16 code units (at most 2^26), or
-    /// with an element of more than 1024 attributes, reaches the engine as an
-    /// empty text (the icon draws nothing).
+    /// past 16 times its length plus 2^20 UTF-16 code units (at most 2^26),
+    /// whose DTD's attribute definitions times its start tags pass that same
+    /// number (Qt's readers try every definition on every element), or with
+    /// an element of more than 1024 attributes, reaches the engine as an empty
+    /// text (the icon draws nothing).
     ///   GUISvgIconLoader& loader = GUISvgIconLoader::getInstance();
     ///   loader.loadSvgIconEnginePlugin(pluginsPath + "/iconengines/libqsvgicon.so");
     ///   QIcon icon = loader.iconFromString("<svg xmlns=\"http://www.w3.org/2000/svg\" "

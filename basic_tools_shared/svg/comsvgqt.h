@@ -218,7 +218,9 @@ BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
 /// XML readers take time quadratic in them), when its entity references and
 /// DTD attribute defaults would add more than min(16 n + 2^20, 2^26) UTF-16
 /// code units to its n (an "entity bomb": a few kilobytes referenced a hundred
-/// thousand times), and when memory runs out. The cost is linear in the length
+/// thousand times), when the attribute definitions of its DTD times its start
+/// tags pass that same number (Qt's readers try every definition on every
+/// element), and when memory runs out. The cost is linear in the length
 /// of the text.
 BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetTransformAttributes(const QString& document);
 #endif

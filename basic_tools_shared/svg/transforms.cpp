@@ -242,6 +242,7 @@ QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
         QStringList names;
         if (!Internal::EntityExpansionWithinBound(document) ||
             !Internal::AttributeCountWithinBound(document) ||
+            !Internal::AttributeDefaultWorkWithinBound(document) ||
             !FindGroupAttributeNames(document, &names))
             return result;
         QDomDocument dom;

@@ -220,6 +220,51 @@ inline bool AttributeCountWithinBound(QStringView document)
     return true;
 }
 
+// An upper bound of the attribute definitions the "<!ATTLIST" declarations
+// of the text make: each definition ends in #REQUIRED, #IMPLIED, #FIXED "v"
+// or "v", so the "#" signs and quoted strings of the declarations count them
+// (#FIXED twice). Linear in the length of the text.
+inline qint64 AttributeDefinitionsAtMost(QStringView document)
+{
+    const QLatin1String keyword("<!ATTLIST");
+    qint64 definitions = 0;
+    for (qsizetype at = document.indexOf(keyword); at >= 0; at = document.indexOf(keyword, at)) {
+        QChar quote;
+        for (at += keyword.size(); at < document.size(); ++at) {
+            const QChar c = document.at(at);
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+                ++definitions;
+            } else if (c == QLatin1Char('#')) {
+                ++definitions;
+            } else if (c == QLatin1Char('>')) {
+                break;
+            }
+        }
+    }
+    return definitions;
+}
+
+// False when the attribute definitions of the DTD times the start tags of the
+// text (its "<" signs at most) pass the expansion budget: QXmlStreamReader
+// goes through every definition at every start tag to find the defaults that
+// apply, whether any does or not (20,000 definitions on 20,000 elements take
+// seconds). Linear in the length of the text.
+inline bool AttributeDefaultWorkWithinBound(QStringView document)
+{
+    const qint64 definitions = AttributeDefinitionsAtMost(document);
+    if (definitions == 0)
+        return true;
+    const qint64 budget = ExpansionBudget(document.size());
+    if (definitions > budget)
+        return false;
+    const qint64 tags = std::count(document.begin(), document.end(), QLatin1Char('<'));
+    return tags <= budget / definitions;
+}
+
 // Counts the text a QXmlStreamReader hands out token by token (character
 // data, attribute values with the defaults of a DTD, comments, instructions)
 // against the document's length plus its budget: attribute defaults repeat
@@ -249,13 +294,14 @@ private:
 };
 
 // All checks for a reader of the whole document that cannot count as it
-// goes (a parser inside Qt): the entity estimate, the attribute count, and,
-// when the document declares attribute defaults, one pass of QXmlStreamReader
-// that counts. Text that is not well-formed passes: the reader that follows
-// refuses it.
+// goes (a parser inside Qt): the entity estimate, the attribute count, the
+// work of finding attribute defaults, and, when the document declares
+// attribute defaults, one pass of QXmlStreamReader that counts. Text that is
+// not well-formed passes: the reader that follows refuses it.
 inline bool XmlWithinBounds(const QString& document)
 {
-    if (!EntityExpansionWithinBound(document) || !AttributeCountWithinBound(document))
+    if (!EntityExpansionWithinBound(document) || !AttributeCountWithinBound(document) ||
+        !AttributeDefaultWorkWithinBound(document))
         return false;
     if (!document.contains(QLatin1String("<!ATTLIST")))
         return true;

@@ -1,11 +1,15 @@
 #include "consolecapture.h"
 
 #include <basic_tools_shared/guarded/zorguardedobject.h>
+#include <basic_tools_shared/guarded/zorguardedobject_p.h>
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
@@ -17,6 +21,7 @@ static_assert(std::has_virtual_destructor<ZORGuardedObject>::value, "derived cla
 namespace {
 
 enum class Throws { Nothing, Int, RuntimeError, CString, OwnType };
+enum class Order { Creation, Reverse, Shuffled };
 
 struct OwnException
 {};
@@ -62,6 +67,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(Throws)
+Q_DECLARE_METATYPE(Order)
 
 class TestGuardedObject : public QObject
 {
@@ -79,6 +85,11 @@ private slots:
     void proxyDestroyedFirst();
     void proxyDeletesItself();
     void destroyedOnTwoThreads();
+    void manyObjectsOfOneProxy_data();
+    void manyObjectsOfOneProxy();
+
+private:
+    void detachHalf(int count, Order order, bool destroy, qint64* steps);
 };
 
 void TestGuardedObject::noProxyByDefault()
@@ -323,6 +334,79 @@ void TestGuardedObject::destroyedOnTwoThreads()
         called += record.calls;
     }
     qDebug("%d of %d proxies were told", called, Pairs);
+}
+
+void TestGuardedObject::manyObjectsOfOneProxy_data()
+{
+    QTest::addColumn<Order>("order");
+    QTest::addColumn<bool>("destroy");
+
+    QTest::newRow("destroyed in creation order") << Order::Creation << true;
+    QTest::newRow("destroyed in reverse order") << Order::Reverse << true;
+    QTest::newRow("destroyed in shuffled order") << Order::Shuffled << true;
+    QTest::newRow("cleared in creation order") << Order::Creation << false;
+    QTest::newRow("cleared in shuffled order") << Order::Shuffled << false;
+}
+
+// Half of count objects of one proxy leave it one by one (destroyed or
+// cleared) in the given order, then the proxy dies and leaves the other half.
+// The steps are those the single detachments took.
+void TestGuardedObject::detachHalf(int count, Order order, bool destroy, qint64* steps)
+{
+    auto proxy = std::make_unique<Proxy>();
+    Proxy other;
+    ZORGuardedObject bystander;
+    bystander.setProxy(&other);
+    std::vector<std::unique_ptr<ZORGuardedObject>> objects;
+    for (int i = 0; i < count; ++i) {
+        objects.push_back(std::make_unique<ZORGuardedObject>());
+        objects.back()->setProxy(proxy.get());
+    }
+    std::vector<int> indices(static_cast<std::size_t>(count));
+    std::iota(indices.begin(), indices.end(), 0);
+    if (order == Order::Reverse)
+        std::reverse(indices.begin(), indices.end());
+    if (order == Order::Shuffled)
+        std::shuffle(indices.begin(), indices.end(), std::mt19937(count));
+    const std::vector<int> leaving(indices.begin(), indices.begin() + count / 2);
+
+    const qint64 before = ZORGuardedInternal::DetachStepsForTest();
+    for (int i : leaving) {
+        if (destroy)
+            objects[std::size_t(i)].reset();
+        else
+            objects[std::size_t(i)]->setProxy(nullptr);
+    }
+    *steps = ZORGuardedInternal::DetachStepsForTest() - before;
+
+    QCOMPARE(proxy->calls, destroy ? count / 2 : 0);
+    proxy.reset();
+    for (const std::unique_ptr<ZORGuardedObject>& object : objects)
+        QVERIFY(!object || !object->getProxy());
+    QCOMPARE(bystander.getProxy(), &other);
+    bystander.setProxy(nullptr);
+    QCOMPARE(other.calls, 0);
+}
+
+void TestGuardedObject::manyObjectsOfOneProxy()
+{
+    QFETCH(Order, order);
+    QFETCH(bool, destroy);
+    // Counted steps, not time: leaving must not walk the proxy's other
+    // objects, so ten times the objects take about ten times the steps.
+    qint64 small = 0;
+    qint64 large = 0;
+    detachHalf(2000, order, destroy, &small);
+    if (QTest::currentTestFailed())
+        return;
+    detachHalf(20000, order, destroy, &large);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(small >= 1000, qPrintable(QString::number(small)));
+    QVERIFY2(
+        large <= 11 * small,
+        qPrintable(
+            QStringLiteral("%1 steps for 10,000 detachments, %2 for 1,000").arg(large).arg(small)));
 }
 
 QTEST_GUILESS_MAIN(TestGuardedObject)

@@ -24,6 +24,10 @@ private slots:
     void fileReferencesNotFollowed_data();
     void fileReferencesNotFollowed();
     void entityExpansionRefused();
+    void attributeDefaultsBounded_data();
+    void attributeDefaultsBounded();
+    void attributeDefinitionsBounded_data();
+    void attributeDefinitionsBounded();
 
 private:
     static GUISvgIconLoader& loadedLoader();
@@ -170,6 +174,11 @@ void TestSvgIconLoader::fileReferencesNotFollowed()
             .arg(QString(reference).replace(QLatin1Char('='), QStringLiteral(" CDATA "))) +
         QString(svg).replace(reference, QString());
     QCOMPARE(centreColour(loadedLoader().iconFromString(withDefault)), centre);
+    // So is a fixed one.
+    const QString withFixed =
+        QString(withDefault).replace(QStringLiteral(" CDATA "), QStringLiteral(" CDATA #FIXED "));
+    QVERIFY(withFixed.contains(QLatin1String("#FIXED")));
+    QCOMPARE(centreColour(loadedLoader().iconFromString(withFixed)), centre);
 }
 
 void TestSvgIconLoader::entityExpansionRefused()
@@ -186,6 +195,66 @@ void TestSvgIconLoader::entityExpansionRefused()
     QCOMPARE(centreColour(loadedLoader().iconFromString(QString(svg).replace(
                  QStringLiteral("&e;").repeated(400), QStringLiteral("&e;").repeated(4)))),
              red);
+}
+
+void TestSvgIconLoader::attributeDefaultsBounded_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("rects");
+    QTest::addColumn<QString>("centre");
+
+    // Past 16 times the text plus 1 Mi once expanded on every rect: the
+    // engine is given an empty text and nothing is painted.
+    QTest::newRow("10,000-character style default on 20,000 rects") << 10000 << 20000 << QString();
+    QTest::newRow("100,000-character style default on 2,000 rects") << 100000 << 2000 << QString();
+    // Within the bound the default counts, as Qt's readers apply it.
+    QTest::newRow("10,000-character style default on 20 rects") << 10000 << 20 << blue;
+}
+
+void TestSvgIconLoader::attributeDefaultsBounded()
+{
+    QFETCH(int, length);
+    QFETCH(int, rects);
+    QFETCH(QString, centre);
+    const QString fill = QStringLiteral("fill:#0000ff;");
+    const QString style = fill.repeated(length / int(fill.size()));
+    const QString svg =
+        QStringLiteral("<!DOCTYPE svg [<!ATTLIST rect style CDATA \"%1\">]>").arg(style) +
+        redSquare(QStringLiteral("<rect width=\"16\" height=\"16\"/>").repeated(rects));
+    const QIcon icon = loadedLoader().iconFromString(svg);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(centreColour(icon), centre);
+}
+
+void TestSvgIconLoader::attributeDefinitionsBounded_data()
+{
+    QTest::addColumn<int>("definitions");
+    QTest::addColumn<int>("rects");
+    QTest::addColumn<QString>("centre");
+
+    // Qt's readers go through every definition at every start tag: past 16
+    // times the text plus 1 Mi such steps the engine is given an empty text.
+    QTest::newRow("20,000 definitions, 20,000 rects") << 20000 << 20000 << QString();
+    QTest::newRow("20,000 #IMPLIED definitions, 20,000 rects") << -20000 << 20000 << QString();
+    QTest::newRow("20 definitions, 20,000 rects") << 20 << 20000 << red;
+}
+
+void TestSvgIconLoader::attributeDefinitionsBounded()
+{
+    QFETCH(int, definitions);
+    QFETCH(int, rects);
+    QFETCH(QString, centre);
+    // Defaults of an element the document does not hold, so nothing expands.
+    const QString definition = definitions < 0 ? QStringLiteral(" a%1 CDATA #IMPLIED")
+                                               : QStringLiteral(" a%1 CDATA \"1\"");
+    QString attlist = QStringLiteral("<!ATTLIST unused");
+    for (int i = 0; i < std::abs(definitions); ++i)
+        attlist += definition.arg(i);
+    const QString svg = QStringLiteral("<!DOCTYPE svg [") + attlist + QStringLiteral(">]>") +
+                        redSquare(QStringLiteral("<g/>").repeated(rects));
+    const QIcon icon = loadedLoader().iconFromString(svg);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(centreColour(icon), centre);
 }
 
 QTEST_MAIN(TestSvgIconLoader)

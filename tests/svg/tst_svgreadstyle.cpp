@@ -21,6 +21,9 @@ Q_DECLARE_METATYPE(Pairs)
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(QVector<StyleDeclaration>)
 
+enum class Container { Stream, Dom, List };
+Q_DECLARE_METATYPE(Container)
+
 namespace {
 
 // The element as XML text, with a namespace for prefixed names.
@@ -64,6 +67,8 @@ private slots:
     void containersAgree_data() { cascade_data(); }
     void containersAgree();
     void prefixedNameWithoutNamespace();
+    void manyAttributes_data();
+    void manyAttributes();
     void propertyNamesMatchAsCssAndXmlSay();
     void readyMadePen();
     void readyMadeBrushAndFont();
@@ -371,6 +376,74 @@ void TestSvgReadStyle::containersAgree()
     const ComputedStyle fromStream = streamStyle(element, changed(parent), reference);
     QVERIFY(computeStyle(document.documentElement(), changed(parent), reference) == fromStream);
     QVERIFY(computeStyle(list, changed(parent), reference) == fromStream);
+}
+
+void TestSvgReadStyle::manyAttributes_data()
+{
+    QTest::addColumn<Container>("container");
+    QTest::addColumn<int>("count");
+
+    for (int count : {1025, 64000}) {
+        const QByteArray size = QByteArray::number(count) + " attributes";
+        QTest::newRow(("QXmlStreamAttributes, " + size).constData()) << Container::Stream << count;
+        QTest::newRow(("QDomElement, " + size).constData()) << Container::Dom << count;
+        QTest::newRow(("COMSvgQt::Attributes, " + size).constData()) << Container::List << count;
+    }
+}
+
+// An element of far more attributes than any SVG element carries, the
+// presentation among them at the start, the middle and the end: each
+// container gives the style of its presentation alone, at a cost that does
+// not grow with the others (a walk of QDomNamedNodeMap::item took minutes).
+void TestSvgReadStyle::manyAttributes()
+{
+    QFETCH(Container, container);
+    QFETCH(int, count);
+
+    const Pairs presentation = {
+        {QStringLiteral("fill"), QStringLiteral("red")},
+        {QStringLiteral("style"), QStringLiteral("fill: blue; opacity: .5")},
+        {QStringLiteral("stroke"), QStringLiteral("green")},
+        {QStringLiteral("stroke-width"), QStringLiteral("3")}};
+    Pairs pairs;
+    for (int i = 0; i < count; ++i) {
+        if (i % (count / 3) == 0 && i / (count / 3) < presentation.size())
+            pairs.append(presentation.at(i / (count / 3)));
+        pairs.append({QStringLiteral("data-a%1").arg(i), QStringLiteral("1")});
+    }
+    pairs.append(presentation.back());
+
+    ComputedStyle style;
+    switch (container) {
+    case Container::Stream: {
+        QXmlStreamAttributes attributes;
+        for (const auto& pair : std::as_const(pairs))
+            attributes.append(pair.first, pair.second);
+        style = computeStyle(attributes);
+        break;
+    }
+    case Container::Dom: {
+        QDomDocument document;
+        QDomElement element = document.createElement(QStringLiteral("rect"));
+        for (const auto& pair : std::as_const(pairs))
+            element.setAttribute(pair.first, pair.second);
+        QCOMPARE(element.attributes().count(), count + presentation.size());
+        style = computeStyle(element);
+        break;
+    }
+    case Container::List: {
+        COMSvgQt::Attributes attributes;
+        for (const auto& pair : std::as_const(pairs))
+            attributes.append(pair.first, pair.second);
+        style = computeStyle(attributes);
+        break;
+    }
+    }
+    QCOMPARE(style, streamStyle(elementText(presentation), ComputedStyle(), 100));
+    QCOMPARE(style.fill, Paint::fromColor(Qt::blue));
+    QCOMPARE(style.stroke, Paint::fromColor(QColor(0, 0x80, 0)));
+    QCOMPARE(style.strokeWidth, 3.0);
+    QCOMPARE(style.opacity, 0.5);
 }
 
 // A reader that does not process namespaces keeps the prefix in the name:

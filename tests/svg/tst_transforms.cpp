@@ -638,6 +638,14 @@ void TestTransforms::groupAttributesRefused_data()
     QTest::newRow("4 KB attribute default on 2000 elements")
         << "<!DOCTYPE svg [<!ATTLIST a d CDATA '" + fourKilobytes + "'>]><svg><g x='1'/>" +
                QStringLiteral("<a/>").repeated(2000) + "</svg>";
+    // Qt's readers go through every definition at every start tag, whether it
+    // applies or not.
+    QString definitions;
+    for (int i = 0; i < 20000; ++i)
+        definitions += QStringLiteral(" a%1 CDATA #IMPLIED").arg(i);
+    QTest::newRow("20,000 attribute definitions on 20,000 elements")
+        << "<!DOCTYPE svg [<!ATTLIST unused" + definitions + ">]><svg><g x='1'/>" +
+               QStringLiteral("<a/>").repeated(20000) + "</svg>";
 }
 
 void TestTransforms::groupAttributesRefused()

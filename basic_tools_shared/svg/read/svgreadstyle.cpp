@@ -5,8 +5,8 @@
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
+#include <QDomAttr>
 #include <QDomElement>
-#include <QDomNamedNodeMap>
 #include <QVarLengthArray>
 #include <QXmlStreamAttributes>
 #include <QtAlgorithms>
@@ -750,13 +750,23 @@ ComputedStyle COMSvgRead::computeStyle(const QXmlStreamAttributes& attributes,
 ComputedStyle COMSvgRead::computeStyle(const QDomElement& element, const ComputedStyle& parent,
                                        double reference)
 {
+    // Only `style` and the properties' names count, and an element holds each
+    // name once: looking them up gives what a walk of all attributes gives.
+    // QDomNamedNodeMap::item(i) walks the map from its start (a walk of all n
+    // items takes n * n / 2 steps), QDomElement::attributeNode hashes.
+    static const QStringList Names = [] {
+        QStringList names{QStringLiteral("style")};
+        for (const PropertyName& property : Properties)
+            names.append(QString::fromLatin1(property.name, property.length));
+        return names;
+    }();
+    // A handle to the same node: attributeNode is not const, but reads.
+    QDomElement node = element;
     Cascade cascade;
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        if (attribute.isNull() || !attribute.namespaceURI().isEmpty())
-            continue;
-        cascade.addAttribute(QStringView(attribute.name()), attribute.value());
+    for (const QString& name : Names) {
+        const QDomAttr attribute = node.attributeNode(name);
+        if (!attribute.isNull() && attribute.namespaceURI().isEmpty())
+            cascade.addAttribute(QStringView(name), attribute.value());
     }
     return cascade.resolve(parent, reference);
 }

@@ -134,7 +134,11 @@ struct BASIC_TOOLS_SHARED_EXPORT ComputedStyle
 BASIC_TOOLS_SHARED_EXPORT ComputedStyle computeStyle(const QXmlStreamAttributes& attributes,
                                                      const ComputedStyle& parent = ComputedStyle(),
                                                      double reference = 100);
-/** computeStyle() from a DOM element's attributes; the same results. */
+/**
+ * computeStyle() from a DOM element's attributes; the same results. Its cost
+ * does not grow with the element's other attributes: `style` and the
+ * properties are looked up by name.
+ */
 BASIC_TOOLS_SHARED_EXPORT ComputedStyle computeStyle(const QDomElement& element,
                                                      const ComputedStyle& parent = ComputedStyle(),
                                                      double reference = 100);
