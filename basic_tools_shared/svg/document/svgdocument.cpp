@@ -483,9 +483,15 @@ QString brushText(const QBrush& brush)
     case Qt::LinearGradientPattern:
     case Qt::RadialGradientPattern: {
         const QGradient* gradient = brush.gradient();
+        // A long list is counted, not written: the dump of a document
+        // stays within a small multiple of the tree.
+        constexpr int MaxShownStops = 8;
         QStringList stops;
-        for (const QGradientStop& stop : gradient->stops())
-            stops << number(stop.first) + QLatin1Char(' ') + colorText(stop.second);
+        if (gradient->stops().size() > MaxShownStops)
+            stops << QStringLiteral("%1 stops").arg(gradient->stops().size());
+        else
+            for (const QGradientStop& stop : gradient->stops())
+                stops << number(stop.first) + QLatin1Char(' ') + colorText(stop.second);
         QString place;
         if (brush.style() == Qt::LinearGradientPattern) {
             const auto* linear = static_cast<const QLinearGradient*>(gradient);
