@@ -12,6 +12,8 @@
 #include <basic_tools_shared/guarded/zorguardedobject.h>
 #include <basic_tools_shared/gui/guisvgiconloader.h>
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/document/svgdocument.h>
+#include <basic_tools_shared/svg/document/svgpainter.h>
 #include <basic_tools_shared/svg/read/svgread.h>
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
 #include <basic_tools_shared/svg/read/svgreadpresentation.h>

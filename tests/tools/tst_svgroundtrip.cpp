@@ -300,6 +300,7 @@ private slots:
     void badInput_data();
     void badInput();
     void pixelDifference();
+    void tree();
 
 private:
     Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
@@ -1262,6 +1263,25 @@ void TestSvgRoundtrip::pixelDifference()
     QVERIFY(panels.pixel(8 + 3, 4) != qRgb(255, 0, 0));
     QCOMPARE(panels.pixel(1, 2), first.pixel(1, 2));
     QCOMPARE(panels.pixel(4 + 1, 2), second.pixel(1, 2));
+}
+
+// The library's resolved tree, its warnings on standard error.
+void TestSvgRoundtrip::tree()
+{
+    const QString path = write("tree.svg", MinimalSvg("<switch><rect systemLanguage=\"de\" "
+                                                      "width=\"1\" height=\"1\"/><rect "
+                                                      "width=\"2\" height=\"2\"/></switch>"
+                                                      "<filter/>"));
+    const Run english = run({"tree", path, "--language", "en"});
+    QCOMPARE(english.exitCode, 0);
+    QVERIFY2(english.out.contains("path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\""), qPrintable(english.out));
+    QCOMPARE(english.err,
+             QString("svg-roundtrip: skipping unsupported element <filter> at line 1\n"));
+    const Run german = run({"tree", path, "--language", "de"});
+    QVERIFY2(german.out.contains("path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\""), qPrintable(german.out));
+    const Run broken = run({"tree", write("broken.svg", "<svg")});
+    QCOMPARE(broken.exitCode, 2);
+    QVERIFY2(broken.err.contains("is refused: not well-formed XML"), qPrintable(broken.err));
 }
 
 QTEST_MAIN(TestSvgRoundtrip)

@@ -10,6 +10,7 @@
 #include "survey.h"
 
 #include <basic_tools_shared/gui/guisvgiconloader.h>
+#include <basic_tools_shared/svg/document/svgdocument.h>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -52,6 +53,8 @@ const char Usage[] =
     "  svg-roundtrip icon IN.svg OUT.png [--size N] [--dialect] [--plugin PATH]\n"
     "      an icon of N x N pixels (default 64); --dialect or --plugin: through Qt's\n"
     "      SVG icon-engine plug-in, as the library's icon loader makes it\n"
+    "  svg-roundtrip tree IN.svg [--language LANG] [--font-dir DIR]...\n"
+    "      print the library's resolved tree of the document, one node a line\n"
     "  svg-roundtrip read KIND [TEXT] [OPTIONS]\n"
     "      print the conformant reading of TEXT as JSON (read --help for more)\n"
     "  svg-roundtrip COMMAND --help, svg-roundtrip --version\n"
@@ -373,6 +376,43 @@ int Icon(const QStringList& arguments)
     return 0;
 }
 
+// The library's resolved tree of the document, as Document::dump() gives it.
+int Tree(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Print the library's resolved tree of the document.");
+    const QCommandLineOption help({"h", "help"}, "Show this help.");
+    const QCommandLineOption language("language", "A language for systemLanguage (repeatable).",
+                                      "LANG");
+    const QCommandLineOption fontDir("font-dir", "A folder of fonts to load (repeatable).", "DIR");
+    parser.addOptions({help, language, fontDir});
+    if (!parser.parse(QStringList{"svg-roundtrip"} + arguments))
+        throw UsageError{parser.errorText()};
+    if (parser.isSet(help)) {
+        const QString text = parser.helpText();
+        std::fputs(qPrintable("Usage: svg-roundtrip tree [options] IN.svg\n" +
+                              text.mid(text.indexOf('\n') + 1)),
+                   stdout);
+        return 0;
+    }
+    if (parser.positionalArguments().size() != 1)
+        throw UsageError{"wrong number of arguments for tree"};
+    const QString path = parser.positionalArguments().first();
+    COMSvgRead::DocumentOptions options;
+    if (parser.isSet(language))
+        options.setLanguages(parser.values(language));
+    options.setFontFolders(parser.values(fontDir));
+    const COMSvgRead::Document document = COMSvgRead::Document::fromFile(path, options);
+    if (document.status() != COMSvgRead::Document::Status::Ok)
+        throw Failure{QString("'%1' is refused: %2").arg(path, document.errorString()) +
+                      (document.errorLine() > 0 ? QString(" (line %1)").arg(document.errorLine())
+                                                : QString())};
+    for (const COMSvgRead::DocumentWarning& warning : document.warnings())
+        Warn(warning.toString());
+    std::fputs(qPrintable(document.dump()), stdout);
+    return 0;
+}
+
 // Every command on the bundled sample.
 int Demo()
 {
@@ -443,11 +483,9 @@ int Run(const QStringList& arguments)
         return 0;
     }
     using Command = int (*)(const QStringList&);
-    static const QMap<QString, Command> commands{{"render", Render},
-                                                 {"rewrite", Rewrite},
-                                                 {"compare", Compare},
-                                                 {"icon", Icon},
-                                                 {"read", ReadCommand}};
+    static const QMap<QString, Command> commands{{"render", Render},   {"rewrite", Rewrite},
+                                                 {"compare", Compare}, {"icon", Icon},
+                                                 {"tree", Tree},       {"read", ReadCommand}};
     const Command run = commands.value(command, nullptr);
     if (run == nullptr)
         throw UsageError{QString("unknown command '%1'").arg(command)};

@@ -1,6 +1,7 @@
 #include "svgreadstyle.h"
 
 #include "svgreadgeometry.h"
+#include "svgreadstyle_p.h"
 #include "svgscan_p.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
@@ -524,6 +525,19 @@ public:
             m_present |= bit(property);
         }
     }
+    // A declaration read elsewhere (a style sheet's), its name in lower case,
+    // weighed after those added before it.
+    void addDeclaration(QStringView name, QStringView value, bool important)
+    {
+        const Property property = propertyOf(name, true);
+        if (property == NoProperty)
+            return;
+        m_declarations.append({value, m_last[property], important});
+        m_last[property] = int(m_declarations.size() - 1);
+        m_present |= bit(property);
+        if (important)
+            m_important |= bit(property);
+    }
     // For values that the caller's container does not keep (DOM, Attributes).
     void addAttribute(QStringView name, const QString& value)
     {
@@ -778,5 +792,19 @@ ComputedStyle COMSvgRead::computeStyle(const COMSvgQt::Attributes& attributes,
     const QStringList names = attributes.keys();
     for (const QString& name : names)
         cascade.addAttribute(QStringView(name), attributes.value(name));
+    return cascade.resolve(parent, reference);
+}
+
+ComputedStyle COMSvgRead::Internal::computeStyleWithDeclarations(
+    const QVector<QPair<QStringView, QStringView>>& attributes,
+    const QVector<StyleDeclaration>& declarations, const ComputedStyle& parent, double reference)
+{
+    Cascade cascade;
+    for (const auto& attribute : attributes) {
+        if (!isStyle(attribute.first))
+            cascade.addAttribute(attribute.first, attribute.second);
+    }
+    for (const StyleDeclaration& declaration : declarations)
+        cascade.addDeclaration(declaration.name, declaration.value, declaration.important);
     return cascade.resolve(parent, reference);
 }

@@ -1,0 +1,435 @@
+#ifndef BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGDOCUMENT_H
+#define BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGDOCUMENT_H
+
+#include <basic_tools_shared/basic_tools_shared_export.h>
+
+#include <QBrush>
+#include <QFont>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QSharedDataPointer>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+#include <QUrl>
+#include <QVector>
+
+/**
+ * @file
+ * A whole SVG document read into one tree of Qt objects: loading options, the
+ * limits on what a document may cost, the loaded document and its nodes.
+ *
+ * Loading reads the XML, then resolves it: `use` and `symbol` are
+ * instantiated, `<style>` sheets and the cascade applied, lengths and
+ * percentages resolved against their viewport, `switch` decided, and
+ * elements that `display: none` or `visibility` hide are dropped. What is
+ * left is a tree of four kinds of node (groups, paths, text and its runs,
+ * images) in user units, ready to paint (see svgpainter.h).
+ *
+ * @code
+ * const COMSvgRead::Document document = COMSvgRead::Document::fromFile("drawing.svg");
+ * if (document.status() != COMSvgRead::Document::Status::Ok)
+ *     qWarning() << document.errorString() << "at line" << document.errorLine();
+ * std::function<void(const COMSvgRead::DocumentNode&)> walk;
+ * walk = [&walk](const COMSvgRead::DocumentNode& node) {
+ *     if (node.kind() == COMSvgRead::DocumentNode::Kind::Path)
+ *         qDebug() << node.id() << node.path().boundingRect();
+ *     for (const COMSvgRead::DocumentNode& child : node.children())
+ *         walk(child);
+ * };
+ * walk(document.root());
+ * @endcode
+ *
+ * A loaded Document and its nodes never change: they may be read and painted
+ * from many threads at once. Loading a document with text needs a
+ * QGuiApplication (fonts are measured as the text is laid out).
+ */
+
+namespace COMSvgRead {
+
+class DocumentLimitsData;
+class DocumentOptionsData;
+class DocumentWarningData;
+class DocumentNodeData;
+class DocumentData;
+
+/**
+ * The most a document may cost to load and paint, each limit counted in the
+ * work it bounds and checked wherever that work is done. A document that
+ * passes a limit of its structure (elements, nesting, attributes, entity
+ * expansion) is refused; one that passes a limit of work is loaded up to it,
+ * the rest left out with a warning (Document::warnings()).
+ * @since 1.1
+ */
+class BASIC_TOOLS_SHARED_EXPORT DocumentLimits
+{
+public:
+    /** What a limit bounds; each has a default (defaultLimit()). @since 1.1 */
+    enum class Limit {
+        /** Elements in the document; more are refused (default 1,000,000). */
+        Elements,
+        /** Elements nested inside each other, in the file and in the tree
+         * that `use` makes; deeper files are refused, deeper instances left
+         * out (default 1,000). */
+        NestingDepth,
+        /** Attributes of one element; more are refused (default 1,024). */
+        AttributesPerElement,
+        /** Nodes of the loaded tree in all (default 1,000,000). */
+        Nodes,
+        /** Work of the `use` instances: each node made counts one, plus its
+         * path elements, its style declarations and its characters
+         * (default 8 Mi). */
+        UseWork,
+        /** Characters of `<style>` sheets read in all (default 4 Mi). */
+        StyleSheetCharacters,
+        /** Work of applying the sheets: each selector tried counts its
+         * simple selectors, each rule that matches its declarations'
+         * characters (default 8 Mi). */
+        StyleSheetWork,
+        /** Stops of one gradient; later ones are left out (default 1,024). */
+        GradientStops,
+        /** Characters of text laid out in all (default 200,000). */
+        TextCharacters,
+        /** Bytes of one decoded image (default 64 Mi). */
+        ImageBytes,
+        /** Pixels of the painter's layers alive at once (default 64 Mi). */
+        LayerPixels,
+        /** Pixels of the painter's layers made in all (default 1 Gi). */
+        LayerPixelsInAll,
+        /** The most that entity references and DTD attribute defaults may
+         * add to a document, in characters; the bound is the least of this,
+         * and 16 times the document's length plus 1 Mi (default 64 Mi). */
+        EntityExpansion,
+    };
+
+    /** All limits at their defaults. @since 1.1 */
+    DocumentLimits();
+    /** A copy (shared until one of them changes). @since 1.1 */
+    DocumentLimits(const DocumentLimits& other);
+    /** Takes over the other's limits. @since 1.1 */
+    DocumentLimits(DocumentLimits&& other) noexcept;
+    /** Frees the limits. @since 1.1 */
+    ~DocumentLimits();
+    /** Copies the other's limits. @since 1.1 */
+    DocumentLimits& operator=(const DocumentLimits& other);
+    /** Takes over the other's limits. @since 1.1 */
+    DocumentLimits& operator=(DocumentLimits&& other) noexcept;
+
+    /** The limit's value. @since 1.1 */
+    qint64 limit(Limit which) const;
+    /** Sets the limit; a negative value is taken as 0. @since 1.1 */
+    void setLimit(Limit which, qint64 value);
+    /** The limit's default value. @since 1.1 */
+    static qint64 defaultLimit(Limit which);
+
+private:
+    QSharedDataPointer<DocumentLimitsData> d;
+};
+
+/**
+ * How a document is loaded. @since 1.1
+ */
+class BASIC_TOOLS_SHARED_EXPORT DocumentOptions
+{
+public:
+    /** The defaults: the languages of QLocale::system() (else "en"), no font
+     * folders, the host's default font family, 96 dpi, no resource folder,
+     * the default limits. @since 1.1 */
+    DocumentOptions();
+    /** A copy (shared until one of them changes). @since 1.1 */
+    DocumentOptions(const DocumentOptions& other);
+    /** Takes over the other's options. @since 1.1 */
+    DocumentOptions(DocumentOptions&& other) noexcept;
+    /** Frees the options. @since 1.1 */
+    ~DocumentOptions();
+    /** Copies the other's options. @since 1.1 */
+    DocumentOptions& operator=(const DocumentOptions& other);
+    /** Takes over the other's options. @since 1.1 */
+    DocumentOptions& operator=(DocumentOptions&& other) noexcept;
+
+    /** Language tags that `systemLanguage` is matched with ("en", "de-CH"):
+     * a tag matches its own and its sub-tags ("en" matches "en-US"). @since 1.1 */
+    QStringList languages() const;
+    /** Sets the languages. @since 1.1 */
+    void setLanguages(const QStringList& languages);
+    /** Folders whose font files are added to the application's fonts before
+     * the document's text is laid out. @since 1.1 */
+    QStringList fontFolders() const;
+    /** Sets the font folders. @since 1.1 */
+    void setFontFolders(const QStringList& folders);
+    /** The family for text that names none; empty: the host's default. @since 1.1 */
+    QString defaultFontFamily() const;
+    /** Sets the default family. @since 1.1 */
+    void setDefaultFontFamily(const QString& family);
+    /** Pixels per inch, for in, cm, mm, pt and pc in the document element's
+     * size; user units stay CSS px. @since 1.1 */
+    double dpi() const;
+    /** Sets the dpi; a value that is not positive is taken as 96. @since 1.1 */
+    void setDpi(double dpi);
+    /** The folder that images may be read from (and below it); empty: no
+     * file is ever opened. `data:` URIs are always read. @since 1.1 */
+    QString resourceFolder() const;
+    /** Sets the resource folder. @since 1.1 */
+    void setResourceFolder(const QString& folder);
+    /** The limits the load and the painting keep to. @since 1.1 */
+    DocumentLimits limits() const;
+    /** Sets the limits. @since 1.1 */
+    void setLimits(const DocumentLimits& limits);
+
+private:
+    QSharedDataPointer<DocumentOptionsData> d;
+};
+
+/**
+ * What a load left out or could not read, one per kind and subject, with
+ * the number of times it happened. @since 1.1
+ */
+class BASIC_TOOLS_SHARED_EXPORT DocumentWarning
+{
+public:
+    /** The sort of warning. @since 1.1 */
+    enum class Kind {
+        UnsupportedElement, ///< an SVG element that the tree does not hold
+        UseCycle,           ///< a `use` that would contain itself, refused
+        LimitReached,       ///< a limit of work cut the document there
+        InvalidValue,       ///< a value that does not read, ignored
+    };
+
+    /** An empty warning. @since 1.1 */
+    DocumentWarning();
+    /** A warning of the kind, its message and the line it was first seen at. @since 1.1 */
+    DocumentWarning(Kind kind, const QString& message, int firstLine, int count = 1);
+    /** A copy. @since 1.1 */
+    DocumentWarning(const DocumentWarning& other);
+    /** Takes over the other. @since 1.1 */
+    DocumentWarning(DocumentWarning&& other) noexcept;
+    /** Frees it. @since 1.1 */
+    ~DocumentWarning();
+    /** Copies the other. @since 1.1 */
+    DocumentWarning& operator=(const DocumentWarning& other);
+    /** Takes over the other. @since 1.1 */
+    DocumentWarning& operator=(DocumentWarning&& other) noexcept;
+
+    /** The sort of warning. @since 1.1 */
+    Kind kind() const;
+    /** One line of English, without the count: "unsupported element <filter>". @since 1.1 */
+    QString message() const;
+    /** The line of the first occurrence (1-based), 0 when none applies. @since 1.1 */
+    int firstLine() const;
+    /** How often it happened. @since 1.1 */
+    int count() const;
+    /** The message with the count and line, as a program prints it. @since 1.1 */
+    QString toString() const;
+
+private:
+    QSharedDataPointer<DocumentWarningData> d;
+};
+
+/**
+ * One node of a loaded document's tree: a handle, cheap to copy, that stays
+ * valid as long as any copy of it or of its Document lives. Every accessor
+ * answers for every kind; what does not apply to a kind gives its empty
+ * value. @since 1.1
+ */
+class BASIC_TOOLS_SHARED_EXPORT DocumentNode
+{
+public:
+    /** What the node is. @since 1.1 */
+    enum class Kind {
+        Null,    ///< no node (a default-constructed handle)
+        Group,   ///< a container: transform, opacity, clip, blend mode, children
+        Path,    ///< a shape: outline, fill, stroke
+        Text,    ///< a text element: its runs are its children
+        TextRun, ///< a run of text in one style, placed
+        Image,   ///< a raster image (not made yet: images are left out)
+    };
+    /** Which of fill and stroke is painted first (SVG 2, paint-order);
+     * markers, which come later, are not held yet. @since 1.1 */
+    enum class PaintOrder {
+        FillStroke, ///< the fill, then the stroke (the initial order)
+        StrokeFill, ///< the stroke, then the fill
+    };
+    /** How a group is blended with what lies below it (Compositing 1). @since 1.1 */
+    enum class BlendMode {
+        Normal,     ///< source over
+        Multiply,   ///< multiply
+        Screen,     ///< screen
+        Overlay,    ///< overlay
+        Darken,     ///< darken
+        Lighten,    ///< lighten
+        ColorDodge, ///< color-dodge
+        ColorBurn,  ///< color-burn
+        HardLight,  ///< hard-light
+        SoftLight,  ///< soft-light
+        Difference, ///< difference
+        Exclusion,  ///< exclusion
+        Hue,        ///< hue
+        Saturation, ///< saturation
+        Color,      ///< color
+        Luminosity, ///< luminosity
+    };
+    /** Where a text chunk's anchor point lies (SVG 2, text-anchor). @since 1.1 */
+    enum class TextAnchor {
+        Start,  ///< the chunk starts at its point
+        Middle, ///< the chunk is centred on its point
+        End,    ///< the chunk ends at its point
+    };
+
+    /** A null node. @since 1.1 */
+    DocumentNode();
+    /** Another handle to the same node. @since 1.1 */
+    DocumentNode(const DocumentNode& other);
+    /** Takes over the other handle. @since 1.1 */
+    DocumentNode(DocumentNode&& other) noexcept;
+    /** Drops the handle. @since 1.1 */
+    ~DocumentNode();
+    /** Another handle to the other's node. @since 1.1 */
+    DocumentNode& operator=(const DocumentNode& other);
+    /** Takes over the other handle. @since 1.1 */
+    DocumentNode& operator=(DocumentNode&& other) noexcept;
+
+    /** What the node is. @since 1.1 */
+    Kind kind() const;
+    /** Whether this is no node. @since 1.1 */
+    bool isNull() const { return kind() == Kind::Null; }
+    /** The `id` of the element it came from, empty when none. @since 1.1 */
+    QString id() const;
+    /** The line of the element it came from (1-based; 0 for a node that
+     * stands for no element). @since 1.1 */
+    int line() const;
+    /** The children, in painting order (groups and text). @since 1.1 */
+    QVector<DocumentNode> children() const;
+
+    /** Group: from its children's user space to its parent's. @since 1.1 */
+    QTransform transform() const;
+    /** Group: its opacity, 0 to 1 (1 for other kinds). @since 1.1 */
+    double opacity() const;
+    /** Group: whether it is clipped (a nested viewport). @since 1.1 */
+    bool hasClip() const;
+    /** Group: the clip, in its children's user space, when hasClip(). @since 1.1 */
+    QPainterPath clipPath() const;
+    /** Group: a `clip-path` reference, not applied yet; empty when none. @since 1.1 */
+    QString clipReference() const;
+    /** Group: a `mask` reference, not applied yet; empty when none. @since 1.1 */
+    QString maskReference() const;
+    /** Group: its mix-blend-mode. @since 1.1 */
+    BlendMode blendMode() const;
+    /** Group: whether `isolation: isolate` is set. @since 1.1 */
+    bool isolated() const;
+
+    /** Path: the outline in its user units, with its fill rule. @since 1.1 */
+    QPainterPath path() const;
+    /** Path and TextRun: the fill at full opacity (Qt::NoBrush for none); a
+     * gradient's brush carries its placement as its transform. @since 1.1 */
+    QBrush brush() const;
+    /** Path and TextRun: fill-opacity, 0 to 1, applied when painting. @since 1.1 */
+    double fillOpacity() const;
+    /** Path and TextRun: the stroke at full opacity (Qt::NoPen for none),
+     * its dashes in Qt's units of the pen width, cosmetic for
+     * `vector-effect: non-scaling-stroke`. @since 1.1 */
+    QPen pen() const;
+    /** Path and TextRun: stroke-opacity, 0 to 1, applied when painting. @since 1.1 */
+    double strokeOpacity() const;
+    /** Path and TextRun: which of fill and stroke comes first. @since 1.1 */
+    PaintOrder paintOrder() const;
+
+    /** TextRun: its characters, white space collapsed. @since 1.1 */
+    QString text() const;
+    /** TextRun: its font, the size in pixels of user units. @since 1.1 */
+    QFont font() const;
+    /** TextRun: the start of its base line, in user units, the chunk's
+     * anchor applied. @since 1.1 */
+    QPointF position() const;
+    /** TextRun: the anchor of the chunk it belongs to. @since 1.1 */
+    TextAnchor anchor() const;
+    /** TextRun: the glyph outlines at their place, in user units, made on
+     * each call. @since 1.1 */
+    QPainterPath outline() const;
+
+private:
+    friend class DocumentData;
+    friend class DocumentNodeData;
+    explicit DocumentNode(const QExplicitlySharedDataPointer<DocumentNodeData>& data);
+    QExplicitlySharedDataPointer<DocumentNodeData> d;
+};
+
+/**
+ * A loaded SVG document: its status, warnings, size and tree. Cheap to copy
+ * (implicitly shared) and never changed after loading. @since 1.1
+ */
+class BASIC_TOOLS_SHARED_EXPORT Document
+{
+public:
+    /** How the load went. @since 1.1 */
+    enum class Status {
+        Ok,            ///< loaded; warnings() tells what was left out
+        Empty,         ///< a default-constructed document: nothing loaded
+        FileError,     ///< the file could not be read
+        NotXml,        ///< the text is not well-formed XML (errorLine() tells where)
+        NotSvg,        ///< the document element is not SVG's `svg`
+        LimitExceeded, ///< a limit of the document's structure was passed
+        OutOfMemory,   ///< the load ran out of memory and was given up
+    };
+
+    /** An empty document (Status::Empty). @since 1.1 */
+    Document();
+    /** Another handle to the same document. @since 1.1 */
+    Document(const Document& other);
+    /** Takes over the other handle. @since 1.1 */
+    Document(Document&& other) noexcept;
+    /** Drops the handle. @since 1.1 */
+    ~Document();
+    /** Another handle to the other's document. @since 1.1 */
+    Document& operator=(const Document& other);
+    /** Takes over the other handle. @since 1.1 */
+    Document& operator=(Document&& other) noexcept;
+
+    /**
+     * Loads a document from its bytes (any encoding XML allows that starts
+     * ASCII-compatible, or UTF-16 with a byte-order mark). @p base is the
+     * document's own URL, against which relative references resolve;
+     * internal DTD entities are expanded within the bound of
+     * DocumentLimits::Limit::EntityExpansion, external ones never fetched.
+     * `fromData("<svg xmlns='http://www.w3.org/2000/svg' width='10'
+     * height='10'/>")` gives a document of 10 x 10 px with an empty root.
+     * @since 1.1
+     */
+    static Document fromData(const QByteArray& data, const QUrl& base = QUrl(),
+                             const DocumentOptions& options = DocumentOptions());
+    /** Loads the file (at most 64 MiB) as fromData() with its URL. @since 1.1 */
+    static Document fromFile(const QString& path,
+                             const DocumentOptions& options = DocumentOptions());
+
+    /** How the load went. @since 1.1 */
+    Status status() const;
+    /** Why the load failed, one line of English; empty when it did not. @since 1.1 */
+    QString errorString() const;
+    /** The line the failure was found at (1-based), 0 when none applies. @since 1.1 */
+    int errorLine() const;
+    /** What was left out, in the order first seen. @since 1.1 */
+    QVector<DocumentWarning> warnings() const;
+    /** The intrinsic size in px: `width` and `height` (the view box's size
+     * where they are absent or in percent, else 300 x 150). Empty when the
+     * load failed. @since 1.1 */
+    QSizeF size() const;
+    /** The document element's view box; a null rectangle when it has none. @since 1.1 */
+    QRectF viewBox() const;
+    /** The root group, whose transform places the view box in the
+     * rectangle (0, 0) to size(); a null node when the load failed. @since 1.1 */
+    DocumentNode root() const;
+    /** The tree as text, one node a line, children indented by two spaces:
+     * `path id=a d="M0 0 L10 0 L10 10 Z" fill=#ff0000 stroke=none`. Meant
+     * for people and tests; its form may change between versions. @since 1.1 */
+    QString dump() const;
+
+private:
+    friend class DocumentData;
+    QSharedDataPointer<DocumentData> d;
+};
+
+} // namespace COMSvgRead
+
+#endif // BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGDOCUMENT_H

@@ -1,0 +1,115 @@
+// Not part of the library's interface: the data behind the document's
+// public handles, and the resolution stage that makes them.
+#ifndef BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGDOCUMENT_P_H
+#define BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGDOCUMENT_P_H
+
+#include "svgxmltree_p.h"
+
+#include <basic_tools_shared/svg/document/svgdocument.h>
+
+#include <QSharedData>
+
+#include <array>
+
+namespace COMSvgRead {
+
+class DocumentLimitsData : public QSharedData
+{
+public:
+    static constexpr int Count = int(DocumentLimits::Limit::EntityExpansion) + 1;
+    std::array<qint64, Count> values{};
+};
+
+class DocumentOptionsData : public QSharedData
+{
+public:
+    QStringList languages;
+    QStringList fontFolders;
+    QString defaultFontFamily;
+    double dpi = 96;
+    QString resourceFolder;
+    DocumentLimits limits;
+};
+
+class DocumentWarningData : public QSharedData
+{
+public:
+    DocumentWarning::Kind kind = DocumentWarning::Kind::InvalidValue;
+    QString message;
+    int firstLine = 0;
+    int count = 0;
+};
+
+class DocumentNodeData : public QSharedData
+{
+public:
+    DocumentNode::Kind kind = DocumentNode::Kind::Group;
+    QString id;
+    int line = 0;
+    QVector<DocumentNode> children;
+
+    // Group
+    QTransform transform;
+    double opacity = 1;
+    bool hasClip = false;
+    QPainterPath clip;
+    QString clipReference;
+    QString maskReference;
+    DocumentNode::BlendMode blendMode = DocumentNode::BlendMode::Normal;
+    bool isolated = false;
+
+    // Path and TextRun
+    QPainterPath path;
+    QBrush brush;
+    double fillOpacity = 1;
+    QPen pen = QPen(Qt::NoPen);
+    double strokeOpacity = 1;
+    DocumentNode::PaintOrder paintOrder = DocumentNode::PaintOrder::FillStroke;
+
+    // TextRun
+    QString text;
+    QFont font;
+    double fontPixelSize = 16;
+    QPointF position;
+    DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;
+
+    static DocumentNode wrap(DocumentNodeData* data)
+    {
+        return DocumentNode(QExplicitlySharedDataPointer<DocumentNodeData>(data));
+    }
+    static const DocumentNodeData* of(const DocumentNode& node) { return node.d.data(); }
+};
+
+class DocumentData : public QSharedData
+{
+public:
+    Document::Status status = Document::Status::Empty;
+    QString errorString;
+    int errorLine = 0;
+    QVector<DocumentWarning> warnings;
+    QSizeF size;
+    QRectF viewBox;
+    DocumentNode root;
+
+    static Document wrap(DocumentData* data)
+    {
+        Document document;
+        document.d = QSharedDataPointer<DocumentData>(data);
+        return document;
+    }
+};
+
+namespace Internal {
+
+// Glyph outlines are taken at this pixel size and scaled: a size in user
+// units need not be a whole number of pixels.
+constexpr int OutlinePixelSize = 100;
+
+// Resolves the parsed tree into the document's status, size and nodes.
+void resolveDocument(const XmlTree& tree, const DocumentOptions& options, const QUrl& base,
+                     DocumentData* document);
+
+} // namespace Internal
+} // namespace COMSvgRead
+
+#endif // BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGDOCUMENT_P_H

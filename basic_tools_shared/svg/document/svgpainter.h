@@ -1,0 +1,53 @@
+#ifndef BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGPAINTER_H
+#define BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGPAINTER_H
+
+#include <basic_tools_shared/basic_tools_shared_export.h>
+#include <basic_tools_shared/svg/document/svgdocument.h>
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+class QPainter;
+
+/**
+ * @file
+ * Painting a loaded Document (svgdocument.h) with QPainter.
+ */
+
+namespace COMSvgRead {
+
+/**
+ * Paints the document onto @p painter, its intrinsic size (Document::size())
+ * stretched onto @p target in the painter's current coordinates, and
+ * clipped to it. Paths are filled and stroked antialiased in their paint
+ * order; text is painted as its glyph outlines; a group with an opacity
+ * below 1 is composed in an off-screen layer only where its children could
+ * overlap (a group of one path that paints only a fill or only a stroke
+ * takes the opacity as it paints); nested viewports clip their content.
+ * Layers are bounded by DocumentLimits::Limit::LayerPixels (alive at once)
+ * and LayerPixelsInAll (in all): past them a group's opacity is multiplied
+ * into what it paints. Blend modes, clip paths and masks are not painted
+ * yet. The painter's state is restored afterwards. Returns false, having
+ * painted nothing or part, for a document that did not load or when memory
+ * runs out. @p limits bound the layers (the defaults when not given).
+ * @since 1.1
+ */
+BASIC_TOOLS_SHARED_EXPORT bool paintDocument(const Document& document, QPainter* painter,
+                                             const QRectF& target,
+                                             const DocumentLimits& limits = DocumentLimits());
+
+/**
+ * The document painted onto a transparent image of @p size
+ * (QImage::Format_ARGB32_Premultiplied), as paintDocument() paints it onto
+ * the whole image. An empty @p size takes the document's size rounded to
+ * whole pixels (at least one). A null image for a document that did not
+ * load, a size above 16384 pixels a side, or when memory runs out.
+ * @since 1.1
+ */
+BASIC_TOOLS_SHARED_EXPORT QImage renderDocument(const Document& document,
+                                                const QSize& size = QSize());
+
+} // namespace COMSvgRead
+
+#endif // BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGPAINTER_H

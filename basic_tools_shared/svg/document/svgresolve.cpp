@@ -1,0 +1,1534 @@
+#include "svgdocument_p.h"
+#include "svgstylesheet_p.h"
+
+#include <basic_tools_shared/svg/read/svgread.h>
+#include <basic_tools_shared/svg/read/svgreadgeometry.h>
+#include <basic_tools_shared/svg/read/svgreadstyle_p.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLinearGradient>
+#include <QMutex>
+#include <QRadialGradient>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace COMSvgRead;
+using namespace COMSvgRead::Internal;
+using Limit = DocumentLimits::Limit;
+using Kind = DocumentNode::Kind;
+
+namespace {
+
+// Gradients that refer to gradients: a longer chain is cut there (a cycle
+// is one).
+constexpr int MaxGradientChain = 32;
+// Gradients made for a (gradient, viewport) pair, kept at once; the cache
+// starts again when it is full, so a document of many viewports costs time,
+// never memory beyond this.
+constexpr int MaxCachedGradients = 256;
+// tspans inside tspans; deeper ones are left out.
+constexpr int MaxTextDepth = 32;
+
+enum class ElementKind {
+    NotRendered, // defs, symbol outside use, gradients, style, descriptions
+    Container,   // g, a
+    Switch,
+    Viewport, // svg, and symbol through use
+    Use,
+    Path,
+    Rect,
+    Circle,
+    Ellipse,
+    Line,
+    Polyline,
+    Polygon,
+    Text,
+    Unsupported,
+};
+
+// The one vocabulary of the elements the loader knows.
+ElementKind kindOf(const QString& name)
+{
+    static const QHash<QString, ElementKind> kinds{
+        {QStringLiteral("g"), ElementKind::Container},
+        {QStringLiteral("a"), ElementKind::Container},
+        {QStringLiteral("switch"), ElementKind::Switch},
+        {QStringLiteral("svg"), ElementKind::Viewport},
+        {QStringLiteral("use"), ElementKind::Use},
+        {QStringLiteral("path"), ElementKind::Path},
+        {QStringLiteral("rect"), ElementKind::Rect},
+        {QStringLiteral("circle"), ElementKind::Circle},
+        {QStringLiteral("ellipse"), ElementKind::Ellipse},
+        {QStringLiteral("line"), ElementKind::Line},
+        {QStringLiteral("polyline"), ElementKind::Polyline},
+        {QStringLiteral("polygon"), ElementKind::Polygon},
+        {QStringLiteral("text"), ElementKind::Text},
+        {QStringLiteral("defs"), ElementKind::NotRendered},
+        {QStringLiteral("symbol"), ElementKind::NotRendered},
+        {QStringLiteral("linearGradient"), ElementKind::NotRendered},
+        {QStringLiteral("radialGradient"), ElementKind::NotRendered},
+        {QStringLiteral("stop"), ElementKind::NotRendered},
+        {QStringLiteral("style"), ElementKind::NotRendered},
+        {QStringLiteral("title"), ElementKind::NotRendered},
+        {QStringLiteral("desc"), ElementKind::NotRendered},
+        {QStringLiteral("metadata"), ElementKind::NotRendered},
+        // Read as part of its text.
+        {QStringLiteral("tspan"), ElementKind::NotRendered},
+    };
+    return kinds.value(name, ElementKind::Unsupported);
+}
+
+// What percentages of lengths refer to: the nearest viewport's size.
+struct Viewport
+{
+    double width = 100;
+    double height = 100;
+    // SVG 2, units: a length that is neither horizontal nor vertical takes
+    // its percentage of sqrt((w² + h²) / 2).
+    double diagonal() const { return std::sqrt((width * width + height * height) / 2); }
+};
+
+enum class Axis { Horizontal, Vertical, Other };
+
+// The properties the library's ComputedStyle does not hold.
+struct Extra
+{
+    // Inherited.
+    bool visible = true;
+    DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;
+    Qt::FillRule clipRule = Qt::WindingFill;
+    DocumentNode::PaintOrder paintOrder = DocumentNode::PaintOrder::FillStroke;
+    QString markerStart;
+    QString markerMid;
+    QString markerEnd;
+    // Not inherited.
+    bool displayed = true;
+    bool nonScalingStroke = false;
+    bool overflowVisible = false;
+    QColor stopColor = Qt::black;
+    double stopOpacity = 1;
+    DocumentNode::BlendMode blendMode = DocumentNode::BlendMode::Normal;
+    bool isolated = false;
+    QString clipPath;
+    QString mask;
+};
+
+struct Style
+{
+    ComputedStyle computed;
+    Extra extra;
+};
+
+enum ExtraProperty {
+    Display,
+    Visibility,
+    TextAnchorProperty,
+    Overflow,
+    StopColor,
+    StopOpacity,
+    ClipRule,
+    MarkerStart,
+    MarkerMid,
+    MarkerEnd,
+    PaintOrderProperty,
+    MixBlendMode,
+    Isolation,
+    VectorEffect,
+    ClipPathProperty,
+    MaskProperty,
+    ExtraCount
+};
+
+const QHash<QString, ExtraProperty>& extraProperties()
+{
+    static const QHash<QString, ExtraProperty> names{
+        {QStringLiteral("display"), Display},
+        {QStringLiteral("visibility"), Visibility},
+        {QStringLiteral("text-anchor"), TextAnchorProperty},
+        {QStringLiteral("overflow"), Overflow},
+        {QStringLiteral("stop-color"), StopColor},
+        {QStringLiteral("stop-opacity"), StopOpacity},
+        {QStringLiteral("clip-rule"), ClipRule},
+        {QStringLiteral("marker-start"), MarkerStart},
+        {QStringLiteral("marker-mid"), MarkerMid},
+        {QStringLiteral("marker-end"), MarkerEnd},
+        {QStringLiteral("paint-order"), PaintOrderProperty},
+        {QStringLiteral("mix-blend-mode"), MixBlendMode},
+        {QStringLiteral("isolation"), Isolation},
+        {QStringLiteral("vector-effect"), VectorEffect},
+        {QStringLiteral("clip-path"), ClipPathProperty},
+        {QStringLiteral("mask"), MaskProperty},
+    };
+    return names;
+}
+
+bool isKeyword(QStringView value, const char* keyword)
+{
+    return value.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+// A url(#id) reference's id, or empty.
+QString urlReference(QStringView value)
+{
+    const std::optional<Paint> paint = readPaint(value);
+    return paint && paint->kind == Paint::Kind::Url ? paint->url : QString();
+}
+
+// Reads one extra property into *style; false for a value it does not take.
+bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed,
+                ExtraProperty property, QStringView value)
+{
+    if (isKeyword(value, "inherit")) {
+        switch (property) {
+        case Display:
+            style->displayed = parent.displayed;
+            break;
+        case Visibility:
+            style->visible = parent.visible;
+            break;
+        case TextAnchorProperty:
+            style->anchor = parent.anchor;
+            break;
+        case Overflow:
+            style->overflowVisible = parent.overflowVisible;
+            break;
+        case StopColor:
+            style->stopColor = parent.stopColor;
+            break;
+        case StopOpacity:
+            style->stopOpacity = parent.stopOpacity;
+            break;
+        case ClipRule:
+            style->clipRule = parent.clipRule;
+            break;
+        case MarkerStart:
+            style->markerStart = parent.markerStart;
+            break;
+        case MarkerMid:
+            style->markerMid = parent.markerMid;
+            break;
+        case MarkerEnd:
+            style->markerEnd = parent.markerEnd;
+            break;
+        case PaintOrderProperty:
+            style->paintOrder = parent.paintOrder;
+            break;
+        case MixBlendMode:
+            style->blendMode = parent.blendMode;
+            break;
+        case Isolation:
+            style->isolated = parent.isolated;
+            break;
+        case VectorEffect:
+            style->nonScalingStroke = parent.nonScalingStroke;
+            break;
+        case ClipPathProperty:
+            style->clipPath = parent.clipPath;
+            break;
+        case MaskProperty:
+            style->mask = parent.mask;
+            break;
+        case ExtraCount:
+            break;
+        }
+        return true;
+    }
+    switch (property) {
+    case Display:
+        // Every value but none displays the element here.
+        style->displayed = !isKeyword(value, "none");
+        return true;
+    case Visibility:
+        if (isKeyword(value, "visible") || isKeyword(value, "hidden") ||
+            isKeyword(value, "collapse")) {
+            style->visible = isKeyword(value, "visible");
+            return true;
+        }
+        return false;
+    case TextAnchorProperty:
+        if (isKeyword(value, "start"))
+            style->anchor = DocumentNode::TextAnchor::Start;
+        else if (isKeyword(value, "middle"))
+            style->anchor = DocumentNode::TextAnchor::Middle;
+        else if (isKeyword(value, "end"))
+            style->anchor = DocumentNode::TextAnchor::End;
+        else
+            return false;
+        return true;
+    case Overflow:
+        if (isKeyword(value, "visible") || isKeyword(value, "auto"))
+            style->overflowVisible = true;
+        else if (isKeyword(value, "hidden") || isKeyword(value, "scroll") ||
+                 isKeyword(value, "clip"))
+            style->overflowVisible = false;
+        else
+            return false;
+        return true;
+    case StopColor:
+        if (const auto color = readColor(value, computed.color)) {
+            style->stopColor = *color;
+            return true;
+        }
+        return false;
+    case StopOpacity:
+        if (const auto opacity = readOpacity(value)) {
+            style->stopOpacity = *opacity;
+            return true;
+        }
+        return false;
+    case ClipRule:
+        if (const auto rule = readFillRule(value)) {
+            style->clipRule = *rule;
+            return true;
+        }
+        return false;
+    case MarkerStart:
+    case MarkerMid:
+    case MarkerEnd: {
+        QString* target = property == MarkerStart ? &style->markerStart
+                          : property == MarkerMid ? &style->markerMid
+                                                  : &style->markerEnd;
+        if (isKeyword(value, "none")) {
+            target->clear();
+            return true;
+        }
+        const QString id = urlReference(value);
+        if (id.isEmpty())
+            return false;
+        *target = id;
+        return true;
+    }
+    case PaintOrderProperty: {
+        // SVG 2, paint-order: "normal", or the keywords in order; only the
+        // place of stroke before fill matters without markers.
+        if (isKeyword(value, "normal")) {
+            style->paintOrder = DocumentNode::PaintOrder::FillStroke;
+            return true;
+        }
+        QStringList words =
+            value.toString().simplified().toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty() || words.size() > 3 || words.removeDuplicates() > 0)
+            return false;
+        for (const QString& word : words) {
+            if (word != QLatin1String("fill") && word != QLatin1String("stroke") &&
+                word != QLatin1String("markers"))
+                return false;
+        }
+        const int fill = words.indexOf(QStringLiteral("fill"));
+        const int stroke = words.indexOf(QStringLiteral("stroke"));
+        // An omitted keyword follows the given ones, in fill, stroke order.
+        const bool strokeFirst = stroke >= 0 && (fill < 0 || stroke < fill);
+        style->paintOrder = strokeFirst ? DocumentNode::PaintOrder::StrokeFill
+                                        : DocumentNode::PaintOrder::FillStroke;
+        return true;
+    }
+    case MixBlendMode: {
+        static const std::pair<const char*, DocumentNode::BlendMode> Modes[] = {
+            {"normal", DocumentNode::BlendMode::Normal},
+            {"multiply", DocumentNode::BlendMode::Multiply},
+            {"screen", DocumentNode::BlendMode::Screen},
+            {"overlay", DocumentNode::BlendMode::Overlay},
+            {"darken", DocumentNode::BlendMode::Darken},
+            {"lighten", DocumentNode::BlendMode::Lighten},
+            {"color-dodge", DocumentNode::BlendMode::ColorDodge},
+            {"color-burn", DocumentNode::BlendMode::ColorBurn},
+            {"hard-light", DocumentNode::BlendMode::HardLight},
+            {"soft-light", DocumentNode::BlendMode::SoftLight},
+            {"difference", DocumentNode::BlendMode::Difference},
+            {"exclusion", DocumentNode::BlendMode::Exclusion},
+            {"hue", DocumentNode::BlendMode::Hue},
+            {"saturation", DocumentNode::BlendMode::Saturation},
+            {"color", DocumentNode::BlendMode::Color},
+            {"luminosity", DocumentNode::BlendMode::Luminosity},
+        };
+        for (const auto& mode : Modes) {
+            if (isKeyword(value, mode.first)) {
+                style->blendMode = mode.second;
+                return true;
+            }
+        }
+        return false;
+    }
+    case Isolation:
+        if (isKeyword(value, "auto") || isKeyword(value, "isolate")) {
+            style->isolated = isKeyword(value, "isolate");
+            return true;
+        }
+        return false;
+    case VectorEffect:
+        if (isKeyword(value, "none") || isKeyword(value, "non-scaling-stroke")) {
+            style->nonScalingStroke = isKeyword(value, "non-scaling-stroke");
+            return true;
+        }
+        return false;
+    case ClipPathProperty:
+    case MaskProperty: {
+        QString* target = property == ClipPathProperty ? &style->clipPath : &style->mask;
+        if (isKeyword(value, "none")) {
+            target->clear();
+            return true;
+        }
+        const QString id = urlReference(value);
+        if (id.isEmpty())
+            return false;
+        *target = id;
+        return true;
+    }
+    case ExtraCount:
+        break;
+    }
+    return false;
+}
+
+// What one element reads once, whatever the number of its instances.
+struct ElementInfo
+{
+    bool read = false;
+    QVector<QPair<QStringView, QStringView>> attributes;
+    // The sheets' matching declarations, then the style attribute's.
+    QVector<StyleDeclaration> declarations;
+    bool pathRead = false;
+    QPainterPath path;
+};
+
+struct Context
+{
+    Style style;
+    Viewport viewport;
+};
+
+struct UseSize
+{
+    std::optional<double> width;
+    std::optional<double> height;
+};
+
+// preserveAspectRatio: where the view box goes in the viewport.
+QTransform viewBoxTransform(const QRectF& viewBox, const QString& preserveAspectRatio,
+                            const QRectF& viewport)
+{
+    QStringList words =
+        preserveAspectRatio.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!words.isEmpty() && words.first() == QLatin1String("defer"))
+        words.removeFirst();
+    const QString align = words.value(0, QStringLiteral("xMidYMid"));
+    const bool slice = words.value(1) == QLatin1String("slice");
+    double sx = viewport.width() / viewBox.width();
+    double sy = viewport.height() / viewBox.height();
+    double tx = viewport.x() - viewBox.x() * sx;
+    double ty = viewport.y() - viewBox.y() * sy;
+    if (align != QLatin1String("none")) {
+        const double scale = slice ? std::max(sx, sy) : std::min(sx, sy);
+        const double extraX = viewport.width() - viewBox.width() * scale;
+        const double extraY = viewport.height() - viewBox.height() * scale;
+        const double fx = align.startsWith(QLatin1String("xMin"))   ? 0
+                          : align.startsWith(QLatin1String("xMax")) ? 1
+                                                                    : 0.5;
+        const double fy = align.endsWith(QLatin1String("YMin"))   ? 0
+                          : align.endsWith(QLatin1String("YMax")) ? 1
+                                                                  : 0.5;
+        sx = sy = scale;
+        tx = viewport.x() - viewBox.x() * scale + extraX * fx;
+        ty = viewport.y() - viewBox.y() * scale + extraY * fy;
+    }
+    return QTransform(sx, 0, 0, sy, tx, ty);
+}
+
+// SVG 2, rect: the outline starts at (x + rx, y) and runs clockwise on the
+// screen, which a dash pattern follows; QPainterPath::addRoundedRect starts
+// on the left side.
+QPainterPath roundedRect(const QRectF& r, double rx, double ry)
+{
+    const double w = 2 * rx;
+    const double h = 2 * ry;
+    QPainterPath path;
+    path.moveTo(r.left() + rx, r.top());
+    path.arcTo(r.right() - w, r.top(), w, h, 90, -90);
+    path.arcTo(r.right() - w, r.bottom() - h, w, h, 0, -90);
+    path.arcTo(r.left(), r.bottom() - h, w, h, 270, -90);
+    path.arcTo(r.left(), r.top(), w, h, 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+double lengthText(QStringView text, Axis axis, const Viewport& viewport, const Style& style,
+                  double fallback)
+{
+    if (text.isEmpty())
+        return fallback;
+    LengthContext context;
+    context.fontSize = style.computed.fontSize;
+    context.reference = axis == Axis::Horizontal ? viewport.width
+                        : axis == Axis::Vertical ? viewport.height
+                                                 : viewport.diagonal();
+    return readLength(text, context).value_or(fallback);
+}
+
+double lengthAttribute(const XmlElement& element, const char* name, Axis axis,
+                       const Viewport& viewport, const Style& style, double fallback = 0)
+{
+    return lengthText(element.attribute(QLatin1String(name)), axis, viewport, style, fallback);
+}
+
+// Adds the font files of the folders to the application's fonts, each file
+// once per process.
+void loadFontFolders(const QStringList& folders)
+{
+    if (folders.isEmpty() ||
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    static QMutex mutex;
+    static QSet<QString> loaded;
+    const QMutexLocker locker(&mutex);
+    for (const QString& folder : folders) {
+        QDirIterator it(folder,
+                        {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc"),
+                         QStringLiteral("*.pfb")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = QFileInfo(it.next()).canonicalFilePath();
+            if (!file.isEmpty() && !loaded.contains(file)) {
+                loaded.insert(file);
+                QFontDatabase::addApplicationFont(file);
+            }
+        }
+    }
+}
+
+bool languageMatches(const QString& attribute, const QStringList& languages)
+{
+    const QStringList tags = attribute.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString tag : tags) {
+        tag = tag.trimmed();
+        for (const QString& language : languages) {
+            // SVG 2, conditional processing: equal, or one a prefix of the
+            // other ending at a "-".
+            const auto prefixOf = [](const QString& prefix, const QString& whole) {
+                return whole.startsWith(prefix, Qt::CaseInsensitive) &&
+                       (whole.size() == prefix.size() || whole.at(prefix.size()) == '-');
+            };
+            if (!tag.isEmpty() && (prefixOf(language, tag) || prefixOf(tag, language)))
+                return true;
+        }
+    }
+    return false;
+}
+
+class Resolver
+{
+public:
+    Resolver(const XmlTree& tree, const DocumentOptions& options)
+        : m_tree(tree), m_options(options), m_limits(options.limits()),
+          m_infos(size_t(tree.elements.size()))
+    {
+        m_sheetWork = m_limits.limit(Limit::StyleSheetWork);
+        m_textLeft = m_limits.limit(Limit::TextCharacters);
+        m_useWorkLeft = m_limits.limit(Limit::UseWork);
+        m_nodesLeft = m_limits.limit(Limit::Nodes);
+        m_languages = options.languages();
+        indexAndCount();
+    }
+
+    void resolve(DocumentData* document)
+    {
+        const XmlElement& root = m_tree.elements[0];
+        const std::optional<QRectF> viewBox = readViewBox(root.attribute(QLatin1String("viewBox")));
+        const bool hasViewBox = viewBox && viewBox->width() > 0 && viewBox->height() > 0;
+        const double dpi = m_options.dpi();
+        const auto side = [&](const char* name, double fallback) {
+            const QString text = root.attribute(QLatin1String(name)).trimmed();
+            if (text.isEmpty() || text.endsWith(QLatin1Char('%')))
+                return fallback;
+            // Absolute units at the options' dpi: a length in px times dpi / 96.
+            std::optional<double> length = readLength(text);
+            if (!length || !(*length > 0))
+                return fallback;
+            const bool absolute = !text.back().isDigit() && !text.endsWith(QLatin1String("px")) &&
+                                  !text.endsWith(QLatin1String("em")) &&
+                                  !text.endsWith(QLatin1String("ex"));
+            return absolute ? *length * dpi / 96 : *length;
+        };
+        const double width = side("width", hasViewBox ? viewBox->width() : 300);
+        const double height = side("height", hasViewBox ? viewBox->height() : 150);
+        document->size = QSizeF(width, height);
+        document->viewBox = hasViewBox ? *viewBox : QRectF();
+
+        Context context;
+        context.viewport = {width, height};
+        m_rootPlace =
+            hasViewBox
+                ? viewBoxTransform(*viewBox, root.attribute(QLatin1String("preserveAspectRatio")),
+                                   QRectF(0, 0, width, height))
+                : QTransform();
+        QVector<DocumentNode> out;
+        resolveElement(0, context, &out, nullptr, true);
+        if (out.isEmpty()) {
+            auto* group = new DocumentNodeData;
+            group->kind = Kind::Group;
+            group->line = root.line;
+            group->id = root.attribute(QLatin1String("id"));
+            group->transform = m_rootPlace;
+            out.append(DocumentNodeData::wrap(group));
+        }
+        document->root = out.first();
+        document->warnings = warnings();
+        document->status = Document::Status::Ok;
+    }
+
+private:
+    struct Counted
+    {
+        QString subject;
+        int count = 0;
+        int firstLine = 0;
+    };
+
+    void indexAndCount()
+    {
+        // Ids (the first wins, as in browsers), the style sheets, and the
+        // elements of kinds the tree does not hold (not gone into).
+        qint64 sheetCharacters = 0;
+        bool sheetsCut = false;
+        std::vector<int> pending{0};
+        while (!pending.empty()) {
+            const int index = pending.back();
+            pending.pop_back();
+            const XmlElement& element = m_tree.elements[index];
+            const QString id = element.attribute(QLatin1String("id"));
+            if (!id.isEmpty() && !m_ids.contains(id))
+                m_ids.insert(id, index);
+            const ElementKind kind = kindOf(element.name);
+            if (kind == ElementKind::Unsupported) {
+                Counted& counted = m_unsupported[element.name];
+                if (counted.count++ == 0)
+                    counted.firstLine = element.line;
+                continue;
+            }
+            if (element.name == QLatin1String("style")) {
+                const QString type = element.hasAttribute(QLatin1String("type"))
+                                         ? element.attribute(QLatin1String("type")).trimmed()
+                                         : QStringLiteral("text/css");
+                // SVG 2: an empty type is CSS too.
+                if (type.isEmpty() ||
+                    type.compare(QLatin1String("text/css"), Qt::CaseInsensitive) == 0) {
+                    QString css;
+                    for (const XmlChild& child : element.children)
+                        css += child.text;
+                    sheetCharacters += css.size();
+                    if (sheetCharacters > m_limits.limit(Limit::StyleSheetCharacters)) {
+                        if (!sheetsCut)
+                            note(element.line,
+                                 QStringLiteral("the style sheets have more than %1 characters; "
+                                                "the rest of them is left out")
+                                     .arg(m_limits.limit(Limit::StyleSheetCharacters)));
+                        sheetsCut = true;
+                    } else {
+                        m_sheet.addRules(css);
+                    }
+                }
+            }
+            for (auto it = element.children.crbegin(); it != element.children.crend(); ++it) {
+                if (it->element >= 0)
+                    pending.push_back(it->element);
+            }
+        }
+    }
+
+    void note(int line, const QString& message)
+    {
+        for (const DocumentWarning& warning : m_notes) {
+            if (warning.message() == message)
+                return;
+        }
+        m_notes.append(DocumentWarning(DocumentWarning::Kind::LimitReached, message, line));
+    }
+
+    QVector<DocumentWarning> warnings() const
+    {
+        QVector<DocumentWarning> list;
+        std::vector<std::pair<QString, Counted>> kinds(m_unsupported.cbegin(),
+                                                       m_unsupported.cend());
+        std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
+            return a.second.firstLine < b.second.firstLine;
+        });
+        for (const auto& kind : kinds)
+            list.append(DocumentWarning(DocumentWarning::Kind::UnsupportedElement,
+                                        QStringLiteral("unsupported element <%1>").arg(kind.first),
+                                        kind.second.firstLine, kind.second.count));
+        if (m_cycles.count > 0)
+            list.append(DocumentWarning(
+                DocumentWarning::Kind::UseCycle,
+                QStringLiteral("<use> of %1 that would contain itself").arg(m_cycles.subject),
+                m_cycles.firstLine, m_cycles.count));
+        return list + m_notes;
+    }
+
+    const ElementInfo& info(int index)
+    {
+        ElementInfo& info = m_infos[size_t(index)];
+        if (info.read)
+            return info;
+        info.read = true;
+        const XmlElement& element = m_tree.elements[index];
+        info.attributes.reserve(element.attributes.size());
+        for (const XmlAttribute& attribute : element.attributes)
+            info.attributes.append({QStringView(attribute.name), QStringView(attribute.value)});
+        if (m_sheetApplied && !m_sheet.isEmpty()) {
+            if (!m_sheet.match(m_tree, index, &info.declarations, &m_sheetWork)) {
+                info.declarations.clear();
+                m_sheetApplied = false;
+                note(element.line,
+                     QStringLiteral("the style sheets take more than %1 units of work to apply; "
+                                    "the rest of the document is read without them")
+                         .arg(m_limits.limit(Limit::StyleSheetWork)));
+            }
+        }
+        const QString style = element.attribute(QLatin1String("style"));
+        if (!style.isEmpty())
+            info.declarations += readStyleDeclarations(style);
+        return info;
+    }
+
+    Style computeStyle(const Style& parent, int index, const Viewport& viewport)
+    {
+        const ElementInfo& element = info(index);
+        Style style;
+        style.computed = computeStyleWithDeclarations(element.attributes, element.declarations,
+                                                      parent.computed, viewport.diagonal());
+        // The inherited extras start as the parent's.
+        style.extra.visible = parent.extra.visible;
+        style.extra.anchor = parent.extra.anchor;
+        style.extra.clipRule = parent.extra.clipRule;
+        style.extra.paintOrder = parent.extra.paintOrder;
+        style.extra.markerStart = parent.extra.markerStart;
+        style.extra.markerMid = parent.extra.markerMid;
+        style.extra.markerEnd = parent.extra.markerEnd;
+        // Per property the winning text: an important declaration, else the
+        // last normal one, else the attribute; one that does not read is
+        // passed over for the next.
+        struct Candidate
+        {
+            QStringView value;
+            int rank; // 0 attribute, 1 normal, 2 important
+        };
+        std::array<std::vector<Candidate>, ExtraCount> candidates;
+        const auto& names = extraProperties();
+        for (const auto& attribute : element.attributes) {
+            const auto found = names.constFind(attribute.first.toString());
+            if (found != names.constEnd())
+                candidates[found.value()].push_back({attribute.second, 0});
+        }
+        for (const StyleDeclaration& declaration : element.declarations) {
+            const auto found = names.constFind(declaration.name);
+            if (found != names.constEnd())
+                candidates[found.value()].push_back(
+                    {QStringView(declaration.value), declaration.important ? 2 : 1});
+        }
+        for (int property = 0; property < ExtraCount; ++property) {
+            std::vector<Candidate>& list = candidates[size_t(property)];
+            std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+                return a.rank > b.rank;
+            });
+            // Within a rank the later wins: walk each rank from its end.
+            size_t begin = 0;
+            bool decided = false;
+            while (begin < list.size() && !decided) {
+                size_t end = begin;
+                while (end < list.size() && list[end].rank == list[begin].rank)
+                    ++end;
+                for (size_t i = end; i-- > begin && !decided;)
+                    decided = applyExtra(&style.extra, parent.extra, style.computed,
+                                         ExtraProperty(property), list[i].value.trimmed());
+                begin = end;
+            }
+        }
+        return style;
+    }
+
+    // Whether one more node may be made (and, inside a use, its work done).
+    bool admit(int line, qint64 work)
+    {
+        if (m_stopped)
+            return false;
+        if (--m_nodesLeft < 0) {
+            note(line, QStringLiteral("the document makes more than %1 nodes; the rest is left out")
+                           .arg(m_limits.limit(Limit::Nodes)));
+            m_stopped = true;
+            return false;
+        }
+        if (m_useDepth > 0) {
+            m_useWorkLeft -= 1 + work;
+            if (m_useWorkLeft < 0) {
+                note(line, QStringLiteral("the document's <use> elements take more than %1 units "
+                                          "of work; the rest is left out")
+                               .arg(m_limits.limit(Limit::UseWork)));
+                m_stopped = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static DocumentNodeData* newGroup(const XmlElement& element)
+    {
+        auto* group = new DocumentNodeData;
+        group->kind = Kind::Group;
+        group->id = element.attribute(QLatin1String("id"));
+        group->line = element.line;
+        return group;
+    }
+
+    // A group for the element's transform, opacity, blend mode, isolation,
+    // clip and mask, or none when it needs none.
+    static bool needsGroup(const Style& style)
+    {
+        return !style.computed.transform.isIdentity() || style.computed.opacity < 1 ||
+               style.extra.blendMode != DocumentNode::BlendMode::Normal || style.extra.isolated ||
+               !style.extra.clipPath.isEmpty() || !style.extra.mask.isEmpty();
+    }
+
+    static void setGroupStyle(DocumentNodeData* group, const Style& style)
+    {
+        group->transform = style.computed.transform;
+        group->opacity = style.computed.opacity;
+        group->blendMode = style.extra.blendMode;
+        group->isolated = style.extra.isolated;
+        group->clipReference = style.extra.clipPath;
+        group->maskReference = style.extra.mask;
+    }
+
+    void resolveElement(int index, const Context& parent, QVector<DocumentNode>* out,
+                        const UseSize* useSize = nullptr, bool root = false)
+    {
+        const XmlElement& element = m_tree.elements[index];
+        ElementKind kind = kindOf(element.name);
+        if (kind == ElementKind::NotRendered && useSize != nullptr &&
+            element.name == QLatin1String("symbol"))
+            kind = ElementKind::Viewport;
+        if (kind == ElementKind::NotRendered || kind == ElementKind::Unsupported || m_stopped)
+            return;
+        if (m_depth >= m_limits.limit(Limit::NestingDepth)) {
+            note(element.line, QStringLiteral("the document nests elements more than %1 deep "
+                                              "through <use>; the rest is left out")
+                                   .arg(m_limits.limit(Limit::NestingDepth)));
+            return;
+        }
+        Context context = parent;
+        context.style = computeStyle(parent.style, index, parent.viewport);
+        if (!context.style.extra.displayed || context.style.computed.opacity <= 0)
+            return;
+        const ElementInfo& read = m_infos[size_t(index)];
+        if (!admit(element.line, read.declarations.size()))
+            return;
+
+        ++m_depth;
+        QVector<DocumentNode> children;
+        switch (kind) {
+        case ElementKind::Container:
+            resolveChildren(index, context, &children);
+            break;
+        case ElementKind::Switch:
+            resolveSwitch(index, context, &children);
+            break;
+        case ElementKind::Viewport:
+            resolveViewport(index, context, &children, useSize, root);
+            break;
+        case ElementKind::Use:
+            resolveUse(index, context, &children);
+            break;
+        case ElementKind::Text:
+            resolveText(index, context, &children);
+            break;
+        default:
+            resolveShape(index, kind, context, &children);
+            break;
+        }
+        --m_depth;
+
+        if (children.isEmpty())
+            return;
+        if (kind == ElementKind::Viewport || kind == ElementKind::Use) {
+            // Its own group (one) takes the element's style after its place.
+            auto* group = const_cast<DocumentNodeData*>(DocumentNodeData::of(children.first()));
+            const QTransform place = group->transform;
+            setGroupStyle(group, context.style);
+            group->transform = place * context.style.computed.transform;
+            *out += children;
+            return;
+        }
+        const bool container = kind == ElementKind::Container || kind == ElementKind::Switch;
+        if (!container && !needsGroup(context.style)) {
+            *out += children;
+            return;
+        }
+        DocumentNodeData* group = newGroup(element);
+        setGroupStyle(group, context.style);
+        group->children = children;
+        out->append(DocumentNodeData::wrap(group));
+    }
+
+    void resolveChildren(int index, const Context& context, QVector<DocumentNode>* out)
+    {
+        for (const XmlChild& child : m_tree.elements[index].children) {
+            if (m_stopped)
+                return;
+            if (child.element >= 0)
+                resolveElement(child.element, context, out);
+        }
+    }
+
+    // SVG 2, conditional processing: the first child whose conditions hold.
+    // No extension is supported; a language list holds when it names one of
+    // the options' languages.
+    void resolveSwitch(int index, const Context& context, QVector<DocumentNode>* out)
+    {
+        for (const XmlChild& child : m_tree.elements[index].children) {
+            if (child.element < 0)
+                continue;
+            const XmlElement& element = m_tree.elements[child.element];
+            if (element.hasAttribute(QLatin1String("requiredExtensions")))
+                continue;
+            if (element.hasAttribute(QLatin1String("systemLanguage")) &&
+                !languageMatches(element.attribute(QLatin1String("systemLanguage")), m_languages))
+                continue;
+            const ElementKind kind = kindOf(element.name);
+            if (kind == ElementKind::NotRendered || kind == ElementKind::Unsupported)
+                continue;
+            resolveElement(child.element, context, out);
+            return;
+        }
+    }
+
+    void resolveViewport(int index, Context context, QVector<DocumentNode>* out,
+                         const UseSize* useSize, bool root)
+    {
+        const XmlElement& element = m_tree.elements[index];
+        QRectF viewport;
+        if (root) {
+            viewport = QRectF(0, 0, context.viewport.width, context.viewport.height);
+        } else {
+            const Viewport& outer = context.viewport;
+            const Style& style = context.style;
+            const bool symbol = element.name == QLatin1String("symbol");
+            viewport.setX(symbol ? 0
+                                 : lengthAttribute(element, "x", Axis::Horizontal, outer, style));
+            viewport.setY(symbol ? 0 : lengthAttribute(element, "y", Axis::Vertical, outer, style));
+            viewport.setWidth(
+                lengthAttribute(element, "width", Axis::Horizontal, outer, style, outer.width));
+            viewport.setHeight(
+                lengthAttribute(element, "height", Axis::Vertical, outer, style, outer.height));
+            if (useSize && useSize->width)
+                viewport.setWidth(*useSize->width);
+            if (useSize && useSize->height)
+                viewport.setHeight(*useSize->height);
+        }
+        if (!(viewport.width() > 0 && viewport.height() > 0))
+            return;
+        const std::optional<QRectF> viewBox =
+            readViewBox(element.attribute(QLatin1String("viewBox")));
+        if (viewBox && !(viewBox->width() > 0 && viewBox->height() > 0))
+            return;
+        auto* group = newGroup(element);
+        if (!root) {
+            const QTransform place =
+                viewBox ? viewBoxTransform(*viewBox,
+                                           element.attribute(QLatin1String("preserveAspectRatio")),
+                                           viewport)
+                        : QTransform::fromTranslate(viewport.x(), viewport.y());
+            group->transform = place;
+            if (!context.style.extra.overflowVisible && place.isInvertible()) {
+                QPainterPath rectangle;
+                rectangle.addRect(viewport);
+                group->hasClip = true;
+                group->clip = place.inverted().map(rectangle);
+            }
+        } else {
+            group->transform = m_rootPlace;
+        }
+        context.viewport = viewBox ? Viewport{viewBox->width(), viewBox->height()}
+                                   : Viewport{viewport.width(), viewport.height()};
+        resolveChildren(index, context, &group->children);
+        out->append(DocumentNodeData::wrap(group));
+    }
+
+    int referenced(const XmlElement& element) const
+    {
+        // SVG 2: "href" beats "xlink:href".
+        QString reference = element.attribute(QLatin1String("href"));
+        if (reference.isEmpty())
+            reference = element.attribute(QLatin1String("xlink:href"));
+        reference = reference.trimmed();
+        if (!reference.startsWith(QLatin1Char('#')))
+            return -1;
+        return m_ids.value(reference.mid(1), -1);
+    }
+
+    void resolveUse(int index, Context context, QVector<DocumentNode>* out)
+    {
+        const XmlElement& element = m_tree.elements[index];
+        const int target = referenced(element);
+        if (target < 0)
+            return;
+        bool cycle =
+            std::find(m_expanding.cbegin(), m_expanding.cend(), target) != m_expanding.cend();
+        for (int up = index; !cycle && up >= 0; up = m_tree.elements[up].parent)
+            cycle = up == target;
+        if (cycle) {
+            if (m_cycles.count++ == 0) {
+                m_cycles.subject =
+                    QLatin1Char('#') + m_tree.elements[target].attribute(QLatin1String("id"));
+                m_cycles.firstLine = element.line;
+            }
+            return;
+        }
+        const Viewport& viewport = context.viewport;
+        const double x = lengthAttribute(element, "x", Axis::Horizontal, viewport, context.style);
+        const double y = lengthAttribute(element, "y", Axis::Vertical, viewport, context.style);
+        UseSize size;
+        if (element.hasAttribute(QLatin1String("width")))
+            size.width =
+                lengthAttribute(element, "width", Axis::Horizontal, viewport, context.style);
+        if (element.hasAttribute(QLatin1String("height")))
+            size.height =
+                lengthAttribute(element, "height", Axis::Vertical, viewport, context.style);
+        const QString& name = m_tree.elements[target].name;
+        const bool sized = name == QLatin1String("symbol") || name == QLatin1String("svg");
+        auto* group = newGroup(element);
+        group->transform = QTransform::fromTranslate(x, y);
+        m_expanding.push_back(target);
+        ++m_useDepth;
+        resolveElement(target, context, &group->children, sized ? &size : nullptr);
+        --m_useDepth;
+        m_expanding.pop_back();
+        out->append(DocumentNodeData::wrap(group));
+    }
+
+    QPainterPath outline(int index, ElementKind kind, const Context& context)
+    {
+        const XmlElement& element = m_tree.elements[index];
+        const Viewport& v = context.viewport;
+        const Style& s = context.style;
+        const auto length = [&](const char* name, Axis axis) {
+            return lengthAttribute(element, name, axis, v, s);
+        };
+        QPainterPath path;
+        switch (kind) {
+        case ElementKind::Path: {
+            ElementInfo& cached = m_infos[size_t(index)];
+            if (!cached.pathRead) {
+                cached.pathRead = true;
+                cached.path = readPathData(element.attribute(QLatin1String("d")));
+            }
+            path = cached.path;
+            break;
+        }
+        case ElementKind::Rect: {
+            const QRectF rect(length("x", Axis::Horizontal), length("y", Axis::Vertical),
+                              length("width", Axis::Horizontal), length("height", Axis::Vertical));
+            if (!(rect.width() > 0 && rect.height() > 0))
+                return path;
+            // SVG 2, rect: an absent or "auto" radius takes the other's value.
+            double rx = lengthAttribute(element, "rx", Axis::Horizontal, v, s, -1);
+            double ry = lengthAttribute(element, "ry", Axis::Vertical, v, s, -1);
+            if (rx < 0)
+                rx = ry;
+            if (ry < 0)
+                ry = rx;
+            rx = std::min(std::max(rx, 0.0), rect.width() / 2);
+            ry = std::min(std::max(ry, 0.0), rect.height() / 2);
+            if (rx > 0 && ry > 0)
+                path = roundedRect(rect, rx, ry);
+            else
+                path.addRect(rect);
+            break;
+        }
+        case ElementKind::Circle: {
+            const double r = length("r", Axis::Other);
+            if (r > 0)
+                path.addEllipse(
+                    QPointF(length("cx", Axis::Horizontal), length("cy", Axis::Vertical)), r, r);
+            break;
+        }
+        case ElementKind::Ellipse: {
+            const double rx = length("rx", Axis::Horizontal);
+            const double ry = length("ry", Axis::Vertical);
+            if (rx > 0 && ry > 0)
+                path.addEllipse(
+                    QPointF(length("cx", Axis::Horizontal), length("cy", Axis::Vertical)), rx, ry);
+            break;
+        }
+        case ElementKind::Line:
+            path.moveTo(length("x1", Axis::Horizontal), length("y1", Axis::Vertical));
+            path.lineTo(length("x2", Axis::Horizontal), length("y2", Axis::Vertical));
+            break;
+        case ElementKind::Polyline:
+        case ElementKind::Polygon: {
+            const QPolygonF points = readPoints(element.attribute(QLatin1String("points")));
+            if (points.isEmpty())
+                return path;
+            path.addPolygon(points);
+            if (kind == ElementKind::Polygon)
+                path.closeSubpath();
+            break;
+        }
+        default:
+            break;
+        }
+        path.setFillRule(s.computed.fillRule);
+        return path;
+    }
+
+    // The fill and stroke of a shape or run whose bounding box is `box`.
+    void setPaint(DocumentNodeData* node, const Style& style, const QRectF& box, bool fill,
+                  const Viewport& viewport)
+    {
+        const PaintServerResolver resolver = [&](const QString& id, double) {
+            return gradientBrush(id, box, viewport);
+        };
+        node->brush = fill ? paintBrush(style.computed.fill, 1, resolver) : QBrush();
+        node->fillOpacity = style.computed.fillOpacity;
+        ComputedStyle opaque = style.computed;
+        opaque.strokeOpacity = 1;
+        node->pen = opaque.pen(resolver);
+        node->pen.setCosmetic(style.extra.nonScalingStroke);
+        node->strokeOpacity = style.computed.strokeOpacity;
+        node->paintOrder = style.extra.paintOrder;
+    }
+
+    static bool paints(const DocumentNodeData& node)
+    {
+        const bool fills = node.brush.style() != Qt::NoBrush && node.fillOpacity > 0;
+        const bool strokes = node.pen.style() != Qt::NoPen &&
+                             node.pen.brush().style() != Qt::NoBrush && node.strokeOpacity > 0;
+        return fills || strokes;
+    }
+
+    void resolveShape(int index, ElementKind kind, const Context& context,
+                      QVector<DocumentNode>* out)
+    {
+        if (!context.style.extra.visible)
+            return;
+        QPainterPath path = outline(index, kind, context);
+        if (path.isEmpty())
+            return;
+        if (m_useDepth > 0) {
+            m_useWorkLeft -= path.elementCount();
+            if (m_useWorkLeft < 0) {
+                admit(m_tree.elements[index].line, 0);
+                return;
+            }
+        }
+        const XmlElement& element = m_tree.elements[index];
+        auto* node = new DocumentNodeData;
+        const DocumentNode handle = DocumentNodeData::wrap(node);
+        node->kind = Kind::Path;
+        node->id = element.attribute(QLatin1String("id"));
+        node->line = element.line;
+        setPaint(node, context.style, path.boundingRect(), kind != ElementKind::Line,
+                 context.viewport);
+        node->path = path;
+        if (paints(*node))
+            out->append(handle);
+    }
+
+    // A run of text in one style, and the chunks that "x" and "y" start
+    // (SVG 2, text chunks): each chunk is placed by its own text-anchor.
+    struct Run
+    {
+        QString text;
+        Style style;
+        int line = 0;
+        double offset = 0; // from the chunk's start
+        QFont font;
+    };
+    struct Chunk
+    {
+        QPointF start;
+        DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;
+        std::vector<Run> runs;
+        double advance = 0;
+    };
+
+    QFont outlineFont(const Style& style) const
+    {
+        QFont font = style.computed.font();
+        if (style.computed.fontFamilies.isEmpty() && !m_options.defaultFontFamily().isEmpty())
+            font.setFamily(m_options.defaultFontFamily());
+        font.setPixelSize(OutlinePixelSize);
+        return font;
+    }
+
+    void addRun(Chunk* chunk, const QString& text, const Style& style, int line)
+    {
+        m_textLeft -= text.size();
+        if (m_useDepth > 0)
+            m_useWorkLeft -= text.size();
+        if (m_textLeft < 0) {
+            note(line, QStringLiteral("the document's text is longer than %1 characters; the rest "
+                                      "is left out")
+                           .arg(m_limits.limit(Limit::TextCharacters)));
+            return;
+        }
+        Run run;
+        run.text = text;
+        run.style = style;
+        run.line = line;
+        run.offset = chunk->advance;
+        run.font = outlineFont(style);
+        const double scale = style.computed.fontSize / OutlinePixelSize;
+        chunk->advance += QFontMetricsF(run.font).horizontalAdvance(text) * scale;
+        chunk->runs.push_back(std::move(run));
+    }
+
+    static QString firstOfList(const XmlElement& element, const char* name)
+    {
+        return element.attribute(QLatin1String(name))
+            .simplified()
+            .replace(QLatin1Char(','), QLatin1Char(' '))
+            .section(QLatin1Char(' '), 0, 0);
+    }
+
+    // Collects the text of the element and its tspans into chunks; white
+    // space collapsed as xml:space="default" does, across the runs.
+    void collectText(int index, const Context& context, std::vector<Chunk>* chunks,
+                     bool* spaceBefore, int depth)
+    {
+        const XmlElement& element = m_tree.elements[index];
+        const Viewport& viewport = context.viewport;
+        const Style& style = context.style;
+        const bool hasX = element.hasAttribute(QLatin1String("x"));
+        const bool hasY = element.hasAttribute(QLatin1String("y"));
+        if (chunks->empty() || hasX || hasY) {
+            QPointF start = chunks->empty()
+                                ? QPointF()
+                                : chunks->back().start + QPointF(chunks->back().advance, 0);
+            if (hasX)
+                start.setX(
+                    lengthText(firstOfList(element, "x"), Axis::Horizontal, viewport, style, 0));
+            if (hasY)
+                start.setY(
+                    lengthText(firstOfList(element, "y"), Axis::Vertical, viewport, style, 0));
+            chunks->push_back(Chunk{start, style.extra.anchor, {}, 0});
+            *spaceBefore = false;
+        }
+        for (const XmlChild& child : element.children) {
+            if (m_stopped || m_textLeft < 0)
+                return;
+            if (child.element < 0) {
+                QString text;
+                for (const QChar c : child.text) {
+                    const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t') ||
+                                       c == QLatin1Char('\n') || c == QLatin1Char('\r');
+                    if (blank && (*spaceBefore || (text.isEmpty() && chunks->back().runs.empty())))
+                        continue;
+                    text += blank ? QChar(QLatin1Char(' ')) : c;
+                    *spaceBefore = blank;
+                }
+                if (!text.isEmpty() && style.extra.visible)
+                    addRun(&chunks->back(), text, style, element.line);
+                continue;
+            }
+            const XmlElement& tspan = m_tree.elements[child.element];
+            if (tspan.name != QLatin1String("tspan") || depth >= MaxTextDepth)
+                continue;
+            Context inner = context;
+            inner.style = computeStyle(style, child.element, viewport);
+            if (!admit(tspan.line, m_infos[size_t(child.element)].declarations.size()))
+                return;
+            if (inner.style.extra.displayed)
+                collectText(child.element, inner, chunks, spaceBefore, depth + 1);
+        }
+    }
+
+    void resolveText(int index, const Context& context, QVector<DocumentNode>* out)
+    {
+        std::vector<Chunk> chunks;
+        bool spaceBefore = false;
+        collectText(index, context, &chunks, &spaceBefore, 0);
+        const XmlElement& element = m_tree.elements[index];
+        auto* text = new DocumentNodeData;
+        const DocumentNode handle = DocumentNodeData::wrap(text);
+        text->kind = Kind::Text;
+        text->id = element.attribute(QLatin1String("id"));
+        text->line = element.line;
+        for (const Chunk& chunk : chunks) {
+            double x = chunk.start.x();
+            if (chunk.anchor == DocumentNode::TextAnchor::Middle)
+                x -= chunk.advance / 2;
+            else if (chunk.anchor == DocumentNode::TextAnchor::End)
+                x -= chunk.advance;
+            for (const Run& run : chunk.runs) {
+                auto* node = new DocumentNodeData;
+                const DocumentNode runHandle = DocumentNodeData::wrap(node);
+                node->kind = Kind::TextRun;
+                node->line = run.line;
+                node->text = run.text;
+                node->fontPixelSize = run.style.computed.fontSize;
+                node->font = run.font;
+                node->font.setPixelSize(std::max(1, qRound(node->fontPixelSize)));
+                node->position = QPointF(x + run.offset, chunk.start.y());
+                node->anchor = chunk.anchor;
+                QRectF box;
+                if (run.style.computed.fill.kind == Paint::Kind::Url ||
+                    run.style.computed.stroke.kind == Paint::Kind::Url)
+                    box = DocumentNode(runHandle).outline().boundingRect();
+                setPaint(node, run.style, box, true, context.viewport);
+                if (paints(*node))
+                    text->children.append(runHandle);
+            }
+        }
+        if (!text->children.isEmpty())
+            out->append(handle);
+    }
+
+    // Gradients.
+    struct Gradient
+    {
+        std::optional<QBrush> brush; // none without stops
+        bool boundingBoxUnits = true;
+        QTransform transform;
+    };
+
+    static bool isGradient(const XmlElement& element)
+    {
+        return element.name == QLatin1String("linearGradient") ||
+               element.name == QLatin1String("radialGradient");
+    }
+
+    std::vector<int> chain(int gradient) const
+    {
+        std::vector<int> chain{gradient};
+        while (int(chain.size()) < MaxGradientChain) {
+            const int next = referenced(m_tree.elements[chain.back()]);
+            if (next < 0 || !isGradient(m_tree.elements[next]) ||
+                std::find(chain.cbegin(), chain.cend(), next) != chain.cend())
+                break;
+            chain.push_back(next);
+        }
+        return chain;
+    }
+
+    // The attribute from the first gradient of the chain that sets it;
+    // `only` limits it to gradients of one type (their own attributes).
+    QString inherited(const std::vector<int>& chain, const char* name,
+                      const QString& fallback = QString(), const char* only = nullptr) const
+    {
+        for (int index : chain) {
+            const XmlElement& element = m_tree.elements[index];
+            if (only && element.name != QLatin1String(only))
+                continue;
+            if (element.hasAttribute(QLatin1String(name)))
+                return element.attribute(QLatin1String(name));
+        }
+        return fallback;
+    }
+
+    static double coordinate(const QString& text, bool boundingBoxUnits, double reference,
+                             double fallback)
+    {
+        if (text.isEmpty())
+            return fallback;
+        if (boundingBoxUnits) {
+            const QString trimmed = text.trimmed();
+            if (trimmed.endsWith(QLatin1Char('%'))) {
+                const auto number = readNumber(QStringView(trimmed).chopped(1));
+                return number ? *number / 100 : fallback;
+            }
+            return readNumber(trimmed).value_or(fallback);
+        }
+        LengthContext context;
+        context.reference = reference;
+        return readLength(text, context).value_or(fallback);
+    }
+
+    QGradientStops stops(const std::vector<int>& chain)
+    {
+        const qint64 maxStops = m_limits.limit(Limit::GradientStops);
+        // SVG 1.1, gradients: the stops of the first gradient in the chain
+        // that has any.
+        for (int gradient : chain) {
+            const Style gradientStyle = computeStyle(Style(), gradient, Viewport());
+            std::vector<std::pair<double, QColor>> list;
+            for (const XmlChild& child : m_tree.elements[gradient].children) {
+                if (child.element < 0 ||
+                    m_tree.elements[child.element].name != QLatin1String("stop"))
+                    continue;
+                if (qint64(list.size()) >= maxStops) {
+                    note(m_tree.elements[child.element].line,
+                         QStringLiteral("a gradient has more than %1 stops; the rest are left out")
+                             .arg(maxStops));
+                    break;
+                }
+                const Style style = computeStyle(gradientStyle, child.element, Viewport());
+                double offset = coordinate(
+                    m_tree.elements[child.element].attribute(QLatin1String("offset")), true, 1, 0);
+                // Offsets are clamped to [0, 1] and never go back.
+                offset = std::clamp(offset, list.empty() ? 0.0 : list.back().first, 1.0);
+                QColor color = style.extra.stopColor;
+                color.setAlphaF(color.alphaF() * style.extra.stopOpacity);
+                list.emplace_back(offset, color);
+            }
+            if (list.empty())
+                continue;
+            // QGradient puts a stop at the offset of an earlier one before
+            // it; equal offsets (a sharp edge) are drawn apart by a hair so
+            // that the later colour stays after the earlier.
+            constexpr double Hair = 1e-6;
+            for (size_t i = 1; i < list.size(); ++i) {
+                if (list[i].first <= list[i - 1].first)
+                    list[i].first = list[i - 1].first + Hair;
+            }
+            for (size_t i = list.size(); i-- > 0;) {
+                const double limit = i + 1 < list.size() ? list[i + 1].first - Hair : 1.0;
+                list[i].first = std::min(list[i].first, limit);
+            }
+            QGradientStops result;
+            result.reserve(int(list.size()));
+            for (const auto& stop : list)
+                result.append({std::clamp(stop.first, 0.0, 1.0), stop.second});
+            return result;
+        }
+        return QGradientStops();
+    }
+
+    Gradient makeGradient(int element, const Viewport& viewport)
+    {
+        Gradient made;
+        const std::vector<int> links = chain(element);
+        const QGradientStops list = stops(links);
+        if (list.isEmpty())
+            return made;
+        made.boundingBoxUnits =
+            inherited(links, "gradientUnits", QStringLiteral("objectBoundingBox")).trimmed() !=
+            QLatin1String("userSpaceOnUse");
+        made.transform = readTransformList(inherited(links, "gradientTransform"));
+        made.brush = QBrush(list.first().second);
+        if (list.size() == 1)
+            return made;
+        const bool box = made.boundingBoxUnits;
+        const bool linear = m_tree.elements[element].name == QLatin1String("linearGradient");
+        const char* own = linear ? "linearGradient" : "radialGradient";
+        const auto at = [&](const char* name, double reference, double fallback) {
+            return coordinate(inherited(links, name, QString(), own), box, reference, fallback);
+        };
+        std::unique_ptr<QGradient> gradient;
+        if (linear) {
+            const double x1 = at("x1", viewport.width, 0);
+            const double y1 = at("y1", viewport.height, 0);
+            const double x2 = at("x2", viewport.width, box ? 1 : viewport.width);
+            const double y2 = at("y2", viewport.height, 0);
+            gradient = std::make_unique<QLinearGradient>(x1, y1, x2, y2);
+        } else {
+            // 50% by default, of the box or of the viewport.
+            const double cx = at("cx", viewport.width, box ? 0.5 : viewport.width / 2);
+            const double cy = at("cy", viewport.height, box ? 0.5 : viewport.height / 2);
+            const double r = at("r", viewport.diagonal(), box ? 0.5 : viewport.diagonal() / 2);
+            if (!(r > 0)) {
+                made.brush = QBrush(list.last().second);
+                return made;
+            }
+            const double fx = at("fx", viewport.width, cx);
+            const double fy = at("fy", viewport.height, cy);
+            const double fr = std::max(at("fr", viewport.diagonal(), 0), 0.0);
+            QPointF focal(fx, fy);
+            // SVG 1.1: a focal point outside the circle moves onto its edge.
+            const QPointF centre(cx, cy);
+            const QPointF offset = focal - centre;
+            const double distance = std::hypot(offset.x(), offset.y());
+            if (distance > r * 0.999)
+                focal = centre + offset * (r * 0.999 / distance);
+            gradient = std::make_unique<QRadialGradient>(centre, r, focal, std::min(fr, r));
+        }
+        gradient->setStops(list);
+        // Each channel on its own, as rsvg-convert and browsers blend the
+        // stops: a transparent stop keeps its colour (QGradient's default
+        // blends premultiplied).
+        gradient->setInterpolationMode(QGradient::ComponentInterpolation);
+        const QString spread = inherited(links, "spreadMethod").trimmed();
+        gradient->setSpread(spread == QLatin1String("reflect")  ? QGradient::ReflectSpread
+                            : spread == QLatin1String("repeat") ? QGradient::RepeatSpread
+                                                                : QGradient::PadSpread);
+        gradient->setCoordinateMode(QGradient::LogicalMode);
+        made.brush = QBrush(*gradient);
+        return made;
+    }
+
+    // The brush of the gradient with the id for a box, at full opacity:
+    // opacity is the painter's, so that one gradient serves every opacity
+    // it is used with. nullopt (the paint's fallback then counts) for no
+    // such gradient and for a bounding box without area in its units.
+    std::optional<QBrush> gradientBrush(const QString& id, const QRectF& box,
+                                        const Viewport& viewport)
+    {
+        const int element = m_ids.value(id, -1);
+        if (element < 0 || !isGradient(m_tree.elements[element]))
+            return std::nullopt;
+        const QString key = QStringLiteral("%1 %2 %3")
+                                .arg(element)
+                                .arg(viewport.width, 0, 'g', 17)
+                                .arg(viewport.height, 0, 'g', 17);
+        auto cached = m_gradients.find(key);
+        if (cached == m_gradients.end()) {
+            if (m_gradients.size() >= MaxCachedGradients)
+                m_gradients.clear();
+            cached = m_gradients.insert(key, makeGradient(element, viewport));
+        }
+        const Gradient& made = cached.value();
+        if (!made.brush)
+            return QBrush(Qt::NoBrush);
+        // SVG 2, object bounding box units: a box without width or height
+        // takes the fallback.
+        if (made.boundingBoxUnits && !(box.width() > 0 && box.height() > 0))
+            return std::nullopt;
+        QBrush brush = *made.brush;
+        brush.setTransform(made.boundingBoxUnits
+                               ? made.transform *
+                                     QTransform(box.width(), 0, 0, box.height(), box.x(), box.y())
+                               : made.transform);
+        return brush;
+    }
+
+    const XmlTree& m_tree;
+    const DocumentOptions& m_options;
+    const DocumentLimits m_limits;
+    QStringList m_languages;
+    std::vector<ElementInfo> m_infos;
+    QHash<QString, int> m_ids;
+    StyleSheet m_sheet;
+    qint64 m_sheetWork = 0;
+    bool m_sheetApplied = true;
+    std::map<QString, Counted> m_unsupported;
+    Counted m_cycles;
+    QVector<DocumentWarning> m_notes;
+    std::vector<int> m_expanding;
+    int m_useDepth = 0;
+    int m_depth = 0;
+    qint64 m_nodesLeft = 0;
+    qint64 m_useWorkLeft = 0;
+    qint64 m_textLeft = 0;
+    bool m_stopped = false;
+    QTransform m_rootPlace;
+    QHash<QString, Gradient> m_gradients;
+};
+
+} // namespace
+
+void COMSvgRead::Internal::resolveDocument(const XmlTree& tree, const DocumentOptions& options,
+                                           const QUrl& base, DocumentData* document)
+{
+    Q_UNUSED(base)
+    loadFontFolders(options.fontFolders());
+    Resolver resolver(tree, options);
+    resolver.resolve(document);
+}

@@ -1,0 +1,81 @@
+// Not part of the library's interface: the parse stage of the document
+// loader, bytes to a compact tree of SVG elements.
+#ifndef BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGXMLTREE_P_H
+#define BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGXMLTREE_P_H
+
+#include <basic_tools_shared/svg/document/svgdocument.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+namespace COMSvgRead {
+namespace Internal {
+
+// One attribute: a name without a namespace as written, "xlink:href" and
+// "xml:space" for those of the XLink and XML namespaces; other namespaced
+// attributes are dropped.
+struct XmlAttribute
+{
+    QString name;
+    QString value;
+};
+
+// A child of an element: another element (its index) or character data.
+struct XmlChild
+{
+    int element = -1;
+    QString text;
+};
+
+// An SVG element: its local name, its attributes and its children. Elements
+// of other namespaces are not in the tree, nor is anything inside them.
+struct XmlElement
+{
+    QString name;
+    int line = 0;
+    int parent = -1;
+    QVector<XmlAttribute> attributes;
+    QVector<XmlChild> children;
+
+    // The attribute's value, or a null string.
+    QString attribute(QLatin1String attributeName) const
+    {
+        for (const XmlAttribute& attribute : attributes) {
+            if (attribute.name == attributeName)
+                return attribute.value;
+        }
+        return QString();
+    }
+    bool hasAttribute(QLatin1String attributeName) const
+    {
+        for (const XmlAttribute& attribute : attributes) {
+            if (attribute.name == attributeName)
+                return true;
+        }
+        return false;
+    }
+};
+
+// The whole document: element 0 is the document element when ok.
+struct XmlTree
+{
+    Document::Status status = Document::Status::Ok;
+    QString error;
+    int errorLine = 0;
+    QVector<XmlElement> elements;
+};
+
+// Reads the bytes with QXmlStreamReader. Namespaces go by URI (elements of
+// no namespace count as SVG, as renderers read a file without xmlns); the
+// document element must be "svg". Refused: text that is not well-formed XML
+// (with its line), more elements, deeper nesting or more attributes on one
+// element than the limits allow, and entities or DTD attribute defaults that
+// add more than the expansion bound (xmlbounds_p.h). The stage is separate
+// from resolution so that the tokenizer can change alone.
+XmlTree parseXml(const QByteArray& data, const DocumentLimits& limits);
+
+} // namespace Internal
+} // namespace COMSvgRead
+
+#endif // BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGXMLTREE_P_H

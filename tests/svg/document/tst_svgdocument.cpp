@@ -1,0 +1,443 @@
+#include <basic_tools_shared/svg/document/svgdocument.h>
+
+#include <QtTest>
+
+#include <algorithm>
+#include <thread>
+
+using namespace COMSvgRead;
+using Limit = DocumentLimits::Limit;
+
+namespace {
+
+QByteArray svg(const QByteArray& content,
+               const QByteArray& attributes = "width=\"100\" height=\"50\"")
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
+           attributes + ">" + content + "</svg>";
+}
+
+bool hasWarning(const Document& document, DocumentWarning::Kind kind, const QString& part)
+{
+    for (const DocumentWarning& warning : document.warnings()) {
+        if (warning.kind() == kind && warning.toString().contains(part))
+            return true;
+    }
+    return false;
+}
+
+QString warningsText(const Document& document)
+{
+    QStringList lines;
+    for (const DocumentWarning& warning : document.warnings())
+        lines << warning.toString();
+    return lines.join('\n');
+}
+
+// Every node of the tree, depth first.
+QVector<DocumentNode> nodesOf(const DocumentNode& root)
+{
+    QVector<DocumentNode> nodes;
+    QVector<DocumentNode> pending{root};
+    while (!pending.isEmpty()) {
+        const DocumentNode node = pending.takeLast();
+        nodes << node;
+        const QVector<DocumentNode> children = node.children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            pending << *it;
+    }
+    return nodes;
+}
+
+} // namespace
+
+class TestSvgDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dump_data();
+    void dump();
+    void refused_data();
+    void refused();
+    void languages();
+    void limitsGrow();
+    void manyAttributes();
+    void useFanOutCountsWork();
+    void selectorsBounded();
+    void longRuleOnManyTspans();
+    void gradientSharedAcrossOpacities();
+    void threads();
+};
+
+void TestSvgDocument::dump_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("rect")
+        << svg("<rect id=\"r\" x=\"1\" y=\"2\" width=\"3\" height=\"4\" fill=\"red\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    path id=r d=\"M1 2 L4 2 L4 6 L1 6 L1 2\" fill=#ff0000 stroke=none\n");
+    // SVG 2: an absent radius takes the other's value.
+    QTest::newRow("rect ry auto")
+        << svg("<rect width=\"10\" height=\"10\" rx=\"2\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    path d=\"M2 0 L8 0 C9.10457 0 10 0.895431 10 2 L10 8 C10 9.10457 9.10457 "
+                   "10 8 10 L2 10 C0.895431 10 0 9.10457 0 8 L0 2 C0 0.895431 0.895431 0 2 0\" "
+                   "fill=#000000 stroke=none\n");
+    QTest::newRow("prefixed svg namespace")
+        << QByteArray(
+               "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+               "<svg:circle r=\"2\" cx=\"5\" cy=\"5\"/><x:circle xmlns:x=\"urn:x\" r=\"9\"/>"
+               "</svg:svg>")
+        << QString("svg 10x10\n"
+                   "  group\n"
+                   "    path d=\"M7 5 C7 6.10457 6.10457 7 5 7 C3.89543 7 3 6.10457 3 5 C3 3.89543 "
+                   "3.89543 3 5 3 C6.10457 3 7 3.89543 7 5\" fill=#000000 stroke=none\n");
+    QTest::newRow("group transform opacity")
+        << svg("<g transform=\"translate(10 20)\" opacity=\"0.5\"><line x2=\"5\" "
+               "stroke=\"blue\"/></g>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group transform=matrix(1 0 0 1 10 20) opacity=0.5\n"
+                   "      path d=\"M0 0 L5 0\" fill=none stroke=#0000ff width=1\n");
+    QTest::newRow("display none and visibility")
+        << svg("<rect width=\"1\" height=\"1\" style=\"DISPLAY: None\"/>"
+               "<g visibility=\"hidden\"><rect width=\"2\" height=\"2\"/>"
+               "<rect width=\"3\" height=\"3\" visibility=\"visible\"/></g>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      path d=\"M0 0 L3 0 L3 3 L0 3 L0 0\" fill=#000000 stroke=none\n");
+    QTest::newRow("style sheet selectors")
+        << svg("<style>rect { fill: red } g > .a { fill: lime } #b { fill: blue !important }"
+               " [data-x=\"1\"] { stroke: black } g rect:first-child { stroke-width: 3 }"
+               " @import url(x.css); @media print { rect { fill: yellow } }</style>"
+               "<g><rect class=\"a\" width=\"1\" height=\"1\"/><rect id=\"b\" style=\"fill: "
+               "green\" "
+               "width=\"1\" height=\"1\" data-x=\"1\"/></g><rect width=\"1\" height=\"1\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#00ff00 stroke=none\n"
+                   "      path id=b d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#0000ff stroke=#000000 "
+                   "width=1\n"
+                   "    path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#ff0000 stroke=none\n");
+    QTest::newRow("use and symbol")
+        << svg("<defs><symbol id=\"s\" viewBox=\"0 0 10 10\"><rect width=\"10\" "
+               "height=\"10\"/></symbol>"
+               "<rect id=\"r\" width=\"2\" height=\"2\"/></defs>"
+               "<use href=\"#s\" x=\"5\" width=\"20\" height=\"20\"/>"
+               "<use xlink:href=\"#r\" y=\"7\" fill=\"red\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group transform=matrix(1 0 0 1 5 0)\n"
+                   "      group id=s transform=matrix(2 0 0 2 0 0) clip=0,0 10x10\n"
+                   "        path d=\"M0 0 L10 0 L10 10 L0 10 L0 0\" fill=#000000 stroke=none\n"
+                   "    group transform=matrix(1 0 0 1 0 7)\n"
+                   "      path id=r d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#ff0000 stroke=none\n");
+    QTest::newRow("use cycle refused")
+        << svg("<g id=\"a\"><use href=\"#a\"/><rect width=\"1\" height=\"1\"/></g>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group id=a\n"
+                   "      path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#000000 stroke=none\n");
+    QTest::newRow("nested svg viewport")
+        << svg("<svg x=\"10\" y=\"10\" width=\"20\" height=\"10\" viewBox=\"0 0 4 4\" "
+               "preserveAspectRatio=\"xMinYMid meet\"><circle cx=\"2\" cy=\"2\" r=\"3\"/></svg>")
+        << QString(
+               "svg 100x50\n"
+               "  group\n"
+               "    group transform=matrix(2.5 0 0 2.5 10 10) clip=0,0 8x4\n"
+               "      path d=\"M5 2 C5 3.65685 3.65685 5 2 5 C0.343146 5 -1 3.65685 -1 2 C-1 "
+               "0.343146 0.343146 -1 2 -1 C3.65685 -1 5 0.343146 5 2\" fill=#000000 stroke=none\n");
+    QTest::newRow("switch by language")
+        << svg("<switch><rect systemLanguage=\"fr\" width=\"1\" height=\"1\" fill=\"red\"/>"
+               "<rect systemLanguage=\"en-GB, de\" width=\"2\" height=\"2\" "
+               "fill=\"lime\"/></switch>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#00ff00 stroke=none\n");
+    QTest::newRow("linear gradient href chain")
+        << svg("<linearGradient id=\"base\" x2=\"0.5\"><stop offset=\"0\" stop-color=\"red\"/>"
+               "<stop offset=\"1\" style=\"stop-color: blue; stop-opacity: .5\"/></linearGradient>"
+               "<radialGradient id=\"g\" href=\"#base\" r=\"0.25\"/>"
+               "<linearGradient id=\"l\" href=\"#base\" y2=\"1\"/>"
+               "<rect width=\"10\" height=\"20\" fill=\"url(#l)\" fill-opacity=\"0.5\"/>"
+               "<rect y=\"20\" width=\"10\" height=\"10\" fill=\"url(#g)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    path d=\"M0 0 L10 0 L10 20 L0 20 L0 0\" fill=linear 0,0 0.5,1(0 #ff0000, 1 "
+                   "#800000ff) matrix(10 0 0 20 0 0) fill-opacity=0.5 stroke=none\n"
+                   "    path d=\"M0 20 L10 20 L10 30 L0 30 L0 20\" fill=radial 0.5,0.5 r=0.25 "
+                   "focal 0.5,0.5(0 #ff0000, 1 #800000ff) matrix(10 0 0 10 0 20) stroke=none\n");
+    // SVG 2: a box without width or height takes the fallback colour.
+    QTest::newRow("gradient on a flat box")
+        << svg("<linearGradient id=\"g\"><stop offset=\"0\"/><stop offset=\"1\" "
+               "stop-color=\"red\"/>"
+               "</linearGradient><line x2=\"10\" stroke=\"url(#g) lime\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    path d=\"M0 0 L10 0\" fill=none stroke=#00ff00 width=1\n");
+    QTest::newRow("text chunks and anchors")
+        << svg("<text x=\"50\" y=\"20\" text-anchor=\"MIDDLE\" font-size=\"10\">a <tspan "
+               "fill=\"red\">b</tspan><tspan x=\"5\" y=\"40\" "
+               "text-anchor=\"start\">c</tspan></text>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    text\n"
+                   "      run \"a \" at 42.1742,20 size=10 anchor=middle fill=#000000 stroke=none\n"
+                   "      run \"b\" at 51.4789,20 size=10 anchor=middle fill=#ff0000 stroke=none\n"
+                   "      run \"c\" at 5,40 size=10 fill=#000000 stroke=none\n");
+    QTest::newRow("paint order and blend")
+        << svg("<path d=\"M0 0 L5 5\" stroke=\"black\" paint-order=\"stroke\" "
+               "style=\"mix-blend-mode: Multiply; isolation: isolate\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group blend=multiply isolate\n"
+                   "      path d=\"M0 0 L5 5\" fill=#000000 stroke=#000000 width=1 "
+                   "order=stroke-fill\n");
+    QTest::newRow("view box of the root")
+        << svg("<rect width=\"10\" height=\"10\"/>", "viewBox=\"0 0 20 10\" width=\"40mm\"")
+        << QString("svg 151.181x10 viewBox=0,0 20x10\n"
+                   "  group transform=matrix(1 0 0 1 65.5906 0)\n"
+                   "    path d=\"M0 0 L10 0 L10 10 L0 10 L0 0\" fill=#000000 stroke=none\n");
+}
+
+void TestSvgDocument::dump()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, expected);
+    DocumentOptions options;
+    options.setLanguages({"en"});
+    const Document loaded = Document::fromData(document, {}, options);
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    if (qEnvironmentVariableIsSet("PRINT_DUMPS"))
+        qInfo().noquote() << QTest::currentDataTag() << "\n"
+                          << loaded.dump() << warningsText(loaded);
+    QCOMPARE(loaded.dump(), expected);
+}
+
+void TestSvgDocument::refused_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("ill-formed") << QByteArray("<svg>\n<rect>\n</svg>")
+                                << int(Document::Status::NotXml) << "not well-formed XML" << 3;
+    QTest::newRow("empty") << QByteArray() << int(Document::Status::NotXml) << "" << 0;
+    QTest::newRow("not svg") << QByteArray("<html/>") << int(Document::Status::NotSvg)
+                             << "its root element is <html>" << 1;
+    QTest::newRow("svg of another namespace")
+        << QByteArray("<svg xmlns=\"urn:other\"/>") << int(Document::Status::NotSvg) << "" << 1;
+    QByteArray deep;
+    for (int i = 0; i < 1001; ++i)
+        deep += "<g>";
+    QTest::newRow("too deep") << svg(deep) << int(Document::Status::LimitExceeded)
+                              << "nests elements more than 1000 deep" << 1;
+    QByteArray entities = "<!ENTITY e0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+        entities += QString("<!ENTITY e%1 \"%2\">")
+                        .arg(i)
+                        .arg(QString("&e%1;").arg(i - 1).repeated(10))
+                        .toUtf8();
+    QTest::newRow("entity expansion")
+        << "<!DOCTYPE svg [" + entities + "]>" + svg("<text>&e9;</text>")
+        << int(Document::Status::LimitExceeded) << "entities expand to more than" << 0;
+    // Each element takes the default: the counter sees what the reader gives.
+    const QByteArray longDefault(100000, 'x');
+    QTest::newRow("attribute defaults expansion")
+        << "<!DOCTYPE svg [<!ATTLIST rect class CDATA \"" + longDefault + "\">]>" +
+               svg(QByteArray("<rect/>").repeated(20000))
+        << int(Document::Status::LimitExceeded) << "attribute defaults expand" << 0;
+}
+
+void TestSvgDocument::refused()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(int, line);
+    const Document loaded = Document::fromData(document);
+    QCOMPARE(int(loaded.status()), status);
+    QVERIFY2(loaded.errorString().contains(message), qPrintable(loaded.errorString()));
+    if (line > 0)
+        QCOMPARE(loaded.errorLine(), line);
+    QVERIFY(loaded.root().isNull());
+    QCOMPARE(loaded.dump(), QString());
+}
+
+void TestSvgDocument::languages()
+{
+    const QByteArray document = svg("<switch><rect systemLanguage=\"de\" width=\"1\" height=\"1\"/>"
+                                    "<rect width=\"2\" height=\"2\"/></switch>");
+    DocumentOptions options;
+    options.setLanguages({"en"});
+    const QRectF english =
+        nodesOf(Document::fromData(document, {}, options).root()).last().path().boundingRect();
+    options.setLanguages({"de-CH"});
+    const QRectF german =
+        nodesOf(Document::fromData(document, {}, options).root()).last().path().boundingRect();
+    QCOMPARE(english, QRectF(0, 0, 2, 2));
+    QCOMPARE(german, QRectF(0, 0, 1, 1));
+}
+
+void TestSvgDocument::limitsGrow()
+{
+    DocumentLimits limits;
+    QCOMPARE(limits.limit(Limit::AttributesPerElement), 1024);
+    QCOMPARE(limits.limit(Limit::NestingDepth), 1000);
+    DocumentLimits copy = limits;
+    copy.setLimit(Limit::Elements, 3);
+    QCOMPARE(limits.limit(Limit::Elements), DocumentLimits::defaultLimit(Limit::Elements));
+    DocumentOptions options;
+    options.setLimits(copy);
+    const Document loaded = Document::fromData(svg("<g><g/><g/></g>"), {}, options);
+    QCOMPARE(loaded.status(), Document::Status::LimitExceeded);
+    QVERIFY2(loaded.errorString().contains("more than 3 elements"),
+             qPrintable(loaded.errorString()));
+}
+
+// 16,000 attributes took seconds in the tool's reading; the bound refuses
+// them before the reader compares them with each other.
+void TestSvgDocument::manyAttributes()
+{
+    QByteArray attributes;
+    for (int i = 0; i < 16000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    const Document many = Document::fromData(svg("<rect" + attributes + "/>"));
+    QCOMPARE(many.status(), Document::Status::LimitExceeded);
+    QVERIFY2(many.errorString().contains("more than 1024 attributes"),
+             qPrintable(many.errorString()));
+    // 1,024 are taken.
+    const Document most =
+        Document::fromData(svg("<rect" + attributes.left(attributes.indexOf(" a1024=")) + "/>"));
+    QCOMPARE(most.status(), Document::Status::Ok);
+}
+
+// One rect of 10,000 declarations drawn 2^16 times through uses of uses:
+// each element is read once, and the instances' work is counted.
+void TestSvgDocument::useFanOutCountsWork()
+{
+    QByteArray style;
+    for (int i = 0; i < 10000; ++i)
+        style += "stroke-width:" + QByteArray::number(i % 7 + 1) + ";";
+    QByteArray defs = "<rect id=\"l0\" width=\"1\" height=\"1\" style=\"" + style + "\"/>";
+    for (int level = 1; level <= 16; ++level)
+        defs += QString("<g id=\"l%1\"><use href=\"#l%2\"/><use href=\"#l%2\" x=\"1\"/></g>")
+                    .arg(level)
+                    .arg(level - 1)
+                    .toUtf8();
+    const Document loaded =
+        Document::fromData(svg("<defs>" + defs + "</defs><use href=\"#l16\"/>"));
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    QVERIFY2(hasWarning(loaded, DocumentWarning::Kind::LimitReached, "units of work"),
+             qPrintable(warningsText(loaded)));
+    const QVector<DocumentNode> nodes = nodesOf(loaded.root());
+    const qint64 paths = std::count_if(nodes.cbegin(), nodes.cend(), [](const DocumentNode& node) {
+        return node.kind() == DocumentNode::Kind::Path;
+    });
+    // 8 Mi of work at some 10,000 a rect.
+    QVERIFY2(paths > 100 && paths < 1000, qPrintable(QString::number(paths)));
+}
+
+void TestSvgDocument::selectorsBounded()
+{
+    // 10,000 selectors that never match, each keyed by the type of every
+    // element: the matching work is bounded, then the sheet stops.
+    QStringList selectors;
+    for (int i = 0; i < 10000; ++i)
+        selectors << QString("g.x%1 > rect").arg(i);
+    const QByteArray rects = QByteArray("<rect width=\"1\" height=\"1\"/>").repeated(20000);
+    const Document many = Document::fromData(
+        svg("<style>" + selectors.join(", ").toUtf8() + " { fill: red }</style>" + rects));
+    QCOMPARE(many.status(), Document::Status::Ok);
+    QVERIFY2(hasWarning(many, DocumentWarning::Kind::LimitReached, "style sheets take more than"),
+             qPrintable(warningsText(many)));
+    // One compound of 10,000 classes is past the compound bound: it matches nothing.
+    QByteArray classes;
+    for (int i = 0; i < 10000; ++i)
+        classes += ".c" + QByteArray::number(i);
+    const Document long_ = Document::fromData(
+        svg("<style>" + classes + " { fill: red } rect { stroke: blue }</style>" +
+            "<rect class=\"c0 c1\" width=\"1\" height=\"1\"/>"));
+    const DocumentNode rect = nodesOf(long_.root()).last();
+    QCOMPARE(rect.brush().color(), QColor(Qt::black));
+    QCOMPARE(rect.pen().color(), QColor(Qt::blue));
+}
+
+// One long rule and 200 tspans: each tspan's declarations count against the
+// sheet's work, as a shape's do.
+void TestSvgDocument::longRuleOnManyTspans()
+{
+    QByteArray declarations;
+    for (int i = 0; i < 40000; ++i)
+        declarations += "fill:#" + QByteArray::number(i % 4096 + 0x100000, 16) + ";";
+    const QByteArray tspans = QByteArray("<tspan>x</tspan>").repeated(200);
+    const Document loaded = Document::fromData(
+        svg("<style>tspan {" + declarations + "}</style><text y=\"10\">" + tspans + "</text>"));
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    QVERIFY2(hasWarning(loaded, DocumentWarning::Kind::LimitReached, "style sheets take more than"),
+             qPrintable(warningsText(loaded)));
+    int runs = 0;
+    for (const DocumentNode& node : nodesOf(loaded.root()))
+        runs += node.kind() == DocumentNode::Kind::TextRun;
+    QCOMPARE(runs, 200);
+}
+
+// The gradient is made once, whatever the opacities it is used with: every
+// shape's brush shares its stops.
+void TestSvgDocument::gradientSharedAcrossOpacities()
+{
+    QByteArray stops;
+    for (int i = 0; i < 1024; ++i)
+        stops += QString("<stop offset=\"%1\" stop-color=\"#%2\"/>")
+                     .arg(i / 1024.0)
+                     .arg(i, 6, 16, QChar('0'))
+                     .toUtf8();
+    QByteArray shapes;
+    for (int i = 0; i < 2000; ++i)
+        shapes += QString("<rect width=\"1\" height=\"1\" fill=\"url(#g)\" fill-opacity=\"%1\"/>")
+                      .arg(i / 2000.0)
+                      .toUtf8();
+    const Document loaded =
+        Document::fromData(svg("<linearGradient id=\"g\">" + stops + "</linearGradient>" + shapes));
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    const QVector<DocumentNode> nodes = nodesOf(loaded.root());
+    QVector<DocumentNode> paths;
+    std::copy_if(nodes.cbegin(), nodes.cend(), std::back_inserter(paths),
+                 [](const DocumentNode& node) { return node.kind() == DocumentNode::Kind::Path; });
+    QCOMPARE(paths.size(), 1999); // the first is at opacity 0
+    const QGradientStop* shared = paths.first().brush().gradient()->stops().constData();
+    for (const DocumentNode& path : paths) {
+        QCOMPARE(path.brush().gradient()->stops().size(), 1024);
+        QCOMPARE(path.brush().gradient()->stops().constData(), shared);
+    }
+    QCOMPARE(paths.last().fillOpacity(), 1999 / 2000.0);
+}
+
+void TestSvgDocument::threads()
+{
+    const Document loaded = Document::fromData(
+        svg("<style>.a{fill:red}</style>" +
+            QByteArray("<g><rect class=\"a\" width=\"1\" height=\"1\"/></g>").repeated(200)));
+    const QString expected = loaded.dump();
+    QVector<QString> dumps(8);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 8; ++i)
+        workers.emplace_back([&dumps, &loaded, i] { dumps[i] = loaded.dump(); });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const QString& dump : dumps)
+        QCOMPARE(dump, expected);
+}
+
+QTEST_MAIN(TestSvgDocument)
+#include "tst_svgdocument.moc"

@@ -1,0 +1,122 @@
+#include <basic_tools_shared/svg/document/svgpainter.h>
+
+#include <QPainter>
+#include <QtTest>
+
+using namespace COMSvgRead;
+
+namespace {
+
+// The share of pixels, in percent, at which a premultiplied channel differs
+// by more than the tolerance: antialiased edges of two renderers differ by
+// less.
+double differingPercent(const QImage& first, const QImage& second, int tolerance = 40)
+{
+    if (first.size() != second.size())
+        return 100;
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::max(
+                {std::abs(qAlpha(p[x]) - qAlpha(q[x])), std::abs(qRed(p[x]) - qRed(q[x])),
+                 std::abs(qGreen(p[x]) - qGreen(q[x])), std::abs(qBlue(p[x]) - qBlue(q[x]))});
+            differing += d > tolerance;
+        }
+    }
+    return 100.0 * differing / (qint64(a.width()) * a.height());
+}
+
+} // namespace
+
+class TestSvgPainter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matchesRsvg_data();
+    void matchesRsvg();
+    void targetRectangle();
+    void layerOnlyWhereNeeded();
+    void failedDocumentPaintsNothing();
+};
+
+void TestSvgPainter::matchesRsvg_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(STRUCTURE_DIR);
+    const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
+    QVERIFY2(names.size() >= 7, STRUCTURE_DIR);
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+// Each fixture shows one feature; the PNG beside it is rsvg-convert's.
+void TestSvgPainter::matchesRsvg()
+{
+    QFETCH(QString, path);
+    const QImage expected(path.chopped(4) + ".png");
+    QVERIFY(!expected.isNull());
+    const Document document = Document::fromFile(path);
+    QCOMPARE(document.status(), Document::Status::Ok);
+    const QImage painted = renderDocument(document);
+    QCOMPARE(painted.size(), expected.size());
+    const double difference = differingPercent(painted, expected);
+    QVERIFY2(difference <= 0.5, qPrintable(QString("%1% of the pixels differ").arg(difference)));
+}
+
+void TestSvgPainter::targetRectangle()
+{
+    const Document document = Document::fromData(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+        "<rect width='5' height='10' fill='#ff0000'/><rect x='5' width='50' height='10' "
+        "fill='#0000ff'/></svg>");
+    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QVERIFY(paintDocument(document, &painter, QRectF(20, 0, 20, 20)));
+    painter.end();
+    QCOMPARE(image.pixel(5, 10), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(25, 10), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(35, 10), qRgb(0, 0, 255));
+    // The target clips: the wide rectangle stops at its edge.
+    QCOMPARE(renderDocument(document, QSize(20, 20)).pixel(19, 19), qRgb(0, 0, 255));
+}
+
+// Two overlapping shapes in a translucent group are composed first; one
+// shape takes the opacity into its paint.
+void TestSvgPainter::layerOnlyWhereNeeded()
+{
+    const Document group = Document::fromData(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><g opacity='0.5'>"
+        "<rect width='10' height='10' fill='#ff0000'/><rect width='10' height='10' "
+        "fill='#0000ff'/></g></svg>");
+    const QRgb composed = renderDocument(group).pixel(5, 5);
+    QVERIFY(qAlpha(composed) >= 127 && qAlpha(composed) <= 128);
+    QCOMPARE(qRed(composed), 0);
+    const Document both = Document::fromData(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' "
+        "height='10' fill='#ff0000' stroke='#0000ff' stroke-width='4' opacity='0.5'/></svg>");
+    // Where the stroke lies over the fill, the fill does not show through.
+    const QRgb edge = renderDocument(both).pixel(0, 5);
+    QCOMPARE(qRed(edge), 0);
+    QVERIFY(qAlpha(edge) >= 127 && qAlpha(edge) <= 129);
+}
+
+void TestSvgPainter::failedDocumentPaintsNothing()
+{
+    const Document broken = Document::fromData("<svg");
+    QVERIFY(renderDocument(broken).isNull());
+    QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QVERIFY(!paintDocument(broken, &painter, QRectF(0, 0, 4, 4)));
+    QVERIFY(renderDocument(Document::fromData("<svg xmlns='http://www.w3.org/2000/svg'/>"),
+                           QSize(20000, 10))
+                .isNull());
+}
+
+QTEST_MAIN(TestSvgPainter)
+#include "tst_svgpainter.moc"
