@@ -105,7 +105,11 @@ void fromScientific(const char* begin, const char* end, Decimal* decimal)
         if (*p >= '0' && *p <= '9')
             decimal->digits[decimal->count++] = *p;
     int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+    const bool negative = p + 1 < end && p[1] == '-';
+    for (const char* q = p + 2; q < end; ++q)
+        exponent = exponent * 10 + (*q - '0');
+    if (negative)
+        exponent = -exponent;
     while (decimal->count > 1 && decimal->digits[decimal->count - 1] == '0')
         --decimal->count;
     decimal->pointPosition = exponent + 1;
@@ -150,7 +154,7 @@ double parseDecimal(const Decimal& decimal)
     std::memcpy(text, decimal.digits, std::size_t(decimal.count));
     char* end = text + decimal.count;
     *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, decimal.pointPosition - decimal.count).ptr;
+    end = writeInteger(end, decimal.pointPosition - decimal.count);
     double value = 0;
     const std::from_chars_result result = std::from_chars(text, end, value);
     return result.ec == std::errc::result_out_of_range ? HUGE_VAL : value;
@@ -207,7 +211,7 @@ char* writeDecimal(char* out, bool negative, const Decimal& decimal)
         out += n - bestSplit;
     }
     *out++ = 'e';
-    return std::to_chars(out, out + 8, point - bestSplit).ptr;
+    return writeInteger(out, point - bestSplit);
 }
 
 } // namespace
@@ -276,6 +280,22 @@ char* COMSvgWrite::Internal::formatNumber(char* out, double value, NumberFormat 
         break;
     }
     return writeDecimal(out, negative, decimal);
+}
+
+char* COMSvgWrite::Internal::writeInteger(char* out, int value)
+{
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    if (value < 0)
+        *out++ = '-';
+    char reversed[12];
+    int count = 0;
+    do {
+        reversed[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0)
+        *out++ = reversed[--count];
+    return out;
 }
 
 double COMSvgWrite::Internal::parseNumber(const char* begin, const char* end)
@@ -435,7 +455,7 @@ QString COMSvgWrite::writeColor(const QColor& color, const WriteOptions& options
             text = "rgb(";
             for (int i = 0; i < 3; ++i) {
                 char digits[4];
-                text.append(digits, std::to_chars(digits, digits + 4, channels[i]).ptr);
+                text.append(digits, writeInteger(digits, channels[i]));
                 text += i < 2 ? ' ' : '/';
             }
             text += alphaText(rgba.alpha());

@@ -43,6 +43,11 @@ constexpr int MaxNumberLength = 32;
 // end. The caller refuses values that are not finite.
 char* formatNumber(char* out, double value, NumberFormat format);
 
+// The decimal digits of an integer at out; returns the end. Not
+// std::to_chars: its integer form is a template whose instances libstdc++
+// exports from every library that uses it.
+char* writeInteger(char* out, int value);
+
 // The double that a correctly rounded reader (scanNumber) reads from the
 // text formatNumber wrote.
 double parseNumber(const char* begin, const char* end);

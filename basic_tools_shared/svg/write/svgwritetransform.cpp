@@ -4,6 +4,7 @@
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
 
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -99,12 +100,13 @@ QString COMSvgWrite::writeTransform(const QTransform& transform, const WriteOpti
     const Number* const t = target.text;
 
     // Shortest first: the first that reads back is the answer.
-    std::vector<std::string> candidates;
-    candidates.emplace_back();
-    candidates.push_back(item("translate", {&t[4]}));
-    candidates.push_back(item("translate", {&t[4], &t[5]}));
-    candidates.push_back(item("scale", {&t[0]}));
-    candidates.push_back(item("scale", {&t[0], &t[3]}));
+    // Not a std::vector: its instances for std::string would be exported.
+    QVarLengthArray<std::string, 8> candidates;
+    candidates.append(std::string());
+    candidates.append(item("translate", {&t[4]}));
+    candidates.append(item("translate", {&t[4], &t[5]}));
+    candidates.append(item("scale", {&t[0]}));
+    candidates.append(item("scale", {&t[0], &t[3]}));
 
     // Only a matrix near a rotation or a skew is worth the search for its
     // angle; the reading back decides.
@@ -116,11 +118,11 @@ QString COMSvgWrite::writeTransform(const QTransform& transform, const WriteOpti
         for (const Number& angle : shortenings(degrees, format)) {
             if (!readsBack(item("rotate", {&angle}), target, format, 4))
                 continue;
-            candidates.push_back(item("rotate", {&angle}));
+            candidates.append(item("rotate", {&angle}));
             // rotate(a cx cy) moves by (I - R) c: solve for the centre with
             // the rotation as read.
             const QTransform r = COMSvgRead::readTransformList(
-                QString(QLatin1String(candidates.back().data(), int(candidates.back().size()))));
+                QString(QLatin1String(candidates.last().data(), int(candidates.last().size()))));
             const double c = r.m11(), s = r.m12();
             const double determinant = (1 - c) * (1 - c) + s * s;
             if (determinant > 1e-12) {
@@ -133,7 +135,7 @@ QString COMSvgWrite::writeTransform(const QTransform& transform, const WriteOpti
                     const Number& y = ys[std::min(i, ys.size() - 1)];
                     std::string centred = item("rotate", {&angle, &x, &y});
                     if (readsBack(centred, target, format)) {
-                        candidates.push_back(std::move(centred));
+                        candidates.append(std::move(centred));
                         break;
                     }
                 }
@@ -146,7 +148,7 @@ QString COMSvgWrite::writeTransform(const QTransform& transform, const WriteOpti
             for (const Number& angle : shortenings(std::atan(v[2]) * (180 / M_PI), format)) {
                 std::string skew = item("skewX", {&angle});
                 if (readsBack(skew, target, format)) {
-                    candidates.push_back(std::move(skew));
+                    candidates.append(std::move(skew));
                     break;
                 }
             }
@@ -155,7 +157,7 @@ QString COMSvgWrite::writeTransform(const QTransform& transform, const WriteOpti
             for (const Number& angle : shortenings(std::atan(v[1]) * (180 / M_PI), format)) {
                 std::string skew = item("skewY", {&angle});
                 if (readsBack(skew, target, format)) {
-                    candidates.push_back(std::move(skew));
+                    candidates.append(std::move(skew));
                     break;
                 }
             }
