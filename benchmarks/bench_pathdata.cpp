@@ -9,6 +9,7 @@
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
+#include <basic_tools_shared/svg/write/svgwrite.h>
 
 #include <QBuffer>
 #include <QPainter>
@@ -233,6 +234,24 @@ QString toCharsLoopWrite(const QPainterPath& path)
     return QString::fromLatin1(text.data(), int(text.size()));
 }
 
+// Every element's coordinates as std::to_chars's shortest round trip, one
+// space between them: the least the conformant writer's numbers cost.
+QString toCharsShortestWrite(const QPainterPath& path)
+{
+    std::string text;
+    text.reserve(std::size_t(path.elementCount()) * 16);
+    char buffer[64];
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        char* end = std::to_chars(buffer, buffer + sizeof buffer, element.x).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, buffer + sizeof buffer, element.y).ptr;
+        *end++ = ' ';
+        text.append(buffer, end);
+    }
+    return QString::fromLatin1(text.data(), int(text.size()));
+}
+
 // ---------------------------------------------------------------------------
 // Inputs are made and checked once per size: every reader must give the
 // path built from the numbers, and the library writer the literal writer's text.
@@ -377,6 +396,24 @@ void registerSized(const std::string& name, bool writer, Body body)
                   [](benchmark::State& state, const PathInput& in) {
                       for (auto _ : state)
                           benchmark::DoNotOptimize(svgGeneratorWrite(in.path));
+                  });
+    // The conformant writer of the same path, at its shortest round trip and
+    // at the dialect's two decimals.
+    registerSized("PathWrite/Conformant", true, [](benchmark::State& state, const PathInput& in) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(COMSvgWrite::writePathData(in.path));
+    });
+    registerSized("PathWrite/Conformant2dp", true,
+                  [](benchmark::State& state, const PathInput& in) {
+                      COMSvgWrite::WriteOptions options;
+                      options.setDecimalPlaces(2);
+                      for (auto _ : state)
+                          benchmark::DoNotOptimize(COMSvgWrite::writePathData(in.path, options));
+                  });
+    registerSized("PathWrite/std::to_chars_shortest", true,
+                  [](benchmark::State& state, const PathInput& in) {
+                      for (auto _ : state)
+                          benchmark::DoNotOptimize(toCharsShortestWrite(in.path));
                   });
     registerSized("PathWrite/QString::number", true,
                   [](benchmark::State& state, const PathInput& in) {

@@ -1,0 +1,488 @@
+#include "svgwrite.h"
+
+#include "../read/svgcolornames_p.h"
+#include "svgwrite_p.h"
+
+#include <QColor>
+#include <QPolygonF>
+#include <QRectF>
+#include <QRgba64>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+using namespace COMSvgWrite::Internal;
+
+COMSvgWrite::WriteOptions::WriteOptions() : d(new WriteOptionsData) {}
+COMSvgWrite::WriteOptions::WriteOptions(const WriteOptions& other) = default;
+COMSvgWrite::WriteOptions::WriteOptions(WriteOptions&& other) noexcept = default;
+COMSvgWrite::WriteOptions&
+COMSvgWrite::WriteOptions::operator=(const WriteOptions& other) = default;
+COMSvgWrite::WriteOptions&
+COMSvgWrite::WriteOptions::operator=(WriteOptions&& other) noexcept = default;
+COMSvgWrite::WriteOptions::~WriteOptions() = default;
+
+COMSvgWrite::WriteOptions::Precision COMSvgWrite::WriteOptions::precisionKind() const
+{
+    return d->precisionKind;
+}
+
+int COMSvgWrite::WriteOptions::precision() const
+{
+    return d->precision;
+}
+
+void COMSvgWrite::WriteOptions::setShortestRoundTrip()
+{
+    d->precisionKind = Precision::ShortestRoundTrip;
+    d->precision = 0;
+}
+
+void COMSvgWrite::WriteOptions::setSignificantDigits(int digits)
+{
+    d->precisionKind = Precision::SignificantDigits;
+    d->precision = qBound(1, digits, 17);
+}
+
+void COMSvgWrite::WriteOptions::setDecimalPlaces(int places)
+{
+    d->precisionKind = Precision::DecimalPlaces;
+    d->precision = qBound(0, places, 20);
+}
+
+COMSvgWrite::WriteOptions::AlphaSyntax COMSvgWrite::WriteOptions::alphaSyntax() const
+{
+    return d->alphaSyntax;
+}
+
+void COMSvgWrite::WriteOptions::setAlphaSyntax(AlphaSyntax syntax)
+{
+    d->alphaSyntax = syntax;
+}
+
+COMSvgWrite::WriteOptions::StyleSyntax COMSvgWrite::WriteOptions::styleSyntax() const
+{
+    return d->styleSyntax;
+}
+
+void COMSvgWrite::WriteOptions::setStyleSyntax(StyleSyntax syntax)
+{
+    d->styleSyntax = syntax;
+}
+
+bool COMSvgWrite::WriteOptions::operator==(const WriteOptions& other) const
+{
+    return d->precisionKind == other.d->precisionKind && d->precision == other.d->precision &&
+           d->alphaSyntax == other.d->alphaSyntax && d->styleSyntax == other.d->styleSyntax;
+}
+
+namespace {
+
+int decimalLength(int value)
+{
+    int length = value < 0 ? 2 : 1;
+    for (int v = value < 0 ? -value : value; v >= 10; v /= 10)
+        ++length;
+    return length;
+}
+
+// The digits of a nonzero decimal: the value is 0.d1 d2 ... dn times
+// 10^pointPosition, d1 and dn not zero.
+struct Decimal
+{
+    char digits[24];
+    int count = 0;
+    int pointPosition = 0;
+};
+
+// From std::to_chars's scientific form "d.ddde+XX" (trailing zeros removed).
+void fromScientific(const char* begin, const char* end, Decimal* decimal)
+{
+    decimal->count = 0;
+    const char* p = begin;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            decimal->digits[decimal->count++] = *p;
+    int exponent = 0;
+    const bool negative = p + 1 < end && p[1] == '-';
+    for (const char* q = p + 2; q < end; ++q)
+        exponent = exponent * 10 + (*q - '0');
+    if (negative)
+        exponent = -exponent;
+    while (decimal->count > 1 && decimal->digits[decimal->count - 1] == '0')
+        --decimal->count;
+    decimal->pointPosition = exponent + 1;
+}
+
+// From std::to_chars's fixed form "ddd.ddd" without sign; false for zero.
+bool fromFixed(const char* begin, const char* end, Decimal* decimal)
+{
+    decimal->count = 0;
+    int integerDigits = 0;
+    bool seenPoint = false;
+    bool leading = true;
+    int leadingZerosAfterPoint = 0;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p == '.') {
+            seenPoint = true;
+            continue;
+        }
+        if (leading && *p == '0') {
+            if (seenPoint)
+                ++leadingZerosAfterPoint;
+            continue;
+        }
+        leading = false;
+        if (!seenPoint)
+            ++integerDigits;
+        if (decimal->count < int(sizeof decimal->digits))
+            decimal->digits[decimal->count++] = *p;
+    }
+    while (decimal->count > 0 && decimal->digits[decimal->count - 1] == '0')
+        --decimal->count;
+    if (decimal->count == 0)
+        return false;
+    decimal->pointPosition = integerDigits > 0 ? integerDigits : -leadingZerosAfterPoint;
+    return true;
+}
+
+// The value of the decimal, infinite when it overflows.
+double parseDecimal(const Decimal& decimal)
+{
+    char text[48];
+    std::memcpy(text, decimal.digits, std::size_t(decimal.count));
+    char* end = text + decimal.count;
+    *end++ = 'e';
+    end = writeInteger(end, decimal.pointPosition - decimal.count);
+    double value = 0;
+    const std::from_chars_result result = std::from_chars(text, end, value);
+    return result.ec == std::errc::result_out_of_range ? HUGE_VAL : value;
+}
+
+// The fewest characters for the decimal: the plain form ("1200", "12.5",
+// ".005") or, where shorter, a mantissa and exponent with the point wherever
+// it gives the shortest exponent ("12e5", "5e-7"). The plain form wins ties.
+char* writeDecimal(char* out, bool negative, const Decimal& decimal)
+{
+    const int n = decimal.count;
+    const int point = decimal.pointPosition;
+    if (negative)
+        *out++ = '-';
+    const int plainLength = point >= n ? point : (point > 0 ? n + 1 : n + 1 - point);
+    int bestLength = plainLength;
+    int bestSplit = -1;
+    // Any exponent form is at least the digits, "e" and one exponent digit long.
+    if (plainLength > n + 2) {
+        for (int split = n; split >= 0; --split) {
+            const int length = n + (split < n ? 1 : 0) + 1 + decimalLength(point - split);
+            if (length < bestLength) {
+                bestLength = length;
+                bestSplit = split;
+            }
+        }
+    }
+    if (bestSplit < 0) {
+        if (point >= n) {
+            std::memcpy(out, decimal.digits, std::size_t(n));
+            out += n;
+            for (int i = n; i < point; ++i)
+                *out++ = '0';
+        } else if (point > 0) {
+            std::memcpy(out, decimal.digits, std::size_t(point));
+            out += point;
+            *out++ = '.';
+            std::memcpy(out, decimal.digits + point, std::size_t(n - point));
+            out += n - point;
+        } else {
+            *out++ = '.';
+            for (int i = point; i < 0; ++i)
+                *out++ = '0';
+            std::memcpy(out, decimal.digits, std::size_t(n));
+            out += n;
+        }
+        return out;
+    }
+    std::memcpy(out, decimal.digits, std::size_t(bestSplit));
+    out += bestSplit;
+    if (bestSplit < n) {
+        *out++ = '.';
+        std::memcpy(out, decimal.digits + bestSplit, std::size_t(n - bestSplit));
+        out += n - bestSplit;
+    }
+    *out++ = 'e';
+    return writeInteger(out, point - bestSplit);
+}
+
+} // namespace
+
+COMSvgWrite::Internal::NumberFormat COMSvgWrite::Internal::numberFormat(const WriteOptions& options)
+{
+    return {options.precisionKind(), options.precision()};
+}
+
+char* COMSvgWrite::Internal::formatNumber(char* out, double value, NumberFormat format)
+{
+    if (value == 0) {
+        // The sign of a zero is below any precision; only the round trip
+        // keeps it.
+        if (std::signbit(value) && format.shortest())
+            *out++ = '-';
+        *out++ = '0';
+        return out;
+    }
+    char buffer[64];
+    // std::to_chars without a precision gives the shortest digits that read
+    // back to the same double (C++17, [charconv.to.chars]).
+    Decimal decimal;
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific)
+                          .ptr;
+    fromScientific(buffer, end, &decimal);
+    const bool negative = value < 0;
+    switch (format.kind) {
+    case WriteOptions::Precision::ShortestRoundTrip:
+        break;
+    case WriteOptions::Precision::SignificantDigits:
+        if (decimal.count > format.precision) {
+            end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                std::chars_format::scientific, format.precision - 1)
+                      .ptr;
+            fromScientific(buffer, end, &decimal);
+            // Near the largest double the rounding may pass it ("2e308" of
+            // 1.8e308 at one digit): then the digits are cut instead, below
+            // the value by less than one unit of the last.
+            if (decimal.pointPosition >= 309 && !std::isfinite(parseDecimal(decimal))) {
+                end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific)
+                          .ptr;
+                fromScientific(buffer, end, &decimal);
+                decimal.count = format.precision;
+                while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0')
+                    --decimal.count;
+            }
+        }
+        break;
+    case WriteOptions::Precision::DecimalPlaces:
+        // More places than asked: the shortest digits n <= 17 end below the
+        // point by more than the places, so the fixed form has at most
+        // n + 1 digits besides its leading zeros, and |value| < 10^17.
+        if (decimal.count - decimal.pointPosition > format.precision) {
+            end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                std::chars_format::fixed, format.precision)
+                      .ptr;
+            if (!fromFixed(buffer, end, &decimal)) {
+                // Rounded to zero: the sign would only cost a character.
+                *out++ = '0';
+                return out;
+            }
+        }
+        break;
+    }
+    return writeDecimal(out, negative, decimal);
+}
+
+char* COMSvgWrite::Internal::writeInteger(char* out, int value)
+{
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    if (value < 0)
+        *out++ = '-';
+    char reversed[12];
+    int count = 0;
+    do {
+        reversed[count++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0)
+        *out++ = reversed[--count];
+    return out;
+}
+
+double COMSvgWrite::Internal::parseNumber(const char* begin, const char* end)
+{
+    double value = 0;
+    std::from_chars(begin, end, value);
+    return value;
+}
+
+bool COMSvgWrite::Internal::sameValue(double read, double target, const Number& targetText,
+                                      NumberFormat format)
+{
+    if (format.shortest())
+        return std::memcmp(&read, &target, sizeof(double)) == 0;
+    if (!std::isfinite(read))
+        return false;
+    Number n;
+    n.set(read, format);
+    return n.sameText(targetText);
+}
+
+QString COMSvgWrite::writeNumber(double value, const WriteOptions& options)
+{
+    if (!std::isfinite(value))
+        return QString();
+    char text[MaxNumberLength];
+    const char* end = formatNumber(text, value, numberFormat(options));
+    return QString(QLatin1String(text, int(end - text)));
+}
+
+QString COMSvgWrite::writeLength(double px, const WriteOptions& options, LengthSyntax syntax)
+{
+    if (!std::isfinite(px))
+        return QString();
+    char text[MaxNumberLength + 2];
+    char* end = formatNumber(text, px, numberFormat(options));
+    // CSS Values 3: a zero length alone may go without its unit. A number
+    // written as zero is "0" or "-0" (also when it rounded to zero).
+    const bool zero = end[-1] == '0' && (end - text == 1 || (end - text == 2 && text[0] == '-'));
+    if (syntax == LengthSyntax::Css && !zero) {
+        *end++ = 'p';
+        *end++ = 'x';
+    }
+    return QString(QLatin1String(text, int(end - text)));
+}
+
+namespace {
+
+template <typename Values>
+QString writeList(const Values& values, int count, const COMSvgWrite::WriteOptions& options)
+{
+    const NumberFormat format = numberFormat(options);
+    TextBuffer buffer;
+    buffer.text.reserve(std::size_t(count) * 6);
+    Number n;
+    for (int i = 0; i < count; ++i) {
+        const double value = values(i);
+        if (!std::isfinite(value))
+            return QString();
+        n.set(value, format);
+        buffer.number(n);
+    }
+    // An empty list is a valid, empty text, never the null refusal.
+    return count == 0 ? QString(QLatin1String("")) : buffer.toString();
+}
+
+} // namespace
+
+QString COMSvgWrite::writeNumberList(const QVector<double>& numbers, const WriteOptions& options)
+{
+    return writeList([&](int i) { return numbers.at(i); }, int(numbers.size()), options);
+}
+
+QString COMSvgWrite::writePoints(const QPolygonF& points, const WriteOptions& options)
+{
+    return writeList(
+        [&](int i) {
+            const QPointF& point = points.at(i / 2);
+            return i % 2 == 0 ? point.x() : point.y();
+        },
+        int(points.size()) * 2, options);
+}
+
+QString COMSvgWrite::writeViewBox(const QRectF& box, const WriteOptions& options)
+{
+    if (box.width() < 0 || box.height() < 0)
+        return QString();
+    const double values[4] = {box.x(), box.y(), box.width(), box.height()};
+    return writeList([&](int i) { return values[i]; }, 4, options);
+}
+
+namespace {
+
+constexpr char HexDigits[] = "0123456789abcdef";
+
+// An 8-bit channel from QColor's 16-bit one, as a reader of 8-bit text keeps it.
+int channel8(quint16 value)
+{
+    return (int(value) * 255 + 32767) / 65535;
+}
+
+// Whether every channel is a doubled hex digit (0x11 * d), as `#rgb` writes it.
+bool shortHex(const int* channels, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (channels[i] % 17 != 0)
+            return false;
+    return true;
+}
+
+void appendHex(std::string* text, const int* channels, int count)
+{
+    *text += '#';
+    const bool halves = shortHex(channels, count);
+    for (int i = 0; i < count; ++i) {
+        if (halves) {
+            *text += HexDigits[channels[i] / 17];
+        } else {
+            *text += HexDigits[channels[i] >> 4];
+            *text += HexDigits[channels[i] & 15];
+        }
+    }
+}
+
+// The fewest decimal places whose number reads back (as readColor reads an
+// alpha: QColor::setAlphaF) to the 16-bit alpha; five always do, since
+// 1e-5 / 2 is below half a step of 1/65535.
+std::string alphaText(quint16 alpha16)
+{
+    const double alpha = alpha16 / 65535.0;
+    Number n;
+    for (int places = 1;; ++places) {
+        n.set(alpha, {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places});
+        QColor probe(Qt::black);
+        probe.setAlphaF(n.value);
+        if (probe.rgba64().alpha() == alpha16 || places >= 6)
+            return std::string(n.text, std::size_t(n.length));
+    }
+}
+
+} // namespace
+
+QString COMSvgWrite::writeColor(const QColor& color, const WriteOptions& options)
+{
+    if (!color.isValid())
+        return QString();
+    const QRgba64 rgba = color.spec() == QColor::Rgb ? color.rgba64() : color.toRgb().rgba64();
+    const int channels[4] = {channel8(rgba.red()), channel8(rgba.green()), channel8(rgba.blue()),
+                             channel8(rgba.alpha())};
+    std::string text;
+    const bool hexAlpha = options.alphaSyntax() == WriteOptions::AlphaSyntax::Hex;
+    const bool opaque = hexAlpha ? channels[3] == 255 : rgba.alpha() == 65535;
+    if (!opaque) {
+        if (hexAlpha) {
+            appendHex(&text, channels, 4);
+        } else {
+            text = "rgb(";
+            for (int i = 0; i < 3; ++i) {
+                char digits[4];
+                text.append(digits, writeInteger(digits, channels[i]));
+                text += i < 2 ? ' ' : '/';
+            }
+            text += alphaText(rgba.alpha());
+            text += ')';
+            // CSS Color 3: transparent is rgba(0, 0, 0, 0).
+            if (rgba.alpha() == 0 && channels[0] == 0 && channels[1] == 0 && channels[2] == 0)
+                text = "transparent";
+        }
+        return QString(QLatin1String(text.data(), int(text.size())));
+    }
+    appendHex(&text, channels, 3);
+    // A named colour where it is shorter; the shortest of equal colours
+    // (gray before grey, aqua before cyan).
+    const unsigned rgb =
+        unsigned(channels[0]) << 16 | unsigned(channels[1]) << 8 | unsigned(channels[2]);
+    const char* best = nullptr;
+    std::size_t bestLength = text.size();
+    for (const COMSvgRead::Internal::NamedColor& named : COMSvgRead::Internal::NamedColors) {
+        if (named.rgb != rgb)
+            continue;
+        const std::size_t length = std::strlen(named.name);
+        if (length < bestLength) {
+            best = named.name;
+            bestLength = length;
+        }
+    }
+    if (best)
+        return QString(QLatin1String(best));
+    return QString(QLatin1String(text.data(), int(text.size())));
+}

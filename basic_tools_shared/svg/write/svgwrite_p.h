@@ -1,0 +1,136 @@
+// Not part of the library's interface: the number formatting and the text
+// buffer that every writer in svg/write/ shares. Never installed, never
+// exported.
+#ifndef BASIC_TOOLS_SHARED_SVG_WRITE_SVGWRITE_P_H
+#define BASIC_TOOLS_SHARED_SVG_WRITE_SVGWRITE_P_H
+
+#include <basic_tools_shared/svg/write/svgwrite.h>
+
+#include <QString>
+
+#include <cstring>
+#include <string>
+
+namespace COMSvgWrite {
+
+class WriteOptionsData : public QSharedData
+{
+public:
+    WriteOptions::Precision precisionKind = WriteOptions::Precision::ShortestRoundTrip;
+    int precision = 0;
+    WriteOptions::AlphaSyntax alphaSyntax = WriteOptions::AlphaSyntax::Hex;
+    WriteOptions::StyleSyntax styleSyntax = WriteOptions::StyleSyntax::PresentationAttributes;
+};
+
+namespace Internal {
+
+// The precision of WriteOptions, as the number formatter takes it.
+struct NumberFormat
+{
+    WriteOptions::Precision kind = WriteOptions::Precision::ShortestRoundTrip;
+    int precision = 0;
+
+    bool shortest() const { return kind == WriteOptions::Precision::ShortestRoundTrip; }
+};
+
+NumberFormat numberFormat(const WriteOptions& options);
+
+// The longest number formatNumber writes: a sign, 17 digits, a point, "e-324".
+constexpr int MaxNumberLength = 32;
+
+// Writes the finite `value` at out (room for MaxNumberLength) in the fewest
+// characters of SVG's number grammar, rounded as `format` says; returns the
+// end. The caller refuses values that are not finite.
+char* formatNumber(char* out, double value, NumberFormat format);
+
+// The decimal digits of an integer at out; returns the end. Not
+// std::to_chars: its integer form is a template whose instances libstdc++
+// exports from every library that uses it.
+char* writeInteger(char* out, int value);
+
+// The double that a correctly rounded reader (scanNumber) reads from the
+// text formatNumber wrote.
+double parseNumber(const char* begin, const char* end);
+
+// One formatted number with the value it reads back as.
+struct Number
+{
+    char text[MaxNumberLength];
+    int length = 0;
+    double value = 0;             // as read back
+    bool pointOrExponent = false; // whether a point may follow it unseparated
+
+    void set(double v, NumberFormat format)
+    {
+        length = int(formatNumber(text, v, format) - text);
+        // At the shortest round trip the text reads back to v itself.
+        value = format.shortest() ? v : parseNumber(text, text + length);
+        pointOrExponent = false;
+        for (int i = 0; i < length; ++i)
+            pointOrExponent = pointOrExponent || text[i] == '.' || text[i] == 'e';
+    }
+    bool sameText(const Number& other) const
+    {
+        return length == other.length && std::memcmp(text, other.text, std::size_t(length)) == 0;
+    }
+};
+
+// Whether `read`, a value the reader computes, stands for `target`: the same
+// bits at the shortest round trip, else the same text at the precision
+// (targetText is target's).
+bool sameValue(double read, double target, const Number& targetText, NumberFormat format);
+
+// Text written as bytes (SVG's numbers, letters and keywords are ASCII),
+// with what the separator rule needs to know about its last number.
+class TextBuffer
+{
+public:
+    std::string text;
+
+    // Whether a number starting with `first` needs a separator after a
+    // number (`last`): a digit would continue any number, a point one that
+    // has none yet ("1e2.5" is 100 and .5); a sign starts a new one.
+    static bool needsSeparator(bool lastPointOrExponent, char first)
+    {
+        return (first >= '0' && first <= '9') || (first == '.' && !lastPointOrExponent);
+    }
+    bool afterNumber() const { return m_afterNumber; }
+    bool lastPointOrExponent() const { return m_lastPoint; }
+    bool needsSeparator(char first) const
+    {
+        return m_afterNumber && needsSeparator(m_lastPoint, first);
+    }
+    void number(const Number& n)
+    {
+        if (needsSeparator(n.text[0]))
+            text += ' ';
+        text.append(n.text, std::size_t(n.length));
+        m_afterNumber = true;
+        m_lastPoint = n.pointOrExponent;
+    }
+    void letter(char c)
+    {
+        text += c;
+        m_afterNumber = false;
+    }
+    void raw(const char* s)
+    {
+        text += s;
+        m_afterNumber = false;
+    }
+    void raw(const std::string& s)
+    {
+        text += s;
+        m_afterNumber = false;
+    }
+    QString toString() const { return QString(QLatin1String(text.data(), int(text.size()))); }
+
+private:
+    bool m_afterNumber = false;
+    bool m_lastPoint = false; // the last number's pointOrExponent
+};
+
+} // namespace Internal
+} // namespace COMSvgWrite
+
+#endif // BASIC_TOOLS_SHARED_SVG_WRITE_SVGWRITE_P_H

@@ -1,0 +1,471 @@
+#include "svgwrite.h"
+#include "svgwrite_p.h"
+
+#include <QPainterPath>
+
+#include <cmath>
+
+using namespace COMSvgWrite::Internal;
+
+namespace {
+
+// readPathData refuses a point QPainterPath cannot hold.
+constexpr double QtCoordinateLimit = 1e128;
+
+// One coordinate of a point in both forms, with what the reader makes of
+// each: the absolute number, and the number relative to the reader's current
+// coordinate, which the reader adds back (ox + v, in svgreadpath.cpp).
+struct Axis
+{
+    double target = 0;
+    Number absolute;
+    Number relative;
+    double relativeRead = 0;
+    bool relativeOk = false;
+
+    void set(double value, double current, NumberFormat format)
+    {
+        // The reader adds even an absolute number to 0 (0 + v), which makes
+        // -0 a 0: written as that, it costs no sign.
+        if (value == 0)
+            value = 0;
+        target = value;
+        absolute.set(value, format);
+        relative.set(value - current, format);
+        relativeRead = current + relative.value;
+        relativeOk = sameValue(relativeRead, value, absolute, format);
+    }
+    const Number& number(bool relativeForm) const { return relativeForm ? relative : absolute; }
+    double read(bool relativeForm) const { return relativeForm ? relativeRead : absolute.value; }
+};
+
+// A command the writer may write, with the reader's state after it.
+struct Candidate
+{
+    char letter = 0;
+    int count = 0;
+    const Number* numbers[6] = {};
+    double x = 0, y = 0;   // the current point after it
+    char controlKind = 0;  // 'c' after C and S, 'q' after Q and T
+    double cx = 0, cy = 0; // the control point S or T reflects
+    bool closes = false;   // z
+};
+
+// The control point of a quadratic that the reader turns into the cubic
+// (start, c1, c2, end) along one axis: as the reader computes the cubic
+// (x + 2 * (q - x) / 3 in svgreadpath.cpp) from the number written.
+struct QuadraticAxis
+{
+    Number number;
+    double read = 0;
+};
+
+class PathWriter
+{
+public:
+    explicit PathWriter(NumberFormat format) : m_format(format) {}
+
+    bool write(const QPainterPath& path);
+    QString text() const { return m_out.toString(); }
+
+private:
+    void moveTo(double px, double py, bool drawingFollows);
+    void lineTo(double px, double py, bool last);
+    void curveTo(const QPainterPath::Element& c1, const QPainterPath::Element& c2,
+                 const QPainterPath::Element& p, bool last);
+    void endSubpath();
+
+    void addLine(const Axis& ax, const Axis& ay, bool last);
+    void addQuadratics(const Axis (&axes)[6]);
+    void consider(const Candidate& candidate);
+    int cost(const Candidate& candidate) const;
+    void commit(const Candidate& candidate);
+
+    bool same(double read, const Axis& axis) const
+    {
+        return sameValue(read, axis.target, axis.absolute, m_format);
+    }
+    // Whether Qt's closeSubpath adds a line back to the start (rather than
+    // moving a last point that qFuzzyCompare takes for the start onto it).
+    bool closeDrawsLine() const
+    {
+        return (m_x != m_startX || m_y != m_startY) &&
+               !(qFuzzyCompare(m_x, m_startX) && qFuzzyCompare(m_y, m_startY));
+    }
+
+    NumberFormat m_format;
+    TextBuffer m_out;
+    // The reader's state: current point, subpath start, the control point
+    // that S and T reflect, whether z was the last command.
+    double m_x = 0, m_y = 0;
+    double m_startX = 0, m_startY = 0;
+    double m_controlX = 0, m_controlY = 0;
+    char m_controlKind = 0;
+    bool m_closed = false;
+    bool m_drawn = false; // the subpath has drawn since its move
+    // The letter the next group repeats without being written: L after M, l
+    // after m, none after z.
+    char m_implicit = 0;
+
+    QuadraticAxis m_quadratic[2][2]; // [relative][axis], for the Q candidates
+    Candidate m_best;
+    int m_bestCost = 0;
+    bool m_haveBest = false;
+};
+
+int PathWriter::cost(const Candidate& candidate) const
+{
+    const bool implicit = candidate.letter == m_implicit;
+    int length = implicit ? 0 : 1;
+    bool afterNumber = implicit && m_out.afterNumber();
+    bool point = m_out.lastPointOrExponent();
+    for (int i = 0; i < candidate.count; ++i) {
+        const Number& n = *candidate.numbers[i];
+        if (afterNumber && TextBuffer::needsSeparator(point, n.text[0]))
+            ++length;
+        length += n.length;
+        afterNumber = true;
+        point = n.pointOrExponent;
+    }
+    return length;
+}
+
+void PathWriter::consider(const Candidate& candidate)
+{
+    const int c = cost(candidate);
+    if (!m_haveBest || c < m_bestCost) {
+        m_best = candidate;
+        m_bestCost = c;
+        m_haveBest = true;
+    }
+}
+
+void PathWriter::commit(const Candidate& candidate)
+{
+    if (candidate.letter != m_implicit)
+        m_out.letter(candidate.letter);
+    for (int i = 0; i < candidate.count; ++i)
+        m_out.number(*candidate.numbers[i]);
+    m_x = candidate.x;
+    m_y = candidate.y;
+    m_controlKind = candidate.controlKind;
+    m_controlX = candidate.cx;
+    m_controlY = candidate.cy;
+    m_closed = candidate.closes;
+    switch (candidate.letter) {
+    case 'M':
+        m_implicit = 'L';
+        break;
+    case 'm':
+        m_implicit = 'l';
+        break;
+    case 'z':
+        m_implicit = 0;
+        break;
+    default:
+        m_implicit = candidate.letter;
+        break;
+    }
+    m_haveBest = false;
+}
+
+void PathWriter::moveTo(double px, double py, bool drawingFollows)
+{
+    Axis ax, ay;
+    ax.set(px, m_x, m_format);
+    ay.set(py, m_y, m_format);
+    m_drawn = false;
+    // SVG 2: after z a drawing command starts its subpath at the closed
+    // one's start (the reader's pending move), so a move there goes without.
+    if (m_closed && drawingFollows && same(m_x, ax) && same(m_y, ay)) {
+        m_startX = m_x;
+        m_startY = m_y;
+        return;
+    }
+    Candidate c;
+    c.letter = 'M';
+    c.count = 2;
+    c.numbers[0] = &ax.absolute;
+    c.numbers[1] = &ay.absolute;
+    c.x = ax.absolute.value;
+    c.y = ay.absolute.value;
+    consider(c);
+    // The first m of a path is absolute anyway.
+    if (!m_out.text.empty() && ax.relativeOk && ay.relativeOk) {
+        c.letter = 'm';
+        c.numbers[0] = &ax.relative;
+        c.numbers[1] = &ay.relative;
+        c.x = ax.relativeRead;
+        c.y = ay.relativeRead;
+        consider(c);
+    }
+    commit(m_best);
+    m_startX = m_x;
+    m_startY = m_y;
+}
+
+// The candidates of a line to (ax, ay): z, H/h, V/v, L/l.
+void PathWriter::addLine(const Axis& ax, const Axis& ay, bool last)
+{
+    Candidate c;
+    if (last && !m_closed && same(m_startX, ax) && same(m_startY, ay) && closeDrawsLine()) {
+        c.letter = 'z';
+        c.x = m_startX;
+        c.y = m_startY;
+        c.closes = true;
+        consider(c);
+        return;
+    }
+    for (const bool relative : {false, true}) {
+        const char offset = relative ? 'a' - 'A' : 0;
+        c = Candidate();
+        c.count = 1;
+        if (same(m_y, ay) && (!relative || ax.relativeOk)) {
+            c.letter = char('H' + offset);
+            c.numbers[0] = &ax.number(relative);
+            c.x = ax.read(relative);
+            c.y = m_y;
+            consider(c);
+        }
+        if (same(m_x, ax) && (!relative || ay.relativeOk)) {
+            c.letter = char('V' + offset);
+            c.numbers[0] = &ay.number(relative);
+            c.x = m_x;
+            c.y = ay.read(relative);
+            consider(c);
+        }
+        if (relative && !(ax.relativeOk && ay.relativeOk))
+            continue;
+        c.letter = char('L' + offset);
+        c.count = 2;
+        c.numbers[0] = &ax.number(relative);
+        c.numbers[1] = &ay.number(relative);
+        c.x = ax.read(relative);
+        c.y = ay.read(relative);
+        consider(c);
+    }
+}
+
+void PathWriter::lineTo(double px, double py, bool last)
+{
+    Axis ax, ay;
+    ax.set(px, m_x, m_format);
+    ay.set(py, m_y, m_format);
+    // A line of no length (QPainterPath::addRect leaves them) would read as
+    // nothing: QPainterPath::lineTo drops it.
+    if (same(m_x, ax) && same(m_y, ay))
+        return;
+    addLine(ax, ay, last);
+    commit(m_best);
+    m_drawn = true;
+}
+
+bool quadraticAxis(double start, double end, const Axis& c1, const Axis& c2, bool relative,
+                   NumberFormat format, QuadraticAxis* result)
+{
+    const auto fits = [&](double q) {
+        return sameValue(start + 2 * (q - start) / 3, c1.target, c1.absolute, format) &&
+               sameValue(end + 2 * (q - end) / 3, c2.target, c2.absolute, format);
+    };
+    const double fromFirst = start + 1.5 * (c1.target - start);
+    // QPainterPath::quadTo's own cubic, (start + 2q) / 3, solved for q.
+    const double estimates[] = {fromFirst, end + 1.5 * (c2.target - end),
+                                (3 * c1.target - start) / 2, std::nextafter(fromFirst, -HUGE_VAL),
+                                std::nextafter(fromFirst, HUGE_VAL)};
+    for (const double q : estimates) {
+        if (!std::isfinite(q) || std::fabs(q) >= QtCoordinateLimit)
+            continue;
+        result->number.set(relative ? q - start : q, format);
+        result->read = relative ? start + result->number.value : result->number.value;
+        if (fits(result->read))
+            return true;
+    }
+    return false;
+}
+
+void PathWriter::addQuadratics(const Axis (&axes)[6])
+{
+    const Axis& end0 = axes[4];
+    const Axis& end1 = axes[5];
+    // Only a cubic near a quadratic is worth the search: the control point
+    // from each end agrees.
+    const double tolerance = m_format.shortest() ? 1e-9 : 1e-3;
+    for (int a = 0; a < 2; ++a) {
+        const double start = a == 0 ? m_x : m_y;
+        const double fromFirst = start + 1.5 * (axes[a].target - start);
+        const double fromSecond =
+            axes[4 + a].target + 1.5 * (axes[2 + a].target - axes[4 + a].target);
+        if (std::fabs(fromFirst - fromSecond) >
+            tolerance * (1 + std::fabs(fromFirst) + std::fabs(fromSecond)))
+            return;
+    }
+    QuadraticAxis(&q)[2][2] = m_quadratic;
+    for (const bool relative : {false, true}) {
+        if (relative && !(end0.relativeOk && end1.relativeOk))
+            continue;
+        const double ex = end0.read(relative);
+        const double ey = end1.read(relative);
+        const char offset = relative ? 'a' - 'A' : 0;
+        Candidate c;
+        c.x = ex;
+        c.y = ey;
+        c.controlKind = 'q';
+        // T: the reflection of the last quadratic's control point.
+        if (m_controlKind == 'q') {
+            const double rx = 2 * m_x - m_controlX;
+            const double ry = 2 * m_y - m_controlY;
+            if (sameValue(m_x + 2 * (rx - m_x) / 3, axes[0].target, axes[0].absolute, m_format) &&
+                sameValue(ex + 2 * (rx - ex) / 3, axes[2].target, axes[2].absolute, m_format) &&
+                sameValue(m_y + 2 * (ry - m_y) / 3, axes[1].target, axes[1].absolute, m_format) &&
+                sameValue(ey + 2 * (ry - ey) / 3, axes[3].target, axes[3].absolute, m_format)) {
+                c.letter = char('T' + offset);
+                c.count = 2;
+                c.numbers[0] = &end0.number(relative);
+                c.numbers[1] = &end1.number(relative);
+                c.cx = rx;
+                c.cy = ry;
+                consider(c);
+            }
+        }
+        QuadraticAxis& qx = q[relative][0];
+        QuadraticAxis& qy = q[relative][1];
+        if (quadraticAxis(m_x, ex, axes[0], axes[2], relative, m_format, &qx) &&
+            quadraticAxis(m_y, ey, axes[1], axes[3], relative, m_format, &qy)) {
+            c.letter = char('Q' + offset);
+            c.count = 4;
+            c.numbers[0] = &qx.number;
+            c.numbers[1] = &qy.number;
+            c.numbers[2] = &end0.number(relative);
+            c.numbers[3] = &end1.number(relative);
+            c.cx = qx.read;
+            c.cy = qy.read;
+            consider(c);
+        }
+    }
+}
+
+void PathWriter::curveTo(const QPainterPath::Element& c1, const QPainterPath::Element& c2,
+                         const QPainterPath::Element& p, bool last)
+{
+    Axis axes[6];
+    const double targets[6] = {c1.x, c1.y, c2.x, c2.y, p.x, p.y};
+    for (int i = 0; i < 6; ++i)
+        axes[i].set(targets[i], i % 2 == 0 ? m_x : m_y, m_format);
+
+    for (const bool relative : {false, true}) {
+        bool ok = true;
+        for (int i = 0; i < 6 && relative; ++i)
+            ok = ok && axes[i].relativeOk;
+        const char offset = relative ? 'a' - 'A' : 0;
+        Candidate c;
+        c.x = axes[4].read(relative);
+        c.y = axes[5].read(relative);
+        c.controlKind = 'c';
+        c.cx = axes[2].read(relative);
+        c.cy = axes[3].read(relative);
+        if (ok) {
+            c.letter = char('C' + offset);
+            c.count = 6;
+            for (int i = 0; i < 6; ++i)
+                c.numbers[i] = &axes[i].number(relative);
+            consider(c);
+        }
+        // S: the first control point is the last cubic's second, reflected.
+        bool smoothOk = !relative || (axes[2].relativeOk && axes[3].relativeOk &&
+                                      axes[4].relativeOk && axes[5].relativeOk);
+        if (smoothOk && m_controlKind == 'c' && same(2 * m_x - m_controlX, axes[0]) &&
+            same(2 * m_y - m_controlY, axes[1])) {
+            c.letter = char('S' + offset);
+            c.count = 4;
+            for (int i = 0; i < 4; ++i)
+                c.numbers[i] = &axes[2 + i].number(relative);
+            consider(c);
+        }
+    }
+    addQuadratics(axes);
+    // A cubic whose control points lie on its ends is the straight line, as
+    // Qt draws and strokes it.
+    const auto onEnd = [&](const Axis& x, const Axis& y) {
+        return (same(m_x, x) && same(m_y, y)) || (same(p.x, x) && same(p.y, y));
+    };
+    if (onEnd(axes[0], axes[1]) && onEnd(axes[2], axes[3]))
+        addLine(axes[4], axes[5], last);
+    commit(m_best);
+    m_drawn = true;
+}
+
+void PathWriter::endSubpath()
+{
+    if (m_closed || !m_drawn)
+        return;
+    // A subpath that ends at its start is closed for Qt's stroker; z says so
+    // to every other renderer and, with the last point on the start, makes
+    // Qt's closeSubpath add nothing.
+    const bool atStart =
+        (m_x == m_startX && m_y == m_startY) ||
+        (!m_format.shortest() && qFuzzyCompare(m_x, m_startX) && qFuzzyCompare(m_y, m_startY));
+    if (!atStart)
+        return;
+    Candidate c;
+    c.letter = 'z';
+    c.x = m_startX;
+    c.y = m_startY;
+    c.closes = true;
+    commit(c);
+}
+
+bool PathWriter::write(const QPainterPath& path)
+{
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (!(std::fabs(e.x) < QtCoordinateLimit && std::fabs(e.y) < QtCoordinateLimit))
+            return false;
+    }
+    m_out.text.reserve(std::size_t(count) * 8);
+    const auto subpathEndsAt = [&](int i) { return i >= count || path.elementAt(i).isMoveTo(); };
+    int i = 0;
+    while (i < count) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            // A move that a move follows (closeSubpath and a drawing call
+            // after a move leave two) would read as one: QPainterPath::moveTo
+            // replaces a last move.
+            if (i + 1 >= count || !path.elementAt(i + 1).isMoveTo())
+                moveTo(e.x, e.y, !subpathEndsAt(i + 1));
+            ++i;
+            continue;
+        case QPainterPath::LineToElement:
+            if (i == 0)
+                return false;
+            lineTo(e.x, e.y, subpathEndsAt(i + 1));
+            ++i;
+            break;
+        case QPainterPath::CurveToElement:
+            if (i == 0 || i + 2 >= count ||
+                path.elementAt(i + 1).type != QPainterPath::CurveToDataElement ||
+                path.elementAt(i + 2).type != QPainterPath::CurveToDataElement)
+                return false;
+            curveTo(e, path.elementAt(i + 1), path.elementAt(i + 2), subpathEndsAt(i + 3));
+            i += 3;
+            break;
+        default:
+            return false;
+        }
+        if (subpathEndsAt(i))
+            endSubpath();
+    }
+    return true;
+}
+
+} // namespace
+
+QString COMSvgWrite::writePathData(const QPainterPath& path, const WriteOptions& options)
+{
+    PathWriter writer(numberFormat(options));
+    if (!writer.write(path))
+        return QString();
+    const QString text = writer.text();
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
