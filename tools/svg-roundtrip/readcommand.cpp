@@ -123,20 +123,20 @@ int SvgRoundtrip::ReadCommand(const QStringList& arguments)
         "UTF-16 code units), else null. Path elements, points and numbers read before an error "
         "are kept; any other value that is not read is null. The TEXT of presentation is a "
         "JSON object of an element's attributes, each a string.";
-    const Arguments parsed =
-        Parse("read", arguments, "KIND [TEXT|-]",
-              "Print the library's conformant reading of TEXT as JSON. Without TEXT, or with '-', "
-              "read standard input: one JSON string literal per line (at most 64 MiB), one reading "
-              "printed per line.",
-              {{"font-size", "The px of em and ex, and the parent's font size (default 16).", "PX"},
-               {"reference", "The px of 100% (default 100).", "PX"},
-               {"current-color",
-                "The colour of currentColor and the parent's color (default #000000).", "COLOR"}},
-              1, 2,
-              {{{"KIND", "What TEXT is: one of the kinds below."},
-                {"TEXT", "The text to read; it may begin with '-' (options are long: --name)."}},
-               epilog,
-               true});
+    const Arguments parsed = Parse(
+        "read", arguments, "KIND [TEXT|-]",
+        "Print the library's conformant reading of TEXT as JSON. Without TEXT, or with '-', "
+        "read standard input: one JSON string literal per line (at most 64 MiB), one reading "
+        "printed per line.",
+        {{"font-size", "The px of em and ex, and the parent's font size (default 16).", "PX"},
+         {"reference", "The px of 100% (default 100).", "PX"},
+         {"current-color", "The colour of currentColor and the parent's color (default #000000).",
+          "COLOR"}},
+        1, 2,
+        {{{"KIND", "What TEXT is: one of the kinds below."},
+          {"TEXT", "The text to read, which may begin with '-': the options of read are long."}},
+         epilog,
+         true});
     if (parsed.help)
         return 0;
     ReadOptions options;
