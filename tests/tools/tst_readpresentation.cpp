@@ -66,52 +66,57 @@ void TestReadPresentation::kinds_data()
     // CSS Color 4: #rrggbbaa, the alpha last.
     QTest::newRow("color #ff000080")
         << QStringList{"color", "#ff000080"}
-        << QByteArray("{\"ok\":true,\"rgba\":[1,0,0,0.5019607843137255]}");
+        << QByteArray("{\"ok\":true,\"error\":null,\"rgba\":[1,0,0,0.5019607843137255]}");
     QTest::newRow("color currentColor")
         << QStringList{"color", "currentColor", "--current-color", "#00f"}
-        << QByteArray("{\"ok\":true,\"rgba\":[0,0,1,1]}");
+        << QByteArray("{\"ok\":true,\"error\":null,\"rgba\":[0,0,1,1]}");
     // --current-color is a CSS colour too: eight digits end with the alpha.
     QTest::newRow("color currentColor, #rrggbbaa option")
         << QStringList{"color", "currentColor", "--current-color", "#0000ff00"}
-        << QByteArray("{\"ok\":true,\"rgba\":[0,0,1,0]}");
-    // Invalid: the parent's colour, which `color` then inherits.
+        << QByteArray("{\"ok\":true,\"error\":null,\"rgba\":[0,0,1,0]}");
+    // Invalid: no colour, not the parent's that `color` then inherits.
     QTest::newRow("color invalid") << QStringList{"color", "rgb(1,2)", "--current-color", "#0f0"}
-                                   << QByteArray("{\"ok\":false,\"rgba\":[0,1,0,1]}");
+                                   << QByteArray("{\"ok\":false,\"error\":7,\"rgba\":null}");
     QTest::newRow("paint url with fallback")
         << QStringList{"paint", "url(#g) currentColor", "--current-color", "red"}
         << QByteArray(
-               "{\"ok\":true,\"kind\":\"url\",\"rgba\":null,\"url\":\"g\",\"fallback\":"
+               "{\"ok\":true,\"error\":null,\"kind\":\"url\",\"rgba\":null,\"url\":\"g\","
+               "\"fallback\":"
                "{\"kind\":\"current-color\",\"rgba\":[1,0,0,1],\"url\":null,\"fallback\":null}}");
     QTest::newRow("paint current-color")
         << QStringList{"paint", "currentcolor"}
-        << QByteArray("{\"ok\":true,\"kind\":\"current-color\",\"rgba\":[0,0,0,1],\"url\":null,"
+        << QByteArray("{\"ok\":true,\"error\":null,\"kind\":\"current-color\",\"rgba\":[0,0,0,1],"
+                      "\"url\":null,"
                       "\"fallback\":null}");
     QTest::newRow("paint context-stroke")
         << QStringList{"paint", "context-stroke"}
-        << QByteArray("{\"ok\":true,\"kind\":\"context-stroke\",\"rgba\":null,\"url\":null,"
-                      "\"fallback\":null}");
+        << QByteArray(
+               "{\"ok\":true,\"error\":null,\"kind\":\"context-stroke\",\"rgba\":null,\"url\":null,"
+               "\"fallback\":null}");
     QTest::newRow("paint invalid")
         << QStringList{"paint", "url(#g) url(#h)"}
-        << QByteArray(
-               "{\"ok\":false,\"kind\":\"none\",\"rgba\":null,\"url\":null,\"fallback\":null}");
+        << QByteArray("{\"ok\":false,\"error\":8,\"kind\":null,\"rgba\":null,\"url\":null,"
+                      "\"fallback\":null}");
     QTest::newRow("opacity 50%") << QStringList{"opacity", "50%"}
-                                 << QByteArray("{\"ok\":true,\"value\":0.5}");
-    QTest::newRow("opacity invalid")
-        << QStringList{"opacity", "half"} << QByteArray("{\"ok\":false,\"value\":1}");
+                                 << QByteArray("{\"ok\":true,\"error\":null,\"value\":0.5}");
+    QTest::newRow("opacity invalid") << QStringList{"opacity", "half"}
+                                     << QByteArray("{\"ok\":false,\"error\":0,\"value\":null}");
     QTest::newRow("dasharray 5 3 2")
         << QStringList{"dasharray", "5 3 2"}
-        << QByteArray("{\"ok\":true,\"none\":false,\"lengths\":[5,3,2,5,3,2]}");
+        << QByteArray("{\"ok\":true,\"error\":null,\"none\":false,\"lengths\":[5,3,2,5,3,2]}");
     QTest::newRow("dasharray em and %")
         << QStringList{"dasharray", "1em,10%", "--font-size", "10", "--reference", "50"}
-        << QByteArray("{\"ok\":true,\"none\":false,\"lengths\":[10,5]}");
+        << QByteArray("{\"ok\":true,\"error\":null,\"none\":false,\"lengths\":[10,5]}");
     QTest::newRow("dasharray negative")
         << QStringList{"dasharray", "5,-1"}
-        << QByteArray("{\"ok\":false,\"none\":true,\"lengths\":[]}");
+        << QByteArray("{\"ok\":false,\"error\":2,\"none\":null,\"lengths\":null}");
     QTest::newRow("style")
         << QStringList{"style", "FILL: red !important;; x; stroke:/**/blue"}
-        << QByteArray("{\"declarations\":[[\"fill\",\"red\",true],[\"stroke\",\"blue\",false]]}");
+        << QByteArray("{\"ok\":true,\"error\":null,\"declarations\":[[\"fill\",\"red\",true],"
+                      "[\"stroke\",\"blue\",false]]}");
     QTest::newRow("presentation of no attributes")
-        << QStringList{"presentation", "{}"} << QByteArray("{") + InitialPresentation;
+        << QStringList{"presentation", "{}"}
+        << QByteArray("{\"ok\":true,\"error\":null,") + InitialPresentation;
 }
 
 void TestReadPresentation::kinds()
@@ -136,7 +141,7 @@ void TestReadPresentation::presentationKeys()
     const Run run = runRead({"presentation", QString::fromUtf8(element), "--reference", "200"});
     QCOMPARE(run.exitCode, 0);
     const QJsonObject o = QJsonDocument::fromJson(run.out).object();
-    QCOMPARE(o.keys().size(), 17);
+    QCOMPARE(o.keys().size(), 2 + 17);
     QCOMPARE(o["fill"].toObject()["kind"].toString(), QStringLiteral("current-color"));
     QCOMPARE(o["fill"].toObject()["rgba"].toArray(), (QJsonArray{0, 0, 1, 1}));
     QCOMPARE(o["stroke"].toObject()["url"].toString(), QStringLiteral("g"));
@@ -151,10 +156,17 @@ void TestReadPresentation::presentationKeys()
     QCOMPARE(o["opacity"].toDouble(), 0.5);
     QCOMPARE(o["fill-rule"].toString(), QStringLiteral("evenodd"));
 
-    // Not a JSON object of strings: an element without attributes, flagged.
+    // Not a JSON object of strings: an error, every property null.
     const Run invalid = runRead({"presentation", "[1]"});
     QCOMPARE(invalid.exitCode, 0);
-    QCOMPARE(invalid.out, QByteArray("{\"ok\":false,\"error\":0,") + InitialPresentation + '\n');
+    QCOMPARE(invalid.out,
+             QByteArray("{\"ok\":false,\"error\":0,\"fill\":null,\"fill-opacity\":null,"
+                        "\"fill-rule\":null,\"stroke\":null,\"stroke-width\":null,"
+                        "\"stroke-linecap\":null,\"stroke-linejoin\":null,"
+                        "\"stroke-miterlimit\":null,\"stroke-dasharray\":null,"
+                        "\"stroke-dashoffset\":null,\"stroke-opacity\":null,\"opacity\":null,"
+                        "\"font-family\":null,\"font-size\":null,\"font-weight\":null,"
+                        "\"font-style\":null,\"transform\":null}\n"));
 }
 
 // One JSON string literal per line in, one object per line out, in order.
@@ -162,14 +174,16 @@ void TestReadPresentation::standardInput()
 {
     const Run run = runRead({"style"}, "\"fill:red\"\n\"a:1;\\nb : 2 \"\n\"\"\n");
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("{\"declarations\":[[\"fill\",\"red\",false]]}\n"
-                                 "{\"declarations\":[[\"a\",\"1\",false],[\"b\",\"2\",false]]}\n"
-                                 "{\"declarations\":[]}\n"));
+    QCOMPARE(run.out,
+             QByteArray("{\"ok\":true,\"error\":null,\"declarations\":[[\"fill\",\"red\",false]]}\n"
+                        "{\"ok\":true,\"error\":null,\"declarations\":[[\"a\",\"1\",false],"
+                        "[\"b\",\"2\",false]]}\n"
+                        "{\"ok\":true,\"error\":null,\"declarations\":[]}\n"));
     const Run colors = runRead({"color"}, "\"red\"\n\"bogus\"\n\"#0000ff\"");
     QCOMPARE(colors.exitCode, 0);
-    QCOMPARE(colors.out, QByteArray("{\"ok\":true,\"rgba\":[1,0,0,1]}\n"
-                                    "{\"ok\":false,\"rgba\":[0,0,0,1]}\n"
-                                    "{\"ok\":true,\"rgba\":[0,0,1,1]}\n"));
+    QCOMPARE(colors.out, QByteArray("{\"ok\":true,\"error\":null,\"rgba\":[1,0,0,1]}\n"
+                                    "{\"ok\":false,\"error\":0,\"rgba\":null}\n"
+                                    "{\"ok\":true,\"error\":null,\"rgba\":[0,0,1,1]}\n"));
 }
 
 QTEST_GUILESS_MAIN(TestReadPresentation)

@@ -18,6 +18,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+using SvgRoundtrip::CaptionHeight;
 using SvgRoundtrip::ComparePixels;
 using SvgRoundtrip::PixelTolerance;
 
@@ -51,6 +52,7 @@ struct Run
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes; // standard output as it came, for an image written there
 };
 
 QByteArray MinimalSvg(const QByteArray& body,
@@ -276,6 +278,7 @@ private slots:
     void matchesQtRenderer_data();
     void matchesQtRenderer();
     void compareSample();
+    void differenceImage();
     void compareReportsDifference();
     void warnsOncePerUnsupportedElement();
     void structureMatchesRsvg_data();
@@ -293,6 +296,11 @@ private slots:
     void readsInheritedValuesOnce();
     void followsReferencesInsideTheFolder();
     void writesIntoDevicesAndLinks();
+    void standardStreams_data();
+    void standardStreams();
+    void lostOutput_data();
+    void lostOutput();
+    void icon_data();
     void icon();
     void iconFromNamedPlugin();
     void demo();
@@ -306,6 +314,9 @@ private:
     Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
             int timeoutMilliseconds = 60000);
+    // Standard input is the input; standard output goes to the file when one is named.
+    Run runWith(const QStringList& arguments, const QByteArray& input,
+                const QString& outputFile = QString());
     QString write(const QString& name, const QByteArray& bytes);
     QImage render(const QString& svgPath, bool dialect = false);
 
@@ -330,7 +341,32 @@ Run TestSvgRoundtrip::run(const QStringList& arguments, const QString& workingDi
         process.exitStatus() != QProcess::NormalExit)
         return result;
     result.exitCode = process.exitCode();
-    result.out = Text(process.readAllStandardOutput());
+    result.outBytes = process.readAllStandardOutput();
+    result.out = Text(result.outBytes);
+    result.err = Text(process.readAllStandardError());
+    return result;
+}
+
+Run TestSvgRoundtrip::runWith(const QStringList& arguments, const QByteArray& input,
+                              const QString& outputFile)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.remove("XDG_RUNTIME_DIR");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_dir.path());
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(SVG_ROUNDTRIP, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    Run result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.outBytes = process.readAllStandardOutput();
+    result.out = Text(result.outBytes);
     result.err = Text(process.readAllStandardError());
     return result;
 }
@@ -568,8 +604,40 @@ void TestSvgRoundtrip::compareSample()
                                "\\(threshold 2\\.00%\\)\n$")
                 .match(result.out)
                 .hasMatch());
-    // Library, Qt's renderer and the differences, side by side.
-    QCOMPARE(QImage(diff).size(), QSize(3 * 400, 300));
+    // Library, Qt's renderer and the differences, side by side under their
+    // captions; the sample is tall enough to keep its size.
+    QCOMPARE(QImage(diff).size(), QSize(3 * 400, 300 + CaptionHeight));
+}
+
+void TestSvgRoundtrip::differenceImage()
+{
+    // A black square at (10, 10) in a document of 100 x 50, and a red one
+    // that the dialect does not read (it reads no "style").
+    const QString path = write("small.svg", MinimalSvg("<rect x=\"10\" y=\"10\" width=\"10\" "
+                                                       "height=\"10\"/><rect x=\"50\" width=\"20\" "
+                                                       "height=\"10\" style=\"fill:red\"/>"));
+    const QString diff = m_dir.filePath("small-diff.png");
+    // By default a small document is scaled to panels at least 256 pixels tall.
+    QCOMPARE(run({"compare", path, diff}).exitCode, 0);
+    QCOMPARE(QImage(diff).size(), QSize(3 * 100 * 6, 50 * 6 + CaptionHeight));
+
+    QCOMPARE(run({"compare", path, diff, "--scale", "2", "--dialect"}).exitCode, 1);
+    const QImage image = QImage(diff).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), QSize(600, 100 + CaptionHeight));
+    // Each pixel is a square of 2 x 2: the black square covers (20, 20) to (39, 39).
+    QCOMPARE(image.pixel(20, CaptionHeight + 20), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(39, CaptionHeight + 39), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(40, CaptionHeight + 40), qRgb(255, 255, 255));
+    // The dialect paints the second square in its initial black, the
+    // reference in red; the differences show it in red.
+    QCOMPARE(image.pixel(100, CaptionHeight + 2), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(200 + 100, CaptionHeight + 2), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(400 + 100, CaptionHeight + 2), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(400 + 100, CaptionHeight + 30), qRgb(255, 255, 255));
+    // A caption over each panel: dark text on the white strip.
+    for (int panel = 0; panel < 3; ++panel)
+        QVERIFY2(Shows(image.copy(panel * 200, 0, 200, CaptionHeight), Qt::black),
+                 qPrintable(QString("panel %1").arg(panel)));
 }
 
 void TestSvgRoundtrip::compareReportsDifference()
@@ -812,7 +880,7 @@ void TestSvgRoundtrip::compareFolder()
     QCOMPARE(lines.value(6), QString("at most 2.00%     66.67% of the files"));
     QCOMPARE(lines.value(7), QString("worst:"));
     QVERIFY(lines.value(8).endsWith("pattern.svg"));
-    QCOMPARE(result.err, QString("svg-roundtrip: <pattern>: 1 times in 1 files\n"));
+    QCOMPARE(result.err, QString("svg-roundtrip: <pattern>: once in 1 file\n"));
     QCOMPARE(QImage(histogram).size(), QSize(720, 360));
 
     // Named relative to the working folder, the files are still named
@@ -834,7 +902,10 @@ void TestSvgRoundtrip::helpAndVersion_data()
     QTest::newRow("render --version")
         << QStringList{"render", "--version"} << "svg-roundtrip 1.0.0";
     QTest::newRow("read --version") << QStringList{"read", "--version"} << "svg-roundtrip 1.0.0";
-    QTest::newRow("--help") << QStringList{"--help"} << "usage:";
+    QTest::newRow("--help") << QStringList{"--help"}
+                            << "Usage: svg-roundtrip [COMMAND [OPTIONS] ARGUMENTS]";
+    QTest::newRow("--help-all") << QStringList{"--help-all"}
+                                << "Usage: svg-roundtrip [COMMAND [OPTIONS] ARGUMENTS]";
     QTest::newRow("render --help") << QStringList{"render", "--help"}
                                    << "Usage: svg-roundtrip render [options] IN.svg OUT.png";
     QTest::newRow("rewrite -h") << QStringList{"rewrite", "-h"}
@@ -844,6 +915,8 @@ void TestSvgRoundtrip::helpAndVersion_data()
         << "Usage: svg-roundtrip compare [options] IN.svg|FOLDER [DIFF.png|HISTOGRAM.png]";
     QTest::newRow("icon --help") << QStringList{"icon", "--help"}
                                  << "Usage: svg-roundtrip icon [options] IN.svg OUT.png";
+    QTest::newRow("read -h") << QStringList{"read", "-h"}
+                             << "Usage: svg-roundtrip read [options] KIND [TEXT|-]";
 }
 
 void TestSvgRoundtrip::helpAndVersion()
@@ -854,6 +927,9 @@ void TestSvgRoundtrip::helpAndVersion()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.err, QString());
     QCOMPARE(result.out.section('\n', 0, 0), firstLine);
+    // Every line fits a terminal of 80 columns.
+    for (const QString& line : result.out.split('\n'))
+        QVERIFY2(line.size() <= 80, qPrintable(line));
 }
 
 void TestSvgRoundtrip::rewriteKeepsAttributeOrder()
@@ -972,7 +1048,7 @@ void TestSvgRoundtrip::followsReferencesInsideTheFolder()
 
     const QString diff = m_dir.filePath("refs-diff.png");
     // The dialect's painting warns as it goes, before the reference renders.
-    const Run compared = run({"compare", path, diff, "--threshold=100", "--dialect"});
+    const Run compared = run({"compare", path, diff, "--threshold=100", "--dialect", "--scale=1"});
     QVERIFY2(compared.exitCode == 0, qPrintable(compared.err));
     QCOMPARE(compared.err,
              QString("svg-roundtrip: skipping 7 unsupported elements <image>, the first at line 1\n"
@@ -981,8 +1057,8 @@ void TestSvgRoundtrip::followsReferencesInsideTheFolder()
                      "the first '../secret.png' at line 1\n"
                      "svg-roundtrip: not following the reference 'secret.png' at line 1: no such "
                      "file in the document's folder\n"));
-    // Qt's renderer is the middle panel.
-    const QImage qt = QImage(diff).copy(120, 0, 120, 10);
+    // Qt's renderer is the middle panel, under the captions.
+    const QImage qt = QImage(diff).copy(120, CaptionHeight, 120, 10);
     QVERIFY(Shows(qt.copy(0, 0, 10, 10), Qt::green));
     QVERIFY(Shows(qt.copy(15, 0, 10, 10), Qt::blue));
     QVERIFY(!Shows(qt, Qt::red));
@@ -1036,7 +1112,7 @@ void TestSvgRoundtrip::writesIntoDevicesAndLinks()
     QCOMPARE(QImage(target).size(), QSize(100, 50));
 
     const Run missing = run({"render", good, dangling});
-    QCOMPARE(missing.exitCode, 2);
+    QCOMPARE(missing.exitCode, 1);
     QVERIFY2(missing.err.startsWith("svg-roundtrip: cannot write '" + dangling +
                                     "': it is a symbolic link to a missing file"),
              qPrintable(missing.err));
@@ -1052,20 +1128,131 @@ void TestSvgRoundtrip::writesIntoDevicesAndLinks()
     QCOMPARE(QImage::fromData(process.readAllStandardOutput(), "PNG").size(), QSize(100, 50));
 }
 
+void TestSvgRoundtrip::standardStreams_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QSize>("png");   // the image on standard output
+    QTest::addColumn<QString>("err"); // all of standard error
+
+    const QString result = "0.00% of the pixels differ from %1 (threshold 2.00%)\n";
+    QTest::newRow("render - -") << QStringList{"render", "-", "-"} << QSize(100, 50) << QString();
+    QTest::newRow("render --dialect - -")
+        << QStringList{"render", "--dialect", "-", "-"} << QSize(100, 50) << QString();
+    QTest::newRow("icon - - --size 32")
+        << QStringList{"icon", "-", "-", "--size", "32"} << QSize(32, 32) << QString();
+    QTest::newRow("icon - - --dialect")
+        << QStringList{"icon", "-", "-", "--dialect"} << QSize(64, 64) << QString();
+    // The image takes standard output, the result line standard error.
+    QTest::newRow("compare - -") << QStringList{"compare", "-", "-"}
+                                 << QSize(3 * 100 * 6, 50 * 6 + CaptionHeight)
+                                 << result.arg("Qt's SVG renderer");
+    // rsvg-convert is given the bytes, not a file named "-".
+    QTest::newRow("compare - --reference rsvg")
+        << QStringList{"compare", "-", "--reference", "rsvg"} << QSize() << QString();
+}
+
+// "-" is standard input where a file is read and standard output where one
+// is written.
+void TestSvgRoundtrip::standardStreams()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, png);
+    QFETCH(QString, err);
+    const QByteArray document = MinimalSvg("<rect width=\"10\" height=\"10\" fill=\"blue\"/>");
+    const Run result = runWith(arguments, document);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.err, err);
+    if (png.isValid()) {
+        const QImage image = QImage::fromData(result.outBytes, "PNG");
+        QCOMPARE(image.size(), png);
+        QVERIFY(Shows(image, Qt::blue));
+    } else {
+        QCOMPARE(result.out,
+                 QString("0.00% of the pixels differ from rsvg-convert (threshold 2.00%)\n"));
+    }
+}
+
+// An output that cannot be written fails with status 1 and one line, on
+// standard output (flushed and checked) as in a file.
+void TestSvgRoundtrip::lostOutput_data()
+{
+    const QString good = write("lost-good.svg", MinimalSvg("<rect width=\"10\" height=\"10\"/>"));
+    QVERIFY(QDir(m_dir.path()).mkpath("lost-folder"));
+    QFile::remove(m_dir.filePath("lost-folder/a.svg"));
+    QVERIFY(QFile::copy(good, m_dir.filePath("lost-folder/a.svg")));
+
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<QString>("message");
+
+    const QString full = "cannot write to standard output: No space left on device";
+    QTest::newRow("read color red")
+        << QStringList{"read", "color", "red"} << QByteArray() << "/dev/full" << full;
+    // Lines of standard input: the first lost line stops the command.
+    QTest::newRow("read numbers") << QStringList{"read", "numbers"} << QByteArray("\"1\"\n\"2\"\n")
+                                  << "/dev/full" << full;
+    QTest::newRow("compare lost-good.svg")
+        << QStringList{"compare", good} << QByteArray() << "/dev/full" << full;
+    // The workers of a folder are stopped and joined.
+    QTest::newRow("compare lost-folder --jobs 2")
+        << QStringList{"compare", "lost-folder", "--jobs", "2"} << QByteArray() << "/dev/full"
+        << full;
+    QTest::newRow("render lost-good.svg -")
+        << QStringList{"render", good, "-"} << QByteArray() << "/dev/full" << full;
+    QTest::newRow("rewrite - -") << QStringList{"rewrite", "-", "-"}
+                                 << MinimalSvg("<rect width=\"1\" height=\"1\"/>") << "/dev/full"
+                                 << full;
+    QTest::newRow("--help") << QStringList{"--help"} << QByteArray() << "/dev/full" << full;
+    QTest::newRow("render lost-good.svg /dev/full")
+        << QStringList{"render", good, "/dev/full"} << QByteArray() << QString()
+        << "cannot write '/dev/full': No space left on device";
+    QTest::newRow("compare lost-good.svg /dev/full")
+        << QStringList{"compare", good, "/dev/full"} << QByteArray() << QString()
+        << "cannot write '/dev/full': No space left on device";
+}
+
+void TestSvgRoundtrip::lostOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, outputFile);
+    QFETCH(QString, message);
+    QVERIFY2(QFileInfo::exists("/dev/full"), "the test writes into /dev/full");
+    const Run result = runWith(arguments, input, outputFile);
+    QCOMPARE(result.exitCode, 1);
+    // compare's result line, if printed before the image failed, stands before it.
+    QCOMPARE(result.err.section('\n', -2), "svg-roundtrip: " + message + "\n");
+}
+
+void TestSvgRoundtrip::icon_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("library") << QStringList();
+    QTest::newRow("--dialect") << QStringList{"--dialect"};
+}
+
+// N x N pixels, the 4:3 sample fitted into it keeping its aspect ratio and
+// centred, on both paths.
 void TestSvgRoundtrip::icon()
 {
+    QFETCH(QStringList, options);
     const QString png = m_dir.filePath("icon.png");
-    const Run result = run({"icon", SAMPLE_SVG, png, "--size", "48"});
+    const Run result = run(QStringList{"icon", SAMPLE_SVG, png, "--size", "48"} + options);
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     const QImage icon(png);
-    // The sample is 4:3; the engine keeps its aspect ratio.
-    QCOMPARE(icon.size(), QSize(48, 36));
+    QCOMPARE(icon.size(), QSize(48, 48));
     QImage expected(icon.size(), QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);
     QPainter painter(&expected);
-    QSvgRenderer(QString(SAMPLE_SVG)).render(&painter);
+    QSvgRenderer(QString(SAMPLE_SVG)).render(&painter, QRectF(0, 6, 48, 36));
     painter.end();
     QVERIFY(ComparePixels(icon, expected, PixelTolerance).percent() <= 1);
+    // The bands above and below are transparent.
+    for (int x = 0; x < 48; ++x) {
+        QCOMPARE(qAlpha(icon.pixel(x, 2)), 0);
+        QCOMPARE(qAlpha(icon.pixel(x, 45)), 0);
+    }
 }
 
 void TestSvgRoundtrip::iconFromNamedPlugin()
@@ -1077,7 +1264,7 @@ void TestSvgRoundtrip::iconFromNamedPlugin()
     const QString png = m_dir.filePath("named-plugin.png");
     const Run result = run({"icon", SAMPLE_SVG, png, "--plugin=plugins/libqsvgicon.so"});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-    QCOMPARE(QImage(png).size(), QSize(64, 48));
+    QCOMPARE(QImage(png).size(), QSize(64, 64));
 }
 
 void TestSvgRoundtrip::demo()
@@ -1097,8 +1284,8 @@ void TestSvgRoundtrip::demo()
                 .match(result.out)
                 .hasMatch());
     QCOMPARE(QImage(out + "render.png").size(), QSize(400, 300));
-    QCOMPARE(QImage(out + "compare.png").size(), QSize(1200, 300));
-    QCOMPARE(QImage(out + "icon.png").size(), QSize(64, 48));
+    QCOMPARE(QImage(out + "compare.png").size(), QSize(1200, 300 + CaptionHeight));
+    QCOMPARE(QImage(out + "icon.png").size(), QSize(64, 64));
     QFile sample(SAMPLE_SVG);
     QVERIFY(sample.open(QIODevice::ReadOnly));
     QFile written(out + "sample.svg");
@@ -1156,12 +1343,18 @@ void TestSvgRoundtrip::badInput_data()
     write("huge.svg", MinimalSvg("", "width=\"100000\" height=\"10\""));
     QDir(m_dir.path()).mkpath("folder.svg");
 
+    write("wide.svg", MinimalSvg("", "width=\"5000\" height=\"10\""));
+
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("usage");
+    QTest::addColumn<int>("status");
 
-    const auto row = [](const char* arguments, const char* message, bool usage) {
-        QTest::newRow(arguments) << QString(arguments).split(' ') << QString(message) << usage;
+    // A usage error is followed by a line that names the command's help; an
+    // output that cannot be written has status 1, the rest 2.
+    const auto row = [](const char* arguments, const char* message, bool usage, int status = 2) {
+        QTest::newRow(arguments) << QString(arguments).split(' ') << QString(message) << usage
+                                 << status;
     };
     row("render missing.svg out.png", "cannot read 'missing.svg': No such file or directory",
         false);
@@ -1196,18 +1389,29 @@ void TestSvgRoundtrip::badInput_data()
     row("icon deeper.svg out.png", "'deeper.svg' nests elements more than 1000 deep", false);
     row("compare page.svg", "'page.svg' is not an SVG document: its root element is <html>", false);
     row("render huge.svg out.png", "the canvas of 100000 x 10 pixels is out of range", false);
-    row("render good.svg /nonexistent/out.png", "cannot write '/nonexistent/out.png'", false);
+    row("render good.svg /nonexistent/out.png", "cannot write '/nonexistent/out.png'", false, 1);
     row("render good.svg out.unknownformat",
         "cannot write 'out.unknownformat': no image format for the suffix '.unknownformat'", false);
-    row("rewrite good.svg /nonexistent/out.svg", "cannot write '/nonexistent/out.svg'", false);
-    row("icon good.svg out.png --size 0", "the icon size must be a whole number from 1", false);
+    row("rewrite good.svg /nonexistent/out.svg", "cannot write '/nonexistent/out.svg'", false, 1);
+    row("icon good.svg out.png --size 0", "the icon size must be a whole number from 1", true);
+    row("icon good.svg out.png --size 1025", "the icon size must be a whole number from 1", true);
     row("icon good.svg out.png --plugin /nonexistent/libqsvgicon.so",
         "the SVG icon-engine plug-in '/nonexistent/libqsvgicon.so' does not exist", false);
     // A file that is no plug-in at all.
     row("icon good.svg out.png --plugin good.svg",
         "'good.svg' does not load as an SVG icon-engine plug-in", false);
-    row("compare good.svg --threshold abc", "the threshold must be a percentage", false);
-    row("compare good.svg --threshold=nan", "the threshold must be a percentage", false);
+    row("compare good.svg --threshold abc", "the threshold must be a percentage", true);
+    row("compare good.svg --threshold=nan", "the threshold must be a percentage", true);
+    row("compare good.svg out.png --scale 0", "the scale must be a whole number from 1 to 16",
+        true);
+    row("compare good.svg out.png --scale 17", "the scale must be a whole number from 1 to 16",
+        true);
+    row("compare wide.svg out.png --scale 2",
+        "at the scale 2 the panels of 5000 x 10 pixels would be larger than 8192 pixels a side",
+        false);
+    row("compare good.svg --reference=inkscape", "the reference must be qt or rsvg", true);
+    row("compare good.svg --dialect=yes", "the option --dialect takes no value", true);
+    row("read", "wrong number of arguments for read", true);
     row("frobnicate good.svg", "unknown command 'frobnicate'", true);
     row("render good.svg out.png --fast", "unknown option '--fast' for render", true);
     row("compare good.svg --size 3", "unknown option '--size' for compare", true);
@@ -1221,15 +1425,22 @@ void TestSvgRoundtrip::badInput()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     QFETCH(bool, usage);
+    QFETCH(int, status);
     const Run result = run(arguments);
-    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.exitCode, status);
     QCOMPARE(result.out, QString());
     const QStringList lines = result.err.split('\n');
     QVERIFY2(lines.first().startsWith("svg-roundtrip: " + message), qPrintable(result.err));
-    if (usage)
-        QCOMPARE(lines.value(1), QString("usage:"));
-    else
+    if (usage) {
+        const QString command =
+            QStringList{"render", "rewrite", "compare", "icon", "read"}.contains(arguments[0])
+                ? arguments[0] + ' '
+                : QString();
+        QCOMPARE(lines.value(1), "Try 'svg-roundtrip " + command + "--help'.");
+        QCOMPARE(lines.size(), 3);
+    } else {
         QCOMPARE(lines.size(), 2); // one line and its end
+    }
     QVERIFY(!QFileInfo::exists(m_dir.filePath("out.png")));
     QVERIFY(!QFileInfo::exists(m_dir.filePath("out.svg")));
 }

@@ -1,7 +1,9 @@
 #include "comparison.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -68,4 +70,44 @@ QImage SvgRoundtrip::SideBySide(const QImage& first, const QImage& second, int t
         panels.setPixel(differencePanel.left() + x, y, qRgb(255, 0, 0));
     });
     return panels;
+}
+
+QImage SvgRoundtrip::LabelledSideBySide(const QImage& first, const QImage& second, int tolerance,
+                                        int scale, const PanelCaptions& captions)
+{
+    const QImage panels = SideBySide(first, second, tolerance);
+    const int panelWidth = panels.width() / 3 * scale;
+    QImage labelled(panels.width() * scale, panels.height() * scale + CaptionHeight,
+                    QImage::Format_ARGB32_Premultiplied);
+    labelled.fill(Qt::white);
+    QPainter painter(&labelled);
+    // Nearest neighbour: each pixel stays a square, as the comparison counts it.
+    painter.drawImage(QRect(0, CaptionHeight, labelled.width(), labelled.height() - CaptionHeight),
+                      panels);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(CaptionHeight * 7 / 12);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics(font);
+    const QString texts[] = {captions.first, captions.second, captions.difference};
+    for (int i = 0; i < 3; ++i) {
+        const QRect box(i * panelWidth + 4, 0, std::max(1, panelWidth - 8), CaptionHeight);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(texts[i], Qt::ElideRight, box.width()));
+    }
+    // Lines between the panels.
+    painter.setPen(QColor(160, 160, 160));
+    for (int i = 1; i < 3; ++i)
+        painter.drawLine(i * panelWidth, 0, i * panelWidth, CaptionHeight - 1);
+    painter.drawLine(0, CaptionHeight - 1, labelled.width(), CaptionHeight - 1);
+    return labelled;
+}
+
+int SvgRoundtrip::DefaultScale(const QSize& size)
+{
+    const int height = std::max(1, size.height());
+    const int wanted = (MinimumPanelHeight + height - 1) / height;
+    const int fits = std::max(1, MaximumPanelSide / std::max({1, size.width(), size.height()}));
+    return std::max(1, std::min({wanted, MaximumScale, fits}));
 }

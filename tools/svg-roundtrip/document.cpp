@@ -4,13 +4,9 @@
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QImage>
-#include <QImageWriter>
 #include <QMap>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -328,104 +324,6 @@ QPainterPath TextOutline(const QDomElement& element, const QXmlAttributes& own, 
 }
 
 } // namespace
-
-void SvgRoundtrip::Warn(const QString& message)
-{
-    std::fprintf(stderr, "svg-roundtrip: %s\n", qPrintable(message));
-}
-
-QByteArray SvgRoundtrip::ReadFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        throw Failure{QString("cannot read '%1': it is a directory").arg(path)};
-    const Failure tooLarge{QString("'%1' is refused: a document may have at most %2 MiB")
-                               .arg(path)
-                               .arg(MaximumDocumentSize >> 20)};
-    if (info.isFile() && info.size() > MaximumDocumentSize)
-        throw tooLarge;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure{QString("cannot read '%1': %2").arg(path, file.errorString())};
-    // A device or a pipe tells no size: it is read up to one byte past the limit.
-    QByteArray bytes;
-    constexpr qint64 Chunk = 1 << 20;
-    for (;;) {
-        const QByteArray chunk = file.read(std::min(Chunk, MaximumDocumentSize + 1 - bytes.size()));
-        if (chunk.isEmpty())
-            break;
-        bytes += chunk;
-        if (bytes.size() > MaximumDocumentSize)
-            throw tooLarge;
-    }
-    if (file.error() != QFileDevice::NoError)
-        throw Failure{QString("cannot read '%1': %2").arg(path, file.errorString())};
-    return bytes;
-}
-
-namespace {
-
-// See WriteFile.
-class Output
-{
-public:
-    explicit Output(const QString& path) : m_path(path)
-    {
-        const QFileInfo info(path);
-        if (info.isSymLink() && !info.exists())
-            fail("it is a symbolic link to a missing file");
-        // QSaveFile would replace what a link points to, or a device node.
-        if (info.isSymLink() || (info.exists() && !info.isFile() && !info.isDir()))
-            m_file = std::make_unique<QFile>(path);
-        else
-            m_file = std::make_unique<QSaveFile>(path);
-        if (!m_file->open(QIODevice::WriteOnly))
-            fail(m_file->errorString());
-    }
-
-    QIODevice* device() const { return m_file.get(); }
-
-    void commit()
-    {
-        auto* save = qobject_cast<QSaveFile*>(m_file.get());
-        if (save ? !save->commit() : !m_file->flush())
-            fail(m_file->errorString());
-    }
-
-    [[noreturn]] void fail(const QString& reason) const
-    {
-        throw SvgRoundtrip::Failure{QString("cannot write '%1': %2").arg(m_path, reason)};
-    }
-
-private:
-    QString m_path;
-    std::unique_ptr<QFileDevice> m_file;
-};
-
-} // namespace
-
-void SvgRoundtrip::WriteFile(const QString& path, const QByteArray& bytes)
-{
-    Output output(path);
-    if (output.device()->write(bytes) != bytes.size())
-        output.fail(output.device()->errorString());
-    output.commit();
-}
-
-void SvgRoundtrip::SaveImage(const QImage& image, const QString& path)
-{
-    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (format.isEmpty())
-        format = "png";
-    if (!QImageWriter::supportedImageFormats().contains(format))
-        throw Failure{QString("cannot write '%1': no image format for the suffix '.%2'")
-                          .arg(path, QString::fromLatin1(format))};
-    Output output(path);
-    QImageWriter writer(output.device(), format);
-    if (!writer.write(image))
-        output.fail(writer.errorString());
-    output.commit();
-}
 
 QDomDocument SvgRoundtrip::ParseDocument(const QByteArray& bytes, const QString& path)
 {

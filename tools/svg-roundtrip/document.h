@@ -1,6 +1,8 @@
 #ifndef SVG_ROUNDTRIP_DOCUMENT_H
 #define SVG_ROUNDTRIP_DOCUMENT_H
 
+#include "cli.h"
+
 #include <QBrush>
 #include <QDomDocument>
 #include <QFont>
@@ -13,30 +15,6 @@
 #include <functional>
 
 namespace SvgRoundtrip {
-
-// What stops a command: its message is printed as one line, and the program
-// exits with status 2.
-struct Failure
-{
-    QString message;
-};
-
-// One line on standard error, after the program name.
-void Warn(const QString& message);
-
-// The most a document may have; larger files, and devices such as /dev/zero
-// that give more, are refused before more than this is read.
-constexpr qint64 MaximumDocumentSize = qint64(64) << 20;
-
-// The whole file, at most MaximumDocumentSize bytes.
-QByteArray ReadFile(const QString& path);
-// A regular file (or a new one) is replaced through a temporary file, so a
-// failed write leaves no partial output. Anything else that exists is written
-// in place and never replaced: a device such as /dev/null or /dev/stdout, a
-// pipe, and the target of a symbolic link (a link to nothing is refused).
-void WriteFile(const QString& path, const QByteArray& bytes);
-// The format follows the file suffix (PNG without one); written as above.
-void SaveImage(const QImage& image, const QString& path);
 
 // Parses the bytes, which must hold XML with an "svg" document element; the
 // path only names the file in messages. Documents whose entities expand too

@@ -12,13 +12,13 @@
 #include <basic_tools_shared/gui/guisvgiconloader.h>
 #include <basic_tools_shared/svg/document/svgdocument.h>
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
-#include <QMap>
+#include <QPainter>
 #include <QPixmap>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -34,114 +34,30 @@ constexpr int MaximumJobs = 64;
 const char DemoFolder[] = "svg-roundtrip-out";
 const char SampleResource[] = ":/svg-roundtrip/sample.svg";
 
+// The program's help, its paragraphs wrapped (Wrapped); the commands' own
+// come from their parsers.
 const char Usage[] =
-    "usage:\n"
-    "  svg-roundtrip\n"
-    "      render, rewrite, compare and make an icon of the bundled sample,\n"
-    "      into the folder svg-roundtrip-out of the current directory\n"
-    "  svg-roundtrip render IN.svg OUT.png [--dialect]\n"
-    "      paint the document through the library's conformant readers\n"
-    "  svg-roundtrip rewrite IN.svg OUT.svg\n"
-    "      write the document back through the library's dialect writers\n"
-    "  svg-roundtrip compare IN.svg [DIFF.png] [--threshold PERCENT] [--reference qt|rsvg]\n"
-    "      compare the painting with a reference renderer and write both and their\n"
-    "      differences side by side; exit status 1 when more than PERCENT\n"
-    "      (default 2) of the pixels differ\n"
-    "  svg-roundtrip compare FOLDER [HISTOGRAM.png] [--min-share PERCENT] ...\n"
-    "      compare every SVG file under the folder and summarise; exit status 1 when\n"
-    "      fewer than PERCENT (default 0) of the files are at most at the threshold\n"
-    "  svg-roundtrip icon IN.svg OUT.png [--size N] [--dialect] [--plugin PATH]\n"
-    "      an icon of N x N pixels (default 64); --dialect or --plugin: through Qt's\n"
-    "      SVG icon-engine plug-in, as the library's icon loader makes it\n"
-    "  svg-roundtrip tree IN.svg [--language LANG] [--font-dir DIR]...\n"
-    "      print the library's resolved tree of the document, one node a line\n"
-    "  svg-roundtrip read KIND [TEXT] [OPTIONS]\n"
-    "      print the conformant reading of TEXT as JSON (read --help for more)\n"
-    "  svg-roundtrip COMMAND --help, svg-roundtrip --version\n"
-    "Exit status: 0 done, 1 compare above its threshold, 2 bad input.\n";
+    "Usage: svg-roundtrip [COMMAND [OPTIONS] ARGUMENTS]\n"
+    "Paint, rewrite and compare SVG documents through the basic_tools_shared library, make "
+    "icons through its icon loader and print its readings of attribute values. Without a "
+    "command, render, rewrite, compare and icon run on the bundled sample, into the folder "
+    "svg-roundtrip-out of the current directory.\n";
 
-// A command line that does not fit: the message is followed by the usage.
-struct UsageError
-{
-    QString message;
-};
+const char UsageOptions[] =
+    "Options:\n"
+    "  -h, --help  Show this help.\n"
+    "  --version   Show the program's version.\n"
+    "\n"
+    "A file name '-' stands for standard input where a file is read, and for standard output "
+    "where one is written. 'svg-roundtrip COMMAND --help' shows a command's options and "
+    "arguments.\n";
 
-struct Option
-{
-    QString name;
-    QString description;
-    QString valueName; // empty for a switch
-};
-
-struct Arguments
-{
-    QStringList positional;
-    QMap<QString, QString> options; // a switch maps to an empty value
-    bool help = false;
-};
-
-// The command's arguments through QCommandLineParser; --help and --version
-// of the command are answered here (help then holds true).
-Arguments Parse(const QString& command, const QStringList& arguments, const QString& syntax,
-                const QString& description, const QList<Option>& known, int minimum, int maximum)
-{
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(description);
-    const QCommandLineOption help({"h", "help"}, "Show this help.");
-    const QCommandLineOption version("version", "Show the program's version.");
-    parser.addOption(help);
-    parser.addOption(version);
-    for (const Option& option : known) {
-        parser.addOption(
-            option.valueName.isEmpty()
-                ? QCommandLineOption(option.name, option.description)
-                : QCommandLineOption(option.name, option.description, option.valueName));
-    }
-    if (!parser.parse(QStringList{"svg-roundtrip"} + arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            const QString name = unknown.first();
-            throw UsageError{QString("unknown option '%1%2' for %3")
-                                 .arg(name.size() == 1 ? "-" : "--", name, command)};
-        }
-        for (const Option& option : known) {
-            if (parser.errorText().contains("'" + option.name + "'") ||
-                parser.errorText().contains("'--" + option.name + "'"))
-                throw UsageError{QString("the option --%1 needs a value").arg(option.name)};
-        }
-        throw UsageError{parser.errorText()};
-    }
-    Arguments parsed;
-    if (parser.isSet(help)) {
-        // Qt's first line names the program by its path and knows no commands.
-        const QString text = parser.helpText();
-        std::fputs(
-            qPrintable(QString("Usage: svg-roundtrip %1 [options] %2\n").arg(command, syntax) +
-                       text.mid(text.indexOf('\n') + 1)),
-            stdout);
-        parsed.help = true;
-        return parsed;
-    }
-    if (parser.isSet(version)) {
-        std::fputs("svg-roundtrip " SVG_ROUNDTRIP_VERSION "\n", stdout);
-        parsed.help = true;
-        return parsed;
-    }
-    parsed.positional = parser.positionalArguments();
-    for (const Option& option : known) {
-        if (parser.isSet(option.name))
-            parsed.options.insert(option.name, parser.value(option.name));
-    }
-    if (parsed.positional.size() < minimum || parsed.positional.size() > maximum)
-        throw UsageError{QString("wrong number of arguments for %1").arg(command)};
-    return parsed;
-}
-
-void Print(const QString& line)
-{
-    std::fputs(qPrintable(line + '\n'), stdout);
-}
+// The man page has a section of its own for them.
+const char UsageExitStatus[] =
+    "\n"
+    "Exit status: 0 when done; 1 when compare finds more differing pixels than its threshold "
+    "(for a folder: fewer files at most at the threshold than --min-share), or when an output "
+    "cannot be written; 2 for a usage error or input that does not read.\n";
 
 QString Shown(const QString& path)
 {
@@ -198,7 +114,7 @@ double PercentOption(const Arguments& arguments, const QString& name, double fal
     const double value = text.toDouble(&ok);
     // Written so that "nan" fails too.
     if (!ok || !(value >= 0 && value <= 100))
-        throw Failure{
+        throw UsageError{
             QString("the %1 must be a percentage from 0 to 100, not '%2'").arg(what, text)};
     return value;
 }
@@ -212,17 +128,19 @@ int IntegerOption(const Arguments& arguments, const QString& name, int fallback,
     const QString text = arguments.options.value(name);
     const int value = text.toInt(&ok);
     if (!ok || value < 1 || value > maximum)
-        throw Failure{QString("the %1 must be a whole number from 1 to %2, not '%3'")
-                          .arg(what)
-                          .arg(maximum)
-                          .arg(text)};
+        throw UsageError{QString("the %1 must be a whole number from 1 to %2, not '%3'")
+                             .arg(what)
+                             .arg(maximum)
+                             .arg(text)};
     return value;
 }
 
 const Option DialectOption{"dialect",
                            "Read the document with the library's dialect readers (for "
-                           "documents the library wrote), not the conformant ones.",
+                           "documents the library wrote) instead of the conformant ones.",
                            QString()};
+
+const Positional InputDocument{"IN.svg", "The document ('-': standard input)."};
 
 ComparisonOptions ComparisonOptionsOf(const Arguments& parsed)
 {
@@ -230,11 +148,11 @@ ComparisonOptions ComparisonOptionsOf(const Arguments& parsed)
     options.threshold = PercentOption(parsed, "threshold", DefaultThreshold, "threshold");
     const QString reference = parsed.options.value("reference", "qt");
     if (reference != "qt" && reference != "rsvg")
-        throw Failure{QString("the reference must be qt or rsvg, not '%1'").arg(reference)};
+        throw UsageError{QString("the reference must be qt or rsvg, not '%1'").arg(reference)};
     options.reference = reference == "qt" ? Reference::Qt : Reference::Rsvg;
     const QString candidate = parsed.options.value("renderer", "library");
     if (candidate != "library" && candidate != "qt")
-        throw Failure{QString("the renderer must be library or qt, not '%1'").arg(candidate)};
+        throw UsageError{QString("the renderer must be library or qt, not '%1'").arg(candidate)};
     options.candidate = candidate == "qt"                    ? Candidate::Qt
                         : parsed.options.contains("dialect") ? Candidate::Dialect
                                                              : Candidate::Library;
@@ -257,12 +175,49 @@ void WarnAll(const QStringList& warnings)
         Warn(warning);
 }
 
+QString CandidateName(Candidate candidate)
+{
+    switch (candidate) {
+    case Candidate::Library:
+        return "library";
+    case Candidate::Dialect:
+        return "library, dialect";
+    case Candidate::Qt:
+        break;
+    }
+    return "Qt's SVG renderer";
+}
+
+// DIFF.png: the two paintings and their differences, captioned, at the scale
+// (0: the default for the size).
+QImage DifferenceImage(const FileComparison& comparison, const ComparisonOptions& options,
+                       int scale)
+{
+    const QSize size = comparison.candidate.size().expandedTo(comparison.reference.size());
+    if (scale == 0)
+        scale = DefaultScale(size);
+    if (qint64(scale) * std::max(size.width(), size.height()) > MaximumPanelSide)
+        throw Failure{QString("at the scale %1 the panels of %2 x %3 pixels would be larger than "
+                              "%4 pixels a side")
+                          .arg(scale)
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(MaximumPanelSide)};
+    return LabelledSideBySide(
+        comparison.candidate, comparison.reference, PixelTolerance, scale,
+        {CandidateName(options.candidate), ReferenceName(options.reference),
+         QString("differences in red: %1").arg(Percent(comparison.difference.percent()))});
+}
+
 int Render(const QStringList& arguments)
 {
     const Arguments parsed =
         Parse("render", arguments, "IN.svg OUT.png",
               "Paint the document through the library's conformant readers and the cascade.",
-              {DialectOption}, 2, 2);
+              {DialectOption}, 2, 2,
+              {{InputDocument,
+                {"OUT.png", "The image, in the format of its suffix (PNG without one; '-': PNG "
+                            "on standard output)."}}});
     if (parsed.help)
         return 0;
     const QDomDocument document = LoadDocument(parsed.positional[0]);
@@ -281,7 +236,8 @@ int Rewrite(const QStringList& arguments)
 {
     const Arguments parsed =
         Parse("rewrite", arguments, "IN.svg OUT.svg",
-              "Write the document back through the library's dialect writers.", {}, 2, 2);
+              "Write the document back through the library's dialect writers.", {}, 2, 2,
+              {{InputDocument, {"OUT.svg", "The document written ('-': standard output)."}}});
     if (parsed.help)
         return 0;
     const QByteArray bytes = ReadFile(parsed.positional[0]);
@@ -294,23 +250,40 @@ int Compare(const QStringList& arguments)
 {
     const Arguments parsed = Parse(
         "compare", arguments, "IN.svg|FOLDER [DIFF.png|HISTOGRAM.png]",
-        "Compare the library's painting of a document with a reference renderer, or of every "
-        "SVG file under a folder.",
+        "Compare the library's painting of a document, or of every SVG file under a folder, "
+        "with a reference renderer, and print the share of the pixels that differ. The exit "
+        "status is 1 when more than the threshold differ.",
         {{"threshold", "Percent of the pixels that may differ (default 2).", "PERCENT"},
          {"reference", "The reference renderer: qt (default) or rsvg (rsvg-convert).", "NAME"},
          {"renderer", "What is compared with it: library (default) or qt.", "NAME"},
          DialectOption,
+         {"scale",
+          "For a document: draw each pixel of DIFF.png as N x N pixels (default: the least N "
+          "that makes the panels 256 pixels tall, at most 16).",
+          "N"},
          {"min-share",
-          "For a folder: exit status 1 when fewer than PERCENT of the files are at most at "
-          "the threshold (default 0).",
+          "For a folder: the exit status is 1 when fewer than PERCENT of the files are at "
+          "most at the threshold (default 0).",
           "PERCENT"},
-         {"jobs", "For a folder: files compared at once (default 1).", "N"}},
-        1, 2);
+         {"jobs", "For a folder: the number of files compared at once (default 1).", "N"}},
+        1, 2,
+        {{InputDocument,
+          {"FOLDER", "A folder: its SVG files and those of its subfolders are compared."},
+          {"DIFF.png",
+           "For a document: the library's painting, the reference's and the differing pixels, "
+           "side by side and captioned ('-': PNG on standard output; the result line then goes "
+           "to standard error)."},
+          {"HISTOGRAM.png",
+           "For a folder: the number of files per range of differing pixels ('-' as for "
+           "DIFF.png)."}}});
     if (parsed.help)
         return 0;
     const ComparisonOptions options = ComparisonOptionsOf(parsed);
     const QString path = parsed.positional[0];
-    if (QFileInfo(path).isDir()) {
+    // The image takes standard output; the lines of results must not mix with it.
+    if (IsStandardStream(parsed.positional.value(1)))
+        SendResultsToStandardError();
+    if (QFileInfo(path).isDir() && !IsStandardStream(path)) {
         FolderOptions folder;
         folder.comparison = options;
         folder.minimumShare = PercentOption(parsed, "min-share", 0, "minimum share");
@@ -318,11 +291,11 @@ int Compare(const QStringList& arguments)
         folder.jobs = IntegerOption(parsed, "jobs", 1, MaximumJobs, "number of jobs");
         return CompareFolder(path, folder);
     }
+    const int requestedScale = IntegerOption(parsed, "scale", 0, MaximumScale, "scale");
     const FileComparison comparison = CompareFile(path, options);
     WarnAll(comparison.warnings);
     if (parsed.positional.size() == 2)
-        SaveImage(SideBySide(comparison.candidate, comparison.reference, PixelTolerance),
-                  parsed.positional[1]);
+        SaveImage(DifferenceImage(comparison, options, requestedScale), parsed.positional[1]);
     Print(QString("%1 from %2 (threshold %3)")
               .arg(DifferenceText(comparison.difference), ReferenceName(options.reference),
                    Percent(options.threshold)));
@@ -344,20 +317,44 @@ QImage PaintIcon(const QDomDocument& document, int size, QStringList* warnings)
     return PaintDocument(document, canvas, warnings);
 }
 
+// The image, fitted into a square of the size, centred on transparency: the
+// icon engine, like the library's painting above, keeps the document's aspect
+// ratio and gives 64 x 48 for a 4:3 document at 64.
+QImage CentredInSquare(const QImage& image, int size)
+{
+    if (image.size() == QSize(size, size))
+        return image;
+    QImage square(size, size, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    const QSize fitted = image.size().scaled(size, size, Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(
+        QRect(QPoint((size - fitted.width()) / 2, (size - fitted.height()) / 2), fitted), image);
+    painter.end();
+    return square;
+}
+
 int Icon(const QStringList& arguments)
 {
     const Arguments parsed =
         Parse("icon", arguments, "IN.svg OUT.png",
-              "An icon of the document, through the library's conformant painting or through Qt's "
+              "Make an icon of N x N pixels of the document, fitted into it keeping its aspect "
+              "ratio and centred: through the library's conformant painting, or through Qt's "
               "SVG icon-engine plug-in as the library's icon loader makes it.",
-              {{"size", "The icon's side in pixels (default 64).", "N"},
-               {"dialect", "Through Qt's SVG icon-engine plug-in, as the library's icon loader.",
+              {{"size", "The icon's side in pixels, 1 to 1024 (default 64).", "N"},
+               {"dialect",
+                "Make the icon through Qt's SVG icon-engine plug-in, as the library's icon "
+                "loader does.",
                 QString()},
                {"plugin",
-                "The icon-engine plug-in (implies --dialect; default: under Qt's plug-in "
-                "folder).",
+                "The icon-engine plug-in to load (implies --dialect; default: the one in Qt's "
+                "plug-in folder).",
                 "PATH"}},
-              2, 2);
+              2, 2,
+              {{InputDocument,
+                {"OUT.png", "The icon, in the format of its suffix (PNG without one; '-': PNG "
+                            "on standard output)."}}});
     if (parsed.help)
         return 0;
     const int size = IntegerOption(parsed, "size", DefaultIconSize, MaximumIconSize, "icon size");
@@ -365,12 +362,14 @@ int Icon(const QStringList& arguments)
     const QDomDocument document = ParseDocument(bytes, parsed.positional[0]);
     if (parsed.options.contains("dialect") || parsed.options.contains("plugin")) {
         const QString plugin = parsed.options.value("plugin", DefaultPluginPath());
-        SaveImage(MakeIcon(ConfineReferences(document, bytes, parsed.positional[0]), size, plugin),
+        SaveImage(CentredInSquare(MakeIcon(ConfineReferences(document, bytes, parsed.positional[0]),
+                                           size, plugin),
+                                  size),
                   parsed.positional[1]);
         return 0;
     }
     QStringList warnings;
-    const QImage icon = PaintIcon(document, size, &warnings);
+    const QImage icon = CentredInSquare(PaintIcon(document, size, &warnings), size);
     WarnAll(warnings);
     SaveImage(icon, parsed.positional[1]);
     return 0;
@@ -379,37 +378,29 @@ int Icon(const QStringList& arguments)
 // The library's resolved tree of the document, as Document::dump() gives it.
 int Tree(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Print the library's resolved tree of the document.");
-    const QCommandLineOption help({"h", "help"}, "Show this help.");
-    const QCommandLineOption language("language", "A language for systemLanguage (repeatable).",
-                                      "LANG");
-    const QCommandLineOption fontDir("font-dir", "A folder of fonts to load (repeatable).", "DIR");
-    parser.addOptions({help, language, fontDir});
-    if (!parser.parse(QStringList{"svg-roundtrip"} + arguments))
-        throw UsageError{parser.errorText()};
-    if (parser.isSet(help)) {
-        const QString text = parser.helpText();
-        std::fputs(qPrintable("Usage: svg-roundtrip tree [options] IN.svg\n" +
-                              text.mid(text.indexOf('\n') + 1)),
-                   stdout);
+    const Arguments parsed =
+        Parse("tree", arguments, "IN.svg",
+              "Print the library's resolved tree of the document, one node a line, indented, "
+              "and its warnings on standard error.",
+              {{"language", "A language for systemLanguage (repeatable).", "LANG"},
+               {"font-dir", "A folder of fonts to load for the document (repeatable).", "DIR"}},
+              1, 1, {{InputDocument}});
+    if (parsed.help)
         return 0;
-    }
-    if (parser.positionalArguments().size() != 1)
-        throw UsageError{"wrong number of arguments for tree"};
-    const QString path = parser.positionalArguments().first();
+    const QString path = parsed.positional[0];
     COMSvgRead::DocumentOptions options;
-    if (parser.isSet(language))
-        options.setLanguages(parser.values(language));
-    options.setFontFolders(parser.values(fontDir));
-    const COMSvgRead::Document document = COMSvgRead::Document::fromFile(path, options);
+    if (parsed.values.contains("language"))
+        options.setLanguages(parsed.values.value("language"));
+    options.setFontFolders(parsed.values.value("font-dir"));
+    const COMSvgRead::Document document = COMSvgRead::Document::fromData(
+        ReadFile(path), IsStandardStream(path) ? QUrl() : QUrl::fromLocalFile(path), options);
     if (document.status() != COMSvgRead::Document::Status::Ok)
         throw Failure{QString("'%1' is refused: %2").arg(path, document.errorString()) +
                       (document.errorLine() > 0 ? QString(" (line %1)").arg(document.errorLine())
                                                 : QString())};
     for (const COMSvgRead::DocumentWarning& warning : document.warnings())
         Warn(warning.toString());
-    std::fputs(qPrintable(document.dump()), stdout);
+    PrintBytes(document.dump().toUtf8());
     return 0;
 }
 
@@ -445,8 +436,9 @@ int Demo()
     const PixelDifference rewriteDifference = ComparePixels(
         dialect, RenderDocument(reread, CanvasOf(reread.documentElement())), PixelTolerance);
 
-    SaveImage(SideBySide(comparison.candidate, comparison.reference, PixelTolerance), comparePath);
-    const QImage icon = MakeIcon(confined, DefaultIconSize, DefaultPluginPath());
+    SaveImage(DifferenceImage(comparison, ComparisonOptions(), 0), comparePath);
+    const QImage icon =
+        CentredInSquare(MakeIcon(confined, DefaultIconSize, DefaultPluginPath()), DefaultIconSize);
     SaveImage(icon, iconPath);
 
     Print(QString("sample   %1").arg(Shown(samplePath)));
@@ -456,7 +448,7 @@ int Demo()
               .arg(comparison.candidate.height()));
     Print(QString("rewrite  %1 (rendered again, %2 from the dialect's render)")
               .arg(Shown(rewritePath), DifferenceText(rewriteDifference)));
-    Print(QString("compare  %1 (library | Qt's SVG renderer | differences in red)")
+    Print(QString("compare  %1 (library, Qt's SVG renderer and the differences in red)")
               .arg(Shown(comparePath)));
     Print(QString("         %1 from Qt's SVG renderer (threshold %2)")
               .arg(DifferenceText(comparison.difference), Percent(DefaultThreshold)));
@@ -467,6 +459,38 @@ int Demo()
     return comparison.difference.percent() <= DefaultThreshold ? 0 : 1;
 }
 
+using Command = int (*)(const QStringList&);
+
+struct CommandEntry
+{
+    const char* name;
+    Command run;
+    const char* summary; // for the program's help
+};
+
+const CommandEntry Commands[] = {
+    {"render", Render, "Paint a document into an image through the library's readers."},
+    {"rewrite", Rewrite, "Write a document back through the library's dialect writers."},
+    {"compare", Compare,
+     "Compare the library's painting of a document, or of every SVG file under a folder, with a "
+     "reference renderer."},
+    {"icon", Icon, "Make an icon of N x N pixels of a document."},
+    {"tree", Tree, "Print the library's resolved tree of a document."},
+    {"read", ReadCommand, "Print the library's reading of an attribute value as JSON."},
+};
+
+QString CommandList()
+{
+    QString list = "Commands:\n";
+    for (const CommandEntry& entry : Commands)
+        list +=
+            Wrapped(QString("  %1  %2").arg(QString(entry.name), -8).arg(entry.summary), 12) + '\n';
+    return list;
+}
+
+// The command a usage error is about, for the line that points to its help.
+QString CurrentCommand;
+
 int Run(const QStringList& arguments)
 {
     if (arguments.isEmpty())
@@ -474,22 +498,34 @@ int Run(const QStringList& arguments)
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
     if (command == "-h" || command == "--help" || command == "help") {
-        std::fputs(Usage, stdout);
+        PrintBytes(
+            Wrapped(
+                QString("%1\n%2\n%3%4").arg(Usage, CommandList(), UsageOptions, UsageExitStatus))
+                .toLocal8Bit());
         return 0;
     }
-    // Every command answers --version alone, the read command's parser too.
+    // Not listed: every command's help in one text, from which the build
+    // makes the man page with help2man.
+    if (command == "--help-all") {
+        PrintBytes(
+            Wrapped(QString("%1\n%2\n%3\n").arg(Usage, CommandList(), UsageOptions)).toLocal8Bit());
+        SetHelpAllSections(true);
+        for (const CommandEntry& entry : Commands)
+            entry.run({"--help"});
+        return 0;
+    }
+    // Every command answers --version alone.
     if (command == "--version" || rest == QStringList{"--version"}) {
-        std::fputs("svg-roundtrip " SVG_ROUNDTRIP_VERSION "\n", stdout);
+        Print("svg-roundtrip " SVG_ROUNDTRIP_VERSION);
         return 0;
     }
-    using Command = int (*)(const QStringList&);
-    static const QMap<QString, Command> commands{{"render", Render},   {"rewrite", Rewrite},
-                                                 {"compare", Compare}, {"icon", Icon},
-                                                 {"tree", Tree},       {"read", ReadCommand}};
-    const Command run = commands.value(command, nullptr);
-    if (run == nullptr)
-        throw UsageError{QString("unknown command '%1'").arg(command)};
-    return run(rest);
+    for (const CommandEntry& entry : Commands) {
+        if (command == QLatin1String(entry.name)) {
+            CurrentCommand = command;
+            return entry.run(rest);
+        }
+    }
+    throw UsageError{QString("unknown command '%1'").arg(command)};
 }
 
 QtMessageHandler PreviousMessageHandler = nullptr;
@@ -520,12 +556,16 @@ int main(int argc, char* argv[])
     QGuiApplication application(qtArgumentCount, argv);
     qInstallMessageHandler(PreviousMessageHandler);
     try {
-        return Run(arguments);
+        const int status = Run(arguments);
+        CheckStandardOutput();
+        return status;
     } catch (const UsageError& error) {
         Warn(error.message);
-        std::fputs(Usage, stderr);
+        std::fprintf(stderr, "Try 'svg-roundtrip %s--help'.\n",
+                     CurrentCommand.isEmpty() ? "" : qPrintable(CurrentCommand + ' '));
+        return ExitBadInput;
     } catch (const Failure& failure) {
         Warn(failure.message);
+        return failure.status;
     }
-    return 2;
 }

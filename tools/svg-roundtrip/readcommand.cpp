@@ -1,5 +1,6 @@
 #include "readcommand.h"
 
+#include "cli.h"
 #include "document.h"
 #include "readkinds.h"
 
@@ -8,31 +9,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QTextStream>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-const char ReadUsage[] =
-    "usage: svg-roundtrip read KIND [TEXT] [--font-size PX] [--reference PX]\n"
-    "                          [--current-color COLOR]\n"
-    "  prints the reading of TEXT as one JSON object on one line; without TEXT,\n"
-    "  reads standard input, one JSON string literal per line (at most 64 MiB),\n"
-    "  and prints one object per line. --font-size (default 16) is the px of em\n"
-    "  and ex, --reference (default 100) the px of 100%, --current-color\n"
-    "  (default #000000) the colour of currentColor.\n"
-    "  kinds:";
-
-struct ReadUsageError
-{
-    QString message;
-};
-
-struct HelpWanted
-{};
 
 std::vector<ReadKind> allKinds()
 {
@@ -47,8 +29,8 @@ double pxOption(const QString& name, const QString& text)
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value) || value < 0)
-        throw ReadUsageError{
-            QString("%1 takes a number of px, 0 or more, not '%2'").arg(name, text)};
+        throw SvgRoundtrip::UsageError{
+            QString("--%1 takes a number of px, 0 or more, not '%2'").arg(name, text)};
     return value;
 }
 
@@ -118,66 +100,70 @@ private:
 
 void printLine(const QByteArray& json)
 {
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    SvgRoundtrip::PrintBytes(json + '\n');
 }
 
-int run(const QStringList& arguments)
+QString kindNames()
 {
+    QStringList names;
+    for (const ReadKind& kind : allKinds())
+        names << QString::fromLatin1(kind.name);
+    return names.join(", ");
+}
+
+} // namespace
+
+int SvgRoundtrip::ReadCommand(const QStringList& arguments)
+{
+    const QString epilog =
+        "Kinds: " + kindNames() +
+        ".\n"
+        "A reading is one JSON object on one line. Its \"ok\" is false when the text holds an "
+        "error, and its \"error\" is then the offset of the first character not read (in "
+        "UTF-16 code units), else null. Path elements, points and numbers read before an error "
+        "are kept; any other value that is not read is null. The TEXT of presentation is a "
+        "JSON object of an element's attributes, each a string.";
+    const Arguments parsed = Parse(
+        "read", arguments, "KIND [TEXT|-]",
+        "Print the library's conformant reading of TEXT as JSON. Without TEXT, or with '-', "
+        "read standard input: one JSON string literal per line (at most 64 MiB), one reading "
+        "printed per line.",
+        {{"font-size", "The px of em and ex, and the parent's font size (default 16).", "PX"},
+         {"reference", "The px of 100% (default 100).", "PX"},
+         {"current-color", "The colour of currentColor and the parent's color (default #000000).",
+          "COLOR"}},
+        1, 2,
+        {{{"KIND", "What TEXT is: one of the kinds below."},
+          {"TEXT", "The text to read, which may begin with '-': the options of read are long."}},
+         epilog,
+         true});
+    if (parsed.help)
+        return 0;
     ReadOptions options;
-    QStringList positional;
-    bool optionsEnded = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        // "-5" is a text to read; options are long.
-        if (optionsEnded || !argument.startsWith("--")) {
-            positional << argument;
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        const int equals = argument.indexOf('=');
-        const QString name = argument.left(equals);
-        QString value;
-        if (equals >= 0)
-            value = argument.mid(equals + 1);
-        else if (i + 1 < arguments.size() && name != "--help")
-            value = arguments[++i];
-        else if (name != "--help")
-            throw ReadUsageError{QString("the option %1 needs a value").arg(name)};
-        if (name == "--help")
-            throw HelpWanted();
-        if (name == "--font-size") {
-            options.fontSize = pxOption(name, value);
-        } else if (name == "--reference") {
-            options.reference = pxOption(name, value);
-        } else if (name == "--current-color") {
-            // A CSS colour, as the texts read: QColor(QString) would take
-            // "#rrggbbaa" as #aarrggbb.
-            options.currentColor = COMSvgRead::readColor(value).value_or(QColor());
-            if (!options.currentColor.isValid())
-                throw ReadUsageError{
-                    QString("--current-color takes a colour, not '%1'").arg(value)};
-        } else {
-            throw ReadUsageError{QString("unknown option '%1' for read").arg(name)};
-        }
+    if (parsed.options.contains("font-size"))
+        options.fontSize = pxOption("font-size", parsed.options.value("font-size"));
+    if (parsed.options.contains("reference"))
+        options.reference = pxOption("reference", parsed.options.value("reference"));
+    if (parsed.options.contains("current-color")) {
+        const QString value = parsed.options.value("current-color");
+        // A CSS colour, as the texts read: QColor(QString) would take
+        // "#rrggbbaa" as #aarrggbb.
+        options.currentColor = COMSvgRead::readColor(value).value_or(QColor());
+        if (!options.currentColor.isValid())
+            throw UsageError{QString("--current-color takes a colour, not '%1'").arg(value)};
     }
-    if (positional.isEmpty() || positional.size() > 2)
-        throw ReadUsageError{"read takes a kind and at most one text"};
     const std::vector<ReadKind> kinds = allKinds();
     const ReadKind* kind = nullptr;
     for (const ReadKind& known : kinds) {
-        if (positional[0] == QLatin1String(known.name))
+        if (parsed.positional[0] == QLatin1String(known.name))
             kind = &known;
     }
     if (!kind)
-        throw ReadUsageError{QString("unknown kind '%1' for read").arg(positional[0])};
+        throw UsageError{QString("unknown kind '%1' for read (kinds: %2)")
+                             .arg(parsed.positional[0], kindNames())};
 
-    if (positional.size() == 2) {
-        printLine(kind->read(positional[1], options));
+    if (parsed.positional.size() == 2 && !IsStandardStream(parsed.positional[1])) {
+        printLine(kind->read(parsed.positional[1], options));
         return 0;
     }
     LineReader lines;
@@ -187,33 +173,9 @@ int run(const QStringList& arguments)
             bytes.chop(1);
         QString text;
         if (!stringLiteral(bytes, &text))
-            throw ReadUsageError{QString("line %1 of standard input is not a JSON string literal")
-                                     .arg(lines.number())};
+            throw Failure{QString("line %1 of standard input is not a JSON string literal")
+                              .arg(lines.number())};
         printLine(kind->read(text, options));
     }
     return 0;
-}
-
-void printUsage(std::FILE* stream)
-{
-    std::fputs(ReadUsage, stream);
-    for (const ReadKind& kind : allKinds())
-        std::fprintf(stream, " %s", kind.name);
-    std::fputc('\n', stream);
-}
-
-} // namespace
-
-int SvgRoundtrip::ReadCommand(const QStringList& arguments)
-{
-    try {
-        return run(arguments);
-    } catch (const HelpWanted&) {
-        printUsage(stdout);
-        return 0;
-    } catch (const ReadUsageError& error) {
-        std::fprintf(stderr, "svg-roundtrip: %s\n", qPrintable(error.message));
-        printUsage(stderr);
-        return 2;
-    }
 }

@@ -1,4 +1,4 @@
-// `svg-roundtrip read KIND [TEXT] [--font-size PX] [--reference PX]
+// `svg-roundtrip read KIND [TEXT|-] [--font-size PX] [--reference PX]
 // [--current-color COLOR]`: reads TEXT, or each line of standard input (one
 // JSON string literal per line), with the library's conformant readers and
 // prints each reading as one JSON object on one line.
@@ -9,9 +9,9 @@
 
 namespace SvgRoundtrip {
 
-// The command's arguments after "read"; returns the exit status: 0 when
-// every value was read (valid or not), 2 on a usage error, whose message and
-// the command's usage go to standard error.
+// The command's arguments after "read"; returns 0 when every value was read
+// (valid or not). A usage error is a UsageError, a line of standard input
+// that is no JSON string literal a Failure.
 int ReadCommand(const QStringList& arguments);
 
 } // namespace SvgRoundtrip

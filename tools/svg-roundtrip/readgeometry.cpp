@@ -14,8 +14,7 @@ namespace {
 
 QByteArray status(const ReadStatus& status)
 {
-    return "\"ok\":" + jsonBool(status.ok) + ",\"error\":" +
-           (status.ok ? QByteArray("null") : QByteArray::number(qlonglong(status.errorOffset)));
+    return jsonStatus(status.ok, status.errorOffset);
 }
 
 QByteArray point(double x, double y)
@@ -57,6 +56,9 @@ QByteArray transform(const QString& text, const ReadOptions&)
 {
     ReadStatus read;
     const QTransform t = readTransformList(text, &read);
+    // An error makes the whole list invalid: the reader's identity is no reading.
+    if (!read.ok)
+        return '{' + status(read) + ",\"matrix\":null}";
     return '{' + status(read) + ",\"matrix\":[" + jsonNumber(t.m11()) + ',' + jsonNumber(t.m12()) +
            ',' + jsonNumber(t.m21()) + ',' + jsonNumber(t.m22()) + ',' + jsonNumber(t.dx()) + ',' +
            jsonNumber(t.dy()) + "]}";
@@ -89,7 +91,7 @@ QByteArray length(const QString& text, const ReadOptions& options)
     context.reference = options.reference;
     ReadStatus read;
     const std::optional<double> px = readLength(text, context, &read);
-    return "{\"ok\":" + jsonBool(read.ok) + ",\"px\":" + (px ? jsonNumber(*px) : "null") + '}';
+    return '{' + status(read) + ",\"px\":" + (px && read.ok ? jsonNumber(*px) : "null") + '}';
 }
 
 } // namespace

@@ -54,3 +54,9 @@ QByteArray jsonString(const QString& text)
     json += '"';
     return json;
 }
+
+QByteArray jsonStatus(bool ok, qint64 errorOffset)
+{
+    return "\"ok\":" + jsonBool(ok) +
+           ",\"error\":" + (ok ? QByteArray("null") : QByteArray::number(errorOffset));
+}

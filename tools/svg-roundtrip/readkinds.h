@@ -18,7 +18,9 @@ struct ReadOptions
 };
 
 // One kind: its name on the command line and the JSON object (no newline) of
-// the reading of a text.
+// the reading of a text. Every object begins with "ok" and "error" (see
+// jsonStatus); on an error, a value that a reader keeps up to the error (path
+// elements, points, numbers) is given, and every other value is null.
 struct ReadKind
 {
     const char* name;
@@ -39,5 +41,9 @@ inline QByteArray jsonBool(bool value)
 {
     return value ? "true" : "false";
 }
+// `"ok":true,"error":null`, or `"ok":false,"error":OFFSET` with the offset of
+// the first character not read (UTF-16 code units): the fields every reading
+// begins with, without braces.
+QByteArray jsonStatus(bool ok, qint64 errorOffset);
 
 #endif // SVG_ROUNDTRIP_READKINDS_H

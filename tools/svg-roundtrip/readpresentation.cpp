@@ -81,42 +81,52 @@ LengthContext lengthContext(const ReadOptions& options)
     return context;
 }
 
-// When a value is invalid, the fields hold what the property then takes: the
-// parent's colour for color, none for paint, 1 for opacity, none for dashes.
+QByteArray status(const ReadStatus& read)
+{
+    return jsonStatus(read.ok, read.errorOffset);
+}
+
+// An invalid value is no reading: its fields are null (not what the property
+// then takes, such as the parent's colour).
 QByteArray color(const QString& text, const ReadOptions& options)
 {
     ReadStatus read;
     const std::optional<QColor> color = readColor(text, options.currentColor, &read);
-    return "{\"ok\":" + jsonBool(read.ok) +
-           ",\"rgba\":" + rgba(color.value_or(options.currentColor)) + '}';
+    return '{' + status(read) +
+           ",\"rgba\":" + (color && read.ok ? rgba(*color) : QByteArray("null")) + '}';
 }
 
 QByteArray paint(const QString& text, const ReadOptions& options)
 {
     ReadStatus read;
-    const Paint paint = readPaint(text, options.currentColor, &read).value_or(Paint::none());
-    QByteArray object = paintObject(paint);
-    return "{\"ok\":" + jsonBool(read.ok) + ',' + object.mid(1);
+    const std::optional<Paint> paint = readPaint(text, options.currentColor, &read);
+    if (!paint || !read.ok)
+        return '{' + status(read) + ",\"kind\":null,\"rgba\":null,\"url\":null,\"fallback\":null}";
+    return '{' + status(read) + ',' + paintObject(*paint).mid(1);
 }
 
 QByteArray opacity(const QString& text, const ReadOptions&)
 {
     ReadStatus read;
-    const double value = readOpacity(text, &read).value_or(1);
-    return "{\"ok\":" + jsonBool(read.ok) + ",\"value\":" + jsonNumber(value) + '}';
+    const std::optional<double> value = readOpacity(text, &read);
+    return '{' + status(read) +
+           ",\"value\":" + (value && read.ok ? jsonNumber(*value) : QByteArray("null")) + '}';
 }
 
 QByteArray dashArray(const QString& text, const ReadOptions& options)
 {
     ReadStatus read;
-    const DashArray dashes =
-        readDashArray(text, lengthContext(options), &read).value_or(DashArray());
-    return "{\"ok\":" + jsonBool(read.ok) + ',' + dashFields(dashes) + '}';
+    const std::optional<DashArray> dashes = readDashArray(text, lengthContext(options), &read);
+    if (!dashes || !read.ok)
+        return '{' + status(read) + ",\"none\":null,\"lengths\":null}";
+    return '{' + status(read) + ',' + dashFields(*dashes) + '}';
 }
 
+// The style attribute's declarations; a text that does not parse is passed
+// over declaration by declaration, as CSS does, so every text reads.
 QByteArray style(const QString& text, const ReadOptions&)
 {
-    QByteArray json = "{\"declarations\":[";
+    QByteArray json = '{' + jsonStatus(true, -1) + ",\"declarations\":[";
     const QVector<StyleDeclaration> declarations = readStyleDeclarations(text);
     for (int i = 0; i < declarations.size(); ++i) {
         const StyleDeclaration& d = declarations[i];
@@ -162,28 +172,49 @@ const char* fontStyleName(QFont::Style style)
     }
 }
 
+// The computed presentation's properties in order, for the null fields of a
+// TEXT that does not read.
+const char* const PresentationKeys[] = {"fill",
+                                        "fill-opacity",
+                                        "fill-rule",
+                                        "stroke",
+                                        "stroke-width",
+                                        "stroke-linecap",
+                                        "stroke-linejoin",
+                                        "stroke-miterlimit",
+                                        "stroke-dasharray",
+                                        "stroke-dashoffset",
+                                        "stroke-opacity",
+                                        "opacity",
+                                        "font-family",
+                                        "font-size",
+                                        "font-weight",
+                                        "font-style",
+                                        "transform"};
+
 // TEXT is a JSON object of the element's attributes; its parent has the
 // initial values with the options' font size and colour. A TEXT that is no
-// such object reads as an element without attributes, and the object then
-// begins with "ok": false and the "error" offset.
+// such object is an error at the JSON parser's offset (0 for valid JSON of
+// another form), and every property is null.
 QByteArray presentation(const QString& text, const ReadOptions& options)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     QXmlStreamAttributes attributes;
-    QByteArray json = "{";
     bool strings = document.isObject();
     const QJsonObject object = document.object();
     for (auto i = object.begin(); strings && i != object.end(); ++i)
         strings = i.value().isString();
-    if (strings) {
-        for (auto i = object.begin(); i != object.end(); ++i)
-            attributes.append(i.key(), i.value().toString());
-    } else {
-        json += "\"ok\":false,\"error\":" +
-                QByteArray::number(error.error == QJsonParseError::NoError ? 0 : error.offset) +
-                ',';
+    if (!strings) {
+        QByteArray json =
+            '{' + jsonStatus(false, error.error == QJsonParseError::NoError ? 0 : error.offset);
+        for (const char* key : PresentationKeys)
+            json += QByteArray(",\"") + key + "\":null";
+        return json + '}';
     }
+    for (auto i = object.begin(); i != object.end(); ++i)
+        attributes.append(i.key(), i.value().toString());
+    QByteArray json = '{' + jsonStatus(true, -1) + ',';
     ComputedStyle parent;
     parent.fontSize = options.fontSize;
     parent.color = options.currentColor;

@@ -12,17 +12,26 @@ constexpr int RsvgTimeoutMilliseconds = 60000;
 
 } // namespace
 
-QImage SvgRoundtrip::RenderWithRsvg(const QString& path, const Canvas& canvas)
+QImage SvgRoundtrip::RenderWithRsvg(const QString& path, const QByteArray& bytes,
+                                    const Canvas& canvas)
 {
     const QString program = QStandardPaths::findExecutable("rsvg-convert");
     if (program.isEmpty())
         throw Failure{"rsvg-convert is not installed: install Debian's librsvg2-bin, or compare "
                       "with --reference qt"};
     QProcess process;
-    process.start(program, {"--width", QString::number(canvas.size.width()), "--height",
-                            QString::number(canvas.size.height()), "--format", "png", "--", path});
+    QStringList arguments{"--width",  QString::number(canvas.size.width()),
+                          "--height", QString::number(canvas.size.height()),
+                          "--format", "png"};
+    // Without a file it reads its standard input.
+    if (!IsStandardStream(path))
+        arguments << "--" << path;
+    process.start(program, arguments);
     if (!process.waitForStarted())
         throw Failure{QString("cannot run '%1': %2").arg(program, process.errorString())};
+    if (IsStandardStream(path))
+        process.write(bytes);
+    process.closeWriteChannel();
     if (!process.waitForFinished(RsvgTimeoutMilliseconds)) {
         process.kill();
         process.waitForFinished();
@@ -58,5 +67,5 @@ QImage SvgRoundtrip::RenderReference(Reference reference, const QString& path,
     case Reference::Rsvg:
         break;
     }
-    return RenderWithRsvg(path, canvas);
+    return RenderWithRsvg(path, bytes, canvas);
 }

@@ -15,9 +15,10 @@ enum class Reference {
 
 // Paints the file with rsvg-convert onto an image of the canvas size. The
 // program reads the file itself, so references resolve as it resolves them
-// (inside the file's folder). Throws a Failure that says what to install when
+// (inside the file's folder); a document read from standard input ("-") is
+// given to it as its bytes. Throws a Failure that says what to install when
 // the program is missing, and one with its message when it fails.
-QImage RenderWithRsvg(const QString& path, const Canvas& canvas);
+QImage RenderWithRsvg(const QString& path, const QByteArray& bytes, const Canvas& canvas);
 
 // The reference's painting of the file (its bytes and their document) on the
 // canvas; Qt's renderer follows references only inside the file's folder.

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 #if defined(Q_OS_WIN)
 #include <io.h>
@@ -28,7 +29,6 @@ namespace {
 
 using namespace SvgRoundtrip;
 
-constexpr int ProgressBarWidth = 40;
 constexpr int WorstShown = 10;
 
 struct Outcome
@@ -70,12 +70,6 @@ Outcome CompareForSurvey(const QString& path, const ComparisonOptions& options)
 QString Percent(double value)
 {
     return QString::number(value, 'f', 2) + '%';
-}
-
-void Print(const QString& line)
-{
-    std::fputs(qPrintable(line + '\n'), stdout);
-    std::fflush(stdout);
 }
 
 // Differences in percent: the nearest-rank percentile of sorted values.
@@ -121,7 +115,8 @@ QImage Histogram(const std::vector<double>& percents, double threshold)
     painter.setFont(font);
     const QRectF plot(50, 40, size.width() - 70, size.height() - 100);
     painter.drawText(QRectF(0, 5, size.width(), 25), Qt::AlignCenter,
-                     QString("%1 files by their share of differing pixels").arg(percents.size()));
+                     Counted(qint64(percents.size()), "file", "files") +
+                         " by their share of differing pixels");
     const double barWidth = plot.width() / Bins;
     for (int bin = 0; bin < Bins; ++bin) {
         const double height = plot.height() * counts[bin] / most;
@@ -215,14 +210,20 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
     for (int j = 0; j < std::max(1, options.jobs); ++j)
         workers.emplace_back(work);
 
-    const bool terminal = isatty(fileno(stdout)) != 0;
+    // One line per file, unless the results go to a terminal: the bar is enough there.
+    const bool listing = isatty(fileno(ResultStream())) == 0;
+    Progress progress(files.size());
+    progress.update(0);
     // Names relative to the folder; QDir leaves relative names as they are.
     const QDir base(QFileInfo(folder).absoluteFilePath());
     const auto nameOf = [&base](const QString& file) {
         return base.relativeFilePath(QFileInfo(file).absoluteFilePath());
     };
     int shown = 0;
-    {
+    // A line that cannot be printed stops the work: the workers are stopped
+    // and joined before the failure goes on.
+    std::optional<Failure> lost;
+    try {
         std::unique_lock<std::mutex> lock(mutex);
         while (shown < files.size()) {
             changed.wait(lock, [&] { return outcomes[size_t(shown)].done; });
@@ -230,27 +231,28 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
                 const Outcome& outcome = outcomes[size_t(shown)];
                 const QString name = nameOf(files[shown]);
                 ++shown;
-                if (terminal) {
-                    const int filled = int(qint64(ProgressBarWidth) * shown / files.size());
-                    std::printf("\r[%s%s] %d/%d", QByteArray(filled, '#').constData(),
-                                QByteArray(ProgressBarWidth - filled, '.').constData(), shown,
-                                int(files.size()));
-                    std::fflush(stdout);
-                } else if (!outcome.counted) {
-                    Print(QString("left out %1: %2").arg(name, outcome.note));
-                } else {
-                    Print(QString("%1 %2%3")
-                              .arg(Percent(outcome.percent), 7)
-                              .arg(name,
-                                   outcome.note.isEmpty() ? QString() : " (" + outcome.note + ")"));
+                if (listing) {
+                    progress.clear();
+                    if (!outcome.counted)
+                        Print(QString("left out %1: %2").arg(name, outcome.note));
+                    else
+                        Print(QString("%1 %2%3")
+                                  .arg(Percent(outcome.percent), 7)
+                                  .arg(name, outcome.note.isEmpty() ? QString()
+                                                                    : " (" + outcome.note + ")"));
                 }
+                progress.update(shown);
             }
         }
+    } catch (const Failure& failure) {
+        lost = failure;
+        next = int(files.size());
     }
     for (std::thread& worker : workers)
         worker.join();
-    if (terminal)
-        std::printf("\r\033[K");
+    progress.clear();
+    if (lost)
+        throw *lost;
 
     std::vector<double> percents;
     std::vector<std::pair<double, QString>> ranked;
@@ -289,8 +291,9 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
     Print(QString("files            %1%2")
               .arg(percents.size())
               .arg(leftOut == 0 ? QString()
-                                : QString(" (%1 more left out: the reference cannot paint them)")
-                                      .arg(leftOut)));
+                                : QString(" (%1 more left out: the reference cannot paint %2)")
+                                      .arg(leftOut)
+                                      .arg(leftOut == 1 ? "it" : "them")));
     Print(QString("median           %1 of the pixels differ").arg(Percent(Median(percents))));
     Print(QString("90th percentile  %1").arg(Percent(Percentile(percents, 0.9))));
     Print(QString("at most %1     %2 of the files").arg(Percent(threshold), Percent(share)));
@@ -300,10 +303,11 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
                   .arg(Percent(ranked[size_t(i)].first), 7)
                   .arg(ranked[size_t(i)].second));
     for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
-        Warn(QString("%1: %2 times in %3 files")
-                 .arg(it.key())
-                 .arg(it.value().first)
-                 .arg(it.value().second));
+        Warn(QString("%1: %2 in %3")
+                 .arg(it.key(),
+                      it.value().first == 1 ? QString("once")
+                                            : Counted(it.value().first, "time", "times"),
+                      Counted(it.value().second, "file", "files")));
     if (!options.histogram.isEmpty())
         SaveImage(Histogram(percents, threshold), options.histogram);
     return share < options.minimumShare ? 1 : 0;
