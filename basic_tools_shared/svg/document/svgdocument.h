@@ -268,7 +268,7 @@ public:
         Alpha,     ///< the alpha alone
     };
     /** Which of fill and stroke is painted first (SVG 2, paint-order);
-     * markers, which come later, are not held yet. @since 1.1 */
+     * markers are groups after the path, in a group with it. @since 1.1 */
     enum class PaintOrder {
         FillStroke, ///< the fill, then the stroke (the initial order)
         StrokeFill, ///< the stroke, then the fill

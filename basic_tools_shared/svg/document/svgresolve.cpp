@@ -81,6 +81,7 @@ ElementKind kindOf(const QString& name)
         // Made for each element that refers to them.
         {QStringLiteral("clipPath"), ElementKind::NotRendered},
         {QStringLiteral("mask"), ElementKind::NotRendered},
+        {QStringLiteral("marker"), ElementKind::NotRendered},
         {QStringLiteral("defs"), ElementKind::NotRendered},
         {QStringLiteral("symbol"), ElementKind::NotRendered},
         {QStringLiteral("linearGradient"), ElementKind::NotRendered},
@@ -147,6 +148,8 @@ enum ExtraProperty {
     StopColor,
     StopOpacity,
     ClipRule,
+    // Before the longhands, which then win over it.
+    MarkerShorthand,
     MarkerStart,
     MarkerMid,
     MarkerEnd,
@@ -171,6 +174,7 @@ const QHash<QString, ExtraProperty>& extraProperties()
         {QStringLiteral("stop-color"), StopColor},
         {QStringLiteral("stop-opacity"), StopOpacity},
         {QStringLiteral("clip-rule"), ClipRule},
+        {QStringLiteral("marker"), MarkerShorthand},
         {QStringLiteral("marker-start"), MarkerStart},
         {QStringLiteral("marker-mid"), MarkerMid},
         {QStringLiteral("marker-end"), MarkerEnd},
@@ -224,6 +228,11 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             break;
         case ClipRule:
             style->clipRule = parent.clipRule;
+            break;
+        case MarkerShorthand:
+            style->markerStart = parent.markerStart;
+            style->markerMid = parent.markerMid;
+            style->markerEnd = parent.markerEnd;
             break;
         case MarkerStart:
             style->markerStart = parent.markerStart;
@@ -312,6 +321,13 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             return true;
         }
         return false;
+    case MarkerShorthand: {
+        const QString id = isKeyword(value, "none") ? QString() : urlReference(value);
+        if (id.isEmpty() && !isKeyword(value, "none"))
+            return false;
+        style->markerStart = style->markerMid = style->markerEnd = id;
+        return true;
+    }
     case MarkerStart:
     case MarkerMid:
     case MarkerEnd: {
@@ -1432,8 +1448,189 @@ private:
         setPaint(node, context.style, path.boundingRect(), kind != ElementKind::Line,
                  context.viewport);
         node->path = path;
-        if (paints(*node))
-            out->append(handle);
+        const bool painted = paints(*node);
+        const Extra& extra = context.style.extra;
+        const bool marked = !m_inClip && kind != ElementKind::Rect && kind != ElementKind::Circle &&
+                            kind != ElementKind::Ellipse &&
+                            (!extra.markerStart.isEmpty() || !extra.markerMid.isEmpty() ||
+                             !extra.markerEnd.isEmpty());
+        if (!marked) {
+            if (painted)
+                out->append(handle);
+            return;
+        }
+        // SVG 2, 11.6: the markers are painted after the shape, in a group
+        // with it.
+        auto* group = new DocumentNodeData;
+        const DocumentNode groupHandle = DocumentNodeData::wrap(group);
+        group->kind = Kind::Group;
+        group->line = element.line;
+        if (painted)
+            group->children.append(handle);
+        addMarkers(path, context, group);
+        if (!group->children.isEmpty())
+            out->append(groupHandle);
+    }
+
+    // Markers.
+
+    // The vertices of a path with the directions in and out of each, in
+    // degrees (SVG 2, 11.6.2 "path directionality").
+    struct Vertex
+    {
+        QPointF point;
+        double in = 0;
+        double out = 0;
+        bool start = false; // of a subpath
+    };
+
+    static std::vector<Vertex> vertices(const QPainterPath& path)
+    {
+        std::vector<Vertex> list;
+        const auto angle = [](const QPointF& from, const QPointF& to) {
+            return std::atan2(to.y() - from.y(), to.x() - from.x()) * 180 / M_PI;
+        };
+        QPointF current;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.type == QPainterPath::MoveToElement) {
+                current = e;
+                list.push_back({current, 0, 0, true});
+                continue;
+            }
+            QPointF control = current;
+            QPointF last = e;
+            QPointF control2 = current;
+            if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+                control = e;
+                control2 = path.elementAt(i + 1);
+                last = path.elementAt(i + 2);
+                i += 2;
+                if (control == current)
+                    control = control2;
+                if (control2 == last)
+                    control2 = control;
+            } else {
+                control = last;
+                control2 = current;
+            }
+            const double outOfPrevious = angle(current, control);
+            const double into = angle(control2 == current ? current : control2, last);
+            if (!list.empty())
+                list.back().out = outOfPrevious;
+            if (!list.empty() && list.back().start)
+                list.back().in = outOfPrevious;
+            list.push_back({last, into, into, false});
+            current = last;
+        }
+        return list;
+    }
+
+    void addMarkers(const QPainterPath& path, const Context& context, DocumentNodeData* group)
+    {
+        const std::vector<Vertex> list = vertices(path);
+        if (list.empty())
+            return;
+        const Extra& extra = context.style.extra;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const bool first = i == 0;
+            const bool last = i + 1 == list.size();
+            const QString& id = first  ? extra.markerStart
+                                : last ? extra.markerEnd
+                                       : extra.markerMid;
+            if (id.isEmpty())
+                continue;
+            const Vertex& v = list[i];
+            // The bisector of the directions in and out.
+            double bisector = v.in;
+            const double turn = std::remainder(v.out - v.in, 360.0);
+            if (!first && !last)
+                bisector = v.in + turn / 2;
+            else if (first)
+                bisector = v.out;
+            addMarker(id, v.point, bisector, first, context, group);
+            if (m_stopped)
+                return;
+        }
+    }
+
+    // CSS Values 3, <angle>: degrees without a unit (SVG 2, orient).
+    static std::optional<double> angleText(const QString& text)
+    {
+        static const std::pair<const char*, double> Units[] = {
+            {"deg", 1}, {"grad", 0.9}, {"rad", 180 / M_PI}, {"turn", 360}};
+        for (const auto& unit : Units) {
+            if (text.endsWith(QLatin1String(unit.first), Qt::CaseInsensitive)) {
+                const auto number = readNumber(QStringView(text).chopped(int(qstrlen(unit.first))));
+                return number ? std::optional<double>(*number * unit.second) : std::nullopt;
+            }
+        }
+        return readNumber(text);
+    }
+
+    void addMarker(const QString& id, const QPointF& at, double direction, bool start,
+                   const Context& context, DocumentNodeData* group)
+    {
+        const int index = referencedAs(id, "marker");
+        if (index < 0 || onMaskingStack(index, m_tree.elements[index].line))
+            return;
+        const XmlElement& element = m_tree.elements[index];
+        if (!admit(element.line, 0))
+            return;
+        const Style style = styleOf(index);
+        const Viewport& v = context.viewport;
+        const double width = lengthAttribute(element, "markerWidth", Axis::Horizontal, v, style, 3);
+        const double height = lengthAttribute(element, "markerHeight", Axis::Vertical, v, style, 3);
+        if (!(width > 0 && height > 0))
+            return;
+        const QString orient = element.attribute(QLatin1String("orient")).trimmed();
+        double angle = 0;
+        if (orient == QLatin1String("auto"))
+            angle = direction;
+        else if (orient == QLatin1String("auto-start-reverse"))
+            angle = start ? direction + 180 : direction;
+        else if (const auto given = angleText(orient))
+            angle = *given;
+        QTransform place;
+        place.translate(at.x(), at.y());
+        place.rotate(angle);
+        if (element.attribute(QLatin1String("markerUnits")).trimmed() !=
+            QLatin1String("userSpaceOnUse")) {
+            const double stroke = context.style.computed.strokeWidth;
+            place.scale(stroke, stroke);
+        }
+        const std::optional<QRectF> viewBox =
+            readViewBox(element.attribute(QLatin1String("viewBox")));
+        if (viewBox && !(viewBox->width() > 0 && viewBox->height() > 0))
+            return;
+        const QRectF box = viewBox ? *viewBox : QRectF(0, 0, width, height);
+        const QTransform fit =
+            viewBox ? viewBoxTransform(*viewBox,
+                                       element.attribute(QLatin1String("preserveAspectRatio")),
+                                       QRectF(0, 0, width, height))
+                    : QTransform();
+        // refX and refY are in the view box's units and go to the origin.
+        const QPointF ref =
+            fit.map(QPointF(lengthAttribute(element, "refX", Axis::Horizontal, v, style),
+                            lengthAttribute(element, "refY", Axis::Vertical, v, style)));
+        auto* marker = newGroup(element);
+        const DocumentNode handle = DocumentNodeData::wrap(marker);
+        marker->transform = fit * QTransform::fromTranslate(-ref.x(), -ref.y()) * place;
+        if (!style.extra.overflowVisible && fit.isInvertible()) {
+            // The marker's viewport clips its content (overflow: hidden).
+            QPainterPath rectangle;
+            rectangle.addRect(QRectF(0, 0, width, height));
+            marker->hasClip = true;
+            marker->clip = fit.inverted().map(rectangle);
+        }
+        Context inner;
+        inner.style = style;
+        inner.viewport = Viewport{box.width(), box.height()};
+        m_masking.push_back(index);
+        resolveChildren(index, inner, &marker->children);
+        m_masking.pop_back();
+        if (!marker->children.isEmpty())
+            group->children.append(handle);
     }
 
     // A run of text in one style, and the chunks that "x" and "y" start

@@ -266,6 +266,19 @@ void TestSvgDocument::dump_data()
                    "    group clip-path=#c\n"
                    "      clip id=c\n"
                    "      path d=\"M0 0 L3 0 L3 3 L0 3 L0 0\" fill=#000000 stroke=none\n");
+    // A marker is a group after its shape: at the end vertex, turned to the
+    // direction there (orient auto), scaled by the stroke width, its
+    // reference point on the vertex, clipped to its viewport.
+    QTest::newRow("marker")
+        << svg("<marker id=\"m\" markerWidth=\"2\" markerHeight=\"2\" refX=\"1\" "
+               "orient=\"auto\"><rect width=\"2\" height=\"2\"/></marker><path d=\"M0 0 L10 0 "
+               "L10 10\" stroke=\"red\" stroke-width=\"2\" style=\"marker-end: url(#m)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      path d=\"M0 0 L10 0 L10 10\" fill=#000000 stroke=#ff0000 width=2\n"
+                   "      group id=m transform=matrix(0 2 -2 0 10 8) clip=0,0 2x2\n"
+                   "        path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#000000 stroke=none\n");
     QTest::newRow("view box of the root")
         << svg("<rect width=\"10\" height=\"10\"/>", "viewBox=\"0 0 20 10\" width=\"40mm\"")
         << QString("svg 151.181x10 viewBox=0,0 20x10\n"
