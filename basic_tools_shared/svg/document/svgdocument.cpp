@@ -60,6 +60,8 @@ qint64 DocumentLimits::defaultLimit(Limit which)
         return qint64(1) << 30;
     case Limit::EntityExpansion:
         return qint64(64) << 20;
+    case Limit::ImageNesting:
+        return 4;
     }
     return 0;
 }
@@ -217,6 +219,7 @@ QString DocumentWarning::toString() const
     }
     case Kind::LimitReached:
     case Kind::InvalidValue:
+    case Kind::RefusedFile:
         break;
     }
     return d->count > 1 ? QStringLiteral("%1 (%2 times, the first at line %3)")
@@ -254,7 +257,9 @@ QVector<DocumentNode> DocumentNode::children() const
 }
 QTransform DocumentNode::transform() const
 {
-    return d && d->kind == Kind::Group ? d->transform : QTransform();
+    return d && (d->kind == Kind::Group || d->kind == Kind::ClipPath || d->kind == Kind::Mask)
+               ? d->transform
+               : QTransform();
 }
 double DocumentNode::opacity() const
 {
@@ -275,6 +280,26 @@ QString DocumentNode::clipReference() const
 QString DocumentNode::maskReference() const
 {
     return d ? d->maskReference : QString();
+}
+DocumentNode DocumentNode::clipPathNode() const
+{
+    return d ? d->clipNode : DocumentNode();
+}
+DocumentNode DocumentNode::maskNode() const
+{
+    return d ? d->maskNode : DocumentNode();
+}
+DocumentNode::MaskType DocumentNode::maskType() const
+{
+    return d ? d->maskType : MaskType::Luminance;
+}
+QImage DocumentNode::image() const
+{
+    return d && d->kind == Kind::Image ? d->image : QImage();
+}
+bool DocumentNode::smoothImage() const
+{
+    return !d || d->smooth;
 }
 DocumentNode::BlendMode DocumentNode::blendMode() const
 {
@@ -351,13 +376,20 @@ Document& Document::operator=(Document&& other) noexcept = default;
 Document Document::fromData(const QByteArray& data, const QUrl& base,
                             const DocumentOptions& options)
 {
+    return Internal::loadDocument(data, base, options, 0);
+}
+
+Document Internal::loadDocument(const QByteArray& data, const QUrl& base,
+                                const DocumentOptions& options, int nesting)
+{
+    using Status = Document::Status;
     try {
         const Internal::XmlTree tree = Internal::parseXml(data, options.limits());
         if (tree.status != Status::Ok)
             return failed(tree.status, tree.error, tree.errorLine);
         auto* document = new DocumentData;
         const Document result = DocumentData::wrap(document);
-        Internal::resolveDocument(tree, options, base, document);
+        Internal::resolveDocument(tree, options, base, document, nesting);
         return result;
     } catch (const std::bad_alloc&) {
         return failed(Status::OutOfMemory,
@@ -573,18 +605,31 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
     case DocumentNode::Kind::Image:
         parts << QStringLiteral("image");
         break;
+    case DocumentNode::Kind::ClipPath:
+        parts << QStringLiteral("clip");
+        break;
+    case DocumentNode::Kind::Mask:
+        parts << QStringLiteral("mask");
+        break;
     }
     if (!node.id().isEmpty())
         parts << QStringLiteral("id=") + node.id();
     switch (node.kind()) {
+    case DocumentNode::Kind::ClipPath:
+    case DocumentNode::Kind::Mask:
     case DocumentNode::Kind::Group:
         if (!node.transform().isIdentity())
             parts << QStringLiteral("transform=") + transformText(node.transform());
         if (node.opacity() < 1)
             parts << QStringLiteral("opacity=") + number(node.opacity());
+        if (node.kind() == DocumentNode::Kind::Mask &&
+            node.maskType() == DocumentNode::MaskType::Alpha)
+            parts << QStringLiteral("alpha");
         if (node.hasClip()) {
             const QRectF box = node.clipPath().boundingRect();
-            parts << QStringLiteral("clip=%1,%2 %3x%4")
+            parts << QStringLiteral("%1=%2,%3 %4x%5")
+                         .arg(node.kind() == DocumentNode::Kind::Mask ? QStringLiteral("region")
+                                                                      : QStringLiteral("clip"))
                          .arg(number(box.x()), number(box.y()), number(box.width()),
                               number(box.height()));
         }
@@ -596,6 +641,11 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
             parts << QStringLiteral("clip-path=#") + node.clipReference();
         if (!node.maskReference().isEmpty())
             parts << QStringLiteral("mask=#") + node.maskReference();
+        break;
+    case DocumentNode::Kind::Image:
+        parts << QStringLiteral("%1x%2").arg(node.image().width()).arg(node.image().height());
+        if (!node.smoothImage())
+            parts << QStringLiteral("pixelated");
         break;
     case DocumentNode::Kind::Path:
         parts << QStringLiteral("d=\"%1\"").arg(pathText(node.path()));
@@ -622,6 +672,9 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
         break;
     }
     *out += QString(2 * depth, QLatin1Char(' ')) + parts.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    // The clip path and mask first, as the kinds of their lines tell.
+    dumpNode(node.clipPathNode(), depth + 1, out);
+    dumpNode(node.maskNode(), depth + 1, out);
     for (const DocumentNode& child : node.children())
         dumpNode(child, depth + 1, out);
 }

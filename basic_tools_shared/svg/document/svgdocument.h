@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
@@ -27,7 +28,8 @@
  * percentages resolved against their viewport, `switch` decided, and
  * elements that `display: none` or `visibility` hide are dropped. What is
  * left is a tree of four kinds of node (groups, paths, text and its runs,
- * images) in user units, ready to paint (see svgpainter.h).
+ * images) in user units, ready to paint (see svgpainter.h), with the clip
+ * paths and masks that groups refer to made for each use.
  *
  * @code
  * const COMSvgRead::Document document = COMSvgRead::Document::fromFile("drawing.svg");
@@ -93,7 +95,8 @@ public:
         GradientStops,
         /** Characters of text laid out in all (default 200,000). */
         TextCharacters,
-        /** Bytes of one decoded image (default 64 Mi). */
+        /** Bytes of one image, read (a file or a `data:` URI's decoded bytes)
+         * and decoded (4 a pixel); a larger image is left out (default 64 Mi). */
         ImageBytes,
         /** Pixels of the painter's layers alive at once (default 64 Mi). */
         LayerPixels,
@@ -103,6 +106,9 @@ public:
          * add to a document, in characters; the bound is the least of this,
          * and 16 times the document's length plus 1 Mi (default 64 Mi). */
         EntityExpansion,
+        /** SVG documents inside SVG documents through `<image>`, each inside
+         * the last; deeper ones are left out (default 4). @since 1.1 */
+        ImageNesting,
     };
 
     /** All limits at their defaults. @since 1.1 */
@@ -196,6 +202,10 @@ public:
         UseCycle,           ///< a `use` that would contain itself, refused
         LimitReached,       ///< a limit of work cut the document there
         InvalidValue,       ///< a value that does not read, ignored
+        /** a file that the options do not allow to be opened, or a
+         * reference that is not read (a scheme other than `data:` and
+         * files), refused. @since 1.1 */
+        RefusedFile,
     };
 
     /** An empty warning. @since 1.1 */
@@ -244,10 +254,21 @@ public:
         Path,    ///< a shape: outline, fill, stroke
         Text,    ///< a text element: its runs are its children
         TextRun, ///< a run of text in one style, placed
-        Image,   ///< a raster image (not made yet: images are left out)
+        Image,   ///< a raster image: image()
+        /** a clip path (clipPathNode()): the union of its children's
+         * outlines, each filled by its own fill rule (the clip-rule) */
+        ClipPath,
+        /** a mask (maskNode()): its children painted inside clipPath() */
+        Mask,
+    };
+    /** How a mask's painted content becomes coverage (CSS Masking 1,
+     * mask-type). @since 1.1 */
+    enum class MaskType {
+        Luminance, ///< the luminance of the colour times its alpha
+        Alpha,     ///< the alpha alone
     };
     /** Which of fill and stroke is painted first (SVG 2, paint-order);
-     * markers, which come later, are not held yet. @since 1.1 */
+     * markers are groups after the path, in a group with it. @since 1.1 */
     enum class PaintOrder {
         FillStroke, ///< the fill, then the stroke (the initial order)
         StrokeFill, ///< the stroke, then the fill
@@ -303,18 +324,33 @@ public:
     /** The children, in painting order (groups and text). @since 1.1 */
     QVector<DocumentNode> children() const;
 
-    /** Group: from its children's user space to its parent's. @since 1.1 */
+    /** Group: from its children's user space to its parent's; ClipPath and
+     * Mask: from their children's to the user space of what they clip or
+     * mask (clipPathUnits and maskContentUnits applied). @since 1.1 */
     QTransform transform() const;
     /** Group: its opacity, 0 to 1 (1 for other kinds). @since 1.1 */
     double opacity() const;
-    /** Group: whether it is clipped (a nested viewport). @since 1.1 */
+    /** Group: whether it is clipped by a rectangle (a nested viewport);
+     * Mask: always, by the mask's region. @since 1.1 */
     bool hasClip() const;
-    /** Group: the clip, in its children's user space, when hasClip(). @since 1.1 */
+    /** Group: the clip, in its children's user space, when hasClip(); Mask:
+     * its region, in the user space of the group it masks. @since 1.1 */
     QPainterPath clipPath() const;
-    /** Group: a `clip-path` reference, not applied yet; empty when none. @since 1.1 */
+    /** Group: the id its `clip-path` named; empty when none. @since 1.1 */
     QString clipReference() const;
-    /** Group: a `mask` reference, not applied yet; empty when none. @since 1.1 */
+    /** Group: the id its `mask` named; empty when none. @since 1.1 */
     QString maskReference() const;
+    /** Group, ClipPath and its children: the clip path (of kind ClipPath)
+     * that the content is clipped by, in the same user space as clipPath();
+     * its transform() places its children there. A null node when none.
+     * @since 1.1 */
+    DocumentNode clipPathNode() const;
+    /** Group and Mask: the mask (of kind Mask) that the content is masked by;
+     * its transform() places its children in the group's children's user
+     * space. A null node when none. @since 1.1 */
+    DocumentNode maskNode() const;
+    /** Mask: how its content becomes coverage. @since 1.1 */
+    MaskType maskType() const;
     /** Group: its mix-blend-mode. @since 1.1 */
     BlendMode blendMode() const;
     /** Group: whether `isolation: isolate` is set. @since 1.1 */
@@ -348,6 +384,14 @@ public:
     /** TextRun: the glyph outlines at their place, in user units, made on
      * each call. @since 1.1 */
     QPainterPath outline() const;
+
+    /** Image: the decoded image (QImage::Format_ARGB32_Premultiplied), one
+     * pixel a user unit from (0, 0): the group above it places it.
+     * @since 1.1 */
+    QImage image() const;
+    /** Image: whether it is scaled smoothly (image-rendering other than
+     * `pixelated`, `crisp-edges` and `optimizeSpeed`). @since 1.1 */
+    bool smoothImage() const;
 
 private:
     friend class DocumentData;

@@ -16,7 +16,7 @@ namespace COMSvgRead {
 class DocumentLimitsData : public QSharedData
 {
 public:
-    static constexpr int Count = int(DocumentLimits::Limit::EntityExpansion) + 1;
+    static constexpr int Count = int(DocumentLimits::Limit::ImageNesting) + 1;
     std::array<qint64, Count> values{};
 };
 
@@ -57,6 +57,9 @@ public:
     QString maskReference;
     DocumentNode::BlendMode blendMode = DocumentNode::BlendMode::Normal;
     bool isolated = false;
+    DocumentNode clipNode;
+    DocumentNode maskNode;
+    DocumentNode::MaskType maskType = DocumentNode::MaskType::Luminance;
 
     // Path and TextRun
     QPainterPath path;
@@ -72,6 +75,10 @@ public:
     double fontPixelSize = 16;
     QPointF position;
     DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;
+
+    // Image
+    QImage image;
+    bool smooth = true;
 
     static DocumentNode wrap(DocumentNodeData* data)
     {
@@ -106,8 +113,13 @@ namespace Internal {
 constexpr int OutlinePixelSize = 100;
 
 // Resolves the parsed tree into the document's status, size and nodes.
+// `nesting` counts the documents this one is an <image> of.
 void resolveDocument(const XmlTree& tree, const DocumentOptions& options, const QUrl& base,
-                     DocumentData* document);
+                     DocumentData* document, int nesting = 0);
+
+// Loads a document as Document::fromData() does, `nesting` deep inside others.
+Document loadDocument(const QByteArray& data, const QUrl& base, const DocumentOptions& options,
+                      int nesting);
 
 } // namespace Internal
 } // namespace COMSvgRead

@@ -43,14 +43,142 @@ QPainterPath snapped(QPainterPath path)
     return path;
 }
 
+QPainter::CompositionMode compositionMode(DocumentNode::BlendMode mode)
+{
+    using Mode = DocumentNode::BlendMode;
+    switch (mode) {
+    case Mode::Multiply:
+        return QPainter::CompositionMode_Multiply;
+    case Mode::Screen:
+        return QPainter::CompositionMode_Screen;
+    case Mode::Overlay:
+        return QPainter::CompositionMode_Overlay;
+    case Mode::Darken:
+        return QPainter::CompositionMode_Darken;
+    case Mode::Lighten:
+        return QPainter::CompositionMode_Lighten;
+    case Mode::ColorDodge:
+        return QPainter::CompositionMode_ColorDodge;
+    case Mode::ColorBurn:
+        return QPainter::CompositionMode_ColorBurn;
+    case Mode::HardLight:
+        return QPainter::CompositionMode_HardLight;
+    case Mode::SoftLight:
+        return QPainter::CompositionMode_SoftLight;
+    case Mode::Difference:
+        return QPainter::CompositionMode_Difference;
+    case Mode::Exclusion:
+        return QPainter::CompositionMode_Exclusion;
+    // QPainter has no non-separable modes: they are painted as normal.
+    case Mode::Normal:
+    case Mode::Hue:
+    case Mode::Saturation:
+    case Mode::Color:
+    case Mode::Luminosity:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+bool blends(const DocumentNode& node)
+{
+    return node.kind() == Kind::Group &&
+           compositionMode(node.blendMode()) != QPainter::CompositionMode_SourceOver;
+}
+
+// Whether a group's isolation changes what it paints: only a blending
+// descendant that is not itself inside a layer sees the backdrop.
+bool blendsInside(const DocumentNode& group, int depth = 0)
+{
+    constexpr int MaxDepth = 64;
+    if (depth > MaxDepth)
+        return true;
+    for (const DocumentNode& child : group.children()) {
+        if (blends(child))
+            return true;
+        if (child.kind() == Kind::Group && !child.isolated() && child.opacity() >= 1 &&
+            child.maskNode().isNull() && blendsInside(child, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// The region of a clip path's children in device coordinates: each child's
+// outline with its own fill rule, united (CSS Masking 1, 6.1), and cut by
+// the child's and the clip path's own clip paths.
+QPainterPath clipRegion(const DocumentNode& clip, const QTransform& world);
+
+QPainterPath unionOf(const QVector<DocumentNode>& nodes, const QTransform& world)
+{
+    QPainterPath region;
+    bool first = true;
+    for (const DocumentNode& node : nodes) {
+        QPainterPath part;
+        switch (node.kind()) {
+        case Kind::Path:
+            part = world.map(node.path());
+            break;
+        case Kind::Text:
+            for (const DocumentNode& run : node.children())
+                part.addPath(world.map(run.outline()));
+            break;
+        case Kind::Group: {
+            const QTransform inner = node.transform() * world;
+            part = unionOf(node.children(), inner);
+            if (!node.clipPathNode().isNull())
+                part = part.intersected(clipRegion(node.clipPathNode(), inner));
+            break;
+        }
+        default:
+            continue;
+        }
+        region = first ? part : region.united(part);
+        first = false;
+    }
+    return region;
+}
+
+QPainterPath clipRegion(const DocumentNode& clip, const QTransform& world)
+{
+    QPainterPath region = unionOf(clip.children(), clip.transform() * world);
+    if (!clip.clipPathNode().isNull())
+        region = region.intersected(clipRegion(clip.clipPathNode(), world));
+    return region;
+}
+
+// CSS Masking 1, 8.1: the mask's coverage is the luminance of its colour
+// (sRGB coefficients) times its alpha, or its alpha; a premultiplied pixel's
+// weighted channels give the first directly. Weights in 1/65536 summing to
+// 65535, so that white gives 255.
+void applyCoverage(QImage* content, const QImage& mask, DocumentNode::MaskType type)
+{
+    for (int y = 0; y < content->height(); ++y) {
+        auto* c = reinterpret_cast<QRgb*>(content->scanLine(y));
+        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < content->width(); ++x) {
+            const QRgb v = m[x];
+            const uint coverage = type == DocumentNode::MaskType::Alpha
+                                      ? uint(qAlpha(v))
+                                      : (13926u * uint(qRed(v)) + 46884u * uint(qGreen(v)) +
+                                         4725u * uint(qBlue(v)) + 32768u) >>
+                                            16;
+            if (coverage >= 255)
+                continue;
+            const auto scale = [coverage](int channel) { return uint(channel) * coverage / 255u; };
+            const QRgb p = c[x];
+            c[x] = qRgba(int(scale(qRed(p))), int(scale(qGreen(p))), int(scale(qBlue(p))),
+                         int(scale(qAlpha(p))));
+        }
+    }
+}
+
 class Painter
 {
 public:
     Painter(QPainter* painter, const DocumentLimits& limits) : m_painter(painter), m_limits(limits)
     {
-        const QRect device =
+        m_device =
             QRect(QPoint(0, 0), QSize(painter->device()->width(), painter->device()->height()));
-        m_deviceSize = device.size();
     }
 
     void paint(const DocumentNode& node, const QTransform& world, double alpha)
@@ -66,61 +194,136 @@ public:
             for (const DocumentNode& run : node.children())
                 paintShape(run, run.outline(), world, alpha);
             break;
+        case Kind::Image:
+            paintImage(node, world, alpha);
+            break;
         default:
             break;
         }
     }
 
 private:
+    // Takes room for a layer of the pixels within both limits.
+    bool reserve(qint64 pixels)
+    {
+        if (m_alive + pixels > m_limits.limit(Limit::LayerPixels) ||
+            m_made + pixels > m_limits.limit(Limit::LayerPixelsInAll))
+            return false;
+        m_alive += pixels;
+        m_made += pixels;
+        return true;
+    }
+
+    static QImage newLayer(const QSize& size)
+    {
+        QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+        if (layer.isNull())
+            throw std::bad_alloc();
+        layer.fill(Qt::transparent);
+        return layer;
+    }
+
+    // Paints the nodes into a new layer covering `bounds` of the device.
+    QImage paintLayer(const QVector<DocumentNode>& nodes, const QTransform& world,
+                      const QRect& bounds, const QPainterPath& clip = QPainterPath())
+    {
+        QImage layer = newLayer(bounds.size());
+        QPainter inner(&layer);
+        inner.setRenderHints(m_painter->renderHints());
+        const QTransform shift = QTransform::fromTranslate(-bounds.x(), -bounds.y());
+        if (!clip.isEmpty())
+            inner.setClipPath(shift.map(clip));
+        QPainter* outer = m_painter;
+        const QRect device = m_device;
+        m_painter = &inner;
+        m_device = QRect(QPoint(0, 0), bounds.size());
+        for (const DocumentNode& node : nodes)
+            paint(node, world * shift, 1);
+        m_painter = outer;
+        m_device = device;
+        return layer;
+    }
+
+    // Masks the layer that covers `bounds`; false when the mask's layers
+    // pass the limits (the content is then not painted at all).
+    bool applyMask(QImage* content, const QRect& bounds, const DocumentNode& mask,
+                   const QTransform& world)
+    {
+        const qint64 pixels = qint64(bounds.width()) * bounds.height();
+        if (!reserve(pixels))
+            return false;
+        QImage coverage = paintLayer(mask.children(), mask.transform() * world, bounds,
+                                     world.map(mask.clipPath()));
+        // A mask on the mask masks its content (CSS Masking 1, 7.3).
+        const bool ok =
+            mask.maskNode().isNull() || applyMask(&coverage, bounds, mask.maskNode(), world);
+        if (ok)
+            applyCoverage(content, coverage, mask.maskType());
+        m_alive -= pixels;
+        return ok;
+    }
+
     void paintGroup(const DocumentNode& group, const QTransform& parentWorld, double alpha)
     {
         const QTransform world = group.transform() * parentWorld;
         const double opacity = group.opacity();
         const QVector<DocumentNode> children = group.children();
         m_painter->save();
-        if (group.hasClip()) {
-            // In device coordinates, as rsvg-convert rounds the clip's edges.
-            m_painter->setTransform(QTransform());
+        // Clips in device coordinates, as rsvg-convert rounds the clip's edges.
+        m_painter->setTransform(QTransform());
+        if (group.hasClip())
             m_painter->setClipPath(snapped(world.map(group.clipPath())), Qt::IntersectClip);
-        }
+        if (!group.clipPathNode().isNull())
+            m_painter->setClipPath(clipRegion(group.clipPathNode(), world), Qt::IntersectClip);
+        const DocumentNode mask = group.maskNode();
         // One path that paints one of fill and stroke cannot overlap itself:
         // the opacity goes into its paint.
         const bool single = children.size() == 1 && children.first().kind() == Kind::Path &&
                             !(fills(children.first()) && strokes(children.first()));
-        const qint64 pixels = qint64(m_deviceSize.width()) * m_deviceSize.height();
-        bool layered = opacity < 1 && !single;
-        if (layered && (m_alive + pixels > m_limits.limit(Limit::LayerPixels) ||
-                        m_made + pixels > m_limits.limit(Limit::LayerPixelsInAll)))
-            layered = false;
-        if (!layered) {
-            for (const DocumentNode& child : children)
-                paint(child, world, alpha * opacity);
+        const bool blended = blends(group);
+        const bool layered = (opacity < 1 && !single) || !mask.isNull() || blended ||
+                             (group.isolated() && blendsInside(group));
+        QRect bounds = m_device;
+        if (m_painter->hasClipping())
+            bounds &= m_painter->clipBoundingRect().toAlignedRect();
+        if (!mask.isNull())
+            bounds &= world.map(mask.clipPath()).boundingRect().toAlignedRect();
+        const qint64 pixels = qint64(bounds.width()) * bounds.height();
+        if (layered && bounds.isEmpty()) {
             m_painter->restore();
             return;
         }
-        m_alive += pixels;
-        m_made += pixels;
-        QImage layer(m_deviceSize, QImage::Format_ARGB32_Premultiplied);
-        if (layer.isNull())
-            throw std::bad_alloc();
-        layer.fill(Qt::transparent);
-        {
-            QPainter inner(&layer);
-            inner.setRenderHints(m_painter->renderHints());
-            if (m_painter->hasClipping()) {
-                inner.setTransform(QTransform());
-                inner.setClipPath(m_painter->transform().map(m_painter->clipPath()));
+        if (!layered || !reserve(pixels)) {
+            // Past the limits a mask paints nothing: its content unmasked
+            // would show what it hides.
+            if (mask.isNull()) {
+                for (const DocumentNode& child : children)
+                    paint(child, world, alpha * opacity);
             }
-            QPainter* outer = m_painter;
-            m_painter = &inner;
-            for (const DocumentNode& child : children)
-                paint(child, world, 1);
-            m_painter = outer;
+            m_painter->restore();
+            return;
         }
-        m_painter->setTransform(QTransform());
-        m_painter->setOpacity(opacity * alpha);
-        m_painter->drawImage(0, 0, layer);
+        QImage layer = paintLayer(children, world, bounds);
+        const bool masked = mask.isNull() || applyMask(&layer, bounds, mask, world);
+        if (masked) {
+            m_painter->setOpacity(opacity * alpha);
+            m_painter->setCompositionMode(compositionMode(group.blendMode()));
+            m_painter->drawImage(bounds.topLeft(), layer);
+        }
         m_alive -= pixels;
+        m_painter->restore();
+    }
+
+    void paintImage(const DocumentNode& node, const QTransform& world, double alpha)
+    {
+        const QImage image = node.image();
+        if (image.isNull())
+            return;
+        m_painter->save();
+        m_painter->setTransform(world);
+        m_painter->setOpacity(alpha);
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, node.smoothImage());
+        m_painter->drawImage(QRectF(QPointF(0, 0), QSizeF(image.size())), image);
         m_painter->restore();
     }
 
@@ -154,7 +357,7 @@ private:
 
     QPainter* m_painter;
     const DocumentLimits& m_limits;
-    QSize m_deviceSize;
+    QRect m_device;
     qint64 m_alive = 0;
     qint64 m_made = 0;
 };

@@ -21,16 +21,22 @@ namespace COMSvgRead {
  * Paints the document onto @p painter, its intrinsic size (Document::size())
  * stretched onto @p target in the painter's current coordinates, and
  * clipped to it. Paths are filled and stroked antialiased in their paint
- * order; text is painted as its glyph outlines; a group with an opacity
- * below 1 is composed in an off-screen layer only where its children could
- * overlap (a group of one path that paints only a fill or only a stroke
- * takes the opacity as it paints); nested viewports clip their content.
- * Layers are bounded by DocumentLimits::Limit::LayerPixels (alive at once)
- * and LayerPixelsInAll (in all): past them a group's opacity is multiplied
- * into what it paints. Blend modes, clip paths and masks are not painted
- * yet. The painter's state is restored afterwards. Returns false, having
- * painted nothing or part, for a document that did not load or when memory
- * runs out. @p limits bound the layers (the defaults when not given).
+ * order; text is painted as its glyph outlines; images are drawn smoothly
+ * unless they ask otherwise; nested viewports and clip paths clip their
+ * content through the painter's clip path, without a layer. A group is
+ * composed in an off-screen layer, bounded to the device pixels its clip
+ * and mask region leave, only where it must be: an opacity below 1 where
+ * its children could overlap (a group of one path that paints only a fill
+ * or only a stroke takes the opacity as it paints), a mask (the mask's
+ * content takes a second layer), a blend mode, and isolation around a
+ * blending descendant. Blend modes are QPainter's composition modes; hue,
+ * saturation, color and luminosity are painted as normal. Layers are
+ * bounded by DocumentLimits::Limit::LayerPixels (alive at once) and
+ * LayerPixelsInAll (in all): past them a group's opacity is multiplied
+ * into what it paints, and a masked group is not painted. The painter's
+ * state is restored afterwards. Returns false, having painted nothing or
+ * part, for a document that did not load or when memory runs out. @p
+ * limits bound the layers (the defaults when not given).
  * @since 1.1
  */
 BASIC_TOOLS_SHARED_EXPORT bool paintDocument(const Document& document, QPainter* painter,

@@ -5,12 +5,14 @@
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
 #include <basic_tools_shared/svg/read/svgreadstyle_p.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QMutex>
 #include <QRadialGradient>
@@ -54,6 +56,7 @@ enum class ElementKind {
     Polyline,
     Polygon,
     Text,
+    Image,
     Unsupported,
 };
 
@@ -74,6 +77,11 @@ ElementKind kindOf(const QString& name)
         {QStringLiteral("polyline"), ElementKind::Polyline},
         {QStringLiteral("polygon"), ElementKind::Polygon},
         {QStringLiteral("text"), ElementKind::Text},
+        {QStringLiteral("image"), ElementKind::Image},
+        // Made for each element that refers to them.
+        {QStringLiteral("clipPath"), ElementKind::NotRendered},
+        {QStringLiteral("mask"), ElementKind::NotRendered},
+        {QStringLiteral("marker"), ElementKind::NotRendered},
         {QStringLiteral("defs"), ElementKind::NotRendered},
         {QStringLiteral("symbol"), ElementKind::NotRendered},
         {QStringLiteral("linearGradient"), ElementKind::NotRendered},
@@ -112,6 +120,7 @@ struct Extra
     QString markerStart;
     QString markerMid;
     QString markerEnd;
+    bool smoothImage = true;
     // Not inherited.
     bool displayed = true;
     bool nonScalingStroke = false;
@@ -122,6 +131,7 @@ struct Extra
     bool isolated = false;
     QString clipPath;
     QString mask;
+    DocumentNode::MaskType maskType = DocumentNode::MaskType::Luminance;
 };
 
 struct Style
@@ -138,6 +148,8 @@ enum ExtraProperty {
     StopColor,
     StopOpacity,
     ClipRule,
+    // Before the longhands, which then win over it.
+    MarkerShorthand,
     MarkerStart,
     MarkerMid,
     MarkerEnd,
@@ -147,6 +159,8 @@ enum ExtraProperty {
     VectorEffect,
     ClipPathProperty,
     MaskProperty,
+    MaskTypeProperty,
+    ImageRendering,
     ExtraCount
 };
 
@@ -160,6 +174,7 @@ const QHash<QString, ExtraProperty>& extraProperties()
         {QStringLiteral("stop-color"), StopColor},
         {QStringLiteral("stop-opacity"), StopOpacity},
         {QStringLiteral("clip-rule"), ClipRule},
+        {QStringLiteral("marker"), MarkerShorthand},
         {QStringLiteral("marker-start"), MarkerStart},
         {QStringLiteral("marker-mid"), MarkerMid},
         {QStringLiteral("marker-end"), MarkerEnd},
@@ -169,6 +184,8 @@ const QHash<QString, ExtraProperty>& extraProperties()
         {QStringLiteral("vector-effect"), VectorEffect},
         {QStringLiteral("clip-path"), ClipPathProperty},
         {QStringLiteral("mask"), MaskProperty},
+        {QStringLiteral("mask-type"), MaskTypeProperty},
+        {QStringLiteral("image-rendering"), ImageRendering},
     };
     return names;
 }
@@ -212,6 +229,11 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
         case ClipRule:
             style->clipRule = parent.clipRule;
             break;
+        case MarkerShorthand:
+            style->markerStart = parent.markerStart;
+            style->markerMid = parent.markerMid;
+            style->markerEnd = parent.markerEnd;
+            break;
         case MarkerStart:
             style->markerStart = parent.markerStart;
             break;
@@ -238,6 +260,12 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             break;
         case MaskProperty:
             style->mask = parent.mask;
+            break;
+        case MaskTypeProperty:
+            style->maskType = parent.maskType;
+            break;
+        case ImageRendering:
+            style->smoothImage = parent.smoothImage;
             break;
         case ExtraCount:
             break;
@@ -293,6 +321,13 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             return true;
         }
         return false;
+    case MarkerShorthand: {
+        const QString id = isKeyword(value, "none") ? QString() : urlReference(value);
+        if (id.isEmpty() && !isKeyword(value, "none"))
+            return false;
+        style->markerStart = style->markerMid = style->markerEnd = id;
+        return true;
+    }
     case MarkerStart:
     case MarkerMid:
     case MarkerEnd: {
@@ -385,6 +420,27 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
         *target = id;
         return true;
     }
+    case MaskTypeProperty:
+        if (isKeyword(value, "luminance") || isKeyword(value, "alpha")) {
+            style->maskType = isKeyword(value, "alpha") ? DocumentNode::MaskType::Alpha
+                                                        : DocumentNode::MaskType::Luminance;
+            return true;
+        }
+        return false;
+    case ImageRendering:
+        // CSS Images 3, image-rendering, with SVG 1.1's optimizeSpeed and
+        // optimizeQuality.
+        if (isKeyword(value, "pixelated") || isKeyword(value, "crisp-edges") ||
+            isKeyword(value, "optimizeSpeed")) {
+            style->smoothImage = false;
+            return true;
+        }
+        if (isKeyword(value, "auto") || isKeyword(value, "smooth") ||
+            isKeyword(value, "high-quality") || isKeyword(value, "optimizeQuality")) {
+            style->smoothImage = true;
+            return true;
+        }
+        return false;
     case ExtraCount:
         break;
     }
@@ -528,9 +584,9 @@ bool languageMatches(const QString& attribute, const QStringList& languages)
 class Resolver
 {
 public:
-    Resolver(const XmlTree& tree, const DocumentOptions& options)
+    Resolver(const XmlTree& tree, const DocumentOptions& options, const QUrl& base, int nesting)
         : m_tree(tree), m_options(options), m_limits(options.limits()),
-          m_infos(size_t(tree.elements.size()))
+          m_infos(size_t(tree.elements.size())), m_base(base), m_nesting(nesting)
     {
         m_sheetWork = m_limits.limit(Limit::StyleSheetWork);
         m_textLeft = m_limits.limit(Limit::TextCharacters);
@@ -566,6 +622,8 @@ public:
 
         Context context;
         context.viewport = {width, height};
+        m_rootViewport =
+            hasViewBox ? Viewport{viewBox->width(), viewBox->height()} : Viewport{width, height};
         m_rootPlace =
             hasViewBox
                 ? viewBoxTransform(*viewBox, root.attribute(QLatin1String("preserveAspectRatio")),
@@ -592,6 +650,7 @@ private:
         QString subject;
         int count = 0;
         int firstLine = 0;
+        DocumentWarning::Kind kind = DocumentWarning::Kind::InvalidValue;
     };
 
     void indexAndCount()
@@ -671,7 +730,22 @@ private:
                 DocumentWarning::Kind::UseCycle,
                 QStringLiteral("<use> of %1 that would contain itself").arg(m_cycles.subject),
                 m_cycles.firstLine, m_cycles.count));
+        for (const Counted& counted : m_problems)
+            list.append(
+                DocumentWarning(counted.kind, counted.subject, counted.firstLine, counted.count));
         return list + m_notes;
+    }
+
+    // A reference that is not followed, once per message with its count.
+    void problem(DocumentWarning::Kind kind, int line, const QString& message)
+    {
+        for (Counted& counted : m_problems) {
+            if (counted.subject == message) {
+                ++counted.count;
+                return;
+            }
+        }
+        m_problems.append(Counted{message, 1, line, kind});
     }
 
     const ElementInfo& info(int index)
@@ -714,6 +788,7 @@ private:
         style.extra.markerStart = parent.extra.markerStart;
         style.extra.markerMid = parent.extra.markerMid;
         style.extra.markerEnd = parent.extra.markerEnd;
+        style.extra.smoothImage = parent.extra.smoothImage;
         // Per property the winning text: an important declaration, else the
         // last normal one, else the attribute; one that does not read is
         // passed over for the next.
@@ -818,6 +893,10 @@ private:
             kind = ElementKind::Viewport;
         if (kind == ElementKind::NotRendered || kind == ElementKind::Unsupported || m_stopped)
             return;
+        // CSS Masking 1, 6.1: a clip path holds shapes, text and uses of them.
+        if (m_inClip && kind != ElementKind::Use && kind != ElementKind::Text &&
+            (kind < ElementKind::Path || kind > ElementKind::Polygon))
+            return;
         if (m_depth >= m_limits.limit(Limit::NestingDepth)) {
             note(element.line, QStringLiteral("the document nests elements more than %1 deep "
                                               "through <use>; the rest is left out")
@@ -826,6 +905,14 @@ private:
         }
         Context context = parent;
         context.style = computeStyle(parent.style, index, parent.viewport);
+        if (m_inClip) {
+            // Only the geometry of a clip path's children counts.
+            Extra& extra = context.style.extra;
+            context.style.computed.opacity = 1;
+            extra.blendMode = DocumentNode::BlendMode::Normal;
+            extra.isolated = false;
+            extra.mask.clear();
+        }
         if (!context.style.extra.displayed || context.style.computed.opacity <= 0)
             return;
         const ElementInfo& read = m_infos[size_t(index)];
@@ -850,6 +937,9 @@ private:
         case ElementKind::Text:
             resolveText(index, context, &children);
             break;
+        case ElementKind::Image:
+            resolveImage(index, context, &children);
+            break;
         default:
             resolveShape(index, kind, context, &children);
             break;
@@ -858,7 +948,9 @@ private:
 
         if (children.isEmpty())
             return;
-        if (kind == ElementKind::Viewport || kind == ElementKind::Use) {
+        const bool masked =
+            !context.style.extra.clipPath.isEmpty() || !context.style.extra.mask.isEmpty();
+        if ((kind == ElementKind::Viewport || kind == ElementKind::Use) && !masked) {
             // Its own group (one) takes the element's style after its place.
             auto* group = const_cast<DocumentNodeData*>(DocumentNodeData::of(children.first()));
             const QTransform place = group->transform;
@@ -873,9 +965,219 @@ private:
             return;
         }
         DocumentNodeData* group = newGroup(element);
+        const DocumentNode handle = DocumentNodeData::wrap(group);
         setGroupStyle(group, context.style);
         group->children = children;
-        out->append(DocumentNodeData::wrap(group));
+        if (masked && !applyMasking(group, context, element.line))
+            return;
+        out->append(handle);
+    }
+
+    // Clip paths and masks.
+
+    // The element's style from the document element down, for what it
+    // inherits where it stands (clipPath and mask take no style from the
+    // element that refers to them).
+    const Style& styleOf(int index)
+    {
+        auto found = m_styles.find(index);
+        if (found != m_styles.end())
+            return found.value();
+        const int parent = m_tree.elements[index].parent;
+        const Style base = parent >= 0 ? styleOf(parent) : Style();
+        return m_styles.insert(index, computeStyle(base, index, m_rootViewport)).value();
+    }
+
+    // The bounding box of the nodes' outlines in their user space (SVG 2,
+    // object bounding box: fill geometry only).
+    static void addBoundingBox(const QVector<DocumentNode>& nodes, const QTransform& world,
+                               QRectF* box, bool* any)
+    {
+        for (const DocumentNode& node : nodes) {
+            QRectF part;
+            switch (node.kind()) {
+            case Kind::Group:
+                addBoundingBox(node.children(), node.transform() * world, box, any);
+                continue;
+            case Kind::Path:
+                part = world.map(node.path()).boundingRect();
+                break;
+            case Kind::Text:
+                for (const DocumentNode& run : node.children()) {
+                    QRectF glyphs = world.map(run.outline()).boundingRect();
+                    part = part.isNull() ? glyphs : part.united(glyphs);
+                }
+                break;
+            case Kind::Image:
+                part = world.mapRect(QRectF(QPointF(0, 0), QSizeF(node.image().size())));
+                break;
+            default:
+                continue;
+            }
+            if (!*any) {
+                *box = part;
+                *any = true;
+                continue;
+            }
+            const double left = std::min(box->left(), part.left());
+            const double top = std::min(box->top(), part.top());
+            const double right = std::max(box->right(), part.right());
+            const double bottom = std::max(box->bottom(), part.bottom());
+            *box = QRectF(left, top, right - left, bottom - top);
+        }
+    }
+
+    static QTransform boxTransform(const QRectF& box)
+    {
+        return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
+    }
+
+    // The element of the id if it is of the kind, else -1.
+    int referencedAs(const QString& id, const char* name) const
+    {
+        const int index = m_ids.value(id, -1);
+        return index >= 0 && m_tree.elements[index].name == QLatin1String(name) ? index : -1;
+    }
+
+    bool onMaskingStack(int index, int line)
+    {
+        if (std::find(m_masking.cbegin(), m_masking.cend(), index) == m_masking.cend())
+            return false;
+        problem(DocumentWarning::Kind::InvalidValue, line,
+                QStringLiteral("a clip path or mask that would contain itself; "
+                               "what refers to it is not painted"));
+        return true;
+    }
+
+    // Gives the group its clip path and mask; false when it paints nothing.
+    bool applyMasking(DocumentNodeData* group, const Context& context, int line)
+    {
+        QRectF box;
+        bool any = false;
+        addBoundingBox(group->children, QTransform(), &box, &any);
+        const Extra& extra = context.style.extra;
+        if (!extra.clipPath.isEmpty()) {
+            const int clip = referencedAs(extra.clipPath, "clipPath");
+            // CSS Masking 1, 6.1: a reference to no clipPath element is as if
+            // clip-path were not given.
+            if (clip < 0)
+                problem(DocumentWarning::Kind::InvalidValue, line,
+                        QStringLiteral("clip-path refers to #%1, which is no <clipPath>; ignored")
+                            .arg(extra.clipPath));
+            else if (!makeClip(clip, box, context.viewport, line, &group->clipNode))
+                return false;
+        }
+        if (!extra.mask.isEmpty()) {
+            const int mask = referencedAs(extra.mask, "mask");
+            // CSS Masking 1, 7.1: a reference to no mask element counts as
+            // a transparent black mask.
+            if (mask < 0) {
+                problem(DocumentWarning::Kind::InvalidValue, line,
+                        QStringLiteral("mask refers to #%1, which is no <mask>; what refers to "
+                                       "it is not painted")
+                            .arg(extra.mask));
+                return false;
+            }
+            if (!makeMask(mask, box, context.viewport, line, &group->maskNode))
+                return false;
+        }
+        return true;
+    }
+
+    bool makeClip(int index, const QRectF& box, const Viewport& viewport, int line,
+                  DocumentNode* out)
+    {
+        if (onMaskingStack(index, line) || !admit(line, 0))
+            return false;
+        const XmlElement& element = m_tree.elements[index];
+        const Style style = styleOf(index);
+        QTransform transform = style.computed.transform;
+        if (element.attribute(QLatin1String("clipPathUnits")).trimmed() ==
+            QLatin1String("objectBoundingBox")) {
+            // SVG 2 and CSS Masking 1: no box, nothing to clip to.
+            if (!(box.width() > 0 && box.height() > 0))
+                return false;
+            transform = boxTransform(box) * transform;
+        }
+        auto* clip = new DocumentNodeData;
+        const DocumentNode handle = DocumentNodeData::wrap(clip);
+        clip->kind = Kind::ClipPath;
+        clip->id = element.attribute(QLatin1String("id"));
+        clip->line = element.line;
+        clip->transform = transform;
+        Context context;
+        context.style = style;
+        context.viewport = viewport;
+        m_masking.push_back(index);
+        const bool wasInClip = m_inClip;
+        m_inClip = true;
+        resolveChildren(index, context, &clip->children);
+        m_inClip = wasInClip;
+        bool ok = true;
+        if (!style.extra.clipPath.isEmpty()) {
+            // CSS Masking 1, 6.1: a clip-path on the clipPath cuts its region.
+            const int outer = referencedAs(style.extra.clipPath, "clipPath");
+            if (outer >= 0)
+                ok = makeClip(outer, box, viewport, line, &clip->clipNode);
+        }
+        m_masking.pop_back();
+        if (ok)
+            *out = handle;
+        return ok;
+    }
+
+    bool makeMask(int index, const QRectF& box, const Viewport& viewport, int line,
+                  DocumentNode* out)
+    {
+        if (onMaskingStack(index, line) || !admit(line, 0))
+            return false;
+        const XmlElement& element = m_tree.elements[index];
+        const Style style = styleOf(index);
+        const bool hasBox = box.width() > 0 && box.height() > 0;
+        // CSS Masking 1, 7.3: the region is -10%, -10%, 120%, 120% of the
+        // box by default (maskUnits="objectBoundingBox").
+        const bool boxUnits = element.attribute(QLatin1String("maskUnits")).trimmed() !=
+                              QLatin1String("userSpaceOnUse");
+        const bool boxContent = element.attribute(QLatin1String("maskContentUnits")).trimmed() ==
+                                QLatin1String("objectBoundingBox");
+        if ((boxUnits || boxContent) && !hasBox)
+            return false;
+        const auto at = [&](const char* name, double reference, double fallback) {
+            return coordinate(element.attribute(QLatin1String(name)), boxUnits, reference,
+                              boxUnits ? fallback : fallback * reference);
+        };
+        QRectF region(at("x", viewport.width, -0.1), at("y", viewport.height, -0.1),
+                      at("width", viewport.width, 1.2), at("height", viewport.height, 1.2));
+        if (!(region.width() > 0 && region.height() > 0))
+            return false;
+        if (boxUnits)
+            region = boxTransform(box).mapRect(region);
+        auto* mask = new DocumentNodeData;
+        const DocumentNode handle = DocumentNodeData::wrap(mask);
+        mask->kind = Kind::Mask;
+        mask->id = element.attribute(QLatin1String("id"));
+        mask->line = element.line;
+        mask->hasClip = true;
+        mask->clip.addRect(region);
+        mask->transform = boxContent ? boxTransform(box) : QTransform();
+        mask->maskType = style.extra.maskType;
+        Context context;
+        context.style = style;
+        context.viewport = viewport;
+        m_masking.push_back(index);
+        const bool wasInClip = m_inClip;
+        m_inClip = false;
+        resolveChildren(index, context, &mask->children);
+        m_inClip = wasInClip;
+        bool ok = true;
+        if (!style.extra.mask.isEmpty()) {
+            const int inner = referencedAs(style.extra.mask, "mask");
+            ok = inner >= 0 && makeMask(inner, box, viewport, line, &mask->maskNode);
+        }
+        m_masking.pop_back();
+        if (ok)
+            *out = handle;
+        return ok;
     }
 
     void resolveChildren(int index, const Context& context, QVector<DocumentNode>* out)
@@ -1093,6 +1395,12 @@ private:
     void setPaint(DocumentNodeData* node, const Style& style, const QRectF& box, bool fill,
                   const Viewport& viewport)
     {
+        if (m_inClip) {
+            // A clip path's children count by their geometry alone.
+            node->brush = QBrush(Qt::black);
+            node->pen = QPen(Qt::NoPen);
+            return;
+        }
         const PaintServerResolver resolver = [&](const QString& id, double) {
             return gradientBrush(id, box, viewport);
         };
@@ -1122,6 +1430,8 @@ private:
         QPainterPath path = outline(index, kind, context);
         if (path.isEmpty())
             return;
+        if (m_inClip)
+            path.setFillRule(context.style.extra.clipRule);
         if (m_useDepth > 0) {
             m_useWorkLeft -= path.elementCount();
             if (m_useWorkLeft < 0) {
@@ -1138,8 +1448,189 @@ private:
         setPaint(node, context.style, path.boundingRect(), kind != ElementKind::Line,
                  context.viewport);
         node->path = path;
-        if (paints(*node))
-            out->append(handle);
+        const bool painted = paints(*node);
+        const Extra& extra = context.style.extra;
+        const bool marked = !m_inClip && kind != ElementKind::Rect && kind != ElementKind::Circle &&
+                            kind != ElementKind::Ellipse &&
+                            (!extra.markerStart.isEmpty() || !extra.markerMid.isEmpty() ||
+                             !extra.markerEnd.isEmpty());
+        if (!marked) {
+            if (painted)
+                out->append(handle);
+            return;
+        }
+        // SVG 2, 11.6: the markers are painted after the shape, in a group
+        // with it.
+        auto* group = new DocumentNodeData;
+        const DocumentNode groupHandle = DocumentNodeData::wrap(group);
+        group->kind = Kind::Group;
+        group->line = element.line;
+        if (painted)
+            group->children.append(handle);
+        addMarkers(path, context, group);
+        if (!group->children.isEmpty())
+            out->append(groupHandle);
+    }
+
+    // Markers.
+
+    // The vertices of a path with the directions in and out of each, in
+    // degrees (SVG 2, 11.6.2 "path directionality").
+    struct Vertex
+    {
+        QPointF point;
+        double in = 0;
+        double out = 0;
+        bool start = false; // of a subpath
+    };
+
+    static std::vector<Vertex> vertices(const QPainterPath& path)
+    {
+        std::vector<Vertex> list;
+        const auto angle = [](const QPointF& from, const QPointF& to) {
+            return std::atan2(to.y() - from.y(), to.x() - from.x()) * 180 / M_PI;
+        };
+        QPointF current;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.type == QPainterPath::MoveToElement) {
+                current = e;
+                list.push_back({current, 0, 0, true});
+                continue;
+            }
+            QPointF control = current;
+            QPointF last = e;
+            QPointF control2 = current;
+            if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+                control = e;
+                control2 = path.elementAt(i + 1);
+                last = path.elementAt(i + 2);
+                i += 2;
+                if (control == current)
+                    control = control2;
+                if (control2 == last)
+                    control2 = control;
+            } else {
+                control = last;
+                control2 = current;
+            }
+            const double outOfPrevious = angle(current, control);
+            const double into = angle(control2 == current ? current : control2, last);
+            if (!list.empty())
+                list.back().out = outOfPrevious;
+            if (!list.empty() && list.back().start)
+                list.back().in = outOfPrevious;
+            list.push_back({last, into, into, false});
+            current = last;
+        }
+        return list;
+    }
+
+    void addMarkers(const QPainterPath& path, const Context& context, DocumentNodeData* group)
+    {
+        const std::vector<Vertex> list = vertices(path);
+        if (list.empty())
+            return;
+        const Extra& extra = context.style.extra;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const bool first = i == 0;
+            const bool last = i + 1 == list.size();
+            const QString& id = first  ? extra.markerStart
+                                : last ? extra.markerEnd
+                                       : extra.markerMid;
+            if (id.isEmpty())
+                continue;
+            const Vertex& v = list[i];
+            // The bisector of the directions in and out.
+            double bisector = v.in;
+            const double turn = std::remainder(v.out - v.in, 360.0);
+            if (!first && !last)
+                bisector = v.in + turn / 2;
+            else if (first)
+                bisector = v.out;
+            addMarker(id, v.point, bisector, first, context, group);
+            if (m_stopped)
+                return;
+        }
+    }
+
+    // CSS Values 3, <angle>: degrees without a unit (SVG 2, orient).
+    static std::optional<double> angleText(const QString& text)
+    {
+        static const std::pair<const char*, double> Units[] = {
+            {"deg", 1}, {"grad", 0.9}, {"rad", 180 / M_PI}, {"turn", 360}};
+        for (const auto& unit : Units) {
+            if (text.endsWith(QLatin1String(unit.first), Qt::CaseInsensitive)) {
+                const auto number = readNumber(QStringView(text).chopped(int(qstrlen(unit.first))));
+                return number ? std::optional<double>(*number * unit.second) : std::nullopt;
+            }
+        }
+        return readNumber(text);
+    }
+
+    void addMarker(const QString& id, const QPointF& at, double direction, bool start,
+                   const Context& context, DocumentNodeData* group)
+    {
+        const int index = referencedAs(id, "marker");
+        if (index < 0 || onMaskingStack(index, m_tree.elements[index].line))
+            return;
+        const XmlElement& element = m_tree.elements[index];
+        if (!admit(element.line, 0))
+            return;
+        const Style style = styleOf(index);
+        const Viewport& v = context.viewport;
+        const double width = lengthAttribute(element, "markerWidth", Axis::Horizontal, v, style, 3);
+        const double height = lengthAttribute(element, "markerHeight", Axis::Vertical, v, style, 3);
+        if (!(width > 0 && height > 0))
+            return;
+        const QString orient = element.attribute(QLatin1String("orient")).trimmed();
+        double angle = 0;
+        if (orient == QLatin1String("auto"))
+            angle = direction;
+        else if (orient == QLatin1String("auto-start-reverse"))
+            angle = start ? direction + 180 : direction;
+        else if (const auto given = angleText(orient))
+            angle = *given;
+        QTransform place;
+        place.translate(at.x(), at.y());
+        place.rotate(angle);
+        if (element.attribute(QLatin1String("markerUnits")).trimmed() !=
+            QLatin1String("userSpaceOnUse")) {
+            const double stroke = context.style.computed.strokeWidth;
+            place.scale(stroke, stroke);
+        }
+        const std::optional<QRectF> viewBox =
+            readViewBox(element.attribute(QLatin1String("viewBox")));
+        if (viewBox && !(viewBox->width() > 0 && viewBox->height() > 0))
+            return;
+        const QRectF box = viewBox ? *viewBox : QRectF(0, 0, width, height);
+        const QTransform fit =
+            viewBox ? viewBoxTransform(*viewBox,
+                                       element.attribute(QLatin1String("preserveAspectRatio")),
+                                       QRectF(0, 0, width, height))
+                    : QTransform();
+        // refX and refY are in the view box's units and go to the origin.
+        const QPointF ref =
+            fit.map(QPointF(lengthAttribute(element, "refX", Axis::Horizontal, v, style),
+                            lengthAttribute(element, "refY", Axis::Vertical, v, style)));
+        auto* marker = newGroup(element);
+        const DocumentNode handle = DocumentNodeData::wrap(marker);
+        marker->transform = fit * QTransform::fromTranslate(-ref.x(), -ref.y()) * place;
+        if (!style.extra.overflowVisible && fit.isInvertible()) {
+            // The marker's viewport clips its content (overflow: hidden).
+            QPainterPath rectangle;
+            rectangle.addRect(QRectF(0, 0, width, height));
+            marker->hasClip = true;
+            marker->clip = fit.inverted().map(rectangle);
+        }
+        Context inner;
+        inner.style = style;
+        inner.viewport = Viewport{box.width(), box.height()};
+        m_masking.push_back(index);
+        resolveChildren(index, inner, &marker->children);
+        m_masking.pop_back();
+        if (!marker->children.isEmpty())
+            group->children.append(handle);
     }
 
     // A run of text in one style, and the chunks that "x" and "y" start
@@ -1290,6 +1781,201 @@ private:
         }
         if (!text->children.isEmpty())
             out->append(handle);
+    }
+
+    // Images.
+
+    // The canonical path of a file the options let images be read from
+    // (symbolic links and ".." resolved before the check), else empty with
+    // a warning. Relative references resolve against the document's URL,
+    // or the resource folder when it has none.
+    QString allowedFile(const QString& reference, int line)
+    {
+        const QString folder = m_options.resourceFolder();
+        const QString root = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+        const QUrl relative(reference);
+        const QUrl base = m_base.isValid() && !m_base.isEmpty()
+                              ? m_base
+                              : QUrl::fromLocalFile(root + QLatin1Char('/'));
+        const QUrl url = base.resolved(relative);
+        const auto refuse = [&](const QString& why) {
+            problem(DocumentWarning::Kind::RefusedFile, line,
+                    QStringLiteral("image %1 refused: %2").arg(reference, why));
+            return QString();
+        };
+        if (!url.isLocalFile())
+            return refuse(QStringLiteral("only data: URIs and files are read"));
+        if (root.isEmpty())
+            return refuse(QStringLiteral("no resource folder is allowed"));
+        const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+        const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            return refuse(QStringLiteral("no such file"));
+        if (!file.startsWith(prefix))
+            return refuse(QStringLiteral("it lies outside the resource folder"));
+        return file;
+    }
+
+    // The bytes an image reference names, within the image-bytes limit;
+    // `svg` tells whether they are an SVG document.
+    std::optional<QByteArray> imageBytes(const QString& reference, int line, bool* svg, QUrl* url)
+    {
+        const qint64 limit = m_limits.limit(Limit::ImageBytes);
+        const auto tooLarge = [&] {
+            note(line,
+                 QStringLiteral("an image has more than %1 bytes; it is left out").arg(limit));
+            return std::nullopt;
+        };
+        if (reference.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+            // RFC 2397: data:[<media type>][;base64],<data>
+            const int comma = reference.indexOf(QLatin1Char(','));
+            if (comma < 0)
+                return std::nullopt;
+            const QString header = reference.mid(5, comma - 5).trimmed();
+            const bool base64 = header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive);
+            *svg = header.startsWith(QLatin1String("image/svg+xml"), Qt::CaseInsensitive);
+            // Base64 gives three bytes for four characters: the limit is
+            // checked before anything is decoded.
+            const qint64 encoded = reference.size() - comma - 1;
+            if ((base64 ? encoded / 4 * 3 : encoded) > limit)
+                return tooLarge();
+            const QByteArray text = reference.mid(comma + 1).toUtf8();
+            QByteArray bytes = base64 ? QByteArray::fromBase64(QByteArray(text).replace(' ', ""))
+                                      : QByteArray::fromPercentEncoding(text);
+            if (bytes.size() > limit)
+                return tooLarge();
+            return bytes;
+        }
+        const QString file = allowedFile(reference, line);
+        if (file.isEmpty())
+            return std::nullopt;
+        QFile device(file);
+        if (device.size() > limit)
+            return tooLarge();
+        if (!device.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QByteArray bytes = device.read(limit + 1);
+        if (bytes.size() > limit)
+            return tooLarge();
+        *svg = file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+        *url = QUrl::fromLocalFile(file);
+        return bytes;
+    }
+
+    // Decodes a raster image within the image-bytes limit: the size is read
+    // ahead of the pixels, so no larger image is ever allocated (Qt 6's own
+    // allocation limit of QImageReader is process-wide, and Qt 5 has none).
+    std::optional<QImage> decode(QByteArray bytes, int line)
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        const qint64 limit = m_limits.limit(Limit::ImageBytes);
+        if (!size.isValid() || size.isEmpty())
+            return std::nullopt;
+        if (qint64(size.width()) * size.height() * 4 > limit) {
+            note(line,
+                 QStringLiteral("an image has more than %1 bytes; it is left out").arg(limit));
+            return std::nullopt;
+        }
+        QImage image = reader.read();
+        if (image.isNull() || image.size() != size)
+            return std::nullopt;
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+
+    void resolveImage(int index, const Context& context, QVector<DocumentNode>* out)
+    {
+        if (!context.style.extra.visible)
+            return;
+        const XmlElement& element = m_tree.elements[index];
+        QString reference = element.attribute(QLatin1String("href"));
+        if (reference.isEmpty())
+            reference = element.attribute(QLatin1String("xlink:href"));
+        reference = reference.trimmed();
+        if (reference.isEmpty())
+            return;
+        bool svg = false;
+        QUrl url;
+        const std::optional<QByteArray> bytes = imageBytes(reference, element.line, &svg, &url);
+        if (!bytes)
+            return;
+        // An SVG image is told by its type or, from a file, its first tag.
+        if (!svg) {
+            const QByteArray start = bytes->left(256).trimmed();
+            svg = start.startsWith("<?xml") || start.startsWith("<svg");
+        }
+        QSizeF intrinsic;
+        DocumentNode content;
+        if (svg) {
+            if (m_nesting >= m_limits.limit(Limit::ImageNesting)) {
+                note(element.line, QStringLiteral("SVG images nest more than %1 deep; the "
+                                                  "deeper ones are left out")
+                                       .arg(m_limits.limit(Limit::ImageNesting)));
+                return;
+            }
+            const Document inner = loadDocument(*bytes, url, m_options, m_nesting + 1);
+            // What the image left out is told with the document's warnings.
+            for (const DocumentWarning& warning : inner.warnings())
+                problem(warning.kind(), element.line, warning.message());
+            if (inner.status() != Document::Status::Ok)
+                return;
+            intrinsic = inner.size();
+            content = inner.root();
+        } else {
+            const std::optional<QImage> image = decode(*bytes, element.line);
+            if (!image)
+                return;
+            auto* node = new DocumentNodeData;
+            content = DocumentNodeData::wrap(node);
+            node->kind = Kind::Image;
+            node->id = element.attribute(QLatin1String("id"));
+            node->line = element.line;
+            node->image = *image;
+            node->smooth = context.style.extra.smoothImage;
+            intrinsic = image->size();
+        }
+        if (!(intrinsic.width() > 0 && intrinsic.height() > 0))
+            return;
+        // SVG 2, image: an absent or auto size is the image's own, one side
+        // given keeps its proportions.
+        const Viewport& v = context.viewport;
+        const Style& s = context.style;
+        const auto side = [&](const char* name, Axis axis) -> std::optional<double> {
+            const QString text = element.attribute(QLatin1String(name)).trimmed();
+            if (text.isEmpty() || isKeyword(text, "auto"))
+                return std::nullopt;
+            return lengthText(text, axis, v, s, 0);
+        };
+        std::optional<double> width = side("width", Axis::Horizontal);
+        std::optional<double> height = side("height", Axis::Vertical);
+        if (!width && !height) {
+            width = intrinsic.width();
+            height = intrinsic.height();
+        } else if (!width) {
+            width = *height * intrinsic.width() / intrinsic.height();
+        } else if (!height) {
+            height = *width * intrinsic.height() / intrinsic.width();
+        }
+        const QRectF viewport(lengthAttribute(element, "x", Axis::Horizontal, v, s),
+                              lengthAttribute(element, "y", Axis::Vertical, v, s), *width, *height);
+        if (!(viewport.width() > 0 && viewport.height() > 0))
+            return;
+        const QString aspect = element.attribute(QLatin1String("preserveAspectRatio"));
+        auto* group = newGroup(element);
+        const DocumentNode handle = DocumentNodeData::wrap(group);
+        group->id.clear();
+        group->transform = viewBoxTransform(QRectF(QPointF(0, 0), intrinsic), aspect, viewport);
+        // The image's viewport clips what a slice puts outside it.
+        if (aspect.contains(QLatin1String("slice")) && group->transform.isInvertible()) {
+            QPainterPath rectangle;
+            rectangle.addRect(viewport);
+            group->hasClip = true;
+            group->clip = group->transform.inverted().map(rectangle);
+        }
+        group->children.append(content);
+        out->append(handle);
     }
 
     // Gradients.
@@ -1520,15 +2206,22 @@ private:
     bool m_stopped = false;
     QTransform m_rootPlace;
     QHash<QString, Gradient> m_gradients;
+    QUrl m_base;
+    int m_nesting = 0;
+    Viewport m_rootViewport;
+    QHash<int, Style> m_styles;
+    // The clipPath and mask elements being made, innermost last.
+    std::vector<int> m_masking;
+    bool m_inClip = false;
+    QVector<Counted> m_problems;
 };
 
 } // namespace
 
 void COMSvgRead::Internal::resolveDocument(const XmlTree& tree, const DocumentOptions& options,
-                                           const QUrl& base, DocumentData* document)
+                                           const QUrl& base, DocumentData* document, int nesting)
 {
-    Q_UNUSED(base)
     loadFontFolders(options.fontFolders());
-    Resolver resolver(tree, options);
+    Resolver resolver(tree, options, base, nesting);
     resolver.resolve(document);
 }

@@ -1,5 +1,8 @@
 #include <basic_tools_shared/svg/document/svgdocument.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -68,6 +71,7 @@ private slots:
     void selectorsBounded();
     void longRuleOnManyTspans();
     void gradientSharedAcrossOpacities();
+    void imagesConfined();
     void threads();
 };
 
@@ -202,6 +206,79 @@ void TestSvgDocument::dump_data()
                    "    group blend=multiply isolate\n"
                    "      path d=\"M0 0 L5 5\" fill=#000000 stroke=#000000 width=1 "
                    "order=stroke-fill\n");
+    // A clip path is made for each element that uses it: box units and its
+    // transform, each child's clip-rule (inherited where the clipPath
+    // stands), use and text inside, a group inside left out.
+    QTest::newRow("clip path")
+        << svg("<defs><rect id=\"r\" width=\"4\" height=\"4\"/></defs><g clip-rule=\"evenodd\">"
+               "<clipPath id=\"c\" clipPathUnits=\"objectBoundingBox\" transform=\"scale(0.5)\">"
+               "<path d=\"M0 0 L1 0 L1 1 Z\"/><use xlink:href=\"#r\" clip-rule=\"nonzero\"/>"
+               "<text x=\"1\" y=\"2\" font-size=\"2\" fill=\"red\">A</text><g><rect "
+               "width=\"1\" height=\"1\"/></g></clipPath></g><rect x=\"10\" y=\"10\" "
+               "width=\"20\" height=\"10\" clip-path=\"url(#c)\" fill=\"blue\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group clip-path=#c\n"
+                   "      clip id=c transform=matrix(10 0 0 5 5 5)\n"
+                   "        path d=\"M0 0 L1 0 L1 1 L0 0\" fill=#000000 fill-rule=evenodd "
+                   "stroke=none\n"
+                   "        group\n"
+                   "          path id=r d=\"M0 0 L4 0 L4 4 L0 4 L0 0\" fill=#000000 stroke=none\n"
+                   "        text\n"
+                   "          run \"A\" at 1,2 size=2 fill=#000000 stroke=none\n"
+                   "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#0000ff "
+                   "stroke=none\n");
+    // The mask's region in box units by default (-10%, 120%), its content
+    // units, mask-type, and a mask on the mask.
+    QTest::newRow("mask")
+        << svg("<mask id=\"m\" style=\"mask-type:alpha\" mask=\"url(#n)\"><rect width=\"1\" "
+               "height=\"1\" fill=\"white\"/></mask><mask id=\"n\" maskUnits=\"userSpaceOnUse\" "
+               "maskContentUnits=\"objectBoundingBox\" x=\"0\" y=\"0\" width=\"50%\" "
+               "height=\"10\"><rect width=\"0.5\" height=\"1\" fill=\"white\"/></mask>"
+               "<circle cx=\"20\" cy=\"20\" r=\"10\" mask=\"url(#m)\" opacity=\"0.5\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group opacity=0.5 mask=#m\n"
+                   "      mask id=m alpha region=8,8 24x24\n"
+                   "        mask id=n transform=matrix(20 0 0 20 10 10) region=0,0 50x10\n"
+                   "          path d=\"M0 0 L0.5 0 L0.5 1 L0 1 L0 0\" fill=#ffffff stroke=none\n"
+                   "        path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#ffffff stroke=none\n"
+                   "      path d=\"M30 20 C30 25.5228 25.5228 30 20 30 C14.4772 30 10 25.5228 "
+                   "10 20 C10 14.4772 14.4772 10 20 10 C25.5228 10 30 14.4772 30 20\" "
+                   "fill=#000000 stroke=none\n");
+    // CSS Masking 1, 6.1 and 7.1: a clip-path naming no clipPath is
+    // ignored, a mask naming no mask hides the element; box units on an
+    // element without a box hide it.
+    QTest::newRow("masking references")
+        << svg("<clipPath id=\"c\"><rect width=\"1\" height=\"1\" clip-path=\"url(#c)\"/>"
+               "</clipPath><clipPath id=\"b\" clipPathUnits=\"objectBoundingBox\"><rect "
+               "width=\"1\" height=\"1\"/></clipPath>"
+               "<rect id=\"shown\" width=\"1\" height=\"1\" clip-path=\"url(#none)\"/>"
+               "<rect width=\"2\" height=\"2\" mask=\"url(#c)\"/>"
+               "<rect width=\"3\" height=\"3\" clip-path=\"url(#c)\"/>"
+               "<line x2=\"9\" stroke=\"red\" clip-path=\"url(#b)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group id=shown clip-path=#none\n"
+                   "      path id=shown d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#000000 "
+                   "stroke=none\n"
+                   // Its one child, which refers to it, is left out: it is empty.
+                   "    group clip-path=#c\n"
+                   "      clip id=c\n"
+                   "      path d=\"M0 0 L3 0 L3 3 L0 3 L0 0\" fill=#000000 stroke=none\n");
+    // A marker is a group after its shape: at the end vertex, turned to the
+    // direction there (orient auto), scaled by the stroke width, its
+    // reference point on the vertex, clipped to its viewport.
+    QTest::newRow("marker")
+        << svg("<marker id=\"m\" markerWidth=\"2\" markerHeight=\"2\" refX=\"1\" "
+               "orient=\"auto\"><rect width=\"2\" height=\"2\"/></marker><path d=\"M0 0 L10 0 "
+               "L10 10\" stroke=\"red\" stroke-width=\"2\" style=\"marker-end: url(#m)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      path d=\"M0 0 L10 0 L10 10\" fill=#000000 stroke=#ff0000 width=2\n"
+                   "      group id=m transform=matrix(0 2 -2 0 10 8) clip=0,0 2x2\n"
+                   "        path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#000000 stroke=none\n");
     QTest::newRow("view box of the root")
         << svg("<rect width=\"10\" height=\"10\"/>", "viewBox=\"0 0 20 10\" width=\"40mm\"")
         << QString("svg 151.181x10 viewBox=0,0 20x10\n"
@@ -437,6 +514,78 @@ void TestSvgDocument::threads()
         worker.join();
     for (const QString& dump : dumps)
         QCOMPARE(dump, expected);
+}
+
+// Images are read from data: URIs and from files below the resource folder
+// only, the path's links and ".." resolved first; nested SVG images stop at
+// their limit, as does an image of more bytes than allowed.
+void TestSvgDocument::imagesConfined()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage pixel(2, 3, QImage::Format_ARGB32);
+    pixel.fill(Qt::red);
+    QVERIFY(QDir(dir.path()).mkdir("allowed"));
+    const QString allowed = dir.filePath("allowed");
+    QVERIFY(pixel.save(allowed + "/in.png"));
+    QVERIFY(pixel.save(dir.filePath("outside.png")));
+    QVERIFY(QFile::link(dir.filePath("outside.png"), allowed + "/link.png"));
+    QFile self(allowed + "/self.svg");
+    QVERIFY(self.open(QIODevice::WriteOnly));
+    self.write(svg("<image href=\"self.svg\"/><image href=\"in.png\"/>"));
+    self.close();
+    const QByteArray document = svg("<image href=\"in.png\"/><image href=\"../outside.png\"/>"
+                                    "<image href=\"link.png\"/><image href=\"" +
+                                    QUrl::fromLocalFile(dir.filePath("outside.png")).toEncoded() +
+                                    "\"/><image href=\"http://example.org/in.png\"/>"
+                                    "<image width=\"4\" href=\"data:image/png;base64," +
+                                    [&] {
+                                        QByteArray bytes;
+                                        QBuffer buffer(&bytes);
+                                        buffer.open(QIODevice::WriteOnly);
+                                        pixel.save(&buffer, "PNG");
+                                        return bytes.toBase64();
+                                    }() +
+                                    "\"/>");
+    const QUrl base = QUrl::fromLocalFile(allowed + "/drawing.svg");
+    const auto images = [](const Document& loaded) {
+        return loaded.dump().count(QStringLiteral(" image "));
+    };
+
+    DocumentOptions options;
+    options.setResourceFolder(allowed);
+    Document loaded = Document::fromData(document, base, options);
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    // in.png, at its own size, and the data: PNG with its width given and
+    // its height in proportion.
+    QVERIFY2(loaded.dump().contains("    group\n      image 2x3\n"), qPrintable(loaded.dump()));
+    QVERIFY2(loaded.dump().contains("  group transform=matrix(2 0 0 2 0 0)\n      image 2x3\n"),
+             qPrintable(loaded.dump()));
+    QCOMPARE(images(loaded), 2);
+    for (const char* refused :
+         {"../outside.png", "link.png", "outside.png refused: it lies outside",
+          "http://example.org/in.png"})
+        QVERIFY2(hasWarning(loaded, DocumentWarning::Kind::RefusedFile, refused),
+                 qPrintable(warningsText(loaded)));
+
+    // No resource folder: no file at all.
+    loaded = Document::fromData(document, base);
+    QCOMPARE(images(loaded), 1);
+    QVERIFY(hasWarning(loaded, DocumentWarning::Kind::RefusedFile, "no resource folder"));
+
+    // The image of itself nests to the limit.
+    DocumentLimits limits;
+    limits.setLimit(Limit::ImageNesting, 2);
+    options.setLimits(limits);
+    loaded = Document::fromFile(allowed + "/self.svg", options);
+    QCOMPARE(images(loaded), 3);
+    QVERIFY(hasWarning(loaded, DocumentWarning::Kind::LimitReached, "nest more than 2"));
+
+    limits.setLimit(Limit::ImageBytes, 16);
+    options.setLimits(limits);
+    loaded = Document::fromData(document, base, options);
+    QCOMPARE(images(loaded), 0);
+    QVERIFY(hasWarning(loaded, DocumentWarning::Kind::LimitReached, "more than 16 bytes"));
 }
 
 QTEST_MAIN(TestSvgDocument)

@@ -42,29 +42,41 @@ private slots:
     void targetRectangle();
     void layerOnlyWhereNeeded();
     void failedDocumentPaintsNothing();
+    void masksBounded();
 };
 
 void TestSvgPainter::matchesRsvg_data()
 {
     QTest::addColumn<QString>("path");
-    const QDir folder(STRUCTURE_DIR);
-    const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
-    QVERIFY2(names.size() >= 7, STRUCTURE_DIR);
-    for (const QString& name : names)
-        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+    // The tool's structure fixtures, then one folder per feature.
+    const QStringList folders{STRUCTURE_DIR, FIXTURES_DIR "/masking", FIXTURES_DIR "/images",
+                              FIXTURES_DIR "/blending", FIXTURES_DIR "/markers"};
+    for (const QString& path : folders) {
+        const QDir folder(path);
+        const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
+        QVERIFY2(names.size() >= 2, qPrintable(path));
+        for (const QString& name : names)
+            QTest::newRow(qPrintable(folder.dirName() + '/' + name)) << folder.filePath(name);
+    }
 }
 
-// Each fixture shows one feature; the PNG beside it is rsvg-convert's.
+// Each fixture shows one feature; the PNG beside it is rsvg-convert's. A
+// fixture whose comment cites a standard where rsvg-convert departs from it
+// has a PNG made from a copy that paints what the standard asks.
 void TestSvgPainter::matchesRsvg()
 {
     QFETCH(QString, path);
     const QImage expected(path.chopped(4) + ".png");
     QVERIFY(!expected.isNull());
-    const Document document = Document::fromFile(path);
+    DocumentOptions options;
+    options.setResourceFolder(QFileInfo(path).absolutePath());
+    const Document document = Document::fromFile(path, options);
     QCOMPARE(document.status(), Document::Status::Ok);
     const QImage painted = renderDocument(document);
     QCOMPARE(painted.size(), expected.size());
     const double difference = differingPercent(painted, expected);
+    if (difference > 0.5)
+        painted.save(QDir::temp().filePath(QFileInfo(path).completeBaseName() + "-painted.png"));
     QVERIFY2(difference <= 0.5, qPrintable(QString("%1% of the pixels differ").arg(difference)));
 }
 
@@ -116,6 +128,37 @@ void TestSvgPainter::failedDocumentPaintsNothing()
     QVERIFY(renderDocument(Document::fromData("<svg xmlns='http://www.w3.org/2000/svg'/>"),
                            QSize(20000, 10))
                 .isNull());
+}
+
+// Each mask holds a layer while its content paints: a chain of masks, each
+// inside the content of the last, stops at the layer limits, painting
+// nothing rather than what a mask hides.
+void TestSvgPainter::masksBounded()
+{
+    QByteArray masks;
+    constexpr int Depth = 64;
+    for (int i = 0; i < Depth; ++i)
+        masks += QByteArray("<mask id='m") + QByteArray::number(i) +
+                 "'><rect width='40' height='40' fill='white'" +
+                 (i + 1 < Depth ? " mask='url(#m" + QByteArray::number(i + 1) + ")'" : "") +
+                 "/></mask>";
+    const Document document = Document::fromData(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>" + masks +
+        "<rect width='40' height='40' fill='#0000ff' mask='url(#m0)'/></svg>");
+    QCOMPARE(document.status(), Document::Status::Ok);
+    QCOMPARE(renderDocument(document).pixel(20, 20), qRgb(0, 0, 255));
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    for (const auto limit :
+         {DocumentLimits::Limit::LayerPixels, DocumentLimits::Limit::LayerPixelsInAll}) {
+        DocumentLimits limits;
+        // Room for the layers of 10 masks, not 64.
+        limits.setLimit(limit, 20 * 40 * 40);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QVERIFY(paintDocument(document, &painter, QRectF(0, 0, 40, 40), limits));
+        painter.end();
+        QCOMPARE(image.pixel(20, 20), qRgba(0, 0, 0, 0));
+    }
 }
 
 QTEST_MAIN(TestSvgPainter)
