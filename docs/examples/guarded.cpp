@@ -3,6 +3,8 @@
 
 #include <basic_tools_shared/guarded/zorguardedobject.h>
 
+#include <string>
+
 //! [ZORGenericProxy]
 // The host's proxy: here it notes that its object is gone.
 class Watcher : public ZORGenericProxy
@@ -27,5 +29,21 @@ int main()
     } // the object dies and tells its proxy: watcher.objectGone is true
     //! [ZORGuardedObject]
     check(watcher.objectGone, "the proxy is told");
+
+    //! [ZORGuardedObject refusal]
+    Watcher first;
+    Watcher second;
+    ZORGuardedObject object;
+    object.setProxy(&first);
+    std::string refusal;
+    try {
+        object.setProxy(&second); // refused: the message goes to std::cerr and is thrown
+    } catch (const char* message) {
+        refusal = message; // "Object has already a proxy"; first stays attached
+    }
+    object.setProxy(nullptr); // detaches without telling first
+    //! [ZORGuardedObject refusal]
+    check(refusal == "Object has already a proxy", "the refusal's message");
+    check(object.getProxy() == nullptr && !first.objectGone, "detached without a call");
     return exampleFailures == 0 ? 0 : 1;
 }
