@@ -1,5 +1,6 @@
 /// @file
 /// Every public header of the library, in one include.
+/// @ingroup common
 #ifndef BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H
 #define BASIC_TOOLS_SHARED_BASIC_TOOLS_SHARED_H
 

@@ -1,6 +1,8 @@
 /// @file
 /// Small helpers that hosts share: value snapping, a colour fallback, date-time order, UTF-8
 /// text streams, shared-library file names, pixmaps, list reversal and list matching.
+/// @snippet common.cpp COM helpers
+/// @ingroup common
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMHELPERS_H
 #define BASIC_TOOLS_SHARED_COMMON_COMHELPERS_H
 
@@ -17,7 +19,9 @@ class QRegExp;
 class QRegularExpression;
 class QTextStream;
 
-/// The helpers of the common code that live in a namespace.
+/// The namespace COM holds the common helpers that are not free functions of
+/// the global namespace: value snapping, pixmaps from images and list reversal.
+/// @ingroup common
 namespace COM {
 
 /// The value snapped with the remainder std::fmod(value, step): up to the next

@@ -1,5 +1,6 @@
 /// @file
 /// COMProcessOutputFlusher, the relay of a child process's output to the console.
+/// @ingroup common
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMPROCESSOUTPUTFLUSHER_H
 #define BASIC_TOOLS_SHARED_COMMON_COMPROCESSOUTPUTFLUSHER_H
 
@@ -17,11 +18,8 @@ class QProcess;
 /// the process announces output while the thread processes events, from
 /// construction on. The process is never owned; once it is destroyed nothing
 /// more is relayed. Used on the thread that owns the process:
-///
-///     QProcess process;
-///     COMProcessOutputFlusher flusher(&process);
-///     process.start("tool", {"--verbose"});
-///     flusher.exec(); // returns when "tool" has finished or failed to start
+/// @snippet common.cpp COMProcessOutputFlusher
+/// @ingroup common
 class BASIC_TOOLS_SHARED_EXPORT COMProcessOutputFlusher : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 /// @file
 /// COMSingleton, the class template that gives a class one instance.
+/// @ingroup common
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMSINGLETON_H
 #define BASIC_TOOLS_SHARED_COMMON_COMSINGLETON_H
 
@@ -10,10 +11,9 @@
 /// tries again. A class T shared across binaries must have its COMSingleton<T>
 /// explicitly instantiated and exported by its own library, or each binary gets
 /// its own instance.
-/// @code
-///   class Registry : public COMSingleton<Registry> { ... };
-///   Registry::getInstance().add(item);  // same object as *Registry::getInstancePtr()
-/// @endcode
+/// @snippet common.cpp COMSingleton
+/// @snippet common.cpp COMSingleton use
+/// @ingroup common
 template <class T>
 class COMSingleton
 {

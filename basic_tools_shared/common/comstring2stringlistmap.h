@@ -1,5 +1,6 @@
 /// @file
 /// COMString2StringListMap, a map from strings to string lists with a merge.
+/// @ingroup common
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMSTRING2STRINGLISTMAP_H
 #define BASIC_TOOLS_SHARED_COMMON_COMSTRING2STRINGLISTMAP_H
 
@@ -12,6 +13,8 @@
 
 /// A map from string keys (ordered, case-sensitive) to string lists, with a
 /// duplicate-free merge. Copies share their data until one side changes.
+/// @snippet common.cpp COMString2StringListMap
+/// @ingroup common
 class BASIC_TOOLS_SHARED_EXPORT COMString2StringListMap
 {
 public:

@@ -1,5 +1,6 @@
 /// @file
 /// The number text of the SVG readers and writers, and the tests of search positions.
+/// @ingroup common
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMSTRINGCONVERSIONS_H
 #define BASIC_TOOLS_SHARED_COMMON_COMSTRINGCONVERSIONS_H
 
@@ -10,7 +11,10 @@
 class QRegExp;
 class QRegularExpression;
 
-/// Number text of every SVG writer and reader of the library.
+/// Every SVG writer and reader of the library writes and reads its numbers
+/// with these conversions.
+/// @snippet common.cpp COMStringConversions
+/// @ingroup common
 namespace COMStringConversions {
 
 /// Fixed notation with exactly two decimals, '.' whatever the locale, never an

@@ -1,5 +1,6 @@
 /// @file
 /// COMStringListMimeData, a string list carried in QMimeData.
+/// @ingroup common
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMSTRINGLISTMIMEDATA_H
 #define BASIC_TOOLS_SHARED_COMMON_COMSTRINGLISTMIMEDATA_H
 
@@ -15,6 +16,8 @@ class QMimeData;
 /// count, then per string its byte length (0xFFFFFFFF for a null string) and
 /// its UTF-16 code units. ["ab", ""] is stored as 00000002 00000004 00610062
 /// 00000000.
+/// @snippet common.cpp COMStringListMimeData
+/// @ingroup common
 class BASIC_TOOLS_SHARED_EXPORT COMStringListMimeData
 {
 public:

@@ -1,5 +1,6 @@
 /// @file
 /// ZORGuardedObject and ZORGenericProxy: an object that tells its proxy when it is destroyed.
+/// @ingroup guarded
 #ifndef BASIC_TOOLS_SHARED_GUARDED_ZORGUARDEDOBJECT_H
 #define BASIC_TOOLS_SHARED_GUARDED_ZORGUARDEDOBJECT_H
 
@@ -19,6 +20,8 @@
 /// while the proxy itself is being destroyed calls detachGuardedObjects()
 /// first in its own destructor: by the time the base destructor runs, the
 /// derived part that guardedObjectDestroyed() uses is already gone.
+/// @snippet guarded.cpp ZORGenericProxy
+/// @ingroup guarded
 class BASIC_TOOLS_SHARED_EXPORT ZORGenericProxy
 {
 public:
@@ -40,11 +43,11 @@ protected:
 
 /// A base class for objects that carry at most one proxy and tell it when they
 /// are destroyed. Copies start without a proxy, and assignment keeps the
-/// target's own. Failures are written to std::cerr, one line each:
-///
-///     object.setProxy(&proxy);
-///     object.setProxy(&other);   // writes "Object has already a proxy", throws it
-///     object.setProxy(nullptr);  // detaches without telling the proxy
+/// target's own. Failures are written to std::cerr, one line each. With the
+/// proxy Watcher of ZORGenericProxy's example:
+/// @snippet guarded.cpp ZORGuardedObject
+/// @snippet guarded.cpp ZORGuardedObject refusal
+/// @ingroup guarded
 class BASIC_TOOLS_SHARED_EXPORT ZORGuardedObject
 {
 public:

@@ -1,5 +1,6 @@
 /// @file
 /// GUISvgIconLoader: icons from SVG text through Qt's SVG icon-engine plug-in.
+/// @ingroup gui
 #ifndef BASIC_TOOLS_SHARED_GUI_GUISVGICONLOADER_H
 #define BASIC_TOOLS_SHARED_GUI_GUISVGICONLOADER_H
 
@@ -19,6 +20,8 @@ extern template class BASIC_TOOLS_SHARED_EXPORT COMSingleton<GUISvgIconLoader>;
 
 /// Turns SVG document text held in memory into icons through Qt's SVG
 /// icon-engine plug-in, which the host names once. Used from one thread.
+/// @snippet gui.cpp GUISvgIconLoader
+/// @ingroup gui
 class BASIC_TOOLS_SHARED_EXPORT GUISvgIconLoader : public COMSingleton<GUISvgIconLoader>
 {
 public:
@@ -46,12 +49,8 @@ public:
     /// whose DTD's attribute definitions times its start tags pass that same
     /// number (Qt's readers try every definition on every element), or with
     /// an element of more than 1024 attributes, reaches the engine as an empty
-    /// text (the icon draws nothing).
-    ///   GUISvgIconLoader& loader = GUISvgIconLoader::getInstance();
-    ///   loader.loadSvgIconEnginePlugin(pluginsPath + "/iconengines/libqsvgicon.so");
-    ///   QIcon icon = loader.iconFromString("<svg xmlns=\"http://www.w3.org/2000/svg\" "
-    ///                                      "viewBox=\"0 0 16 16\"><rect width=\"16\" "
-    ///                                      "height=\"16\" fill=\"red\"/></svg>");  // all red
+    /// text (the icon draws nothing). The class's description shows both in
+    /// use.
     void loadSvgIconEnginePlugin(const QString& fileName);
     QIcon iconFromString(const QString& svgText);
     /**@}*/

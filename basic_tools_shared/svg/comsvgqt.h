@@ -1,5 +1,6 @@
 /// @file
 /// Conversions between the text of SVG presentation attributes and Qt's painting types.
+/// @ingroup svgdialect
 #ifndef BASIC_TOOLS_SHARED_SVG_COMSVGQT_H
 #define BASIC_TOOLS_SHARED_SVG_COMSVGQT_H
 
@@ -27,13 +28,16 @@ class QPen;
 class QTransform;
 class QXmlStreamAttributes;
 
-/// Conversions between the text of SVG presentation attributes and Qt's
-/// painting types. Readers take text or an element's attributes and either
-/// return a value or update an object passed by pointer (a null pointer does
-/// nothing); writers return text or an Attributes list. Numbers are written with
-/// two decimals unless said otherwise, and what the writers write, the readers
-/// read back. Bad input is never an error: it reads as 0, an invalid value or an
-/// unchanged target. Every function may be called from several threads at once.
+/// The library's own SVG dialect converts between the text of SVG presentation
+/// attributes and Qt's painting types: what its writers write, its readers read
+/// back. Readers take text or an element's attributes and either return a value
+/// or update an object passed by pointer (a null pointer does nothing); writers
+/// return text or an Attributes list. Numbers are written with two decimals
+/// unless said otherwise. Bad input is never an error: it reads as 0, an
+/// invalid value or an unchanged target. Every function may be called from
+/// several threads at once. For SVG that other tools wrote, the conformant
+/// readers of COMSvgRead follow SVG 2 and CSS instead.
+/// @ingroup svgdialect
 namespace COMSvgQt {
 
 // ---------------------------------------------------------------------------
@@ -42,6 +46,9 @@ namespace COMSvgQt {
 /// The first number found in the text with its optional unit, in user units:
 /// px 1, pt 1.25, pc 15, mm 3.543307, cm 35.43307, in 90; any other unit counts
 /// as none. "2pc" gives 30, "5 mm" gives 17.716535, "12PX" gives 12, "abc" 0.
+///
+/// The lengths, points and sizes of the dialect:
+/// @snippet dialect.cpp GetWidth
 BASIC_TOOLS_SHARED_EXPORT double GetWidth(const QString& length);
 /// GetWidth in points (divided by 1.25): "1in" gives 72.
 BASIC_TOOLS_SHARED_EXPORT double GetWidthPt(const QString& length);
@@ -82,6 +89,8 @@ BASIC_TOOLS_SHARED_EXPORT void GetEllipse(const QRectF& rect, double* centerX, d
 /// What the writers return: at most one value per name, names in ascending
 /// QString order whatever the order of appending. Copies are cheap and
 /// independent.
+/// @snippet dialect.cpp Attributes
+/// @ingroup svgdialect
 class BASIC_TOOLS_SHARED_EXPORT Attributes
 {
 public:
@@ -127,6 +136,7 @@ BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetXmlAttributes(const QDomNamedNodeMap
 /// The attributes of a DOM element as the library's own list, each name with
 /// its value (names are unique within an element); empty, as GetXmlAttributes
 /// gives it, for a map of more than 1024 attributes and when memory runs out.
+/// @snippet dialect.cpp GetAttributes
 BASIC_TOOLS_SHARED_EXPORT Attributes GetAttributes(const QDomNamedNodeMap& attributes);
 
 // ---------------------------------------------------------------------------
@@ -138,12 +148,14 @@ BASIC_TOOLS_SHARED_EXPORT Attributes GetAttributes(const QDomNamedNodeMap& attri
 /// other text goes to QColor's named-colour constructor, so "#ff0000" and "red"
 /// work and what Qt does not know gives an invalid colour.
 /// "rgb(12.9, 200.99, 0.5)" gives (12, 200, 0).
+/// @snippet dialect.cpp GetColor
 BASIC_TOOLS_SHARED_EXPORT QColor GetColor(const QString& color);
 /// QColor::name(): "#rrggbb", never the alpha.
 BASIC_TOOLS_SHARED_EXPORT QString GetColor(const QColor& color);
 
 /// "fill" "none" for Qt::NoBrush; otherwise "fill" with the brush colour and
 /// "fill-opacity" with its alpha (opaque red gives "#ff0000" and "1.00").
+/// @snippet dialect.cpp GetBrush
 BASIC_TOOLS_SHARED_EXPORT Attributes GetBrush(const QBrush& brush);
 /**@{*/
 /// A non-empty "fill" makes the brush solid in that colour ("none" too: solid
@@ -168,6 +180,7 @@ BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const QXmlStreamAttribute
 /// an arc stays inside the piece before it. A piece draws one segment; a C
 /// piece with fewer than three blank-separated points, or a Q piece with fewer
 /// than two, draws nothing. "M10,20 L30,40" gives a move and a line.
+/// @snippet dialect.cpp GetPath
 BASIC_TOOLS_SHARED_EXPORT QPainterPath GetPath(const QString& pathData);
 /// Absolute M, L, C and Q entries with two decimals; cubics that are raised
 /// quadratics are written as Q: "M0.00,0.00 L10.00,0.00". A curve that the
@@ -232,6 +245,7 @@ BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetTransformAttributes(const QString& d
 /// the reader's number pattern does not match: the item is skipped and the
 /// identity comes back), and precision below 0.005 (a scale by 0.001 comes
 /// back as the non-invertible scale by 0).
+/// @snippet dialect.cpp GetTransform
 BASIC_TOOLS_SHARED_EXPORT QString GetTransform(const QTransform& transform);
 
 // ---------------------------------------------------------------------------
@@ -269,6 +283,7 @@ BASIC_TOOLS_SHARED_EXPORT void GetDashArray(QPen* pen, const QString& dashArray)
 /// included), cap and join by their SVG names (empty for a style without one).
 /// A solid opaque red pen of width 2.4 gives "stroke" "#ff0000",
 /// "stroke-opacity" "1.00", "stroke-width" "2" and "stroke-dasharray" "".
+/// @snippet dialect.cpp GetPen
 BASIC_TOOLS_SHARED_EXPORT Attributes GetPen(const QPen& pen);
 
 // ---------------------------------------------------------------------------
@@ -297,6 +312,7 @@ BASIC_TOOLS_SHARED_EXPORT void GetFontStyle(const QString& style, QFont* font);
 /// gives "12.8pt", point size 1000000 gives "1e06pt". GetFont reads every size
 /// written back, to those six digits, up to 1e308 points (beyond, the length
 /// in user units overflows).
+/// @snippet dialect.cpp GetFont
 BASIC_TOOLS_SHARED_EXPORT QString GetFontSize(const QFont& font);
 
 } // namespace COMSvgQt

@@ -12,17 +12,19 @@
  * @file
  * What every conformant reader shares: how a reading went, what relative
  * lengths refer to, numbers and lengths.
+ * @ingroup svgread
  */
 
 /**
- * The conformant reading of SVG attribute and property texts as SVG 2 and CSS
- * define them, for documents written by other tools. Apart from the library's
- * own dialect (COMSvgQt), which keeps its own rules (90 px per inch, its own
- * number forms).
+ * The conformant readers read SVG attribute and property texts as SVG 2 and
+ * CSS define them, for documents that other tools wrote. They stand apart
+ * from the library's own dialect (COMSvgQt), which keeps its own rules (90 px
+ * per inch, its own number forms) for the files the library writes.
  *
  * Every reader takes the text as QStringView, never throws, never allocates
  * more than a small multiple of the text, and may run on many threads at once.
  * Readers that take a ReadStatus pointer fill it in when it is not null.
+ * @ingroup svgread
  */
 namespace COMSvgRead {
 
@@ -30,6 +32,7 @@ namespace COMSvgRead {
  * How a reading went. `ok` is false when the text holds an error; then
  * `errorOffset` is the offset, in UTF-16 code units, of the first character
  * not read (the text's length when it ended too early). It is -1 when ok.
+ * @ingroup svgread
  */
 struct ReadStatus
 {
@@ -43,6 +46,7 @@ struct ReadStatus
  * x-height), half of fontSize (CSS Values 3, font-relative lengths); `%` is a
  * share of `reference` (the viewport's width, height or normalised diagonal,
  * or the parent's font size for font-size: the caller knows which).
+ * @ingroup svgread
  */
 struct LengthContext
 {
@@ -67,6 +71,7 @@ BASIC_TOOLS_SHARED_EXPORT std::optional<double> readNumber(QStringView text,
  * around it. Negative values are read; a caller whose property forbids them
  * checks the sign. `readLength(u"1in")` gives 96, `readLength(u"50%")` 50 with
  * the default context, `readLength(u"2 em")` is an error at 1.
+ * @snippet svgread.cpp readLength
  */
 BASIC_TOOLS_SHARED_EXPORT std::optional<double>
 readLength(QStringView text, const LengthContext& context = {}, ReadStatus* status = nullptr);

@@ -17,6 +17,7 @@
  * @file
  * The conformant reading of SVG geometry: path data, transform lists, number
  * and length lists, points and viewBox, as SVG 2 defines them.
+ * @ingroup svgread
  */
 
 namespace COMSvgRead {
@@ -49,6 +50,7 @@ namespace COMSvgRead {
  * `readPathData(u"M10 10h5v5z")` gives a closed square of side 5;
  * `readPathData(u"M0 0L5")` gives the move to (0, 0) and an error at 6,
  * where the second number of the line is missing.
+ * @snippet svgread.cpp readPathData
  */
 BASIC_TOOLS_SHARED_EXPORT QPainterPath readPathData(QStringView text, ReadStatus* status = nullptr);
 
@@ -67,6 +69,7 @@ BASIC_TOOLS_SHARED_EXPORT QPainterPath readPathData(QStringView text, ReadStatus
  * `readTransformList(u"rotate(30 10 20)")` gives a rotation of 30 degrees
  * about (10, 20); `readTransformList(u"translate(1)Scale(2)")` gives the
  * identity and an error at 12.
+ * @snippet svgread.cpp readTransformList
  */
 BASIC_TOOLS_SHARED_EXPORT QTransform readTransformList(QStringView text,
                                                        ReadStatus* status = nullptr);
@@ -105,6 +108,9 @@ readLengthList(QStringView text, const LengthContext& context = {}, ReadStatus* 
  *
  * `readPoints(u"0,0 10 0 10 10")` gives three points; `readPoints(u"1 2 3")`
  * gives (1, 2) and an error at 4.
+ *
+ * The points, the view box and the lists:
+ * @snippet svgread.cpp readPoints
  */
 BASIC_TOOLS_SHARED_EXPORT QPolygonF readPoints(QStringView text, ReadStatus* status = nullptr);
 

@@ -27,6 +27,7 @@
  * character not read) for text that holds an error, and never changes anything
  * else. The CSS-wide keywords (`inherit`, `initial`) are the cascade's
  * business (svgreadstyle.h), not these readers'.
+ * @ingroup svgread
  */
 
 namespace COMSvgRead {
@@ -42,6 +43,7 @@ namespace COMSvgRead {
  * `readColor(u"#ff000080")` gives red with alpha 128/255;
  * `readColor(u"rgb(10% 20% 30% / 0.5)")` gives (26, 51, 77) at half alpha;
  * `readColor(u"red blue")` is an error at 3.
+ * @snippet svgread.cpp readColor
  */
 BASIC_TOOLS_SHARED_EXPORT std::optional<QColor>
 readColor(QStringView text, const QColor& currentColor, ReadStatus* status = nullptr);
@@ -54,6 +56,7 @@ BASIC_TOOLS_SHARED_EXPORT std::optional<QColor> readColor(QStringView text,
  * looked up. For `Url`, `url` is the reference inside `url()` without a
  * leading `#` ("grad1" for `url(#grad1)`), and the fallback, when written,
  * is held in `fallbackKind` and `fallbackColor`.
+ * @ingroup svgread
  */
 struct BASIC_TOOLS_SHARED_EXPORT Paint
 {
@@ -99,6 +102,9 @@ struct BASIC_TOOLS_SHARED_EXPORT Paint
  * `currentColor`, also as fallback, takes @p currentColor.
  * `readPaint(u"url(#g) red")` gives Url "g" with the fallback red;
  * `readPaint(u"url(#g) url(#h)")` is an error at 8.
+ *
+ * A paint and its brush, with the host's paint servers:
+ * @snippet svgread.cpp readPaint
  */
 BASIC_TOOLS_SHARED_EXPORT std::optional<Paint>
 readPaint(QStringView text, const QColor& currentColor = Qt::black, ReadStatus* status = nullptr);
@@ -145,6 +151,9 @@ BASIC_TOOLS_SHARED_EXPORT std::optional<Qt::FillRule> readFillRule(QStringView t
  * A `stroke-width`: a length or percentage of @p context's reference, not
  * negative. `readStrokeWidth(u"2pt")` gives 8/3 px; `readStrokeWidth(u"-1")`
  * is an error at 0.
+ *
+ * The stroke and fill properties, with the value to take when one does not read:
+ * @snippet svgread.cpp readStroke
  */
 BASIC_TOOLS_SHARED_EXPORT std::optional<double>
 readStrokeWidth(QStringView text, const LengthContext& context = {}, ReadStatus* status = nullptr);
@@ -175,6 +184,7 @@ BASIC_TOOLS_SHARED_EXPORT std::optional<double> readMiterLimit(QStringView text,
 /**
  * A `stroke-dasharray` as read: `none`, or the dash and gap lengths in px with
  * an odd list already repeated to an even one.
+ * @ingroup svgread
  */
 struct BASIC_TOOLS_SHARED_EXPORT DashArray
 {
@@ -210,6 +220,7 @@ readDashArray(QStringView text, const LengthContext& context = {}, ReadStatus* s
  * solid array (DashArray::isSolid) makes the pen Qt::SolidLine; a null pen
  * does nothing. Qt measures the dashes of a pen thinner than 1 (width 0
  * included) in px, so such a pen takes the lengths as they are.
+ * @snippet svgread.cpp applyDashes
  */
 BASIC_TOOLS_SHARED_EXPORT void applyDashes(QPen* pen, const DashArray& dashes, double dashOffset);
 
@@ -269,8 +280,9 @@ BASIC_TOOLS_SHARED_EXPORT std::optional<QFont::Style> readFontStyle(QStringView 
  * QFont::Monospace, cursive QFont::Cursive, fantasy QFont::Fantasy), the size
  * in px (set as points at CSS's 96 px per inch, 3/4 pt per px, so that a
  * painter at 96 dots per inch draws it at that size; sizes not above 0 leave
- * QFont's default, sizes above 100000 px are set as 100000), the CSS weight (cssWeightToQt) and the
- * style.
+ * QFont's default, sizes above 100000 px are set as 100000), the CSS weight
+ * (cssWeightToQt) and the style.
+ * @snippet svgread.cpp makeFont
  */
 BASIC_TOOLS_SHARED_EXPORT QFont makeFont(const QStringList& families, double sizePx, int cssWeight,
                                          QFont::Style style);

@@ -24,11 +24,12 @@ class Attributes;
  * The `style` attribute and the cascade of one element's presentation: from
  * its attributes and its parent's computed style to its own computed style,
  * with the QPen, QBrush, QFont and transform to paint it with.
+ * @ingroup svgread
  */
 
 namespace COMSvgRead {
 
-/** One declaration of a `style` attribute. */
+/** One declaration of a `style` attribute. @ingroup svgread */
 struct BASIC_TOOLS_SHARED_EXPORT StyleDeclaration
 {
     QString name;           ///< the property name in ASCII lower case
@@ -51,6 +52,7 @@ struct BASIC_TOOLS_SHARED_EXPORT StyleDeclaration
  * empty value is dropped alone; the values are not checked against their
  * property here. `readStyleDeclarations(u"FILL: red !important; ; x;
  * stroke:blue")` gives ("fill", "red", true) and ("stroke", "blue", false).
+ * @snippet svgread.cpp readStyleDeclarations
  */
 BASIC_TOOLS_SHARED_EXPORT QVector<StyleDeclaration> readStyleDeclarations(QStringView text);
 
@@ -59,6 +61,7 @@ BASIC_TOOLS_SHARED_EXPORT QVector<StyleDeclaration> readStyleDeclarations(QStrin
  * cascade, lengths in px, ready for painting. A default-constructed one holds
  * the initial values (SVG 2 and CSS property tables), the parent of an
  * outermost element.
+ * @ingroup svgread
  */
 struct BASIC_TOOLS_SHARED_EXPORT ComputedStyle
 {
@@ -130,6 +133,10 @@ struct BASIC_TOOLS_SHARED_EXPORT ComputedStyle
  * The properties computed are the members of ComputedStyle; others (display,
  * visibility, the `font` shorthand, ...) are not read.
  * An element with `fill="red" style="fill: blue"` fills blue.
+ *
+ * A host reads a document element by element, one computed style per open
+ * element:
+ * @snippet svgread.cpp computeStyle
  */
 BASIC_TOOLS_SHARED_EXPORT ComputedStyle computeStyle(const QXmlStreamAttributes& attributes,
                                                      const ComputedStyle& parent = ComputedStyle(),
