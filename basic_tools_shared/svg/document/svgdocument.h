@@ -48,6 +48,7 @@
  * A loaded Document and its nodes never change: they may be read and painted
  * from many threads at once. Loading a document with text needs a
  * QGuiApplication (fonts are measured as the text is laid out).
+ * @ingroup svgdocument
  */
 
 namespace COMSvgRead {
@@ -65,6 +66,7 @@ class DocumentData;
  * expansion) is refused; one that passes a limit of work is loaded up to it,
  * the rest left out with a warning (Document::warnings()).
  * @since 1.1
+ * @ingroup svgdocument
  */
 class BASIC_TOOLS_SHARED_EXPORT DocumentLimits
 {
@@ -137,6 +139,7 @@ private:
 
 /**
  * How a document is loaded. @since 1.1
+ * @ingroup svgdocument
  */
 class BASIC_TOOLS_SHARED_EXPORT DocumentOptions
 {
@@ -192,6 +195,7 @@ private:
 /**
  * What a load left out or could not read, one per kind and subject, with
  * the number of times it happened. @since 1.1
+ * @ingroup svgdocument
  */
 class BASIC_TOOLS_SHARED_EXPORT DocumentWarning
 {
@@ -243,6 +247,7 @@ private:
  * valid as long as any copy of it or of its Document lives. Every accessor
  * answers for every kind; what does not apply to a kind gives its empty
  * value. @since 1.1
+ * @ingroup svgdocument
  */
 class BASIC_TOOLS_SHARED_EXPORT DocumentNode
 {
@@ -403,6 +408,7 @@ private:
 /**
  * A loaded SVG document: its status, warnings, size and tree. Cheap to copy
  * (implicitly shared) and never changed after loading. @since 1.1
+ * @ingroup svgdocument
  */
 class BASIC_TOOLS_SHARED_EXPORT Document
 {

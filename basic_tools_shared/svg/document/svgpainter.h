@@ -13,6 +13,7 @@ class QPainter;
 /**
  * @file
  * Painting a loaded Document (svgdocument.h) with QPainter.
+ * @ingroup svgdocument
  */
 
 namespace COMSvgRead {
@@ -38,6 +39,7 @@ namespace COMSvgRead {
  * part, for a document that did not load or when memory runs out. @p
  * limits bound the layers (the defaults when not given).
  * @since 1.1
+ * @ingroup svgdocument
  */
 BASIC_TOOLS_SHARED_EXPORT bool paintDocument(const Document& document, QPainter* painter,
                                              const QRectF& target,
@@ -50,6 +52,7 @@ BASIC_TOOLS_SHARED_EXPORT bool paintDocument(const Document& document, QPainter*
  * whole pixels (at least one). A null image for a document that did not
  * load, a size above 16384 pixels a side, or when memory runs out.
  * @since 1.1
+ * @ingroup svgdocument
  */
 BASIC_TOOLS_SHARED_EXPORT QImage renderDocument(const Document& document,
                                                 const QSize& size = QSize());

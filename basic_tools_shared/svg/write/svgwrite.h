@@ -25,6 +25,7 @@ struct ComputedStyle;
  * The conformant, compact writing of single SVG values: numbers, lengths,
  * number lists, points, view boxes, path data, transform lists, colours and
  * the presentation of one element.
+ * @ingroup svgwrite
  */
 
 /**
@@ -42,6 +43,7 @@ struct ComputedStyle;
  * such as the identity transform's). Every writer may run on many threads at
  * once.
  * @since 1.1
+ * @ingroup svgwrite
  */
 namespace COMSvgWrite {
 
@@ -53,6 +55,7 @@ class WriteOptionsData;
  * one `style` attribute. Implicitly shared; a default-constructed one writes
  * the shortest text that reads back to the same doubles.
  * @since 1.1
+ * @ingroup svgwrite
  */
 class BASIC_TOOLS_SHARED_EXPORT WriteOptions
 {
@@ -144,6 +147,7 @@ private:
  * (user units), or in CSS (the `style` attribute), where a length other than
  * zero needs its unit.
  * @since 1.1
+ * @ingroup svgwrite
  */
 enum class LengthSyntax {
     Attribute, ///< `2`
@@ -159,6 +163,7 @@ enum class LengthSyntax {
  * `writeNumber(0.5)` gives ".5"; `writeNumber(1234.5678)` with three
  * significant digits gives "1230".
  * @since 1.1
+ * @ingroup svgwrite
  */
 BASIC_TOOLS_SHARED_EXPORT QString writeNumber(double value, const WriteOptions& options = {});
 
@@ -167,6 +172,7 @@ BASIC_TOOLS_SHARED_EXPORT QString writeNumber(double value, const WriteOptions& 
  * it is zero. Refused (null QString) for NaN and infinities.
  * `writeLength(2, {}, LengthSyntax::Css)` gives "2px".
  * @since 1.1
+ * @ingroup svgwrite
  */
 BASIC_TOOLS_SHARED_EXPORT QString writeLength(double px, const WriteOptions& options = {},
                                               LengthSyntax syntax = LengthSyntax::Attribute);
@@ -178,6 +184,7 @@ BASIC_TOOLS_SHARED_EXPORT QString writeLength(double px, const WriteOptions& opt
  * one number is not finite; an empty list is an empty text.
  * `writeNumberList({1, -2.5, 0.5})` gives "1-2.5.5".
  * @since 1.1
+ * @ingroup svgwrite
  */
 BASIC_TOOLS_SHARED_EXPORT QString writeNumberList(const QVector<double>& numbers,
                                                   const WriteOptions& options = {});
@@ -187,6 +194,7 @@ BASIC_TOOLS_SHARED_EXPORT QString writeNumberList(const QVector<double>& numbers
  * writes them, x before y. Refused (null QString) when one is not finite.
  * `writePoints(QPolygonF({QPointF(0, 0), QPointF(10, -5)}))` gives "0 0 10-5".
  * @since 1.1
+ * @ingroup svgwrite
  */
 BASIC_TOOLS_SHARED_EXPORT QString writePoints(const QPolygonF& points,
                                               const WriteOptions& options = {});
@@ -197,6 +205,7 @@ BASIC_TOOLS_SHARED_EXPORT QString writePoints(const QPolygonF& points,
  * them for an error) and for numbers that are not finite.
  * `writeViewBox(QRectF(0, 0, 16, 16))` gives "0 0 16 16".
  * @since 1.1
+ * @ingroup svgwrite
  */
 BASIC_TOOLS_SHARED_EXPORT QString writeViewBox(const QRectF& box, const WriteOptions& options = {});
 
@@ -226,6 +235,7 @@ BASIC_TOOLS_SHARED_EXPORT QString writeViewBox(const QRectF& box, const WriteOpt
  *
  * A square of side 5 at (10, 10) gives "M10 10h5v5h-5z".
  * @since 1.1
+ * @ingroup svgwrite
  */
 BASIC_TOOLS_SHARED_EXPORT QString writePathData(const QPainterPath& path,
                                                 const WriteOptions& options = {});
@@ -241,6 +251,7 @@ BASIC_TOOLS_SHARED_EXPORT QString writePathData(const QPainterPath& path,
  * A rotation of 30 degrees about (10, 20) gives "rotate(30 10 20)";
  * QTransform(2, 0, 0, 2, 0, 0) gives "scale(2)".
  * @since 1.1
+ * @ingroup svgwrite
  */
 BASIC_TOOLS_SHARED_EXPORT QString writeTransform(const QTransform& transform,
                                                  const WriteOptions& options = {});
@@ -255,6 +266,7 @@ BASIC_TOOLS_SHARED_EXPORT QString writeTransform(const QTransform& transform,
  * `writeColor(QColor(255, 0, 0))` gives "red", `writeColor(QColor(0, 0, 255,
  * 128))` "#0000ff80".
  * @since 1.1
+ * @ingroup svgwrite
  */
 BASIC_TOOLS_SHARED_EXPORT QString writeColor(const QColor& color, const WriteOptions& options = {});
 
@@ -282,6 +294,7 @@ BASIC_TOOLS_SHARED_EXPORT QString writeColor(const QColor& color, const WriteOpt
  *
  * A style with a red fill under the initial one gives `fill="red"`.
  * @since 1.1
+ * @ingroup svgwrite
  */
 BASIC_TOOLS_SHARED_EXPORT std::optional<QXmlStreamAttributes>
 writeStyle(const COMSvgRead::ComputedStyle& style, const COMSvgRead::ComputedStyle& parent,
