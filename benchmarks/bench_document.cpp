@@ -1,25 +1,21 @@
 // Whole documents: generated drawings shaped like real files (nested groups
 // with transforms, paths with relative commands and arcs, style attributes,
-// gradients by url(); 100 KB, 1 MB, 10 MB) and a sample of real icons, read
-// through the conformant readers and the cascade over QXmlStreamReader into
-// Qt objects (every element's path, pen, brush, opacity and transform),
-// against QSvgRenderer::load and librsvg's rsvg_handle_new_from_data of the
-// same bytes; beside them the bound, the least work the result needs. The
-// counting allocator reports the bytes each allocates per byte of the
-// document.
+// gradients by url(); 100 KB, 1 MB, 10 MB), a sample of real icons and one of
+// real drawings, loaded by the library's Document::fromData into its whole
+// resolved tree, against QSvgRenderer::load and librsvg's
+// rsvg_handle_new_from_data of the same bytes. Beside them the parse stage
+// alone, the tokenizers' own passes, and the bound: the least work the tree
+// needs. The counting allocator reports the bytes each allocates per byte of
+// the document.
 #include "countingallocator.h"
 #include "numberbound.h"
 
-#include <basic_tools_shared/svg/read/svgread.h>
-#include <basic_tools_shared/svg/read/svgreadgeometry.h>
-#include <basic_tools_shared/svg/read/svgreadpresentation.h>
-#include <basic_tools_shared/svg/read/svgreadstyle.h>
+#include <basic_tools_shared/svg/document/svgdocument.h>
+#include <basic_tools_shared/svg/document/svgxmltree_p.h>
 
 #include <QBrush>
 #include <QDir>
 #include <QFile>
-#include <QGradient>
-#include <QHash>
 #include <QPainterPath>
 #include <QPen>
 #include <QSvgRenderer>
@@ -34,7 +30,7 @@
 #include <librsvg/rsvg.h>
 #pragma pop_macro("signals")
 #include <map>
-#include <optional>
+#include <pugixml.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,291 +38,22 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// The library's reading: one pass of QXmlStreamReader, the cascade down the
-// element stack, every shape's geometry and paint as Qt objects.
+// The library's loading and the peers.
 
-struct Drawn
+COMSvgRead::Document libraryLoad(const QByteArray& document)
 {
-    QPainterPath path;
-    QPen pen;
-    QBrush brush;
-    double opacity = 1;
-    QTransform transform; // user space to the document's
-};
-
-struct Frame
-{
-    COMSvgRead::ComputedStyle style;
-    QTransform transform;
-    double opacity = 1;
-};
-
-// Without namespace processing, as QtSvg reads: names are qualified names.
-QStringView attribute(const QXmlStreamAttributes& attributes, QLatin1String name)
-{
-    for (const QXmlStreamAttribute& a : attributes) {
-        if (a.qualifiedName() == name)
-            return QStringView(a.value());
-    }
-    return {};
+    return COMSvgRead::Document::fromData(document);
 }
 
-// The xlink:href (or SVG 2's href) of a gradient, without "#".
-QStringView reference(const QXmlStreamAttributes& attributes)
+// The parse stage alone: the bytes to the private element tree.
+int libraryParse(const QByteArray& document)
 {
-    QStringView value = attribute(attributes, QLatin1String("xlink:href"));
-    if (value.isEmpty())
-        value = attribute(attributes, QLatin1String("href"));
-    return value.startsWith(QLatin1Char('#')) ? value.mid(1) : value;
+    return int(
+        COMSvgRead::Internal::parseXml(document, COMSvgRead::DocumentLimits()).elements.size());
 }
 
-double length(const QXmlStreamAttributes& attributes, QLatin1String name, double fallback,
-              const COMSvgRead::LengthContext& context)
-{
-    const QStringView text = attribute(attributes, name);
-    if (text.isEmpty())
-        return fallback;
-    return COMSvgRead::readLength(text, context).value_or(fallback);
-}
-
-class DocumentReader
-{
-public:
-    std::vector<Drawn> read(const QByteArray& document)
-    {
-        std::vector<Drawn> drawn;
-        QXmlStreamReader reader(document);
-        reader.setNamespaceProcessing(false);
-        std::vector<Frame> stack{Frame()};
-        bool inGradient = false;
-        const auto resolver = [this](const QString& url, double opacity) {
-            return brush(url, opacity);
-        };
-        while (!reader.atEnd()) {
-            const QXmlStreamReader::TokenType token = reader.readNext();
-            if (token == QXmlStreamReader::EndElement) {
-                if (reader.name() == QLatin1String("linearGradient") ||
-                    reader.name() == QLatin1String("radialGradient"))
-                    inGradient = false;
-                else if (isContainer(reader.name()))
-                    stack.pop_back();
-                continue;
-            }
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            const auto name = reader.name();
-            if (name == QLatin1String("stop")) {
-                if (inGradient)
-                    addStop(reader.attributes());
-                continue;
-            }
-            if (name == QLatin1String("linearGradient") ||
-                name == QLatin1String("radialGradient")) {
-                inGradient =
-                    addGradient(name == QLatin1String("linearGradient"), reader.attributes());
-                continue;
-            }
-            const bool container = isContainer(name);
-            if (!container && !isShape(name)) {
-                reader.skipCurrentElement();
-                continue;
-            }
-            // The copy of the attributes goes before the reader moves on:
-            // while it shares the reader's list, the reader copies the whole
-            // list to put the next element's attributes in it.
-            {
-                const QXmlStreamAttributes attributes = reader.attributes();
-                const Frame& parent = stack.back();
-                Frame frame;
-                frame.style = COMSvgRead::computeStyle(attributes, parent.style);
-                frame.transform = frame.style.transform * parent.transform;
-                frame.opacity = parent.opacity * frame.style.opacity;
-                if (container) {
-                    stack.push_back(frame);
-                    continue;
-                }
-                Drawn element;
-                element.path = shapePath(name, attributes, frame.style);
-                element.path.setFillRule(frame.style.fillRule);
-                element.pen = frame.style.pen(resolver);
-                element.brush = frame.style.brush(resolver);
-                element.opacity = frame.opacity;
-                element.transform = frame.transform;
-                drawn.push_back(std::move(element));
-            }
-            reader.skipCurrentElement();
-        }
-        m_gradients.clear();
-        return drawn;
-    }
-
-private:
-    template <typename Name>
-    static bool isContainer(const Name& name)
-    {
-        return name == QLatin1String("svg") || name == QLatin1String("g") ||
-               name == QLatin1String("defs") || name == QLatin1String("a");
-    }
-
-    template <typename Name>
-    static bool isShape(const Name& name)
-    {
-        return name == QLatin1String("path") || name == QLatin1String("rect") ||
-               name == QLatin1String("circle") || name == QLatin1String("ellipse") ||
-               name == QLatin1String("line") || name == QLatin1String("polyline") ||
-               name == QLatin1String("polygon");
-    }
-
-    template <typename Name>
-    static QPainterPath shapePath(const Name& name, const QXmlStreamAttributes& attributes,
-                                  const COMSvgRead::ComputedStyle& style)
-    {
-        const COMSvgRead::LengthContext context{style.fontSize, 0, 100};
-        const auto get = [&](const char* attributeName, double fallback = 0) {
-            return length(attributes, QLatin1String(attributeName), fallback, context);
-        };
-        QPainterPath path;
-        if (name == QLatin1String("path")) {
-            path = COMSvgRead::readPathData(attribute(attributes, QLatin1String("d")));
-        } else if (name == QLatin1String("rect")) {
-            const QRectF rect(get("x"), get("y"), get("width"), get("height"));
-            double rx = get("rx", -1);
-            double ry = get("ry", -1);
-            if (rx < 0)
-                rx = ry;
-            if (ry < 0)
-                ry = rx;
-            if (rx > 0 && ry > 0)
-                path.addRoundedRect(rect, qMin(rx, rect.width() / 2), qMin(ry, rect.height() / 2));
-            else
-                path.addRect(rect);
-        } else if (name == QLatin1String("circle")) {
-            const double r = get("r");
-            path.addEllipse(QPointF(get("cx"), get("cy")), r, r);
-        } else if (name == QLatin1String("ellipse")) {
-            path.addEllipse(QPointF(get("cx"), get("cy")), get("rx"), get("ry"));
-        } else if (name == QLatin1String("line")) {
-            path.moveTo(get("x1"), get("y1"));
-            path.lineTo(get("x2"), get("y2"));
-        } else {
-            path.addPolygon(COMSvgRead::readPoints(attribute(attributes, QLatin1String("points"))));
-            if (name == QLatin1String("polygon"))
-                path.closeSubpath();
-        }
-        return path;
-    }
-
-    static double fraction(const QXmlStreamAttributes& attributes, const char* name,
-                           double fallback)
-    {
-        const QStringView text = attribute(attributes, QLatin1String(name));
-        if (text.isEmpty())
-            return fallback;
-        // objectBoundingBox numbers, or percentages of the box.
-        const COMSvgRead::LengthContext context{16, 0, 1};
-        return COMSvgRead::readLength(text, context).value_or(fallback);
-    }
-
-    // Starts the gradient the stops that follow belong to; false without an id.
-    bool addGradient(bool linear, const QXmlStreamAttributes& attributes)
-    {
-        m_current = attribute(attributes, QLatin1String("id")).toString();
-        if (m_current.isEmpty())
-            return false;
-        QGradient gradient;
-        if (linear) {
-            gradient =
-                QLinearGradient(fraction(attributes, "x1", 0), fraction(attributes, "y1", 0),
-                                fraction(attributes, "x2", 1), fraction(attributes, "y2", 0));
-        } else {
-            const double cx = fraction(attributes, "cx", 0.5);
-            const double cy = fraction(attributes, "cy", 0.5);
-            gradient = QRadialGradient(
-                QPointF(cx, cy), fraction(attributes, "r", 0.5),
-                QPointF(fraction(attributes, "fx", cx), fraction(attributes, "fy", cy)));
-        }
-        const bool userSpace = attribute(attributes, QLatin1String("gradientUnits")) ==
-                               QLatin1String("userSpaceOnUse");
-        gradient.setCoordinateMode(userSpace ? QGradient::LogicalMode
-                                             : QGradient::ObjectBoundingMode);
-        Gradient entry;
-        entry.gradient = gradient;
-        // A gradient without stops of its own takes those of the one it refers to.
-        const auto inherited = m_gradients.constFind(reference(attributes).toString());
-        if (inherited != m_gradients.constEnd())
-            entry.stops = inherited->stops;
-        entry.transform = COMSvgRead::readTransformList(
-            attribute(attributes, QLatin1String("gradientTransform")));
-        m_gradients.insert(m_current, entry);
-        return true;
-    }
-
-    void addStop(const QXmlStreamAttributes& attributes)
-    {
-        Gradient& entry = m_gradients[m_current];
-        QColor color = Qt::black;
-        double opacity = 1;
-        if (const auto c =
-                COMSvgRead::readColor(attribute(attributes, QLatin1String("stop-color"))))
-            color = *c;
-        if (const auto o =
-                COMSvgRead::readOpacity(attribute(attributes, QLatin1String("stop-opacity"))))
-            opacity = *o;
-        const QStringView style = attribute(attributes, QLatin1String("style"));
-        if (!style.isEmpty()) {
-            for (const COMSvgRead::StyleDeclaration& d : COMSvgRead::readStyleDeclarations(style)) {
-                if (d.name == QLatin1String("stop-color")) {
-                    if (const auto c = COMSvgRead::readColor(d.value))
-                        color = *c;
-                } else if (d.name == QLatin1String("stop-opacity")) {
-                    if (const auto o = COMSvgRead::readOpacity(d.value))
-                        opacity = *o;
-                }
-            }
-        }
-        color.setAlphaF(color.alphaF() * opacity);
-        if (!entry.ownStops) {
-            entry.stops.clear();
-            entry.ownStops = true;
-        }
-        // Offsets never decrease (SVG 2, gradient stops).
-        double offset = qBound(0.0, fraction(attributes, "offset", 0), 1.0);
-        if (!entry.stops.isEmpty())
-            offset = qMax(offset, entry.stops.last().first);
-        entry.stops.append({offset, color});
-    }
-
-    std::optional<QBrush> brush(const QString& url, double opacity) const
-    {
-        const auto found = m_gradients.constFind(url);
-        if (found == m_gradients.constEnd())
-            return std::nullopt;
-        QGradient gradient = found->gradient;
-        QGradientStops stops = found->stops;
-        for (QGradientStop& stop : stops)
-            stop.second.setAlphaF(stop.second.alphaF() * opacity);
-        gradient.setStops(stops);
-        QBrush result(gradient);
-        result.setTransform(found->transform);
-        return result;
-    }
-
-    struct Gradient
-    {
-        QGradient gradient;
-        QGradientStops stops;
-        bool ownStops = false;
-        QTransform transform;
-    };
-    QHash<QString, Gradient> m_gradients;
-    QString m_current; // the gradient being read, empty outside one
-};
-
-// ---------------------------------------------------------------------------
-// The peers.
-
-// The bound: QXmlStreamReader's pass over the document, every element's
-// attributes taken, as the library's reading and QtSvg's load both begin.
+// QXmlStreamReader's pass over the document, every element's attributes
+// taken, as QtSvg's load begins.
 int xmlPass(const QByteArray& document)
 {
     QXmlStreamReader reader(document);
@@ -335,6 +62,26 @@ int xmlPass(const QByteArray& document)
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement)
             attributes += reader.attributes().size();
+    }
+    return attributes;
+}
+
+// pugixml's pass: a copy of the bytes parsed in place, every attribute walked.
+int pugixmlPass(const QByteArray& document)
+{
+    QByteArray copy = document;
+    pugi::xml_document tree;
+    if (!tree.load_buffer_inplace(copy.data(), std::size_t(copy.size()), pugi::parse_default))
+        return -1;
+    int attributes = 0;
+    std::vector<pugi::xml_node> pending{tree.document_element()};
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        for (const pugi::xml_attribute& a : node.attributes())
+            attributes += a.value()[0] != 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+            pending.push_back(child);
     }
     return attributes;
 }
@@ -359,14 +106,22 @@ bool librsvgLoad(const QByteArray& document)
 }
 
 // ---------------------------------------------------------------------------
-// The bound: the least work that the library's result needs over
-// QXmlStreamReader. The reader's pass (xmlPass), fast_float over every number
-// of the path data and points, and every element's Qt objects built from
-// ready values into room of their size: each path rebuilt from its
-// elements, each pen from its parts, each brush of one colour from the colour
-// (a gradient brush copied). The other numbers (a few per element), the style
-// text, the cascade and the attribute lookups are left out: the bound errs
-// low.
+// The bound: the least work that the library's tree needs. The faster
+// tokenizer's pass (pugixml's), fast_float over every number of the path data
+// and points, and every shape's Qt objects built from ready values into room
+// of their size: each path rebuilt from its elements, each pen from its parts,
+// each brush of one colour from the colour (a gradient brush copied). The
+// other numbers (a few per element), the style text, the cascade, the groups
+// and the attribute lookups are left out: the bound errs low.
+
+struct Drawn
+{
+    QPainterPath path;
+    QPen pen;
+    QBrush brush;
+    double opacity = 1;
+    QTransform transform;
+};
 
 struct ReadyElement
 {
@@ -411,6 +166,15 @@ QByteArray pathNumbers(const QByteArray& document)
     return numbers;
 }
 
+// Every path of the loaded tree, depth first, as the bound builds it.
+void collectPaths(const COMSvgRead::DocumentNode& node, std::vector<Drawn>* drawn)
+{
+    if (node.kind() == COMSvgRead::DocumentNode::Kind::Path)
+        drawn->push_back({node.path(), node.pen(), node.brush(), node.opacity(), node.transform()});
+    for (const COMSvgRead::DocumentNode& child : node.children())
+        collectPaths(child, drawn);
+}
+
 ReadyElement readyElement(const Drawn& drawn)
 {
     ReadyElement ready;
@@ -431,7 +195,6 @@ ReadyElement readyElement(const Drawn& drawn)
     ready.transform = drawn.transform;
     return ready;
 }
-
 QBrush readyBrush(const QBrush& brush)
 {
     return brush.style() == Qt::SolidPattern ? QBrush(brush.color()) : brush;
@@ -490,7 +253,7 @@ bool sameDrawing(const std::vector<Drawn>& a, const std::vector<Drawn>& b)
 std::size_t boundRead(const QByteArray& document, const ReadyDocument& ready)
 {
     double sum = 0;
-    const int attributes = xmlPass(document);
+    const int attributes = pugixmlPass(document);
     const int numbers = fastFloatNumbers(ready.numbers, &sum);
     benchmark::DoNotOptimize(sum);
     return std::size_t(attributes + numbers) + build(ready).size();
@@ -698,9 +461,18 @@ struct Input
     std::string error;
 };
 
-QString iconFolder()
+// The committed samples: real icons (data/icons) and real drawings
+// (data/drawings), read whole.
+std::vector<QByteArray> sample(const QString& path)
 {
-    return QStringLiteral(BTS_BENCHMARK_ICONS);
+    std::vector<QByteArray> documents;
+    const QDir folder(path);
+    for (const QString& file : folder.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+        QFile f(folder.filePath(file));
+        if (f.open(QIODevice::ReadOnly))
+            documents.push_back(f.readAll());
+    }
+    return documents;
 }
 
 const Input& input(const std::string& name)
@@ -710,26 +482,26 @@ const Input& input(const std::string& name)
     if (found != inputs.end())
         return found->second;
     Input& in = inputs[name];
-    if (name == "icons") {
-        const QDir folder(iconFolder());
-        for (const QString& file : folder.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
-            QFile f(folder.filePath(file));
-            if (f.open(QIODevice::ReadOnly))
-                in.documents.push_back(f.readAll());
-        }
+    if (name == "icons" || name == "drawings") {
+        const QString folder =
+            QStringLiteral(BTS_BENCHMARK_DATA "/") + QString::fromStdString(name);
+        in.documents = sample(folder);
         if (in.documents.empty())
-            in.error = "no icons in " + iconFolder().toStdString();
+            in.error = "no SVG files in " + folder.toStdString();
     } else {
         const int size = name == "100KB" ? 100 * 1000 : name == "1MB" ? 1000 * 1000 : 10000 * 1000;
         in.documents.push_back(DrawingGenerator(20261224u + unsigned(size)).document(size));
     }
-    DocumentReader reader;
     int gradients = 0;
+    std::size_t shapes = 0;
     for (const QByteArray& document : in.documents) {
         in.bytes += document.size();
-        const std::vector<Drawn> drawn = reader.read(document);
-        if (in.error.empty() && drawn.empty())
-            in.error = "the library read no element";
+        const COMSvgRead::Document loaded = libraryLoad(document);
+        std::vector<Drawn> drawn;
+        collectPaths(loaded.root(), &drawn);
+        if (in.error.empty() && loaded.status() != COMSvgRead::Document::Status::Ok)
+            in.error = "the library refused a document: " + loaded.errorString().toStdString();
+        shapes += drawn.size();
         ReadyDocument ready;
         ready.numbers = pathNumbers(document);
         for (const Drawn& element : drawn)
@@ -739,12 +511,16 @@ const Input& input(const std::string& name)
         in.ready.push_back(std::move(ready));
         for (const Drawn& element : drawn)
             gradients += element.brush.gradient() != nullptr;
+        if (in.error.empty() && pugixmlPass(document) < 0)
+            in.error = "pugixml cannot parse a document";
         if (in.error.empty() && !qtSvgLoad(document))
             in.error = "QSvgRenderer cannot load a document";
         if (in.error.empty() && !librsvgLoad(document))
             in.error = "librsvg cannot load a document";
     }
-    // Every generated drawing and several icons fill with gradients by url().
+    if (in.error.empty() && shapes == 0)
+        in.error = "the library read no shape";
+    // Every generated drawing and several real files fill with gradients by url().
     if (in.error.empty() && gradients == 0)
         in.error = "no gradient was found by its url()";
     return in;
@@ -770,49 +546,38 @@ void run(benchmark::State& state, const std::string& name, Read read)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * in.bytes);
 }
 
+// One row: the variant's read of each document of the input.
+template <typename Read>
+void add(const std::string& variant, const std::string& name, Read read)
+{
+    benchmark::RegisterBenchmark(("DocumentRead/" + variant + "/" + name).c_str(),
+                                 [name, read](benchmark::State& state) { run(state, name, read); })
+        ->Unit(benchmark::kMillisecond);
+}
+
 [[maybe_unused]] const bool Registered = [] {
-    for (const std::string name : {"100KB", "1MB", "10MB", "icons"}) {
-        benchmark::RegisterBenchmark(("DocumentRead/Library/" + name).c_str(),
-                                     [name](benchmark::State& state) {
-                                         DocumentReader reader;
-                                         run(state, name,
-                                             [&](const QByteArray& document, const ReadyDocument&) {
-                                                 benchmark::DoNotOptimize(reader.read(document));
-                                             });
-                                     })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("DocumentRead/QtSvg/" + name).c_str(),
-                                     [name](benchmark::State& state) {
-                                         run(state, name,
-                                             [](const QByteArray& document, const ReadyDocument&) {
-                                                 benchmark::DoNotOptimize(qtSvgLoad(document));
-                                             });
-                                     })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("DocumentRead/QXmlStreamReader/" + name).c_str(),
-                                     [name](benchmark::State& state) {
-                                         run(state, name,
-                                             [](const QByteArray& document, const ReadyDocument&) {
-                                                 benchmark::DoNotOptimize(xmlPass(document));
-                                             });
-                                     })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            ("DocumentRead/Bound/" + name).c_str(),
-            [name](benchmark::State& state) {
-                run(state, name, [](const QByteArray& document, const ReadyDocument& ready) {
-                    benchmark::DoNotOptimize(boundRead(document, ready));
-                });
-            })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("DocumentRead/librsvg/" + name).c_str(),
-                                     [name](benchmark::State& state) {
-                                         run(state, name,
-                                             [](const QByteArray& document, const ReadyDocument&) {
-                                                 benchmark::DoNotOptimize(librsvgLoad(document));
-                                             });
-                                     })
-            ->Unit(benchmark::kMillisecond);
+    for (const std::string name : {"100KB", "1MB", "10MB", "icons", "drawings"}) {
+        add("Library", name, [](const QByteArray& document, const ReadyDocument&) {
+            benchmark::DoNotOptimize(libraryLoad(document));
+        });
+        add("Parse", name, [](const QByteArray& document, const ReadyDocument&) {
+            benchmark::DoNotOptimize(libraryParse(document));
+        });
+        add("QtSvg", name, [](const QByteArray& document, const ReadyDocument&) {
+            benchmark::DoNotOptimize(qtSvgLoad(document));
+        });
+        add("librsvg", name, [](const QByteArray& document, const ReadyDocument&) {
+            benchmark::DoNotOptimize(librsvgLoad(document));
+        });
+        add("QXmlStreamReader", name, [](const QByteArray& document, const ReadyDocument&) {
+            benchmark::DoNotOptimize(xmlPass(document));
+        });
+        add("pugixml", name, [](const QByteArray& document, const ReadyDocument&) {
+            benchmark::DoNotOptimize(pugixmlPass(document));
+        });
+        add("Bound", name, [](const QByteArray& document, const ReadyDocument& ready) {
+            benchmark::DoNotOptimize(boundRead(document, ready));
+        });
     }
     return true;
 }();

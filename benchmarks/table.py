@@ -19,7 +19,7 @@ REFERENCES = {"RegExpCopy": "Shared"}
 # fast_float, the output written by std::to_chars), so that the table shows how
 # far each reader and writer is from its limit.
 BOUNDS = {"fast_float", "QPainterPath", "QTransform", "QPen", "QFont", "QColor::fromRgb", "QBrush",
-          "Attributes", "std::to_chars", "std::to_chars_shortest", "QXmlStreamReader", "Bound", "QtObjects"}
+          "Attributes", "std::to_chars", "std::to_chars_shortest", "QXmlStreamReader", "pugixml", "Bound", "QtObjects"}
 
 # (what, numerator, denominator, kind, limit). "faster": the numerator's speed
 # is at least limit times the denominator's. "growth" and "cost": the
@@ -57,10 +57,18 @@ TARGETS = [
     ("transform reader vs literal, matrix", "TransformRead/Library/matrix", "TransformRead/Literal/matrix", "faster", 3.0),
     ("pen reader vs literal, one element", "PenRead/Library/element", "PenRead/Literal/element", "faster", 3.0),
     ("font reader vs literal, one element", "FontRead/Library/element", "FontRead/Literal/element", "faster", 3.0),
-    ("document reader vs QtSvg load, 100 KB", "DocumentRead/Library/100KB", "DocumentRead/QtSvg/100KB", "faster", 2.0),
-    ("document reader vs QtSvg load, 1 MB", "DocumentRead/Library/1MB", "DocumentRead/QtSvg/1MB", "faster", 2.0),
-    ("document reader vs QtSvg load, 10 MB", "DocumentRead/Library/10MB", "DocumentRead/QtSvg/10MB", "faster", 2.0),
-    ("document reader vs QtSvg load, icons", "DocumentRead/Library/icons", "DocumentRead/QtSvg/icons", "faster", 2.0),
+    ("document load vs QtSvg load, 100 KB", "DocumentRead/Library/100KB", "DocumentRead/QtSvg/100KB", "faster", 2.0),
+    ("document load vs QtSvg load, 1 MB", "DocumentRead/Library/1MB", "DocumentRead/QtSvg/1MB", "faster", 2.0),
+    ("document load vs QtSvg load, 10 MB", "DocumentRead/Library/10MB", "DocumentRead/QtSvg/10MB", "faster", 2.0),
+    ("document load vs QtSvg load, icons", "DocumentRead/Library/icons", "DocumentRead/QtSvg/icons", "faster", 2.0),
+    ("document load vs QtSvg load, drawings", "DocumentRead/Library/drawings", "DocumentRead/QtSvg/drawings", "faster", 2.0),
+    ("document load vs librsvg, 100 KB", "DocumentRead/Library/100KB", "DocumentRead/librsvg/100KB", "faster", 4.0),
+    ("document load vs librsvg, 1 MB", "DocumentRead/Library/1MB", "DocumentRead/librsvg/1MB", "faster", 4.0),
+    ("document load vs librsvg, 10 MB", "DocumentRead/Library/10MB", "DocumentRead/librsvg/10MB", "faster", 4.0),
+    ("document load vs librsvg, icons", "DocumentRead/Library/icons", "DocumentRead/librsvg/icons", "faster", 4.0),
+    ("document load vs librsvg, drawings", "DocumentRead/Library/drawings", "DocumentRead/librsvg/drawings", "faster", 4.0),
+    ("document load, 1 MB time / 100 KB time", "DocumentRead/Library/1MB", "DocumentRead/Library/100KB", "growth", 11.0),
+    ("document load, 10 MB time / 1 MB time", "DocumentRead/Library/10MB", "DocumentRead/Library/1MB", "growth", 11.0),
     ("conformant path reader, bytes / its path, 1 MB", "PathRead/Conformant/1MB", "alloc_per_path", "counter", 1.2),
     ("conformant path reader, bytes / its path, 10 MB", "PathRead/Conformant/10MB", "alloc_per_path", "counter", 1.2),
     ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
@@ -79,7 +87,8 @@ TARGETS = [
 # targets that lie near or beyond it; printed beside the targets, not checked.
 LIMITS = [
     ("document bound vs QtSvg load, " + size, "DocumentRead/Bound/" + key, "DocumentRead/QtSvg/" + key)
-    for size, key in (("100 KB", "100KB"), ("1 MB", "1MB"), ("10 MB", "10MB"), ("icons", "icons"))
+    for size, key in (("100 KB", "100KB"), ("1 MB", "1MB"), ("10 MB", "10MB"), ("icons", "icons"),
+                      ("drawings", "drawings"))
 ] + [
     ("icon element's Qt objects vs dialect readers", "ComputedStyle/QtObjects/icon",
      "ComputedStyle/Dialect/icon"),

@@ -94,12 +94,19 @@ void DocumentLimits::setLimit(Limit which, qint64 value)
 
 DocumentOptions::DocumentOptions() : d(new DocumentOptionsData)
 {
-    for (const QString& language : QLocale::system().uiLanguages()) {
-        if (language.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
-            d->languages << language;
-    }
-    if (d->languages.isEmpty())
-        d->languages << QStringLiteral("en");
+    // Asked once: QLocale::uiLanguages() costs more than loading an icon,
+    // and the system locale is read once per process.
+    static const QStringList systemLanguages = [] {
+        QStringList languages;
+        for (const QString& language : QLocale::system().uiLanguages()) {
+            if (language.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
+                languages << language;
+        }
+        if (languages.isEmpty())
+            languages << QStringLiteral("en");
+        return languages;
+    }();
+    d->languages = systemLanguages;
 }
 DocumentOptions::DocumentOptions(const DocumentOptions& other) = default;
 DocumentOptions::DocumentOptions(DocumentOptions&& other) noexcept = default;

@@ -20,9 +20,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 using namespace COMSvgRead;
@@ -188,6 +190,23 @@ const QHash<QString, ExtraProperty>& extraProperties()
         {QStringLiteral("image-rendering"), ImageRendering},
     };
     return names;
+}
+
+// The property of the name, or -1: the view is looked up without making a
+// string of it (Qt 5's QHash takes only a QString).
+int extraPropertyOf(QStringView name)
+{
+    static const std::vector<std::pair<QString, ExtraProperty>> table = [] {
+        std::vector<std::pair<QString, ExtraProperty>> entries;
+        for (auto it = extraProperties().cbegin(); it != extraProperties().cend(); ++it)
+            entries.emplace_back(it.key(), it.value());
+        return entries;
+    }();
+    for (const auto& entry : table) {
+        if (entry.first == name)
+            return entry.second;
+    }
+    return -1;
 }
 
 bool isKeyword(QStringView value, const char* keyword)
@@ -800,9 +819,9 @@ private:
         std::array<std::vector<Candidate>, ExtraCount> candidates;
         const auto& names = extraProperties();
         for (const auto& attribute : element.attributes) {
-            const auto found = names.constFind(attribute.first.toString());
-            if (found != names.constEnd())
-                candidates[found.value()].push_back({attribute.second, 0});
+            const int property = extraPropertyOf(attribute.first);
+            if (property >= 0)
+                candidates[size_t(property)].push_back({attribute.second, 0});
         }
         for (const StyleDeclaration& declaration : element.declarations) {
             const auto found = names.constFind(declaration.name);
@@ -1445,8 +1464,12 @@ private:
         node->kind = Kind::Path;
         node->id = element.attribute(QLatin1String("id"));
         node->line = element.line;
-        setPaint(node, context.style, path.boundingRect(), kind != ElementKind::Line,
-                 context.viewport);
+        // The box serves only paint servers (objectBoundingBox units), as for
+        // text runs: a curve's bounds cost a search for its extremes.
+        const bool byUrl = context.style.computed.fill.kind == Paint::Kind::Url ||
+                           context.style.computed.stroke.kind == Paint::Kind::Url;
+        setPaint(node, context.style, byUrl ? path.boundingRect() : QRectF(),
+                 kind != ElementKind::Line, context.viewport);
         node->path = path;
         const bool painted = paints(*node);
         const Extra& extra = context.style.extra;
@@ -2160,17 +2183,17 @@ private:
         const int element = m_ids.value(id, -1);
         if (element < 0 || !isGradient(m_tree.elements[element]))
             return std::nullopt;
-        const QString key = QStringLiteral("%1 %2 %3")
-                                .arg(element)
-                                .arg(viewport.width, 0, 'g', 17)
-                                .arg(viewport.height, 0, 'g', 17);
+        // Keyed by the viewport's exact bits, as the 17 digits were.
+        GradientKey key{element, 0, 0};
+        std::memcpy(&key.width, &viewport.width, sizeof key.width);
+        std::memcpy(&key.height, &viewport.height, sizeof key.height);
         auto cached = m_gradients.find(key);
         if (cached == m_gradients.end()) {
-            if (m_gradients.size() >= MaxCachedGradients)
+            if (m_gradients.size() >= size_t(MaxCachedGradients))
                 m_gradients.clear();
-            cached = m_gradients.insert(key, makeGradient(element, viewport));
+            cached = m_gradients.emplace(key, makeGradient(element, viewport)).first;
         }
-        const Gradient& made = cached.value();
+        const Gradient& made = cached->second;
         if (!made.brush)
             return QBrush(Qt::NoBrush);
         // SVG 2, object bounding box units: a box without width or height
@@ -2205,7 +2228,17 @@ private:
     qint64 m_textLeft = 0;
     bool m_stopped = false;
     QTransform m_rootPlace;
-    QHash<QString, Gradient> m_gradients;
+    struct GradientKey
+    {
+        int element;
+        quint64 width;
+        quint64 height;
+        bool operator<(const GradientKey& o) const
+        {
+            return std::tie(element, width, height) < std::tie(o.element, o.width, o.height);
+        }
+    };
+    std::map<GradientKey, Gradient> m_gradients;
     QUrl m_base;
     int m_nesting = 0;
     Viewport m_rootViewport;

@@ -255,7 +255,7 @@ private:
     std::vector<std::pair<QString, QString>> m_bindings;
     XmlTree m_tree;
 
-    friend XmlTree COMSvgRead::Internal::parseXml(const QByteArray&, const DocumentLimits&);
+    friend XmlTree COMSvgRead::Internal::parseXmlExact(const QByteArray&, const DocumentLimits&);
 };
 
 // UTF-16 with a byte-order mark, as QString; nothing for other encodings.
@@ -280,7 +280,7 @@ bool decodeUtf16(const QByteArray& data, QString* text)
 
 } // namespace
 
-XmlTree COMSvgRead::Internal::parseXml(const QByteArray& data, const DocumentLimits& limits)
+XmlTree COMSvgRead::Internal::parseXmlExact(const QByteArray& data, const DocumentLimits& limits)
 {
     // The bounds are found in the text before QXmlStreamReader sees it: it
     // compares each attribute with all before it and expands entities

@@ -66,14 +66,29 @@ struct XmlTree
     QVector<XmlElement> elements;
 };
 
-// Reads the bytes with QXmlStreamReader. Namespaces go by URI (elements of
-// no namespace count as SVG, as renderers read a file without xmlns); the
-// document element must be "svg". Refused: text that is not well-formed XML
-// (with its line), more elements, deeper nesting or more attributes on one
-// element than the limits allow, and entities or DTD attribute defaults that
-// add more than the expansion bound (xmlbounds_p.h). The stage is separate
-// from resolution so that the tokenizer can change alone.
+// Reads the bytes. Namespaces go by URI (elements of no namespace count as
+// SVG, as renderers read a file without xmlns); the document element must be
+// "svg". Refused: text that is not well-formed XML (with its line), more
+// elements, deeper nesting or more attributes on one element than the limits
+// allow, and entities or DTD attribute defaults that add more than the
+// expansion bound (xmlbounds_p.h). The stage is separate from resolution so
+// that the tokenizer can change alone.
+//
+// Two paths give the same tree. The fast one (pugixml, parsing a copy in
+// place) takes UTF-8 documents without an internal DTD subset, which is
+// nearly every SVG file; it hands everything else, and every document it
+// would refuse, to the exact one, so that a refusal and its message and line
+// are always the exact path's.
 XmlTree parseXml(const QByteArray& data, const DocumentLimits& limits);
+
+// The exact path: QXmlStreamReader, with the entity and attribute bounds.
+// Internal DTD entities are expanded within the bound; external entities are
+// never read.
+XmlTree parseXmlExact(const QByteArray& data, const DocumentLimits& limits);
+
+// The fast path: true with the tree when it read the document, false (the
+// tree left as it was) when the document needs the exact path.
+bool parseXmlFast(const QByteArray& data, const DocumentLimits& limits, XmlTree* tree);
 
 } // namespace Internal
 } // namespace COMSvgRead

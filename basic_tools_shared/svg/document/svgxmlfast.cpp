@@ -1,0 +1,595 @@
+// The fast path of the parse stage: pugixml tokenizes a copy of the bytes in
+// place, and one walk checks what pugixml does not (the encoding, characters,
+// entity and character references, duplicate attributes, one document
+// element, the limits) and builds the same tree as the exact path.
+//
+// Why the trees are equal: the fast path only takes UTF-8 documents without
+// an internal DTD subset, so no entity but the five predefined ones can be
+// referenced and no attribute gets a default; both readers then hand out the
+// same text (line ends normalized, attribute whitespace made blanks, the
+// references replaced, CDATA sections as text). Whatever it cannot vouch for
+// goes to the exact path, refusals included, so that every refusal is the
+// exact path's. The test compares both paths over the committed samples and
+// over edge cases.
+#include "svgxmltree_p.h"
+
+#include <basic_tools_shared/svg/xmlbounds_p.h>
+
+#include <algorithm>
+#include <cstring>
+#include <pugixml.hpp>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+using namespace COMSvgRead;
+using namespace COMSvgRead::Internal;
+using Limit = DocumentLimits::Limit;
+
+namespace {
+
+constexpr std::string_view SvgNamespace("http://www.w3.org/2000/svg");
+constexpr std::string_view XlinkNamespace("http://www.w3.org/1999/xlink");
+constexpr std::string_view XmlNamespace("http://www.w3.org/XML/1998/namespace");
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Well-formed UTF-8 of XML characters only: no control character but tab,
+// line feed and carriage return, no surrogate, no U+FFFE or U+FFFF
+// (XML 1.0, 2.2). QXmlStreamReader refuses the rest.
+bool validXmlUtf8(const unsigned char* p, const unsigned char* end)
+{
+    while (p < end) {
+        // Eight ASCII bytes at or above 0x20 at once: (v - 0x20..) sets the
+        // high bit of a byte below 0x20, and ~v keeps it clear above 0x7f.
+        if (end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            const std::uint64_t high = 0x8080808080808080ull;
+            if (((v | ((v - 0x2020202020202020ull) & ~v)) & high) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return false;
+            ++p;
+            continue;
+        }
+        int length;
+        char32_t code;
+        if (c >= 0xc2 && c <= 0xdf) {
+            length = 2;
+            code = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            length = 3;
+            code = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3f);
+        }
+        const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) ||
+            code == 0xfffe || code == 0xffff)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) ||
+           (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
+}
+
+// Replaces the predefined entities and the character references of the
+// text; false for any other reference or a malformed one (XML 1.0, 4.1).
+bool replaceReferences(QString* text)
+{
+    QString out;
+    out.reserve(text->size());
+    const QChar* p = text->constData();
+    const QChar* const end = p + text->size();
+    while (p < end) {
+        if (*p != QLatin1Char('&')) {
+            out += *p++;
+            continue;
+        }
+        const QChar* semicolon = std::find(p + 1, end, QLatin1Char(';'));
+        if (semicolon == end)
+            return false;
+        const QStringView name(p + 1, semicolon - p - 1);
+        if (name.startsWith(QLatin1Char('#'))) {
+            const bool hex = name.startsWith(QLatin1String("#x"));
+            const QStringView digits = name.mid(hex ? 2 : 1);
+            if (digits.isEmpty() || digits.size() > 8)
+                return false;
+            char32_t code = 0;
+            for (QChar d : digits) {
+                const int value =
+                    d >= QLatin1Char('0') && d <= QLatin1Char('9')          ? d.unicode() - '0'
+                    : hex && d >= QLatin1Char('a') && d <= QLatin1Char('f') ? d.unicode() - 'a' + 10
+                    : hex && d >= QLatin1Char('A') && d <= QLatin1Char('F') ? d.unicode() - 'A' + 10
+                                                                            : -1;
+                if (value < 0)
+                    return false;
+                code = code * (hex ? 16 : 10) + char32_t(value);
+            }
+            if (!isXmlChar(code))
+                return false;
+            if (QChar::requiresSurrogates(code)) {
+                out += QChar(QChar::highSurrogate(code));
+                out += QChar(QChar::lowSurrogate(code));
+            } else {
+                out += QChar(ushort(code));
+            }
+        } else if (name == QLatin1String("lt")) {
+            out += QLatin1Char('<');
+        } else if (name == QLatin1String("gt")) {
+            out += QLatin1Char('>');
+        } else if (name == QLatin1String("amp")) {
+            out += QLatin1Char('&');
+        } else if (name == QLatin1String("apos")) {
+            out += QLatin1Char('\'');
+        } else if (name == QLatin1String("quot")) {
+            out += QLatin1Char('"');
+        } else {
+            return false;
+        }
+        p = semicolon + 1;
+    }
+    *text = std::move(out);
+    return true;
+}
+
+// Elements whose character data the resolution reads (as the exact path).
+bool keepsText(const QString& name)
+{
+    return name == QLatin1String("text") || name == QLatin1String("tspan") ||
+           name == QLatin1String("style") || name == QLatin1String("a") ||
+           name == QLatin1String("textPath");
+}
+
+// The prolog the fast path takes: an optional declaration of version 1.0 in
+// UTF-8, and no internal DTD subset (its entities and attribute defaults are
+// the exact path's).
+bool plainProlog(std::string_view text)
+{
+    if (text.substr(0, 5) == "<?xml" && text.size() > 5 && isBlank(text[5])) {
+        const std::size_t close = text.find("?>");
+        if (close == std::string_view::npos)
+            return false;
+        std::string declaration(text.substr(0, close));
+        std::transform(declaration.begin(), declaration.end(), declaration.begin(),
+                       [](char c) { return c == '\'' ? '"' : char(c | 0x20); });
+        declaration.erase(std::remove_if(declaration.begin(), declaration.end(), isBlank),
+                          declaration.end());
+        if (declaration.find("version=\"1.0\"") == std::string::npos)
+            return false;
+        const std::size_t encoding = declaration.find("encoding=");
+        if (encoding != std::string::npos &&
+            declaration.compare(encoding, 16, "encoding=\"utf-8\"") != 0)
+            return false;
+    }
+    const std::size_t doctype = text.find("<!DOCTYPE");
+    if (doctype != std::string_view::npos) {
+        char quote = 0;
+        for (std::size_t i = doctype; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quote) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                return false;
+            } else if (c == '>') {
+                break;
+            }
+        }
+    }
+    return text.find("<!ENTITY") == std::string_view::npos &&
+           text.find("<!ATTLIST") == std::string_view::npos;
+}
+
+class FastParser
+{
+public:
+    FastParser(const QByteArray& original, const DocumentLimits& limits)
+        : m_text(original.constData(), std::size_t(original.size())), m_limits(limits),
+          m_maxAttributes(std::min<qint64>(limits.limit(Limit::AttributesPerElement),
+                                           COMSvgQt::Internal::MaxAttributesPerElement))
+    {}
+
+    bool run(const pugi::xml_document& document, const char* buffer)
+    {
+        m_buffer = buffer;
+        int elements = 0;
+        for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+            switch (node.type()) {
+            case pugi::node_element:
+                if (++elements > 1)
+                    return false;
+                break;
+            case pugi::node_pcdata:
+                if (!blank(node.value()))
+                    return false;
+                break;
+            case pugi::node_comment:
+                if (!comment(node.value()))
+                    return false;
+                break;
+            case pugi::node_pi:
+                if (!instruction(node.name()))
+                    return false;
+                break;
+            case pugi::node_declaration:
+                // Only at the very start (plainProlog read it there).
+                if (node != document.first_child() || m_text.substr(0, 5) != "<?xml")
+                    return false;
+                break;
+            default:
+                return false;
+            }
+        }
+        return elements == 1 && element(document.document_element());
+    }
+
+    XmlTree take() { return std::move(m_tree); }
+
+private:
+    struct Open
+    {
+        pugi::xml_node node;
+        pugi::xml_node next; // the child to visit next
+        int element;         // -1 inside an element of another namespace
+        int bindings;
+    };
+
+    static bool blank(const char* text)
+    {
+        for (; *text; ++text) {
+            if (!isBlank(*text))
+                return false;
+        }
+        return true;
+    }
+
+    // QXmlStreamReader refuses "--" inside a comment and one ending in "-".
+    static bool comment(const char* text)
+    {
+        const std::string_view value(text);
+        return value.find("--") == std::string_view::npos && (value.empty() || value.back() != '-');
+    }
+
+    // "xml" in any case is reserved as a target (XML 1.0, 2.6).
+    static bool instruction(const char* target)
+    {
+        return !(std::strlen(target) == 3 && (target[0] | 0x20) == 'x' &&
+                 (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l');
+    }
+
+    // The line QXmlStreamReader reports for a start tag: the one its ">"
+    // is on. The tag is read in the untouched bytes from the name on.
+    int lineOfTagEnd(const pugi::xml_node& node)
+    {
+        std::size_t at = std::size_t(node.name() - m_buffer);
+        while (at < m_text.size() && m_text[at] != '>') {
+            const char c = m_text[at];
+            if (c == '"' || c == '\'') {
+                const std::size_t close = m_text.find(c, at + 1);
+                at = close == std::string_view::npos ? m_text.size() : close;
+            }
+            ++at;
+        }
+        advanceLines(at);
+        return m_line;
+    }
+
+    // Lines end at "\n", "\r\n" and a lone "\r".
+    void advanceLines(std::size_t to)
+    {
+        for (; m_lineAt < to && m_lineAt < m_text.size(); ++m_lineAt) {
+            const char c = m_text[m_lineAt];
+            if (c == '\n' ||
+                (c == '\r' && (m_lineAt + 1 >= m_text.size() || m_text[m_lineAt + 1] != '\n')))
+                ++m_line;
+        }
+    }
+
+    using Names = std::unordered_map<std::string_view, QString>;
+
+    // Interned: each distinct name is one shared QString (the keys are views
+    // of the buffer, which outlives the parser).
+    static const QString& intern(std::string_view name, Names* names, QLatin1String prefix)
+    {
+        auto found = names->find(name);
+        if (found == names->end())
+            found =
+                names
+                    ->emplace(name, prefix + QString::fromUtf8(name.data(), qsizetype(name.size())))
+                    .first;
+        return found->second;
+    }
+    const QString& intern(std::string_view name)
+    {
+        return intern(name, &m_names, QLatin1String(""));
+    }
+
+    std::string_view uriOf(std::string_view prefix) const
+    {
+        if (prefix == "xml")
+            return XmlNamespace;
+        for (auto it = m_bindings.crbegin(); it != m_bindings.crend(); ++it) {
+            if (it->first == prefix)
+                return it->second;
+        }
+        return {};
+    }
+
+    // The value as the exact path gives it; false for a "<" or a reference
+    // that XML refuses.
+    static bool attributeValue(const char* raw, QString* value)
+    {
+        const std::size_t length = std::strlen(raw);
+        if (std::memchr(raw, '<', length))
+            return false;
+        *value = QString::fromUtf8(raw, qsizetype(length));
+        return !std::memchr(raw, '&', length) || replaceReferences(value);
+    }
+
+    static bool textValue(const char* raw, bool cdata, QString* value)
+    {
+        const std::size_t length = std::strlen(raw);
+        const std::string_view text(raw, length);
+        if (cdata) {
+            *value = QString::fromUtf8(raw, qsizetype(length));
+            return true;
+        }
+        if (text.find("]]>") != std::string_view::npos)
+            return false;
+        *value = QString::fromUtf8(raw, qsizetype(length));
+        return !std::memchr(raw, '&', length) || replaceReferences(value);
+    }
+
+    // An attribute given twice (XML 1.0, 3.1), which pugixml takes.
+    bool hasDuplicate(const pugi::xml_node& node)
+    {
+        m_attributeNames.clear();
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            m_attributeNames.emplace_back(a.name());
+        std::sort(m_attributeNames.begin(), m_attributeNames.end());
+        return std::adjacent_find(m_attributeNames.begin(), m_attributeNames.end()) !=
+               m_attributeNames.end();
+    }
+
+    // An attribute that is dropped is still checked.
+    static bool validAttribute(const char* raw)
+    {
+        const std::size_t length = std::strlen(raw);
+        if (!std::memchr(raw, '&', length))
+            return !std::memchr(raw, '<', length);
+        QString value;
+        return attributeValue(raw, &value);
+    }
+
+    // Opens the element: false when the exact path must read the document.
+    bool open(const pugi::xml_node& node, std::vector<Open>* stack)
+    {
+        if (int(stack->size()) >= m_limits.limit(Limit::NestingDepth) ||
+            ++m_elementCount > m_limits.limit(Limit::Elements))
+            return false;
+        int count = 0;
+        const int bindingsBefore = int(m_bindings.size());
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            if (++count > m_maxAttributes)
+                return false;
+            const std::string_view name(a.name());
+            const bool binding = name == "xmlns" || name.substr(0, 6) == "xmlns:";
+            // A reference in a namespace name is the exact path's to replace.
+            if (binding && std::strpbrk(a.value(), "&<"))
+                return false;
+            if (name == "xmlns")
+                m_bindings.emplace_back(std::string_view(), a.value());
+            else if (binding)
+                m_bindings.emplace_back(name.substr(6), a.value());
+        }
+        if (count > 1 && hasDuplicate(node))
+            return false;
+        const int line = lineOfTagEnd(node);
+        const bool insideForeign = !stack->empty() && stack->back().element < 0;
+        const std::string_view qualified(node.name());
+        const std::size_t colon = qualified.find(':');
+        const std::string_view prefix =
+            colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
+        const std::string_view local =
+            colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+        const std::string_view uri = uriOf(prefix);
+        const bool svg = uri == SvgNamespace || (uri.empty() && prefix.empty());
+        if (m_tree.elements.isEmpty() && !(svg && local == "svg"))
+            return false; // not SVG: the exact path says so
+        if (insideForeign || !svg) {
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+                if (!validAttribute(a.value()))
+                    return false;
+            }
+            stack->push_back({node, node.first_child(), -1, bindingsBefore});
+            return true;
+        }
+        XmlElement element;
+        element.name = intern(local);
+        element.line = line;
+        element.parent = stack->empty() ? -1 : stack->back().element;
+        element.attributes.reserve(count);
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name(a.name());
+            const std::size_t at = name.find(':');
+            XmlAttribute kept;
+            if (at == std::string_view::npos) {
+                if (name != "xmlns")
+                    kept.name = intern(name);
+            } else if (name.substr(0, 6) != "xmlns:") {
+                const std::string_view attributeUri = uriOf(name.substr(0, at));
+                const std::string_view rest = name.substr(at + 1);
+                if (attributeUri == XlinkNamespace)
+                    kept.name = intern(rest, &m_xlinkNames, QLatin1String("xlink:"));
+                else if (attributeUri == XmlNamespace)
+                    kept.name = intern(rest, &m_xmlNames, QLatin1String("xml:"));
+                else if (attributeUri == SvgNamespace)
+                    kept.name = intern(rest);
+            }
+            if (kept.name.isNull()) {
+                if (!validAttribute(a.value()))
+                    return false;
+                continue;
+            }
+            if (!attributeValue(a.value(), &kept.value))
+                return false;
+            element.attributes.append(std::move(kept));
+        }
+        const int index = int(m_tree.elements.size());
+        if (element.parent >= 0) {
+            XmlChild child;
+            child.element = index;
+            m_tree.elements[element.parent].children.append(child);
+        }
+        m_tree.elements.append(std::move(element));
+        stack->push_back({node, node.first_child(), index, bindingsBefore});
+        return true;
+    }
+
+    bool text(const pugi::xml_node& node, int owner)
+    {
+        const bool cdata = node.type() == pugi::node_cdata;
+        QString value;
+        if (!textValue(node.value(), cdata, &value))
+            return false;
+        if (owner < 0)
+            return true;
+        XmlElement& element = m_tree.elements[owner];
+        if (!keepsText(element.name))
+            return true;
+        // Text around a comment or an instruction is one run, as the exact
+        // path joins the reader's tokens.
+        if (!element.children.isEmpty() && element.children.back().element < 0)
+            element.children.back().text += value;
+        else
+            element.children.append({-1, std::move(value)});
+        return true;
+    }
+
+    // Depth first without recursion: the nesting limit, not the stack, bounds
+    // the depth.
+    bool element(const pugi::xml_node& root)
+    {
+        std::vector<Open> stack;
+        if (!open(root, &stack))
+            return false;
+        while (!stack.empty()) {
+            Open& top = stack.back();
+            const pugi::xml_node node = top.next;
+            if (!node) {
+                m_bindings.resize(std::size_t(top.bindings));
+                stack.pop_back();
+                continue;
+            }
+            top.next = node.next_sibling();
+            const int owner = top.element;
+            switch (node.type()) {
+            case pugi::node_element:
+                if (!open(node, &stack))
+                    return false;
+                break;
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                if (!text(node, owner))
+                    return false;
+                break;
+            case pugi::node_comment:
+                if (!comment(node.value()))
+                    return false;
+                break;
+            case pugi::node_pi:
+                if (!instruction(node.name()))
+                    return false;
+                break;
+            default:
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string_view m_text;
+    const char* m_buffer = nullptr;
+    const DocumentLimits& m_limits;
+    const qint64 m_maxAttributes;
+    qint64 m_elementCount = 0;
+    std::size_t m_lineAt = 0;
+    int m_line = 1;
+    std::vector<std::pair<std::string_view, std::string_view>> m_bindings;
+    Names m_names;
+    Names m_xlinkNames;
+    Names m_xmlNames;
+    std::vector<std::string_view> m_attributeNames;
+    XmlTree m_tree;
+};
+
+} // namespace
+
+bool COMSvgRead::Internal::parseXmlFast(const QByteArray& data, const DocumentLimits& limits,
+                                        XmlTree* tree)
+{
+    // A UTF-8 byte-order mark is left out; any other encoding is the exact
+    // path's.
+    const qsizetype skip = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    const QByteArray text = data.mid(skip);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+    // pugixml drops text at the very end of a fragment: the document must
+    // end in markup.
+    int last = int(text.size()) - 1;
+    while (last >= 0 && isBlank(text.at(last)))
+        --last;
+    if (last < 0 || text.at(last) != '>' || !validXmlUtf8(bytes, bytes + text.size()) ||
+        !plainProlog(std::string_view(text.constData(), std::size_t(text.size()))))
+        return false;
+    // pugixml writes into the buffer: a copy of its own, the text kept
+    // untouched for the lines. As a fragment it keeps the text and the
+    // elements at the top, which the walk allows only as XML does.
+    QByteArray buffer(text.constData(), text.size());
+    pugi::xml_document document;
+    const unsigned int options = pugi::parse_cdata | pugi::parse_eol | pugi::parse_wconv_attribute |
+                                 pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
+                                 pugi::parse_declaration | pugi::parse_fragment;
+    if (!document.load_buffer_inplace(buffer.data(), std::size_t(buffer.size()), options,
+                                      pugi::encoding_utf8))
+        return false;
+    FastParser parser(text, limits);
+    if (!parser.run(document, buffer.constData()))
+        return false;
+    *tree = parser.take();
+    return true;
+}
+
+XmlTree COMSvgRead::Internal::parseXml(const QByteArray& data, const DocumentLimits& limits)
+{
+    XmlTree tree;
+    if (parseXmlFast(data, limits, &tree))
+        return tree;
+    return parseXmlExact(data, limits);
+}

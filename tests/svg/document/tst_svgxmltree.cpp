@@ -1,0 +1,212 @@
+// The parse stage's two paths: the fast one (pugixml) takes the documents
+// it can vouch for and builds the very tree of the exact one
+// (QXmlStreamReader); every other document, refusals included, is the exact
+// path's.
+#include <basic_tools_shared/svg/document/svgxmltree_p.h>
+
+#include <QDir>
+#include <QtTest>
+
+using namespace COMSvgRead;
+using namespace COMSvgRead::Internal;
+
+namespace {
+
+// The tree as text: one element a line, its line, parent, attributes and
+// children, the text runs quoted.
+QString treeText(const XmlTree& tree)
+{
+    QStringList lines{QStringLiteral("status %1 line %2 %3")
+                          .arg(int(tree.status))
+                          .arg(tree.errorLine)
+                          .arg(tree.error)};
+    for (const XmlElement& element : tree.elements) {
+        QStringList parts{element.name, QString::number(element.line),
+                          QString::number(element.parent)};
+        for (const XmlAttribute& attribute : element.attributes)
+            parts << attribute.name + QLatin1Char('=') + attribute.value;
+        for (const XmlChild& child : element.children)
+            parts << (child.element >= 0 ? QString::number(child.element)
+                                         : QLatin1Char('"') + child.text + QLatin1Char('"'));
+        lines << parts.join(QLatin1Char('|'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QByteArray svg(const QByteArray& content)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\">" +
+           content + "</svg>";
+}
+
+QByteArray utf16(const QString& text, bool little)
+{
+    QByteArray bytes = little ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+    for (QChar c : text) {
+        const char lo = char(c.unicode() & 0xff);
+        const char hi = char(c.unicode() >> 8);
+        bytes += little ? lo : hi;
+        bytes += little ? hi : lo;
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestSvgXmlTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paths_data();
+    void paths();
+    void samples_data();
+    void samples();
+};
+
+void TestSvgXmlTree::paths_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("fast");    // the fast path takes it
+    QTest::addColumn<bool>("refused"); // the exact path refuses it
+
+    QTest::newRow("plain") << svg("<rect width=\"1\" height=\"2\"/>") << true << false;
+    QTest::newRow("declaration and external DTD")
+        << "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n"
+           "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+           "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" +
+               svg("<rect/>")
+        << true << false;
+    // The line of an element is the one its start tag ends on.
+    QTest::newRow("start tags over lines")
+        << svg("\n<rect\n x=\"1\"\n y=\"2\"/>\r\n<g\r\n/><circle\rr=\"1\"/>") << true << false;
+    QTest::newRow("references in attributes")
+        << svg("<text x=\"&#49;&#x32; &amp;&lt;&gt;&quot;&apos;\" y=\"&#10;1\">t</text>") << true
+        << false;
+    QTest::newRow("attribute blanks normalized")
+        << svg("<path d=\"M0\t0\nL1\r\n1\r2 2\"/>") << true << false;
+    QTest::newRow("references in text")
+        << svg("<text>a &lt; b &#x20AC; &#128512; &amp;amp;</text>") << true << false;
+    QTest::newRow("CDATA")
+        << svg("<style><![CDATA[rect>g{fill:red}]]></style><text>a<![CDATA[<b>&amp;]]>c</text>")
+        << true << false;
+    QTest::newRow("comment and instruction inside text")
+        << svg("<text>a<!-- c -->b<?pi x?>c</text>") << true << false;
+    QTest::newRow("blank text between runs")
+        << svg("<text><tspan>a</tspan> <tspan>b</tspan>\n\t</text>") << true << false;
+    QTest::newRow("line ends in text") << svg("<text>a\r\nb\rc</text>") << true << false;
+    QTest::newRow("UTF-8 byte-order mark and characters")
+        << "\xef\xbb\xbf" + svg("<text>\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80</text>") << true
+        << false;
+    QTest::newRow("namespaces by URI")
+        << QByteArray("<s:svg xmlns:s=\"http://www.w3.org/2000/svg\" xmlns:l=\"http://www.w3.org/"
+                      "1999/xlink\" xmlns:i=\"urn:i\"><s:use l:href=\"#a\" s:x=\"1\" i:y=\"2\" "
+                      "xml:space=\"preserve\"/><i:meta><s:rect/><text>x</text></i:meta>"
+                      "<rect xmlns=\"urn:other\"><g/></rect><u:g/></s:svg>")
+        << true << false;
+    QTest::newRow("default namespace rebound inside")
+        << svg("<g xmlns=\"urn:other\"><g xmlns=\"http://www.w3.org/2000/svg\"><rect/></g></g>")
+        << true << false;
+    // Illustrator declares its namespaces as entities: the exact path
+    // expands them.
+    QTest::newRow("internal DTD entities")
+        << QByteArray("<!DOCTYPE svg [<!ENTITY ns_svg \"http://www.w3.org/2000/svg\">"
+                      "<!ENTITY ns_x \"urn:x\">]><svg xmlns=\"&ns_svg;\" xmlns:x=\"&ns_x;\">"
+                      "<rect x:a=\"1\"/></svg>")
+        << false << false;
+    QTest::newRow("internal DTD attribute default")
+        << QByteArray("<!DOCTYPE svg [<!ATTLIST rect fill CDATA \"red\">]>") + svg("<rect/>")
+        << false << false;
+    QTest::newRow("UTF-16 little-endian")
+        << utf16(QString::fromUtf8(svg("<text>\xc3\xa9</text>")), true) << false << false;
+    QTest::newRow("UTF-16 big-endian")
+        << utf16(QString::fromUtf8(svg("<text>\xc3\xa9</text>")), false) << false << false;
+    QTest::newRow("Latin-1 declared")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + svg("<text>\xe9</text>") << false
+        << false;
+
+    // Refused by the exact path, so never taken by the fast one.
+    QTest::newRow("XML 1.1 declared")
+        << "<?xml version=\"1.1\"?>" + svg("<rect/>") << false << true;
+    QTest::newRow("undeclared entity") << svg("<text>&nbsp;</text>") << false << true;
+    QTest::newRow("bare ampersand") << svg("<text>a & b</text>") << false << true;
+    QTest::newRow("entity in attribute") << svg("<rect x=\"&x;\"/>") << false << true;
+    QTest::newRow("character reference to NUL") << svg("<text>&#0;</text>") << false << true;
+    QTest::newRow("duplicate attribute") << svg("<rect x=\"1\" x=\"2\"/>") << false << true;
+    QTest::newRow("less-than in attribute") << svg("<rect x=\"<\"/>") << false << true;
+    QTest::newRow("mismatched end tag") << QByteArray("<svg>\n<rect>\n</svg>") << false << true;
+    QTest::newRow("unclosed") << QByteArray("<svg><g>") << false << true;
+    QTest::newRow("two document elements") << svg("") + svg("") << false << true;
+    QTest::newRow("text after the document element") << svg("") + "x" << false << true;
+    QTest::newRow("text between the document element and a comment")
+        << svg("") + "x<!-- c -->" << false << true;
+    QTest::newRow("text before the document element") << "x" + svg("") << false << true;
+    QTest::newRow("invalid UTF-8") << svg("<text>\xc3(</text>") << false << true;
+    QTest::newRow("overlong UTF-8") << svg("<text>\xc0\xaf</text>") << false << true;
+    QTest::newRow("UTF-8 surrogate") << svg("<text>\xed\xa0\x80</text>") << false << true;
+    QTest::newRow("control character") << svg("<text>\x01</text>") << false << true;
+    QTest::newRow("double hyphen in comment") << svg("<!-- a -- b -->") << false << true;
+    QTest::newRow("CDATA end in text") << svg("<text>]]></text>") << false << true;
+    QTest::newRow("attributes without blank") << svg("<rect x=\"1\"y=\"2\"/>") << false << true;
+    QTest::newRow("empty") << QByteArray() << false << true;
+    QTest::newRow("not svg") << QByteArray("<html/>") << false << true;
+    QByteArray deep;
+    for (int i = 0; i < 1001; ++i)
+        deep += "<g>";
+    for (int i = 0; i < 1001; ++i)
+        deep += "</g>";
+    QTest::newRow("too deep") << svg(deep) << false << true;
+    QByteArray attributes;
+    for (int i = 0; i < 1025; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    QTest::newRow("too many attributes") << svg("<rect" + attributes + "/>") << false << true;
+}
+
+void TestSvgXmlTree::paths()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, fast);
+    QFETCH(bool, refused);
+    const DocumentLimits limits;
+    const XmlTree exact = parseXmlExact(document, limits);
+    QCOMPARE(exact.status != Document::Status::Ok, refused);
+    if (refused)
+        QVERIFY2(!exact.error.isEmpty(), "a refusal says why");
+    XmlTree taken;
+    QCOMPARE(parseXmlFast(document, limits, &taken), fast);
+    if (fast)
+        QCOMPARE(treeText(taken), treeText(exact));
+    QCOMPARE(treeText(parseXml(document, limits)), treeText(exact));
+}
+
+void TestSvgXmlTree::samples_data()
+{
+    QTest::addColumn<QString>("file");
+    int count = 0;
+    for (const QString& folder : {QStringLiteral(SAMPLE_ICONS), QStringLiteral(SAMPLE_DRAWINGS)}) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
+            ++count;
+        }
+    }
+    QVERIFY2(count >= 30, "the samples are missing");
+}
+
+// Real icons and drawings: the fast path takes each and builds the exact
+// path's tree.
+void TestSvgXmlTree::samples()
+{
+    QFETCH(QString, file);
+    QFile input(file);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    const QByteArray document = input.readAll();
+    const DocumentLimits limits;
+    XmlTree taken;
+    QVERIFY(parseXmlFast(document, limits, &taken));
+    QCOMPARE(treeText(taken), treeText(parseXmlExact(document, limits)));
+}
+
+QTEST_GUILESS_MAIN(TestSvgXmlTree)
+#include "tst_svgxmltree.moc"
