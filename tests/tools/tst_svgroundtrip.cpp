@@ -670,7 +670,7 @@ void TestSvgRoundtrip::costBounded_data()
     }
     QTest::newRow("use of use, ten levels of ten")
         << MinimalSvg("<defs>" + defs + "</defs><use href=\"#l10\"/>")
-        << "the document draws more than 100000 elements";
+        << "the document makes more than 1000000 nodes";
 
     QByteArray rules;
     for (int i = 0; i < 4096; ++i)
@@ -687,7 +687,7 @@ void TestSvgRoundtrip::costBounded_data()
     // Each element matching every rule: 60 s before the sheet was bounded.
     QTest::newRow("4096 universal rules, 20000 elements")
         << MinimalSvg("<style>" + rules + "</style>" + rectangles)
-        << "the style sheet gives more than 8388608 characters of declarations in all";
+        << "the style sheets take more than 8388608 units of work to apply";
 
     QByteArray stops;
     for (int i = 0; i < 20000; ++i)
@@ -733,11 +733,14 @@ void TestSvgRoundtrip::costBounded_data()
            "line 1";
 
     // A layer of the whole canvas for each: 40 s before they were bounded.
+    // Past the layer bound the painter multiplies a group's opacity into what
+    // it paints, without a warning.
     QTest::newRow("10000 translucent groups on 4 megapixels")
-        << MinimalSvg(QByteArray("<g opacity=\".5\"><rect width=\"10\" height=\"10\"/></g>")
+        << MinimalSvg(QByteArray("<g opacity=\".5\"><rect width=\"10\" height=\"10\"/>"
+                                 "<rect x=\"5\" width=\"10\" height=\"10\"/></g>")
                           .repeated(10000),
                       "width=\"2000\" height=\"2000\"")
-        << "the document's translucent groups need more layers than the program makes";
+        << QString();
 }
 
 // Documents whose cost would grow with a product of their parts: painted in
@@ -1167,7 +1170,7 @@ void TestSvgRoundtrip::badInput_data()
         false);
     row("render folder.svg out.png", "cannot read 'folder.svg': it is a directory", false);
     row("rewrite notxml.svg out.svg", "'notxml.svg' is not XML: ", false);
-    row("render empty.svg out.png", "'empty.svg' is not XML: ", false);
+    row("render empty.svg out.png", "'empty.svg' is refused: not well-formed XML: ", false);
     row("render entities.svg out.png",
         "'entities.svg' is refused: its entities expand to more than", false);
     row("render blowup.svg out.png", "'blowup.svg' is refused: its entities expand to more than",
@@ -1186,7 +1189,7 @@ void TestSvgRoundtrip::badInput_data()
         false);
     row("icon /dev/urandom out.png",
         "'/dev/urandom' is refused: a document may have at most 64 MiB", false);
-    row("render utf16.svg out.png",
+    row("rewrite utf16.svg out.svg",
         "'utf16.svg' is refused: it declares entities in UTF-16 or UTF-32", false);
     // Through Qt's icon engine; the library's painting reads no image.
     row("icon many-images.svg out.png --dialect",

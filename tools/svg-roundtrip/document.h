@@ -54,6 +54,8 @@ struct Canvas
     QTransform viewTransform;
     // Where the view box lands on the image (the whole image without one).
     QRectF viewTarget;
+    // For the library's painting: where the document's own size lands.
+    QRectF documentTarget;
 };
 Canvas CanvasOf(const QDomElement& root);
 // The whole pixels of a canvas of the size in user units; a Failure when a

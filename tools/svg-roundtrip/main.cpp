@@ -2,11 +2,11 @@
 // library's attribute conversions, and makes icons through its icon loader.
 #include "comparison.h"
 #include "document.h"
+#include "library.h"
 #include "readcommand.h"
 #include "references.h"
 #include "render.h"
 #include "rewrite.h"
-#include "scene.h"
 #include "survey.h"
 
 #include <basic_tools_shared/gui/guisvgiconloader.h>
@@ -31,6 +31,8 @@ constexpr double DefaultThreshold = 2;
 constexpr int DefaultIconSize = 64;
 constexpr int MaximumIconSize = 1024;
 constexpr int MaximumJobs = 64;
+// As CanvasPixels allows.
+constexpr int MaximumImageSide = 8192;
 const char DemoFolder[] = "svg-roundtrip-out";
 const char SampleResource[] = ":/svg-roundtrip/sample.svg";
 
@@ -39,8 +41,9 @@ const char Usage[] =
     "  svg-roundtrip\n"
     "      render, rewrite, compare and make an icon of the bundled sample,\n"
     "      into the folder svg-roundtrip-out of the current directory\n"
-    "  svg-roundtrip render IN.svg OUT.png [--dialect]\n"
-    "      paint the document through the library's conformant readers\n"
+    "  svg-roundtrip render IN.svg OUT.png [--width W] [--height H] [--size N] [--dialect]\n"
+    "      paint the document through the library's document layer, at its own size\n"
+    "      or fitted into the size given (aspect ratio kept)\n"
     "  svg-roundtrip rewrite IN.svg OUT.svg\n"
     "      write the document back through the library's dialect writers\n"
     "  svg-roundtrip compare IN.svg [DIFF.png] [--threshold PERCENT] [--reference qt|rsvg]\n"
@@ -53,6 +56,8 @@ const char Usage[] =
     "  svg-roundtrip icon IN.svg OUT.png [--size N] [--dialect] [--plugin PATH]\n"
     "      an icon of N x N pixels (default 64); --dialect or --plugin: through Qt's\n"
     "      SVG icon-engine plug-in, as the library's icon loader makes it\n"
+    "  render, compare and icon also take --font-dir DIR (repeatable), --language LANG\n"
+    "      (repeatable) and --resources DIR for the library's reading\n"
     "  svg-roundtrip tree IN.svg [--language LANG] [--font-dir DIR]...\n"
     "      print the library's resolved tree of the document, one node a line\n"
     "  svg-roundtrip read KIND [TEXT] [OPTIONS]\n"
@@ -76,7 +81,8 @@ struct Option
 struct Arguments
 {
     QStringList positional;
-    QMap<QString, QString> options; // a switch maps to an empty value
+    QMap<QString, QString> options;   // a switch maps to an empty value
+    QMap<QString, QStringList> lists; // every value of a repeated option
     bool help = false;
 };
 
@@ -130,8 +136,10 @@ Arguments Parse(const QString& command, const QStringList& arguments, const QStr
     }
     parsed.positional = parser.positionalArguments();
     for (const Option& option : known) {
-        if (parser.isSet(option.name))
+        if (parser.isSet(option.name)) {
             parsed.options.insert(option.name, parser.value(option.name));
+            parsed.lists.insert(option.name, parser.values(option.name));
+        }
     }
     if (parsed.positional.size() < minimum || parsed.positional.size() > maximum)
         throw UsageError{QString("wrong number of arguments for %1").arg(command)};
@@ -224,9 +232,40 @@ const Option DialectOption{"dialect",
                            "documents the library wrote), not the conformant ones.",
                            QString()};
 
+// The options of the library's reading, for render, compare and icon.
+const QList<Option> LoadOptionList{
+    {"font-dir", "A folder of fonts for the document's text (repeatable).", "DIR"},
+    {"language", "A language for systemLanguage (repeatable; default: the system's).", "LANG"},
+    {"resources", "The folder that images may be read from (default: the document's own folder).",
+     "DIR"}};
+
+LoadOptions LoadOptionsOf(const Arguments& parsed)
+{
+    LoadOptions options;
+    options.fontFolders = parsed.lists.value("font-dir");
+    options.languages = parsed.lists.value("language");
+    options.resources = parsed.options.value("resources");
+    for (const QString& folder : options.fontFolders + QStringList{options.resources}) {
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+            throw Failure{QString("the folder '%1' does not exist").arg(folder)};
+    }
+    return options;
+}
+
+// The dialect's reading and Qt's icon engine take none of the library's options.
+void RefuseLoadOptionsWith(const Arguments& parsed, const QString& path)
+{
+    for (const Option& option : LoadOptionList) {
+        if (parsed.options.contains(option.name))
+            throw UsageError{QString("the option --%1 is for the library's painting, not for %2")
+                                 .arg(option.name, path)};
+    }
+}
+
 ComparisonOptions ComparisonOptionsOf(const Arguments& parsed)
 {
     ComparisonOptions options;
+    options.load = LoadOptionsOf(parsed);
     options.threshold = PercentOption(parsed, "threshold", DefaultThreshold, "threshold");
     const QString reference = parsed.options.value("reference", "qt");
     if (reference != "qt" && reference != "rsvg")
@@ -238,6 +277,8 @@ ComparisonOptions ComparisonOptionsOf(const Arguments& parsed)
     options.candidate = candidate == "qt"                    ? Candidate::Qt
                         : parsed.options.contains("dialect") ? Candidate::Dialect
                                                              : Candidate::Library;
+    if (options.candidate == Candidate::Dialect)
+        RefuseLoadOptionsWith(parsed, "--dialect");
     return options;
 }
 
@@ -257,23 +298,70 @@ void WarnAll(const QStringList& warnings)
         Warn(warning);
 }
 
+// The image size that render's --width, --height and --size ask for, the
+// document's size fitted into it (aspect ratio kept); its own size without
+// them.
+Canvas RenderCanvas(const COMSvgRead::Document& document, const Arguments& parsed)
+{
+    const bool hasWidth = parsed.options.contains("width");
+    const bool hasHeight = parsed.options.contains("height");
+    const QSizeF size = document.size();
+    if (parsed.options.contains("size")) {
+        const int side = IntegerOption(parsed, "size", 0, MaximumImageSide, "size");
+        const QSizeF fitted = size.scaled(side, side, Qt::KeepAspectRatio);
+        return FittedLibraryCanvas(document, QSize(std::max(1, qRound(fitted.width())),
+                                                   std::max(1, qRound(fitted.height()))));
+    }
+    if (!hasWidth && !hasHeight)
+        return LibraryCanvas(document);
+    const int width = IntegerOption(parsed, "width", 0, MaximumImageSide, "width");
+    const int height = IntegerOption(parsed, "height", 0, MaximumImageSide, "height");
+    if (hasWidth && hasHeight)
+        return FittedLibraryCanvas(document, QSize(width, height));
+    // The other side follows from the aspect ratio.
+    if (hasWidth)
+        return FittedLibraryCanvas(
+            document, QSize(width, std::max(1, qRound(width * size.height() / size.width()))));
+    return FittedLibraryCanvas(
+        document, QSize(std::max(1, qRound(height * size.width() / size.height())), height));
+}
+
 int Render(const QStringList& arguments)
 {
     const Arguments parsed =
         Parse("render", arguments, "IN.svg OUT.png",
-              "Paint the document through the library's conformant readers and the cascade.",
-              {DialectOption}, 2, 2);
+              "Paint the document through the library's document layer, at its own size or fitted "
+              "into the size given, its aspect ratio kept (centred when --width and --height both "
+              "are given).",
+              QList<Option>{{"width", "The image's width in pixels.", "W"},
+                            {"height", "The image's height in pixels.", "H"},
+                            {"size", "The image's longer side in pixels.", "N"},
+                            DialectOption} +
+                  LoadOptionList,
+              2, 2);
     if (parsed.help)
         return 0;
-    const QDomDocument document = LoadDocument(parsed.positional[0]);
-    const Candidate candidate =
-        parsed.options.contains("dialect") ? Candidate::Dialect : Candidate::Library;
-    QStringList warnings;
-    const QImage image =
-        PaintCandidate(candidate, parsed.positional[0], QByteArray(), document,
-                       CanvasFor(candidate, document.documentElement()), &warnings);
-    WarnAll(warnings);
-    SaveImage(image, parsed.positional[1]);
+    const QString path = parsed.positional[0];
+    const bool sized = parsed.options.contains("width") || parsed.options.contains("height") ||
+                       parsed.options.contains("size");
+    if (parsed.options.contains("size") &&
+        (parsed.options.contains("width") || parsed.options.contains("height")))
+        throw UsageError{"the option --size is not given with --width or --height"};
+    if (parsed.options.contains("dialect")) {
+        RefuseLoadOptionsWith(parsed, "--dialect");
+        if (sized)
+            throw UsageError{"--width, --height and --size are for the library's painting, not "
+                             "for --dialect"};
+        const QDomDocument document = LoadDocument(path);
+        SaveImage(RenderDocument(document, CanvasOf(document.documentElement())),
+                  parsed.positional[1]);
+        return 0;
+    }
+    const COMSvgRead::Document document =
+        LoadLibraryDocument(ReadFile(path), path, LoadOptionsOf(parsed));
+    const Canvas canvas = RenderCanvas(document, parsed);
+    WarnAll(WarningsOf(document));
+    SaveImage(PaintLibrary(document, canvas, path), parsed.positional[1]);
     return 0;
 }
 
@@ -296,15 +384,17 @@ int Compare(const QStringList& arguments)
         "compare", arguments, "IN.svg|FOLDER [DIFF.png|HISTOGRAM.png]",
         "Compare the library's painting of a document with a reference renderer, or of every "
         "SVG file under a folder.",
-        {{"threshold", "Percent of the pixels that may differ (default 2).", "PERCENT"},
-         {"reference", "The reference renderer: qt (default) or rsvg (rsvg-convert).", "NAME"},
-         {"renderer", "What is compared with it: library (default) or qt.", "NAME"},
-         DialectOption,
-         {"min-share",
-          "For a folder: exit status 1 when fewer than PERCENT of the files are at most at "
-          "the threshold (default 0).",
-          "PERCENT"},
-         {"jobs", "For a folder: files compared at once (default 1).", "N"}},
+        QList<Option>{
+            {"threshold", "Percent of the pixels that may differ (default 2).", "PERCENT"},
+            {"reference", "The reference renderer: qt (default) or rsvg (rsvg-convert).", "NAME"},
+            {"renderer", "What is compared with it: library (default) or qt.", "NAME"},
+            DialectOption,
+            {"min-share",
+             "For a folder: exit status 1 when fewer than PERCENT of the files are at most at "
+             "the threshold (default 0).",
+             "PERCENT"},
+            {"jobs", "For a folder: files compared at once (default 1).", "N"}} +
+            LoadOptionList,
         1, 2);
     if (parsed.help)
         return 0;
@@ -331,17 +421,11 @@ int Compare(const QStringList& arguments)
 
 // The library's painting of the document scaled into a square of the size,
 // keeping its aspect ratio as the icon engine does.
-QImage PaintIcon(const QDomDocument& document, int size, QStringList* warnings)
+QImage PaintIcon(const COMSvgRead::Document& document, int size, const QString& path)
 {
-    Canvas canvas = ConformantCanvas(document.documentElement());
-    const QSizeF fitted = QSizeF(canvas.size).scaled(size, size, Qt::KeepAspectRatio);
+    const QSizeF fitted = document.size().scaled(size, size, Qt::KeepAspectRatio);
     const QSize pixels(std::max(1, qRound(fitted.width())), std::max(1, qRound(fitted.height())));
-    const QTransform scale = QTransform::fromScale(double(pixels.width()) / canvas.size.width(),
-                                                   double(pixels.height()) / canvas.size.height());
-    canvas.viewTransform *= scale;
-    canvas.viewTarget = scale.mapRect(canvas.viewTarget);
-    canvas.size = pixels;
-    return PaintDocument(document, canvas, warnings);
+    return PaintLibrary(document, FittedLibraryCanvas(document, pixels), path);
 }
 
 int Icon(const QStringList& arguments)
@@ -350,29 +434,32 @@ int Icon(const QStringList& arguments)
         Parse("icon", arguments, "IN.svg OUT.png",
               "An icon of the document, through the library's conformant painting or through Qt's "
               "SVG icon-engine plug-in as the library's icon loader makes it.",
-              {{"size", "The icon's side in pixels (default 64).", "N"},
-               {"dialect", "Through Qt's SVG icon-engine plug-in, as the library's icon loader.",
-                QString()},
-               {"plugin",
-                "The icon-engine plug-in (implies --dialect; default: under Qt's plug-in "
-                "folder).",
-                "PATH"}},
+              QList<Option>{
+                  {"size", "The icon's side in pixels (default 64).", "N"},
+                  {"dialect", "Through Qt's SVG icon-engine plug-in, as the library's icon loader.",
+                   QString()},
+                  {"plugin",
+                   "The icon-engine plug-in (implies --dialect; default: under Qt's plug-in "
+                   "folder).",
+                   "PATH"}} +
+                  LoadOptionList,
               2, 2);
     if (parsed.help)
         return 0;
     const int size = IntegerOption(parsed, "size", DefaultIconSize, MaximumIconSize, "icon size");
-    const QByteArray bytes = ReadFile(parsed.positional[0]);
-    const QDomDocument document = ParseDocument(bytes, parsed.positional[0]);
+    const QString path = parsed.positional[0];
+    const QByteArray bytes = ReadFile(path);
     if (parsed.options.contains("dialect") || parsed.options.contains("plugin")) {
+        RefuseLoadOptionsWith(parsed, "Qt's icon engine");
         const QString plugin = parsed.options.value("plugin", DefaultPluginPath());
-        SaveImage(MakeIcon(ConfineReferences(document, bytes, parsed.positional[0]), size, plugin),
-                  parsed.positional[1]);
+        SaveImage(
+            MakeIcon(ConfineReferences(ParseDocument(bytes, path), bytes, path), size, plugin),
+            parsed.positional[1]);
         return 0;
     }
-    QStringList warnings;
-    const QImage icon = PaintIcon(document, size, &warnings);
-    WarnAll(warnings);
-    SaveImage(icon, parsed.positional[1]);
+    const COMSvgRead::Document document = LoadLibraryDocument(bytes, path, LoadOptionsOf(parsed));
+    WarnAll(WarningsOf(document));
+    SaveImage(PaintIcon(document, size, path), parsed.positional[1]);
     return 0;
 }
 
@@ -404,9 +491,7 @@ int Tree(const QStringList& arguments)
     options.setFontFolders(parser.values(fontDir));
     const COMSvgRead::Document document = COMSvgRead::Document::fromFile(path, options);
     if (document.status() != COMSvgRead::Document::Status::Ok)
-        throw Failure{QString("'%1' is refused: %2").arg(path, document.errorString()) +
-                      (document.errorLine() > 0 ? QString(" (line %1)").arg(document.errorLine())
-                                                : QString())};
+        throw Failure{RefusalOf(document, path)};
     for (const COMSvgRead::DocumentWarning& warning : document.warnings())
         Warn(warning.toString());
     std::fputs(qPrintable(document.dump()), stdout);
