@@ -292,6 +292,8 @@ private slots:
     void warnsOncePerUnsupportedKind();
     void readsInheritedValuesOnce();
     void followsReferencesInsideTheFolder();
+    void refusesDefaultReferences_data();
+    void refusesDefaultReferences();
     void writesIntoDevicesAndLinks();
     void icon();
     void iconFromNamedPlugin();
@@ -998,6 +1000,49 @@ void TestSvgRoundtrip::followsReferencesInsideTheFolder()
     QVERIFY(Shows(painted, Qt::green));
     QVERIFY(Shows(painted, Qt::blue));
     QVERIFY(!Shows(painted, Qt::red));
+}
+
+void TestSvgRoundtrip::refusesDefaultReferences_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Each hands the document to Qt's renderer or icon engine.
+    QTest::newRow("compare") << QStringList{"compare", "--threshold=100"};
+    QTest::newRow("compare --renderer qt")
+        << QStringList{"compare", "--renderer", "qt", "--reference", "rsvg", "--threshold=100"};
+    QTest::newRow("icon --dialect") << QStringList{"icon", "--dialect"};
+}
+
+// Qt's renderer gives an element the attribute defaults of the document's
+// DTD, which Qt 5's DOM does not show: a default reference is refused
+// before the renderer could open the file.
+void TestSvgRoundtrip::refusesDefaultReferences()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(QDir(m_dir.path()).mkpath("defaults"));
+    const QString secret = m_dir.filePath("default-secret.png");
+    WriteSquare(secret, Qt::red);
+    const QString path = write(
+        "defaults/doc.svg",
+        "<!DOCTYPE svg [<!ATTLIST image xlink:href CDATA \"" + secret.toUtf8() + "\">]>\n" +
+            MinimalSvg("<image width=\"10\" height=\"10\"/>",
+                       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" height=\"10\""));
+    const QString out = m_dir.filePath("defaults-out.png");
+    QFile::remove(out);
+    arguments.insert(1, path);
+    arguments.insert(2, out);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err, QString("svg-roundtrip: '%1' is refused: its DTD gives <image> at line 2 "
+                                 "the default reference '%2', which is not followed\n")
+                             .arg(path, secret));
+    QVERIFY2(!QFileInfo::exists(out) || !Shows(QImage(out), Qt::red), qPrintable(out));
+    QVERIFY(!QFileInfo::exists(out));
+
+    // The library's painting reads the default too, and opens no file
+    // outside its resource folder.
+    const Run library = run({"render", path, out});
+    QVERIFY2(library.exitCode == 0, qPrintable(library.err));
+    QVERIFY(!Shows(QImage(out), Qt::red));
 }
 
 void TestSvgRoundtrip::writesIntoDevicesAndLinks()
