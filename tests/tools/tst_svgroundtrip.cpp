@@ -545,6 +545,12 @@ void TestSvgRoundtrip::matchesQtRenderer_data()
         << "<!DOCTYPE svg [<!ENTITY c \"teal\"><!ENTITY w \"&#x34;0\">]>" +
                MinimalSvg("<rect width=\"&w;\" height=\"&w;\" fill=\"&c;\"/>"
                           "<circle cx=\"70\" cy=\"25\" r=\"20\" fill=\"&c;\"/>");
+    // With a byte-order mark the bounds read UTF-16 as Qt does.
+    const QString utf16 = "<!DOCTYPE svg [<!ENTITY c \"teal\">]>" +
+                          Text(MinimalSvg("<rect width=\"40\" height=\"40\" fill=\"&c;\"/>"));
+    QTest::newRow("UTF-16 with a byte-order mark and an entity")
+        << QByteArray("\xff\xfe") +
+               QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size());
     QTest::newRow("rounded rectangle")
         << MinimalSvg("<rect x=\"10\" y=\"5\" width=\"80\" height=\"40\" rx=\"12\" "
                       "fill=\"slateblue\"/>");
@@ -1194,12 +1200,11 @@ void TestSvgRoundtrip::badInput_data()
           MinimalSvg(
               QByteArray("<image width=\"1\" height=\"1\" xlink:href=\"big.bin\"/>").repeated(100),
               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" height=\"10\""));
-    // UTF-16 with a byte-order mark: the references are not found in the bytes.
+    // UTF-16 without a byte-order mark: neither the bounds nor the library
+    // read the encoding.
     const QString utf16 =
         "<!DOCTYPE svg [<!ENTITY e \"x\">]>" + Text(MinimalSvg("<text>&e;</text>"));
-    write("utf16.svg",
-          QByteArray("\xff\xfe") +
-              QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size()));
+    write("utf16.svg", QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size()));
     write("page.svg", "<html><body/></html>");
     write("huge.svg", MinimalSvg("", "width=\"100000\" height=\"10\""));
     QDir(m_dir.path()).mkpath("folder.svg");
@@ -1234,8 +1239,8 @@ void TestSvgRoundtrip::badInput_data()
         false);
     row("icon /dev/urandom out.png",
         "'/dev/urandom' is refused: a document may have at most 64 MiB", false);
-    row("rewrite utf16.svg out.svg",
-        "'utf16.svg' is refused: it declares entities in UTF-16 or UTF-32", false);
+    row("render utf16.svg out.png", "'utf16.svg' is refused: its encoding is not read", false);
+    row("rewrite utf16.svg out.svg", "'utf16.svg' is refused: its encoding is not read", false);
     // Through Qt's icon engine; the library's painting reads no image.
     row("icon many-images.svg out.png --dialect",
         "'many-images.svg' is refused: its images come to more than 64 MiB", false);

@@ -39,8 +39,10 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 void SaveImage(const QImage& image, const QString& path);
 
 // Parses the bytes, which must hold XML with an "svg" document element; the
-// path only names the file in messages. Documents whose entities expand too
-// far are refused (see CheckEntityExpansion).
+// path only names the file in messages. Documents that pass the library's
+// bounds for Qt's readers (basic_tools_shared/svg/xmlbounds_p.h: what
+// entities and attribute defaults add, attributes per element) or nest more
+// than 1000 deep are refused, before Qt's DOM reads them.
 QDomDocument ParseDocument(const QByteArray& bytes, const QString& path);
 QDomDocument LoadDocument(const QString& path);
 
