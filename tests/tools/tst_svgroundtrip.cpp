@@ -303,6 +303,9 @@ private slots:
     void badInput();
     void pixelDifference();
     void tree();
+    void renderSizes_data();
+    void renderSizes();
+    void loadOptions();
 
 private:
     Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
@@ -1267,6 +1270,12 @@ void TestSvgRoundtrip::badInput_data()
     row("render good.svg", "wrong number of arguments for render", true);
     row("compare good.svg a.png b.png", "wrong number of arguments for compare", true);
     row("compare good.svg --threshold", "the option --threshold needs a value", true);
+    row("render good.svg out.png --width 0", "the width must be a whole number from 1 to 8192",
+        false);
+    row("render good.svg out.png --size 10 --height 5",
+        "the option --size is not given with --width or --height", true);
+    row("render good.svg out.png --dialect --size 10",
+        "--width, --height and --size are for the library's painting, not for --dialect", true);
 }
 
 void TestSvgRoundtrip::badInput()
@@ -1335,6 +1344,84 @@ void TestSvgRoundtrip::tree()
     const Run broken = run({"tree", write("broken.svg", "<svg")});
     QCOMPARE(broken.exitCode, 2);
     QVERIFY2(broken.err.contains("is refused: not well-formed XML"), qPrintable(broken.err));
+}
+
+void TestSvgRoundtrip::renderSizes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSize>("size");
+    // Where the drawing lies in the image, the rest transparent.
+    QTest::addColumn<QRect>("drawn");
+    QTest::newRow("its own size") << QStringList() << QSize(100, 50) << QRect(0, 0, 100, 50);
+    QTest::newRow("--width 200") << QStringList{"--width", "200"} << QSize(200, 100)
+                                 << QRect(0, 0, 200, 100);
+    QTest::newRow("--height 25") << QStringList{"--height", "25"} << QSize(50, 25)
+                                 << QRect(0, 0, 50, 25);
+    // Fitted and centred: 60 x 30 from 15 down.
+    QTest::newRow("--width 60 --height 60")
+        << QStringList{"--width", "60", "--height", "60"} << QSize(60, 60) << QRect(0, 15, 60, 30);
+    QTest::newRow("--size 40") << QStringList{"--size", "40"} << QSize(40, 20)
+                               << QRect(0, 0, 40, 20);
+}
+
+void TestSvgRoundtrip::renderSizes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QSize, size);
+    QFETCH(QRect, drawn);
+    const QString path =
+        write("sized.svg", MinimalSvg("<rect width=\"100\" height=\"50\" fill=\"red\"/>"));
+    const QString png = m_dir.filePath("sized.png");
+    QFile::remove(png);
+    const Run result = run(QStringList{"render", path, png} + options);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QImage image(png);
+    QCOMPARE(image.size(), size);
+    // Inside the drawing, away from its antialiased edges, and outside it.
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRect inner = drawn.adjusted(1, 1, -1, -1);
+            if (inner.contains(x, y))
+                QCOMPARE(image.pixel(x, y), qRgb(255, 0, 0));
+            else if (!drawn.adjusted(-1, -1, 1, 1).contains(x, y))
+                QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+        }
+    }
+}
+
+// The library's options through the commands: the language decides a
+// switch, folders that do not exist are refused.
+void TestSvgRoundtrip::loadOptions()
+{
+    const QString path =
+        write("language.svg", MinimalSvg("<switch><rect systemLanguage=\"de\" width=\"100\" "
+                                         "height=\"50\" fill=\"lime\"/><rect width=\"100\" "
+                                         "height=\"50\" fill=\"red\"/></switch>"));
+    const QString png = m_dir.filePath("language.png");
+    for (const QString& command : QStringList{"render", "icon"}) {
+        QFile::remove(png);
+        const Run german = run({command, path, png, "--language", "fr", "--language=de"});
+        QVERIFY2(german.exitCode == 0, qPrintable(german.err));
+        QVERIFY2(Shows(QImage(png), Qt::green), qPrintable(command));
+        QVERIFY(!Shows(QImage(png), Qt::red));
+        QCOMPARE(run({command, path, png, "--language", "en"}).exitCode, 0);
+        QVERIFY(Shows(QImage(png), Qt::red));
+    }
+    const Run compared = run({"compare", path, "--language", "de", "--threshold=100"});
+    QVERIFY2(compared.exitCode == 0, qPrintable(compared.err));
+
+    const Run fonts = run({"render", path, png, "--font-dir", m_dir.filePath("no-fonts")});
+    QCOMPARE(fonts.exitCode, 2);
+    QCOMPARE(
+        fonts.err,
+        QString("svg-roundtrip: the folder '%1' does not exist\n").arg(m_dir.filePath("no-fonts")));
+    QCOMPARE(run({"compare", path, "--resources", m_dir.filePath("no-images")}).exitCode, 2);
+    // The dialect's reading takes none of them.
+    const Run dialect = run({"render", path, png, "--dialect", "--language", "de"});
+    QCOMPARE(dialect.exitCode, 2);
+    QVERIFY2(dialect.err.startsWith("svg-roundtrip: the option --language is for the library's "
+                                    "painting"),
+             qPrintable(dialect.err));
 }
 
 QTEST_MAIN(TestSvgRoundtrip)
