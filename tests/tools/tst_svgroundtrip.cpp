@@ -295,6 +295,8 @@ private slots:
     void warnsOncePerUnsupportedKind();
     void readsInheritedValuesOnce();
     void followsReferencesInsideTheFolder();
+    void refusesDefaultReferences_data();
+    void refusesDefaultReferences();
     void writesIntoDevicesAndLinks();
     void standardStreams_data();
     void standardStreams();
@@ -309,6 +311,9 @@ private slots:
     void badInput();
     void pixelDifference();
     void tree();
+    void renderSizes_data();
+    void renderSizes();
+    void loadOptions();
 
 private:
     Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
@@ -579,6 +584,12 @@ void TestSvgRoundtrip::matchesQtRenderer_data()
         << "<!DOCTYPE svg [<!ENTITY c \"teal\"><!ENTITY w \"&#x34;0\">]>" +
                MinimalSvg("<rect width=\"&w;\" height=\"&w;\" fill=\"&c;\"/>"
                           "<circle cx=\"70\" cy=\"25\" r=\"20\" fill=\"&c;\"/>");
+    // With a byte-order mark the bounds read UTF-16 as Qt does.
+    const QString utf16 = "<!DOCTYPE svg [<!ENTITY c \"teal\">]>" +
+                          Text(MinimalSvg("<rect width=\"40\" height=\"40\" fill=\"&c;\"/>"));
+    QTest::newRow("UTF-16 with a byte-order mark and an entity")
+        << QByteArray("\xff\xfe") +
+               QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size());
     QTest::newRow("rounded rectangle")
         << MinimalSvg("<rect x=\"10\" y=\"5\" width=\"80\" height=\"40\" rx=\"12\" "
                       "fill=\"slateblue\"/>");
@@ -738,7 +749,7 @@ void TestSvgRoundtrip::costBounded_data()
     }
     QTest::newRow("use of use, ten levels of ten")
         << MinimalSvg("<defs>" + defs + "</defs><use href=\"#l10\"/>")
-        << "the document draws more than 100000 elements";
+        << "the document makes more than 1000000 nodes";
 
     QByteArray rules;
     for (int i = 0; i < 4096; ++i)
@@ -755,7 +766,7 @@ void TestSvgRoundtrip::costBounded_data()
     // Each element matching every rule: 60 s before the sheet was bounded.
     QTest::newRow("4096 universal rules, 20000 elements")
         << MinimalSvg("<style>" + rules + "</style>" + rectangles)
-        << "the style sheet gives more than 8388608 characters of declarations in all";
+        << "the style sheets take more than 8388608 units of work to apply";
 
     QByteArray stops;
     for (int i = 0; i < 20000; ++i)
@@ -801,11 +812,14 @@ void TestSvgRoundtrip::costBounded_data()
            "line 1";
 
     // A layer of the whole canvas for each: 40 s before they were bounded.
+    // Past the layer bound the painter multiplies a group's opacity into what
+    // it paints, without a warning.
     QTest::newRow("10000 translucent groups on 4 megapixels")
-        << MinimalSvg(QByteArray("<g opacity=\".5\"><rect width=\"10\" height=\"10\"/></g>")
+        << MinimalSvg(QByteArray("<g opacity=\".5\"><rect width=\"10\" height=\"10\"/>"
+                                 "<rect x=\"5\" width=\"10\" height=\"10\"/></g>")
                           .repeated(10000),
                       "width=\"2000\" height=\"2000\"")
-        << "the document's translucent groups need more layers than the program makes";
+        << QString();
 }
 
 // Documents whose cost would grow with a product of their parts: painted in
@@ -1073,6 +1087,49 @@ void TestSvgRoundtrip::followsReferencesInsideTheFolder()
     QVERIFY(!Shows(painted, Qt::red));
 }
 
+void TestSvgRoundtrip::refusesDefaultReferences_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Each hands the document to Qt's renderer or icon engine.
+    QTest::newRow("compare") << QStringList{"compare", "--threshold=100"};
+    QTest::newRow("compare --renderer qt")
+        << QStringList{"compare", "--renderer", "qt", "--reference", "rsvg", "--threshold=100"};
+    QTest::newRow("icon --dialect") << QStringList{"icon", "--dialect"};
+}
+
+// Qt's renderer gives an element the attribute defaults of the document's
+// DTD, which Qt 5's DOM does not show: a default reference is refused
+// before the renderer could open the file.
+void TestSvgRoundtrip::refusesDefaultReferences()
+{
+    QFETCH(QStringList, arguments);
+    QVERIFY(QDir(m_dir.path()).mkpath("defaults"));
+    const QString secret = m_dir.filePath("default-secret.png");
+    WriteSquare(secret, Qt::red);
+    const QString path = write(
+        "defaults/doc.svg",
+        "<!DOCTYPE svg [<!ATTLIST image xlink:href CDATA \"" + secret.toUtf8() + "\">]>\n" +
+            MinimalSvg("<image width=\"10\" height=\"10\"/>",
+                       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" height=\"10\""));
+    const QString out = m_dir.filePath("defaults-out.png");
+    QFile::remove(out);
+    arguments.insert(1, path);
+    arguments.insert(2, out);
+    const Run result = run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err, QString("svg-roundtrip: '%1' is refused: its DTD gives <image> at line 2 "
+                                 "the default reference '%2', which is not followed\n")
+                             .arg(path, secret));
+    QVERIFY2(!QFileInfo::exists(out) || !Shows(QImage(out), Qt::red), qPrintable(out));
+    QVERIFY(!QFileInfo::exists(out));
+
+    // The library's painting reads the default too, and opens no file
+    // outside its resource folder.
+    const Run library = run({"render", path, out});
+    QVERIFY2(library.exitCode == 0, qPrintable(library.err));
+    QVERIFY(!Shows(QImage(out), Qt::red));
+}
+
 void TestSvgRoundtrip::writesIntoDevicesAndLinks()
 {
     const QString good = write("device-good.svg", MinimalSvg("<rect width=\"10\" height=\"10\"/>"));
@@ -1333,12 +1390,11 @@ void TestSvgRoundtrip::badInput_data()
           MinimalSvg(
               QByteArray("<image width=\"1\" height=\"1\" xlink:href=\"big.bin\"/>").repeated(100),
               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" height=\"10\""));
-    // UTF-16 with a byte-order mark: the references are not found in the bytes.
+    // UTF-16 without a byte-order mark: neither the bounds nor the library
+    // read the encoding.
     const QString utf16 =
         "<!DOCTYPE svg [<!ENTITY e \"x\">]>" + Text(MinimalSvg("<text>&e;</text>"));
-    write("utf16.svg",
-          QByteArray("\xff\xfe") +
-              QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size()));
+    write("utf16.svg", QByteArray(reinterpret_cast<const char*>(utf16.utf16()), 2 * utf16.size()));
     write("page.svg", "<html><body/></html>");
     write("huge.svg", MinimalSvg("", "width=\"100000\" height=\"10\""));
     QDir(m_dir.path()).mkpath("folder.svg");
@@ -1360,7 +1416,7 @@ void TestSvgRoundtrip::badInput_data()
         false);
     row("render folder.svg out.png", "cannot read 'folder.svg': it is a directory", false);
     row("rewrite notxml.svg out.svg", "'notxml.svg' is not XML: ", false);
-    row("render empty.svg out.png", "'empty.svg' is not XML: ", false);
+    row("render empty.svg out.png", "'empty.svg' is refused: not well-formed XML: ", false);
     row("render entities.svg out.png",
         "'entities.svg' is refused: its entities expand to more than", false);
     row("render blowup.svg out.png", "'blowup.svg' is refused: its entities expand to more than",
@@ -1379,8 +1435,8 @@ void TestSvgRoundtrip::badInput_data()
         false);
     row("icon /dev/urandom out.png",
         "'/dev/urandom' is refused: a document may have at most 64 MiB", false);
-    row("render utf16.svg out.png",
-        "'utf16.svg' is refused: it declares entities in UTF-16 or UTF-32", false);
+    row("render utf16.svg out.png", "'utf16.svg' is refused: its encoding is not read", false);
+    row("rewrite utf16.svg out.svg", "'utf16.svg' is refused: its encoding is not read", false);
     // Through Qt's icon engine; the library's painting reads no image.
     row("icon many-images.svg out.png --dialect",
         "'many-images.svg' is refused: its images come to more than 64 MiB", false);
@@ -1418,6 +1474,12 @@ void TestSvgRoundtrip::badInput_data()
     row("render good.svg", "wrong number of arguments for render", true);
     row("compare good.svg a.png b.png", "wrong number of arguments for compare", true);
     row("compare good.svg --threshold", "the option --threshold needs a value", true);
+    row("render good.svg out.png --width 0", "the width must be a whole number from 1 to 8192",
+        false);
+    row("render good.svg out.png --size 10 --height 5",
+        "the option --size is not given with --width or --height", true);
+    row("render good.svg out.png --dialect --size 10",
+        "--width, --height and --size are for the library's painting, not for --dialect", true);
 }
 
 void TestSvgRoundtrip::badInput()
@@ -1493,6 +1555,84 @@ void TestSvgRoundtrip::tree()
     const Run broken = run({"tree", write("broken.svg", "<svg")});
     QCOMPARE(broken.exitCode, 2);
     QVERIFY2(broken.err.contains("is refused: not well-formed XML"), qPrintable(broken.err));
+}
+
+void TestSvgRoundtrip::renderSizes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSize>("size");
+    // Where the drawing lies in the image, the rest transparent.
+    QTest::addColumn<QRect>("drawn");
+    QTest::newRow("its own size") << QStringList() << QSize(100, 50) << QRect(0, 0, 100, 50);
+    QTest::newRow("--width 200") << QStringList{"--width", "200"} << QSize(200, 100)
+                                 << QRect(0, 0, 200, 100);
+    QTest::newRow("--height 25") << QStringList{"--height", "25"} << QSize(50, 25)
+                                 << QRect(0, 0, 50, 25);
+    // Fitted and centred: 60 x 30 from 15 down.
+    QTest::newRow("--width 60 --height 60")
+        << QStringList{"--width", "60", "--height", "60"} << QSize(60, 60) << QRect(0, 15, 60, 30);
+    QTest::newRow("--size 40") << QStringList{"--size", "40"} << QSize(40, 20)
+                               << QRect(0, 0, 40, 20);
+}
+
+void TestSvgRoundtrip::renderSizes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QSize, size);
+    QFETCH(QRect, drawn);
+    const QString path =
+        write("sized.svg", MinimalSvg("<rect width=\"100\" height=\"50\" fill=\"red\"/>"));
+    const QString png = m_dir.filePath("sized.png");
+    QFile::remove(png);
+    const Run result = run(QStringList{"render", path, png} + options);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QImage image(png);
+    QCOMPARE(image.size(), size);
+    // Inside the drawing, away from its antialiased edges, and outside it.
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRect inner = drawn.adjusted(1, 1, -1, -1);
+            if (inner.contains(x, y))
+                QCOMPARE(image.pixel(x, y), qRgb(255, 0, 0));
+            else if (!drawn.adjusted(-1, -1, 1, 1).contains(x, y))
+                QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+        }
+    }
+}
+
+// The library's options through the commands: the language decides a
+// switch, folders that do not exist are refused.
+void TestSvgRoundtrip::loadOptions()
+{
+    const QString path =
+        write("language.svg", MinimalSvg("<switch><rect systemLanguage=\"de\" width=\"100\" "
+                                         "height=\"50\" fill=\"lime\"/><rect width=\"100\" "
+                                         "height=\"50\" fill=\"red\"/></switch>"));
+    const QString png = m_dir.filePath("language.png");
+    for (const QString& command : QStringList{"render", "icon"}) {
+        QFile::remove(png);
+        const Run german = run({command, path, png, "--language", "fr", "--language=de"});
+        QVERIFY2(german.exitCode == 0, qPrintable(german.err));
+        QVERIFY2(Shows(QImage(png), Qt::green), qPrintable(command));
+        QVERIFY(!Shows(QImage(png), Qt::red));
+        QCOMPARE(run({command, path, png, "--language", "en"}).exitCode, 0);
+        QVERIFY(Shows(QImage(png), Qt::red));
+    }
+    const Run compared = run({"compare", path, "--language", "de", "--threshold=100"});
+    QVERIFY2(compared.exitCode == 0, qPrintable(compared.err));
+
+    const Run fonts = run({"render", path, png, "--font-dir", m_dir.filePath("no-fonts")});
+    QCOMPARE(fonts.exitCode, 2);
+    QCOMPARE(
+        fonts.err,
+        QString("svg-roundtrip: the folder '%1' does not exist\n").arg(m_dir.filePath("no-fonts")));
+    QCOMPARE(run({"compare", path, "--resources", m_dir.filePath("no-images")}).exitCode, 2);
+    // The dialect's reading takes none of them.
+    const Run dialect = run({"render", path, png, "--dialect", "--language", "de"});
+    QCOMPARE(dialect.exitCode, 2);
+    QVERIFY2(dialect.err.startsWith("svg-roundtrip: the option --language is for the library's "
+                                    "painting"),
+             qPrintable(dialect.err));
 }
 
 QTEST_MAIN(TestSvgRoundtrip)

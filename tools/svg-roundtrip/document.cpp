@@ -1,8 +1,7 @@
 #include "document.h"
 
-#include "entities.h"
-
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/xmlbounds_p.h>
 
 #include <QHash>
 #include <QImage>
@@ -323,11 +322,62 @@ QPainterPath TextOutline(const QDomElement& element, const QXmlAttributes& own, 
     return place.map(glyphs);
 }
 
+// The text as Qt's readers see it, for the bounds of xmlbounds_p.h: UTF-16
+// with a byte-order mark decoded, an ASCII-compatible encoding byte by byte
+// (the markup is ASCII, and a longer multi-byte text only errs upward).
+QString TextForBounds(const QByteArray& bytes, const QString& path)
+{
+    const auto byte = [&bytes](int i) { return static_cast<unsigned char>(bytes[i]); };
+    const bool little = bytes.size() >= 2 && byte(0) == 0xff && byte(1) == 0xfe;
+    const bool big = bytes.size() >= 2 && byte(0) == 0xfe && byte(1) == 0xff;
+    if (little || big) {
+        QString text(int((bytes.size() - 2) / 2), Qt::Uninitialized);
+        for (int i = 0; i < text.size(); ++i) {
+            const int at = 2 + 2 * i;
+            text[i] = QChar(
+                ushort(little ? byte(at) | (byte(at + 1) << 8) : byte(at + 1) | (byte(at) << 8)));
+        }
+        return text;
+    }
+    if (bytes.left(4).contains('\0'))
+        throw SvgRoundtrip::Failure{
+            QString("'%1' is refused: its encoding is not read (only ASCII-compatible ones and "
+                    "UTF-16 with a byte-order mark)")
+                .arg(path)};
+    return QString::fromLatin1(bytes);
+}
+
+// The library's bounds on what a document may cost Qt's readers, which
+// count neither the text that entities and attribute defaults add in all
+// nor an element's attributes.
+void CheckBounds(const QByteArray& bytes, const QString& path)
+{
+    using namespace COMSvgQt::Internal;
+    const QString text = TextForBounds(bytes, path);
+    const qint64 budget = ExpansionBudget(text.size());
+    if (!EntityExpansionWithinBound(text))
+        throw SvgRoundtrip::Failure{QString("'%1' is refused: its entities expand to more than %2 "
+                                            "characters, the most for a document of its size")
+                                        .arg(path)
+                                        .arg(budget)};
+    if (!AttributeCountWithinBound(text))
+        throw SvgRoundtrip::Failure{QString("'%1' is refused: an element has more than %2 "
+                                            "attributes")
+                                        .arg(path)
+                                        .arg(MaxAttributesPerElement)};
+    if (!XmlWithinBounds(text))
+        throw SvgRoundtrip::Failure{
+            QString("'%1' is refused: its entities and attribute defaults expand to more than %2 "
+                    "characters, the most for a document of its size")
+                .arg(path)
+                .arg(budget)};
+}
+
 } // namespace
 
 QDomDocument SvgRoundtrip::ParseDocument(const QByteArray& bytes, const QString& path)
 {
-    CheckEntityExpansion(bytes, path);
+    CheckBounds(bytes, path);
     // The nesting is measured by a streaming reader before the DOM is built.
     QXmlStreamReader reader(bytes);
     int depth = 0;

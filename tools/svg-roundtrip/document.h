@@ -17,8 +17,10 @@
 namespace SvgRoundtrip {
 
 // Parses the bytes, which must hold XML with an "svg" document element; the
-// path only names the file in messages. Documents whose entities expand too
-// far are refused (see CheckEntityExpansion).
+// path only names the file in messages. Documents that pass the library's
+// bounds for Qt's readers (basic_tools_shared/svg/xmlbounds_p.h: what
+// entities and attribute defaults add, attributes per element) or nest more
+// than 1000 deep are refused, before Qt's DOM reads them.
 QDomDocument ParseDocument(const QByteArray& bytes, const QString& path);
 QDomDocument LoadDocument(const QString& path);
 
@@ -32,6 +34,8 @@ struct Canvas
     QTransform viewTransform;
     // Where the view box lands on the image (the whole image without one).
     QRectF viewTarget;
+    // For the library's painting: where the document's own size lands.
+    QRectF documentTarget;
 };
 Canvas CanvasOf(const QDomElement& root);
 // The whole pixels of a canvas of the size in user units; a Failure when a

@@ -2,11 +2,11 @@
 // library's attribute conversions, and makes icons through its icon loader.
 #include "comparison.h"
 #include "document.h"
+#include "library.h"
 #include "readcommand.h"
 #include "references.h"
 #include "render.h"
 #include "rewrite.h"
-#include "scene.h"
 #include "survey.h"
 
 #include <basic_tools_shared/gui/guisvgiconloader.h>
@@ -31,6 +31,8 @@ constexpr double DefaultThreshold = 2;
 constexpr int DefaultIconSize = 64;
 constexpr int MaximumIconSize = 1024;
 constexpr int MaximumJobs = 64;
+// As CanvasPixels allows.
+constexpr int MaximumImageSide = 8192;
 const char DemoFolder[] = "svg-roundtrip-out";
 const char SampleResource[] = ":/svg-roundtrip/sample.svg";
 
@@ -142,9 +144,40 @@ const Option DialectOption{"dialect",
 
 const Positional InputDocument{"IN.svg", "The document ('-': standard input)."};
 
+// The options of the library's reading, for render, compare and icon.
+const QList<Option> LoadOptionList{
+    {"font-dir", "A folder of fonts for the document's text (repeatable).", "DIR"},
+    {"language", "A language for systemLanguage (repeatable; default: the system's).", "LANG"},
+    {"resources", "The folder that images may be read from (default: the document's own folder).",
+     "DIR"}};
+
+LoadOptions LoadOptionsOf(const Arguments& parsed)
+{
+    LoadOptions options;
+    options.fontFolders = parsed.values.value("font-dir");
+    options.languages = parsed.values.value("language");
+    options.resources = parsed.options.value("resources");
+    for (const QString& folder : options.fontFolders + QStringList{options.resources}) {
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+            throw Failure{QString("the folder '%1' does not exist").arg(folder)};
+    }
+    return options;
+}
+
+// The dialect's reading and Qt's icon engine take none of the library's options.
+void RefuseLoadOptionsWith(const Arguments& parsed, const QString& path)
+{
+    for (const Option& option : LoadOptionList) {
+        if (parsed.options.contains(option.name))
+            throw UsageError{QString("the option --%1 is for the library's painting, not for %2")
+                                 .arg(option.name, path)};
+    }
+}
+
 ComparisonOptions ComparisonOptionsOf(const Arguments& parsed)
 {
     ComparisonOptions options;
+    options.load = LoadOptionsOf(parsed);
     options.threshold = PercentOption(parsed, "threshold", DefaultThreshold, "threshold");
     const QString reference = parsed.options.value("reference", "qt");
     if (reference != "qt" && reference != "rsvg")
@@ -156,6 +189,8 @@ ComparisonOptions ComparisonOptionsOf(const Arguments& parsed)
     options.candidate = candidate == "qt"                    ? Candidate::Qt
                         : parsed.options.contains("dialect") ? Candidate::Dialect
                                                              : Candidate::Library;
+    if (options.candidate == Candidate::Dialect)
+        RefuseLoadOptionsWith(parsed, "--dialect");
     return options;
 }
 
@@ -209,26 +244,73 @@ QImage DifferenceImage(const FileComparison& comparison, const ComparisonOptions
          QString("differences in red: %1").arg(Percent(comparison.difference.percent()))});
 }
 
+// The image size that render's --width, --height and --size ask for, the
+// document's size fitted into it (aspect ratio kept); its own size without
+// them.
+Canvas RenderCanvas(const COMSvgRead::Document& document, const Arguments& parsed)
+{
+    const bool hasWidth = parsed.options.contains("width");
+    const bool hasHeight = parsed.options.contains("height");
+    const QSizeF size = document.size();
+    if (parsed.options.contains("size")) {
+        const int side = IntegerOption(parsed, "size", 0, MaximumImageSide, "size");
+        const QSizeF fitted = size.scaled(side, side, Qt::KeepAspectRatio);
+        return FittedLibraryCanvas(document, QSize(std::max(1, qRound(fitted.width())),
+                                                   std::max(1, qRound(fitted.height()))));
+    }
+    if (!hasWidth && !hasHeight)
+        return LibraryCanvas(document);
+    const int width = IntegerOption(parsed, "width", 0, MaximumImageSide, "width");
+    const int height = IntegerOption(parsed, "height", 0, MaximumImageSide, "height");
+    if (hasWidth && hasHeight)
+        return FittedLibraryCanvas(document, QSize(width, height));
+    // The other side follows from the aspect ratio.
+    if (hasWidth)
+        return FittedLibraryCanvas(
+            document, QSize(width, std::max(1, qRound(width * size.height() / size.width()))));
+    return FittedLibraryCanvas(
+        document, QSize(std::max(1, qRound(height * size.width() / size.height())), height));
+}
+
 int Render(const QStringList& arguments)
 {
     const Arguments parsed =
         Parse("render", arguments, "IN.svg OUT.png",
-              "Paint the document through the library's conformant readers and the cascade.",
-              {DialectOption}, 2, 2,
+              "Paint the document through the library's document layer, at its own size or fitted "
+              "into the size given, its aspect ratio kept (centred when --width and --height both "
+              "are given).",
+              QList<Option>{{"width", "The image's width in pixels.", "W"},
+                            {"height", "The image's height in pixels.", "H"},
+                            {"size", "The image's longer side in pixels.", "N"},
+                            DialectOption} +
+                  LoadOptionList,
+              2, 2,
               {{InputDocument,
                 {"OUT.png", "The image, in the format of its suffix (PNG without one; '-': PNG "
                             "on standard output)."}}});
     if (parsed.help)
         return 0;
-    const QDomDocument document = LoadDocument(parsed.positional[0]);
-    const Candidate candidate =
-        parsed.options.contains("dialect") ? Candidate::Dialect : Candidate::Library;
-    QStringList warnings;
-    const QImage image =
-        PaintCandidate(candidate, parsed.positional[0], QByteArray(), document,
-                       CanvasFor(candidate, document.documentElement()), &warnings);
-    WarnAll(warnings);
-    SaveImage(image, parsed.positional[1]);
+    const QString path = parsed.positional[0];
+    const bool sized = parsed.options.contains("width") || parsed.options.contains("height") ||
+                       parsed.options.contains("size");
+    if (parsed.options.contains("size") &&
+        (parsed.options.contains("width") || parsed.options.contains("height")))
+        throw UsageError{"the option --size is not given with --width or --height"};
+    if (parsed.options.contains("dialect")) {
+        RefuseLoadOptionsWith(parsed, "--dialect");
+        if (sized)
+            throw UsageError{"--width, --height and --size are for the library's painting, not "
+                             "for --dialect"};
+        const QDomDocument document = LoadDocument(path);
+        SaveImage(RenderDocument(document, CanvasOf(document.documentElement())),
+                  parsed.positional[1]);
+        return 0;
+    }
+    const COMSvgRead::Document document =
+        LoadLibraryDocument(ReadFile(path), path, LoadOptionsOf(parsed));
+    const Canvas canvas = RenderCanvas(document, parsed);
+    WarnAll(WarningsOf(document));
+    SaveImage(PaintLibrary(document, canvas, path), parsed.positional[1]);
     return 0;
 }
 
@@ -253,19 +335,21 @@ int Compare(const QStringList& arguments)
         "Compare the library's painting of a document, or of every SVG file under a folder, "
         "with a reference renderer, and print the share of the pixels that differ. The exit "
         "status is 1 when more than the threshold differ.",
-        {{"threshold", "Percent of the pixels that may differ (default 2).", "PERCENT"},
-         {"reference", "The reference renderer: qt (default) or rsvg (rsvg-convert).", "NAME"},
-         {"renderer", "What is compared with it: library (default) or qt.", "NAME"},
-         DialectOption,
-         {"scale",
-          "For a document: draw each pixel of DIFF.png as N x N pixels (default: the least N "
-          "that makes the panels 256 pixels tall, at most 16).",
-          "N"},
-         {"min-share",
-          "For a folder: the exit status is 1 when fewer than PERCENT of the files are at "
-          "most at the threshold (default 0).",
-          "PERCENT"},
-         {"jobs", "For a folder: the number of files compared at once (default 1).", "N"}},
+        QList<Option>{
+            {"threshold", "Percent of the pixels that may differ (default 2).", "PERCENT"},
+            {"reference", "The reference renderer: qt (default) or rsvg (rsvg-convert).", "NAME"},
+            {"renderer", "What is compared with it: library (default) or qt.", "NAME"},
+            DialectOption,
+            {"scale",
+             "For a document: draw each pixel of DIFF.png as N x N pixels (default: the least N "
+             "that makes the panels 256 pixels tall, at most 16).",
+             "N"},
+            {"min-share",
+             "For a folder: the exit status is 1 when fewer than PERCENT of the files are at "
+             "most at the threshold (default 0).",
+             "PERCENT"},
+            {"jobs", "For a folder: the number of files compared at once (default 1).", "N"}} +
+            LoadOptionList,
         1, 2,
         {{InputDocument,
           {"FOLDER", "A folder: its SVG files and those of its subfolders are compared."},
@@ -304,17 +388,11 @@ int Compare(const QStringList& arguments)
 
 // The library's painting of the document scaled into a square of the size,
 // keeping its aspect ratio as the icon engine does.
-QImage PaintIcon(const QDomDocument& document, int size, QStringList* warnings)
+QImage PaintIcon(const COMSvgRead::Document& document, int size, const QString& path)
 {
-    Canvas canvas = ConformantCanvas(document.documentElement());
-    const QSizeF fitted = QSizeF(canvas.size).scaled(size, size, Qt::KeepAspectRatio);
+    const QSizeF fitted = document.size().scaled(size, size, Qt::KeepAspectRatio);
     const QSize pixels(std::max(1, qRound(fitted.width())), std::max(1, qRound(fitted.height())));
-    const QTransform scale = QTransform::fromScale(double(pixels.width()) / canvas.size.width(),
-                                                   double(pixels.height()) / canvas.size.height());
-    canvas.viewTransform *= scale;
-    canvas.viewTarget = scale.mapRect(canvas.viewTarget);
-    canvas.size = pixels;
-    return PaintDocument(document, canvas, warnings);
+    return PaintLibrary(document, FittedLibraryCanvas(document, pixels), path);
 }
 
 // The image, fitted into a square of the size, centred on transparency: the
@@ -342,15 +420,17 @@ int Icon(const QStringList& arguments)
               "Make an icon of N x N pixels of the document, fitted into it keeping its aspect "
               "ratio and centred: through the library's conformant painting, or through Qt's "
               "SVG icon-engine plug-in as the library's icon loader makes it.",
-              {{"size", "The icon's side in pixels, 1 to 1024 (default 64).", "N"},
-               {"dialect",
-                "Make the icon through Qt's SVG icon-engine plug-in, as the library's icon "
-                "loader does.",
-                QString()},
-               {"plugin",
-                "The icon-engine plug-in to load (implies --dialect; default: the one in Qt's "
-                "plug-in folder).",
-                "PATH"}},
+              QList<Option>{
+                  {"size", "The icon's side in pixels, 1 to 1024 (default 64).", "N"},
+                  {"dialect",
+                   "Make the icon through Qt's SVG icon-engine plug-in, as the library's icon "
+                   "loader does.",
+                   QString()},
+                  {"plugin",
+                   "The icon-engine plug-in to load (implies --dialect; default: the one in Qt's "
+                   "plug-in folder).",
+                   "PATH"}} +
+                  LoadOptionList,
               2, 2,
               {{InputDocument,
                 {"OUT.png", "The icon, in the format of its suffix (PNG without one; '-': PNG "
@@ -358,20 +438,21 @@ int Icon(const QStringList& arguments)
     if (parsed.help)
         return 0;
     const int size = IntegerOption(parsed, "size", DefaultIconSize, MaximumIconSize, "icon size");
-    const QByteArray bytes = ReadFile(parsed.positional[0]);
-    const QDomDocument document = ParseDocument(bytes, parsed.positional[0]);
+    const QString path = parsed.positional[0];
+    const QByteArray bytes = ReadFile(path);
     if (parsed.options.contains("dialect") || parsed.options.contains("plugin")) {
+        RefuseLoadOptionsWith(parsed, "Qt's icon engine");
         const QString plugin = parsed.options.value("plugin", DefaultPluginPath());
-        SaveImage(CentredInSquare(MakeIcon(ConfineReferences(document, bytes, parsed.positional[0]),
-                                           size, plugin),
-                                  size),
-                  parsed.positional[1]);
+        SaveImage(
+            CentredInSquare(
+                MakeIcon(ConfineReferences(ParseDocument(bytes, path), bytes, path), size, plugin),
+                size),
+            parsed.positional[1]);
         return 0;
     }
-    QStringList warnings;
-    const QImage icon = CentredInSquare(PaintIcon(document, size, &warnings), size);
-    WarnAll(warnings);
-    SaveImage(icon, parsed.positional[1]);
+    const COMSvgRead::Document document = LoadLibraryDocument(bytes, path, LoadOptionsOf(parsed));
+    WarnAll(WarningsOf(document));
+    SaveImage(CentredInSquare(PaintIcon(document, size, path), size), parsed.positional[1]);
     return 0;
 }
 
@@ -395,9 +476,7 @@ int Tree(const QStringList& arguments)
     const COMSvgRead::Document document = COMSvgRead::Document::fromData(
         ReadFile(path), IsStandardStream(path) ? QUrl() : QUrl::fromLocalFile(path), options);
     if (document.status() != COMSvgRead::Document::Status::Ok)
-        throw Failure{QString("'%1' is refused: %2").arg(path, document.errorString()) +
-                      (document.errorLine() > 0 ? QString(" (line %1)").arg(document.errorLine())
-                                                : QString())};
+        throw Failure{RefusalOf(document, path)};
     for (const COMSvgRead::DocumentWarning& warning : document.warnings())
         Warn(warning.toString());
     PrintBytes(document.dump().toUtf8());

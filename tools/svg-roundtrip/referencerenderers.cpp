@@ -52,18 +52,17 @@ QImage SvgRoundtrip::RenderWithRsvg(const QString& path, const QByteArray& bytes
 }
 
 QImage SvgRoundtrip::RenderConfinedWithQt(const QString& path, const QByteArray& bytes,
-                                          const QDomDocument& document, const Canvas& canvas)
+                                          const Canvas& canvas)
 {
-    return RenderWithQt(ConfineReferences(document, bytes, path), canvas, path);
+    return RenderWithQt(ConfineReferences(ParseDocument(bytes, path), bytes, path), canvas, path);
 }
 
 QImage SvgRoundtrip::RenderReference(Reference reference, const QString& path,
-                                     const QByteArray& bytes, const QDomDocument& document,
-                                     const Canvas& canvas)
+                                     const QByteArray& bytes, const Canvas& canvas)
 {
     switch (reference) {
     case Reference::Qt:
-        return RenderConfinedWithQt(path, bytes, document, canvas);
+        return RenderConfinedWithQt(path, bytes, canvas);
     case Reference::Rsvg:
         break;
     }

@@ -20,14 +20,14 @@ enum class Reference {
 // the program is missing, and one with its message when it fails.
 QImage RenderWithRsvg(const QString& path, const QByteArray& bytes, const Canvas& canvas);
 
-// The reference's painting of the file (its bytes and their document) on the
-// canvas; Qt's renderer follows references only inside the file's folder.
+// The reference's painting of the file (its bytes) on the canvas; Qt's
+// renderer follows references only inside the file's folder.
 QImage RenderReference(Reference reference, const QString& path, const QByteArray& bytes,
-                       const QDomDocument& document, const Canvas& canvas);
+                       const Canvas& canvas);
 
-// Qt's renderer's painting of the file, references confined as above.
-QImage RenderConfinedWithQt(const QString& path, const QByteArray& bytes,
-                            const QDomDocument& document, const Canvas& canvas);
+// Qt's renderer's painting of the file, references confined as above
+// (ConfineReferences).
+QImage RenderConfinedWithQt(const QString& path, const QByteArray& bytes, const Canvas& canvas);
 
 } // namespace SvgRoundtrip
 

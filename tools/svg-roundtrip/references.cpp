@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -63,11 +64,46 @@ struct Refused
     }
 };
 
+QString LocalName(QStringView qualified)
+{
+    return qualified.mid(qualified.lastIndexOf(QLatin1Char(':')) + 1).toString();
+}
+
+// Qt's renderer reads the text with QXmlStreamReader, which gives each
+// element the attribute defaults of the DTD; Qt 5's DOM, which the
+// confinement walks, shows none of them. A default reference to anything
+// but a fragment or a data: URI is refused here, before the renderer sees
+// the text.
+void RefuseDefaultReferences(const QByteArray& bytes, const QString& path)
+{
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        for (const QXmlStreamAttribute& attribute : attributes) {
+            if (!attribute.isDefault() || LocalName(attribute.qualifiedName()) != "href")
+                continue;
+            const QString href = attribute.value().toString().trimmed();
+            if (href.startsWith('#') || href.startsWith("data:", Qt::CaseInsensitive))
+                continue;
+            throw SvgRoundtrip::Failure{
+                QString("'%1' is refused: its DTD gives <%2> at line %3 the default reference "
+                        "'%4', which is not followed")
+                    .arg(path, reader.qualifiedName().toString())
+                    .arg(reader.lineNumber())
+                    .arg(href)};
+        }
+    }
+}
+
 } // namespace
 
 QByteArray SvgRoundtrip::ConfineReferences(const QDomDocument& document, const QByteArray& bytes,
                                            const QString& path)
 {
+    RefuseDefaultReferences(bytes, path);
     const std::vector<QDomElement> images = Images(document);
     if (images.empty())
         return bytes;

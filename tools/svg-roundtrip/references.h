@@ -14,7 +14,10 @@ namespace SvgRoundtrip {
 // as data: URIs (at most MaximumDocumentSize characters of them in all, each
 // reference counted, else a Failure). Images that refer to other files, to missing ones or to other
 // URLs are removed, with one warning for each of these two sorts; data: URIs
-// are kept.
+// are kept. A document whose DTD gives an element a default reference
+// (<!ATTLIST image xlink:href CDATA "...">), which Qt's readers apply and its
+// DOM does not show, is refused with a Failure, unless the reference is a
+// fragment or a data: URI.
 // Without any such reference the bytes come back as they are.
 QByteArray ConfineReferences(const QDomDocument& document, const QByteArray& bytes,
                              const QString& path);

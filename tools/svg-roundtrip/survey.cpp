@@ -1,7 +1,6 @@
 #include "survey.h"
 
 #include "render.h"
-#include "scene.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -43,23 +42,18 @@ struct Outcome
 Outcome CompareForSurvey(const QString& path, const ComparisonOptions& options)
 {
     Outcome outcome;
-    QByteArray bytes;
-    QDomDocument document;
-    Canvas canvas;
+    PreparedFile file;
     QImage reference;
     try {
-        bytes = ReadFile(path);
-        document = ParseDocument(bytes, path);
-        canvas = CanvasFor(options.candidate, document.documentElement());
-        reference = RenderReference(options.reference, path, bytes, document, canvas);
+        file = PrepareFile(path, options);
+        reference = RenderReference(options.reference, path, file.bytes, file.canvas);
     } catch (const Failure& failure) {
         outcome.note = failure.message;
         return outcome;
     }
     outcome.counted = true;
     try {
-        const QImage candidate =
-            PaintCandidate(options.candidate, path, bytes, document, canvas, &outcome.warnings);
+        const QImage candidate = PaintCandidate(options.candidate, file, &outcome.warnings);
         outcome.percent = ComparePixels(candidate, reference, PixelTolerance).percent();
     } catch (const Failure& failure) {
         outcome.note = failure.message;
@@ -150,36 +144,45 @@ QStringList SvgFilesUnder(const QString& folder)
 
 } // namespace
 
-SvgRoundtrip::Canvas SvgRoundtrip::CanvasFor(Candidate candidate, const QDomElement& root)
+SvgRoundtrip::PreparedFile SvgRoundtrip::PrepareFile(const QString& path,
+                                                     const ComparisonOptions& options)
 {
-    return candidate == Candidate::Dialect ? CanvasOf(root) : ConformantCanvas(root);
+    PreparedFile file;
+    file.path = path;
+    file.bytes = ReadFile(path);
+    if (options.candidate == Candidate::Dialect) {
+        file.dialect = ParseDocument(file.bytes, path);
+        file.canvas = CanvasOf(file.dialect.documentElement());
+    } else {
+        file.library = LoadLibraryDocument(file.bytes, path, options.load);
+        file.canvas = LibraryCanvas(file.library);
+    }
+    return file;
 }
 
-QImage SvgRoundtrip::PaintCandidate(Candidate candidate, const QString& path,
-                                    const QByteArray& bytes, const QDomDocument& document,
-                                    const Canvas& canvas, QStringList* warnings)
+QImage SvgRoundtrip::PaintCandidate(Candidate candidate, const PreparedFile& file,
+                                    QStringList* warnings)
 {
     switch (candidate) {
     case Candidate::Library:
-        return PaintDocument(document, canvas, warnings);
+        if (warnings)
+            *warnings += WarningsOf(file.library);
+        return PaintLibrary(file.library, file.canvas, file.path);
     case Candidate::Dialect:
-        return RenderDocument(document, canvas);
+        return RenderDocument(file.dialect, file.canvas);
     case Candidate::Qt:
         break;
     }
-    return RenderConfinedWithQt(path, bytes, document, canvas);
+    return RenderConfinedWithQt(file.path, file.bytes, file.canvas);
 }
 
 SvgRoundtrip::FileComparison SvgRoundtrip::CompareFile(const QString& path,
                                                        const ComparisonOptions& options)
 {
-    const QByteArray bytes = ReadFile(path);
-    const QDomDocument document = ParseDocument(bytes, path);
-    const Canvas canvas = CanvasFor(options.candidate, document.documentElement());
+    const PreparedFile file = PrepareFile(path, options);
     FileComparison comparison;
-    comparison.candidate =
-        PaintCandidate(options.candidate, path, bytes, document, canvas, &comparison.warnings);
-    comparison.reference = RenderReference(options.reference, path, bytes, document, canvas);
+    comparison.candidate = PaintCandidate(options.candidate, file, &comparison.warnings);
+    comparison.reference = RenderReference(options.reference, path, file.bytes, file.canvas);
     comparison.difference =
         ComparePixels(comparison.candidate, comparison.reference, PixelTolerance);
     return comparison;

@@ -3,6 +3,7 @@
 
 #include "comparison.h"
 #include "document.h"
+#include "library.h"
 #include "referencerenderers.h"
 
 #include <QImage>
@@ -22,16 +23,25 @@ struct ComparisonOptions
     Candidate candidate = Candidate::Library;
     Reference reference = Reference::Qt;
     double threshold = 2; // percent of the pixels
+    LoadOptions load;     // for the library's reading
 };
 
-// The canvas the candidate paints on: the conformant reading of the document
-// element, or the dialect's.
-Canvas CanvasFor(Candidate candidate, const QDomElement& root);
+// A file read for its comparison: the canvas is the library's reading of the
+// document's size (the dialect's for Candidate::Dialect), on which the
+// candidate and the reference both paint.
+struct PreparedFile
+{
+    QString path;
+    QByteArray bytes;
+    Canvas canvas;
+    COMSvgRead::Document library;
+    QDomDocument dialect;
+};
+PreparedFile PrepareFile(const QString& path, const ComparisonOptions& options);
 
-// The candidate's painting of the document; the warnings of the library's
-// painting are added to *warnings.
-QImage PaintCandidate(Candidate candidate, const QString& path, const QByteArray& bytes,
-                      const QDomDocument& document, const Canvas& canvas, QStringList* warnings);
+// The candidate's painting of the file; the warnings of the library's
+// reading are added to *warnings.
+QImage PaintCandidate(Candidate candidate, const PreparedFile& file, QStringList* warnings);
 
 struct FileComparison
 {
