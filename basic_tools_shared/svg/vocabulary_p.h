@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the SVG vocabulary shared by the
 // readers and writers in svg/. Never installed, never exported.
 #ifndef BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H

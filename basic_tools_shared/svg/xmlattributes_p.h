@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the empty attribute list that readers,
 // tests and fuzz targets start from. Never installed, never exported.
 #ifndef BASIC_TOOLS_SHARED_SVG_XMLATTRIBUTES_P_H

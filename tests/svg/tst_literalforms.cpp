@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The number, point and path readers and the two-decimal writer work by direct
 // scans; here they are compared, bit for bit, with the Qt calls they replace
 // (literalpath.h).
