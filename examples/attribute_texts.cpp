@@ -3,10 +3,10 @@
 // SPDX-License-Identifier: MIT
 
 // Converts a few SVG attribute texts with the library and prints what it read.
-#include <basic_tools_shared/basic_tools_shared.h>
-
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <BasicToolsShared/BasicToolsShared>
 
 int main(int argc, char* argv[])
 {

@@ -3,12 +3,14 @@
 // SPDX-License-Identifier: MIT
 
 #include <basic_tools_shared/basic_tools_shared.h>
-#include <basic_tools_shared/version.h>
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPen>
+
+#include <BasicToolsShared/ComSvgQt>
+#include <BasicToolsShared/Version>
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 #include <QRegExp>
 #endif
