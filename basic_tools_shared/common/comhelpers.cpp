@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPixmap>
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 #include <QRegExp>
+#endif
 #include <QRegularExpression>
 #include <QTextStream>
 

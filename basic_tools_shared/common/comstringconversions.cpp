@@ -6,7 +6,9 @@
 
 #include "comstringconversions_p.h"
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 #include <QRegExp>
+#endif
 #include <QRegularExpression>
 
 #include <cstdint>

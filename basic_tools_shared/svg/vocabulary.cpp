@@ -9,6 +9,7 @@
 
 namespace {
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 QRegExp compiled(const QString& pattern)
 {
     QRegExp regExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);
@@ -17,6 +18,7 @@ QRegExp compiled(const QString& pattern)
     regExp.isValid();
     return regExp;
 }
+#endif
 
 const QString OpenGroup = QStringLiteral("(");
 const QString CloseGroup = QStringLiteral(")");
@@ -92,6 +94,7 @@ const QString FourNumbersPattern =
     CapturedNumberPattern + WhitespacePattern + CapturedNumberPattern + WhitespacePattern +
     CapturedNumberPattern + WhitespacePattern + CapturedNumberPattern;
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 const QRegExp WhitespaceRegExp = compiled(WhitespacePattern);
 const QRegExp RgbRegExp = compiled(
     Rgb + OptionalWhitespacePattern + OpenParenthesis + CapturedNumberPattern + SeparatorPattern +
@@ -114,6 +117,7 @@ const QRegExp MatrixRegExp =
              CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
              CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
              OptionalWhitespacePattern + CloseParenthesis);
+#endif
 
 } // namespace Internal
 } // namespace COMSvgQt

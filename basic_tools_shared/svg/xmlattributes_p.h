@@ -7,6 +7,7 @@
 #ifndef BASIC_TOOLS_SHARED_SVG_XMLATTRIBUTES_P_H
 #define BASIC_TOOLS_SHARED_SVG_XMLATTRIBUTES_P_H
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 #include <QXmlAttributes>
 
 namespace COMSvgQt {
@@ -26,5 +27,6 @@ inline QXmlAttributes EmptyXmlAttributes()
 
 } // namespace Internal
 } // namespace COMSvgQt
+#endif
 
 #endif // BASIC_TOOLS_SHARED_SVG_XMLATTRIBUTES_P_H
