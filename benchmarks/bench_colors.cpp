@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // GetColor on "#rrggbb", named colours and rgb(...) against QColor's string
 // constructor and the literal regular-expression form; the brush reader and
 // writer on one element's fill attributes. The bounds: the rgb colours made

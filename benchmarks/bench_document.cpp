@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Whole documents: generated drawings shaped like real files (nested groups
 // with transforms, paths with relative commands and arcs, style attributes,
 // gradients by url(); 100 KB, 1 MB, 10 MB), a sample of real icons and one of

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Path data reader and writer against the peers a Qt developer would use, on
 // the same generated text: QtSvg's loader, svgpp's parser, QSvgGenerator, plain
 // QString::number, the literal Qt-call forms, and two bounds (fast_float

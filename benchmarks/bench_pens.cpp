@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The pen reader and writer on one element's eight stroke attributes, the font
 // reader on one element's four font attributes; the readers against their
 // literal forms and against their bound, the same values set on the QPen or

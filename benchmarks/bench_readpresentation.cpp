@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // One icon element's computed style (a style attribute of six declarations,
 // three presentation attributes, a parent) against reading the same values
 // with the dialect's brush, pen and font readers, and with their literal

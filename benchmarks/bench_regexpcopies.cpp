@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // What keeping the readers' captures apart on different threads costs: the
 // same match and captures on the shared object itself, on a fresh copy per
 // call, and on the thread's own copy that the readers match on (ThreadCopy);

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Merging one key whose two lists hold n strings each, half of them shared:
 // the library's merge (an open-addressing table of positions, seeded as QSet
 // is) against the plain one that scans the list per string, the same merge

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The conformant path data and transform list readers against svgpp (into a
 // QPainterPath, its arcs as cubics) and QtSvg's load of the same data, on
 // path data shaped like real files (fixed seed, 1 MB and 10 MB) and on the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The transform reader on short lists, on long generated ones (1,000 and
 // 10,000 items, for the growth with size) and on long lists of one kind,
 // against the literal form (literaltransform.h): the four patterns searched

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Counts the bytes the benchmark program allocates: malloc, calloc and realloc
 // are replaced for the whole process (operator new allocates through malloc),
 // and each request adds its size to the calling thread's count. A realloc

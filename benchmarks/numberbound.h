@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The bound of every text reader: fast_float reading each number of the text,
 // with nothing else done, as the readers' tables show beside the library.
 #ifndef BASIC_TOOLS_SHARED_BENCHMARKS_NUMBERBOUND_H

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+#
+# SPDX-License-Identifier: MIT
+
 """Prints the benchmark table from Google Benchmark JSON files.
 
 Each figure is the median of the repetitions (MB/s of attribute text, or calls

@@ -1,8 +1,12 @@
-// Converts a few SVG attribute texts with the library and prints what it read.
-#include <basic_tools_shared/basic_tools_shared.h>
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
 
+// Converts a few SVG attribute texts with the library and prints what it read.
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <BasicToolsShared/BasicToolsShared>
 
 int main(int argc, char* argv[])
 {

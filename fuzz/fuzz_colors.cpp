@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Colours and brushes: GetColor on the text, and GetBrush on an attribute list
 // built from it (first line "fill", second "fill-opacity", then name=value
 // pairs), the same from each form of attribute list. A valid colour's text

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The icon loader with Qt's SVG icon-engine plug-in: iconFromString on the
 // text, then the icon painted into a small pixmap. With the plug-in loaded
 // every text gives a non-null icon.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Lengths, points and sizes: GetWidth, GetWidthPt, GetPoint, GetPoints, GetSize.
 #include "fuzz_support.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The string-list MIME payload: fromMimeData on arbitrary bytes. It reads what
 // QDataStream's own loop over the strings reads, never more strings than the
 // payload has room for, and a non-empty result written and read again is the

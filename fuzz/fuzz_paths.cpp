@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Path data: GetPath from text, the writer on what it made and the reader on
 // the writer's text. That text reads back to the same segment kinds and end
 // points to two decimals (but for what QPainterPath drops), and so does the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Pens and fonts: GetPen and GetFont on an attribute list built from the input
 // (one line per attribute below, then name=value pairs), GetDashArray and
 // GetFontStyle on the first line alone. Each form of attribute list reads

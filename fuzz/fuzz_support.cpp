@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "fuzz_support.h"
 
 #include <basic_tools_shared/svg/xmlattributes_p.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // How the fuzz targets turn bytes into the readers' input, and how they report
 // a broken property. Not part of the library.
 #ifndef BASIC_TOOLS_SHARED_FUZZ_FUZZ_SUPPORT_H

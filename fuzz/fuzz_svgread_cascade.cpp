@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The cascade of one element: the k-th line of the text is the value of the
 // k-th presentation attribute (style first), later lines "name=value" pairs.
 // QXmlStreamAttributes, QDomElement and COMSvgQt::Attributes give the same

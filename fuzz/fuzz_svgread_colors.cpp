@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The conformant colour, paint, opacity and dash-array readers on the text.
 // Each reports ok exactly when it gives a value and an error offset within the
 // text otherwise; whitespace around a value changes nothing; a colour written

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Conformant lists: readNumberList, readLengthList, readPoints, readViewBox on
 // the same text. Their statuses are consistent; a number list written back
 // with every digit reads to the same numbers; points are the number list's

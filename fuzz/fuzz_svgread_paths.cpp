@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Conformant path data: readPathData. Its status is consistent; the text up
 // to the error reads to the same path (SVG 2: the path up to the last
 // complete command); whitespace around the text changes nothing.

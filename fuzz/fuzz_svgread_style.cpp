@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The style attribute's declarations: names identifiers in lower case, non-empty
 // trimmed values; declarations written back as "name:value" (with
 // " !important") read back as the same list when no value holds a quote,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Conformant transform lists: readTransformList. An error gives the identity;
 // a valid list is finite; whitespace around the text changes nothing; a list
 // is its items' product (the text split after each ")" read item by item).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Transform lists: GetTransform on a "transform" attribute, and
 // GetTransformAttributes on the same text as a document, whose group is then
 // read. The writer's matrix text of a finite transform reads back to its six

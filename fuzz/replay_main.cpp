@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Replays saved inputs through a fuzz target's entry point, without libFuzzer:
 // each argument is a file or a folder of files (taken in name order), and
 // every file is one call of LLVMFuzzerTestOneInput. A broken property aborts,

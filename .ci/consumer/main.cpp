@@ -1,9 +1,19 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include <basic_tools_shared/basic_tools_shared.h>
-#include <basic_tools_shared/version.h>
 
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPen>
+
+#include <BasicToolsShared/ComSvgQt>
+#include <BasicToolsShared/Version>
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
+#include <QRegExp>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +23,13 @@ static_assert(BASIC_TOOLS_SHARED_VERSION >= BASIC_TOOLS_SHARED_VERSION_CHECK(1, 
 static_assert(BASIC_TOOLS_SHARED_VERSION_CHECK(1, 2, 3) == 0x010203, "one byte per part");
 static_assert(BASIC_TOOLS_SHARED_QT_VERSION_MAJOR == QT_VERSION_MAJOR,
               "the package found is the one for the host's Qt");
+
+// A Qt 5 host without Qt 5.15's deprecated interface has no QXmlAttributes:
+// the headers leave out what is typed with it and with QRegExp.
+#if defined(CONSUMER_KDE_STRICT) && QT_VERSION < QT_VERSION_CHECK(6, 0, 0) &&                      \
+    !defined(BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API)
+#error "the Core5Compat-typed interface is declared though Qt 5.15's deprecated API is off"
+#endif
 
 namespace {
 
@@ -44,6 +61,22 @@ int main(int argc, char* argv[])
     COMSvgQt::Attributes attributes;
     attributes.append(QStringLiteral("fill"), QStringLiteral("none"));
     check(attributes.keys() == QStringList{QStringLiteral("fill")}, "Attributes holds \"fill\"");
+
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
+    // The interface typed with QXmlAttributes and QRegExp, where the host has it
+    // (Qt 5.15 deprecates QXmlAttributes).
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlAttributes xmlAttributes;
+    xmlAttributes.append(QStringLiteral("stroke-width"), QString(), QStringLiteral("stroke-width"),
+                         QStringLiteral("3"));
+    QPen pen;
+    COMSvgQt::GetPen(&pen, xmlAttributes);
+    QT_WARNING_POP
+    check(pen.widthF() == 3.0, "GetPen from QXmlAttributes reads stroke-width 3");
+    check(IsMatchInList(QStringList{QStringLiteral("abc")}, QRegExp(QStringLiteral("b"))),
+          "IsMatchInList(QRegExp) finds \"b\" in \"abc\"");
+#endif
 
     std::printf("%d failed\n", failures);
     return failures == 0 ? 0 : 1;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "comhelpers.h"
 
 #include <QBitmap>
@@ -5,7 +9,9 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPixmap>
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 #include <QRegExp>
+#endif
 #include <QRegularExpression>
 #include <QTextStream>
 

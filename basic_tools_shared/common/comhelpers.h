@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 /// @file
 /// Small helpers that hosts share: value snapping, a colour fallback, date-time order, UTF-8
 /// text streams, shared-library file names, pixmaps, list reversal and list matching.

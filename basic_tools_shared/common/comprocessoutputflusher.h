@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 /// @file
 /// COMProcessOutputFlusher, the relay of a child process's output to the console.
 /// @ingroup common

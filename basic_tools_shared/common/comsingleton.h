@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 /// @file
 /// COMSingleton, the class template that gives a class one instance.
 /// @ingroup common

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 /// @file
 /// COMString2StringListMap, a map from strings to string lists with a merge.
 /// @ingroup common

@@ -1,8 +1,14 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "comstringconversions.h"
 
 #include "comstringconversions_p.h"
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 #include <QRegExp>
+#endif
 #include <QRegularExpression>
 
 #include <cstdint>

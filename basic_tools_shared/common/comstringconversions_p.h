@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the two-decimal number text of
 // RealToStr written into a caller's buffer, for writers that append many
 // numbers to one text, and the six-digit text of the size writers. Never

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 /// @file
 /// ZORGuardedObject and ZORGenericProxy: an object that tells its proxy when it is destroyed.
 /// @ingroup guarded

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 /// @file
 /// GUISvgIconLoader: icons from SVG text through Qt's SVG icon-engine plug-in.
 /// @ingroup gui

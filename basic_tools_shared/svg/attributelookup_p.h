@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: one view of the attribute lists the
 // readers take. Never installed, never exported.
 #ifndef BASIC_TOOLS_SHARED_SVG_ATTRIBUTELOOKUP_P_H

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 /// @file
 /// Conversions between the text of SVG presentation attributes and Qt's painting types.
 /// @ingroup svgdialect

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "comsvgqt.h"
 #include "pathtext_p.h"
 #include "values_p.h"
@@ -51,6 +55,24 @@ const QChar* NumberEnd(const QChar* p, const QChar* end)
         }
     }
     return p;
+}
+
+// The maximal runs of non-blanks of the text, as a split at \s+ without its
+// empty parts gives them (both read a blank as IsPatternBlank does).
+template <typename Visit>
+void ForEachToken(QStringView text, Visit visit)
+{
+    const QChar* p = text.begin();
+    const QChar* const end = text.end();
+    while (p < end) {
+        while (p < end && IsPatternBlank(*p))
+            ++p;
+        const QChar* const start = p;
+        while (p < end && !IsPatternBlank(*p))
+            ++p;
+        if (p > start)
+            visit(QStringView(start, p - start));
+    }
 }
 
 } // namespace
@@ -115,33 +137,37 @@ QPointF COMSvgQt::GetPoint(const QString& point)
     return Internal::ReadPoint(point);
 }
 
+// The text split at WhitespaceRegExp, empty parts skipped: each token is a
+// maximal run of non-blanks, read as GetPoint reads it.
 QList<QPointF> COMSvgQt::GetPoints(const QString& points)
 {
-    QRegExp& separator = ThreadCopy<WhitespaceRegExp>();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    const QStringList tokens = separator.splitString(points, Qt::SkipEmptyParts);
-#else
-    const QStringList tokens = points.split(separator, Qt::SkipEmptyParts);
-#endif
     QList<QPointF> result;
-    result.reserve(tokens.size());
-    for (const QString& token : tokens)
-        result.append(GetPoint(token));
+    ForEachToken(points, [&result](QStringView token) { result.append(ReadPoint(token)); });
     return result;
 }
 
+// FourNumbersRegExp's exact match on the trimmed text, written out. trimmed()
+// takes off the blanks (QChar::isSpace) at both ends, which the split skips.
+// The pattern's numbers hold no blank and its separators are blanks only, so
+// it matches exactly when there are four maximal runs of non-blanks, each a
+// whole match of NumberPattern (IsNumber); its captures are those runs.
 QSizeF COMSvgQt::GetSize(const QString& box)
 {
     QSizeF size;
-    QRegExp& regExp = ThreadCopy<FourNumbersRegExp>();
-    if (!regExp.exactMatch(box.trimmed()))
+    QStringView numbers[4];
+    int count = 0;
+    bool valid = true;
+    ForEachToken(box, [&](QStringView token) {
+        if (count < 4 && IsNumber(token))
+            numbers[count] = token;
+        else
+            valid = false;
+        ++count;
+    });
+    if (!valid || count != 4)
         return size;
-    const double left = regExp.cap(1).toDouble();
-    const double top = regExp.cap(2).toDouble();
-    const double right = regExp.cap(3).toDouble();
-    const double bottom = regExp.cap(4).toDouble();
-    size.setWidth(right - left);
-    size.setHeight(bottom - top);
+    size.setWidth(numbers[2].toDouble() - numbers[0].toDouble());
+    size.setHeight(numbers[3].toDouble() - numbers[1].toDouble());
     return size;
 }
 

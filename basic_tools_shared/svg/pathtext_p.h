@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: point text, read from a part of a text
 // and appended to one, for the point and path conversions in svg/, and the
 // direct scans of the vocabulary's number and separator patterns. Never

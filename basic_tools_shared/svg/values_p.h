@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: readings of attribute values that
 // several readers in svg/ share. Never installed, never exported.
 #ifndef BASIC_TOOLS_SHARED_SVG_VALUES_P_H

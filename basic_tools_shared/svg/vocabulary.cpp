@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "vocabulary_p.h"
 
 // Definition order is construction order: every object below is built only from
@@ -5,6 +9,7 @@
 
 namespace {
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 QRegExp compiled(const QString& pattern)
 {
     QRegExp regExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);
@@ -13,6 +18,7 @@ QRegExp compiled(const QString& pattern)
     regExp.isValid();
     return regExp;
 }
+#endif
 
 const QString OpenGroup = QStringLiteral("(");
 const QString CloseGroup = QStringLiteral(")");
@@ -88,6 +94,7 @@ const QString FourNumbersPattern =
     CapturedNumberPattern + WhitespacePattern + CapturedNumberPattern + WhitespacePattern +
     CapturedNumberPattern + WhitespacePattern + CapturedNumberPattern;
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 const QRegExp WhitespaceRegExp = compiled(WhitespacePattern);
 const QRegExp RgbRegExp = compiled(
     Rgb + OptionalWhitespacePattern + OpenParenthesis + CapturedNumberPattern + SeparatorPattern +
@@ -110,6 +117,7 @@ const QRegExp MatrixRegExp =
              CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
              CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
              OptionalWhitespacePattern + CloseParenthesis);
+#endif
 
 } // namespace Internal
 } // namespace COMSvgQt

@@ -1,10 +1,16 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the SVG vocabulary shared by the
 // readers and writers in svg/. Never installed, never exported.
 #ifndef BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H
 #define BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H
 
-#include <QRegExp>
 #include <QString>
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
+#include <QRegExp>
+#endif
 
 namespace COMSvgQt {
 namespace Internal {
@@ -67,6 +73,9 @@ extern const QString OptionalWhitespacePattern;
 extern const QString LengthPattern;
 extern const QString FourNumbersPattern;
 
+// The patterns compiled, where the build has QRegExp: the readers scan
+// directly, and the tests and benchmarks compare the scans with them.
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 // Compiled at load. These objects are never matched: a reader matches on its
 // thread's copy (which shares the compiled engine), so captures never cross
 // threads.
@@ -84,7 +93,7 @@ extern const QRegExp MatrixRegExp;
 // The calling thread's own copy of a shared pattern, made on the thread's first
 // use of it. A match keeps its captures in the object; one copy per thread
 // costs what matching on the shared object costs, where a copy per call costs
-// an allocation and the copy. A reader reads its captures before it matches
+// an allocation and the copy. A caller reads its captures before it matches
 // the same pattern again.
 template <const QRegExp& Shared>
 QRegExp& ThreadCopy()
@@ -92,6 +101,7 @@ QRegExp& ThreadCopy()
     thread_local QRegExp copy = Shared;
     return copy;
 }
+#endif
 
 } // namespace Internal
 } // namespace COMSvgQt

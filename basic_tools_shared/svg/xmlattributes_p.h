@@ -1,8 +1,13 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the empty attribute list that readers,
 // tests and fuzz targets start from. Never installed, never exported.
 #ifndef BASIC_TOOLS_SHARED_SVG_XMLATTRIBUTES_P_H
 #define BASIC_TOOLS_SHARED_SVG_XMLATTRIBUTES_P_H
 
+#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 #include <QXmlAttributes>
 
 namespace COMSvgQt {
@@ -22,5 +27,6 @@ inline QXmlAttributes EmptyXmlAttributes()
 
 } // namespace Internal
 } // namespace COMSvgQt
+#endif
 
 #endif // BASIC_TOOLS_SHARED_SVG_XMLATTRIBUTES_P_H

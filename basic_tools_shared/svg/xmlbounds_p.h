@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the bound on the text that entity
 // references and attribute defaults may add to an XML document, for every
 // reader of whole documents (the library's and its tools'). Header-only so

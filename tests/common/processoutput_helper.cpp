@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Writes known bytes to standard output and standard error (see
 // processoutputhelper.h) for the test of the process output relay.
 #include "processoutputhelper.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library: what the process output helper writes, shared by
 // the helper program and the test that runs it.
 #ifndef BASIC_TOOLS_SHARED_TESTS_COMMON_PROCESSOUTPUTHELPER_H

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library: swaps the buffers of std::cout and std::cerr for
 // string buffers while it lives, counting the flushes each stream asks for.
 // std::cerr's own flush after every output is turned off meanwhile, so that

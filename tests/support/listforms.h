@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Runs a reader test program once per form of attribute list the readers
 // take (QXmlAttributes, COMSvgQt::Attributes, QXmlStreamAttributes).
 #ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_LISTFORMS_H

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library: the colour reader written as plain Qt calls, the
 // reference that the library's rgb() scan is compared with in tests and
 // benchmarks: the vocabulary's rgb pattern matched on the trimmed text, the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library: the merge of string-list maps written the plain way,
 // a scan of the entry's list per string, as the reference that the library's
 // merge is compared with in tests and benchmarks.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library: the string-list payload read with QDataStream's own
 // string reading, the reference that the library's reader is compared with in
 // tests and fuzzing.

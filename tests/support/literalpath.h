@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library: the number, point and path readers and writers
 // written as plain Qt calls, the reference that the library's direct scans are
 // compared with in tests and benchmarks.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library: the length, brush, pen and font readers written as plain
 // Qt calls, the references that the library's direct scans are compared with
 // in tests and benchmarks: the vocabulary's length pattern searched in the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library: the transform reader written as plain Qt calls, the
 // reference that the library's reader is compared with in tests and
 // benchmarks: all four item patterns searched again from every position, the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Random path data, transform lists and points that use every form of SVG 2's
 // grammars: every command letter, absolute and relative, repeated groups,
 // separators of every kind and none where the grammar allows, compact

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // svgpp (header-only, on Boost) as the oracle of path data, transform lists
 // and points, and the geometric comparison of two readings. For the
 // differential test, the corpus program and the benchmarks; not part of the library.

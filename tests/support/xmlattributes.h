@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Attribute lists for the readers' tests and fuzz targets, built from
 // name-value pairs, in each of the three forms the readers take.
 #ifndef BASIC_TOOLS_SHARED_TESTS_SUPPORT_XMLATTRIBUTES_H

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Generated number texts for the comparisons of the direct scans with the
 // literal Qt-call forms, and the bit-for-bit comparison of their values.
 #ifndef BASIC_TOOLS_SHARED_TESTS_SVG_GENERATEDNUMBERS_H

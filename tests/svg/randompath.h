@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Generated QPainterPaths for the path data tests.
 #ifndef BASIC_TOOLS_SHARED_TESTS_SVG_RANDOMPATH_H
 #define BASIC_TOOLS_SHARED_TESTS_SVG_RANDOMPATH_H

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Compares the conformant geometry readers with svgpp on a file of real
 // values, one JSON array ["d" | "transform" | "points", value] per line, and
 // prints the agreement of each kind. scripts/svgread-corpus makes the file

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The length, brush, pen and font readers work by direct scans and one pass over the
 // attribute list; here they are compared, bit for bit, with the Qt calls they
 // replace (literalpenfont.h).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The colour reader matches the rgb form by a direct scan; here it is
 // compared with the Qt calls it replaces (literalcolor.h).
 #include "literalcolor.h"

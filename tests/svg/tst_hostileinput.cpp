@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Text that other programs wrote, at its worst: empty, huge, without
 // separators, with numbers no double holds, with broken UTF-16. Every reader
 // must come back with a defined result and in time linear in the text.

@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The number, point and path readers and the two-decimal writer work by direct
 // scans; here they are compared, bit for bit, with the Qt calls they replace
 // (literalpath.h).
 #include "generatednumbers.h"
+#include "literallengths.h"
 #include "literalpath.h"
 #include "randompath.h"
 
@@ -149,6 +154,9 @@ private slots:
     void numberAndPoint_data();
     void numberAndPoint();
     void numberAndPointGenerated();
+    void pointsAndSize_data();
+    void pointsAndSize();
+    void pointsAndSizeGenerated();
     void pathGenerated();
     void pathTextGenerated();
     void pathOfWriterText();
@@ -287,6 +295,113 @@ void TestLiteralForms::numberAndPointGenerated()
             QFAIL(qPrintable(QString("'%1' gives %2, %3 instead of %4, %5")
                                  .arg(text, bits(point.x()), bits(point.y()), bits(expected.x()),
                                       bits(expected.y()))));
+    }
+}
+
+namespace {
+
+bool samePoints(const QList<QPointF>& a, const QList<QPointF>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!samePoint(a.at(i), b.at(i)))
+            return false;
+    return true;
+}
+
+bool sameSize(const QSizeF& a, const QSizeF& b)
+{
+    return sameBits(a.width(), b.width()) && sameBits(a.height(), b.height());
+}
+
+// GetPoints and GetSize against the split at \s+ and the exact match of four
+// numbers that they replace, with the failing text.
+QString pointsAndSizeDiffer(const QString& text)
+{
+    if (!samePoints(GetPoints(text), literalPoints(text)))
+        return QStringLiteral("GetPoints('%1')").arg(show(text));
+    if (!sameSize(GetSize(text), literalSize(text)))
+        return QStringLiteral("GetSize('%1')").arg(show(text));
+    return QString();
+}
+
+} // namespace
+
+void TestLiteralForms::pointsAndSize_data()
+{
+    QTest::addColumn<QString>("text");
+
+    // Blanks are QChar::isSpace (no-break and em spaces, U+0085 included) and
+    // digits QChar::isDigit (Arabic-Indic digits match, then read as 0).
+    static const char16_t* const texts[] = {u"",
+                                            u" \t\n\r\v\f",
+                                            u"0 0 100 50",
+                                            u" 10 20 110 70 ",
+                                            u"0\u00a00\u2003100\u008550",
+                                            u"0 0 \u0661\u0662 1",
+                                            u"0 0 1e3 1E-1",
+                                            u"0 0 1e+3 1",
+                                            u"0 0 1e 1",
+                                            u"0 0 .5 5.",
+                                            u"0 0 . 1",
+                                            u"0 0 - 1",
+                                            u"-0 -0 -.5 -5.e-2",
+                                            u"0 0 1..5 1",
+                                            u"0,0,100,50",
+                                            u"0 0 100",
+                                            u"0 0 100 50 7",
+                                            u"0 0 100 50x",
+                                            u"1,2 3,4\u00a05,6",
+                                            u"1,2\u20283,4",
+                                            u"\u0661,\u0662 nan,inf"};
+    for (const char16_t* text : texts) {
+        const QString string = QString::fromUtf16(text);
+        QString name;
+        for (const QChar c : string)
+            name += c.unicode() >= 0x20 && c.unicode() < 0x7f
+                        ? QString(c)
+                        : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        QTest::newRow(qPrintable(name)) << string;
+    }
+}
+
+void TestLiteralForms::pointsAndSize()
+{
+    QFETCH(QString, text);
+    const QString differ = pointsAndSizeDiffer(text);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+}
+
+void TestLiteralForms::pointsAndSizeGenerated()
+{
+    // Four to six pieces: numbers, points and stray characters between blanks
+    // of every kind, so that about a fifth of the texts are four numbers.
+    static const char16_t separators[] = {u' ',      u'\t',     u'\n', u'\u00a0',
+                                          u'\u2003', u'\u0085', u',',  u'x'};
+    QRandomGenerator random(26535);
+    for (int i = 0; i < 100000; ++i) {
+        QString text;
+        const int pieces = 4 + random.bounded(3);
+        for (int k = 0; k < pieces; ++k) {
+            if (k > 0 || random.bounded(4) == 0)
+                for (int n = 1 + random.bounded(2); n > 0; --n)
+                    text += QChar(separators[random.bounded(k == 0 ? 6 : 8)]);
+            switch (random.bounded(4)) {
+            case 0:
+                text += fifteenDigits(&random);
+                break;
+            case 1:
+                text += numberText(&random) + ',' + numberText(&random);
+                break;
+            default:
+                text += numberText(&random);
+                break;
+            }
+        }
+        const QString differ = pointsAndSizeDiffer(text);
+        if (!differ.isEmpty())
+            QFAIL(qPrintable(differ));
     }
 }
 

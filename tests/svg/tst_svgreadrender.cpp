@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The presentation readers against a renderer: small documents whose style
 // attributes, inheritance and invalid values vary are rendered by
 // rsvg-convert and painted with QPainter from the computed styles; the images

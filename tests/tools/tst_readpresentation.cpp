@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // End-to-end: the presentation kinds of `svg-roundtrip read`, run as a child
 // process, print the readings in the documented JSON form.
 #include <QJsonArray>

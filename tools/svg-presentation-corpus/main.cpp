@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // svg-presentation-corpus: reads every presentation value of the SVG files
 // under the folders given, in attributes and in style attributes, with the
 // conformant readers, computes every element's style with the cascade, and

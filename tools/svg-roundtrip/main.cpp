@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // svg-roundtrip: renders, rewrites and compares SVG documents through the
 // library's attribute conversions, and makes icons through its icon loader.
 #include "comparison.h"

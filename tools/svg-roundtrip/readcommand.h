@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // `svg-roundtrip read KIND [TEXT|-] [--font-size PX] [--reference PX]
 // [--current-color COLOR]`: reads TEXT, or each line of standard input (one
 // JSON string literal per line), with the library's conformant readers and

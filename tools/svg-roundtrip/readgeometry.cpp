@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The geometry kinds of `svg-roundtrip read`: path, transform, points,
 // numbers and length.
 #include "readkinds.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The kinds of `svg-roundtrip read`: each reads one text with the library's
 // conformant readers and prints the reading as one JSON object on one line.
 #ifndef SVG_ROUNDTRIP_READKINDS_H

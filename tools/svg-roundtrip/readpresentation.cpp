@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The presentation kinds of `svg-roundtrip read`: color, paint, opacity,
 // dasharray, style and presentation.
 #include "readkinds.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the scanning of SVG numbers, lengths
 // and separators that every conformant reader in svg/read/ shares. Never
 // installed, never exported.
