@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Guarded objects of one proxy destroyed one by one, in the order they were
 // attached: each must leave its proxy in constant time, so ten times the
 // objects take ten times as long.

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+#
+# SPDX-License-Identifier: MIT
+
 """Writes a Doxygen tag file from the index that qdoc wrote for one Qt module.
 
 Debian's qtbase5-doc-html ships each module's qdoc index (qtcore.index, ...)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The whole document: bytes to the library's resolved tree, then the tree
 // painted into a small image. A document that loads has a root and a size;
 // one that does not has an error and no tree; neither crashes, hangs nor

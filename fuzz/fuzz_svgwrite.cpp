@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The value writers against the conformant readers: path data and transform
 // lists read from the text are written and read back to the same path and
 // matrix; the first eight bytes as a double are written and read back to the

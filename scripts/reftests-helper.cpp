@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // reftests-helper: what scripts/reftests needs beside svg-roundtrip, which
 // paints with Qt's SVG renderer only at a document's own size and compares
 // only with another renderer, never with an image on disk.

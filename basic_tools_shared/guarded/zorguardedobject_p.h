@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: a test hook of the guarded objects.
 // Never installed, never exported.
 #ifndef BASIC_TOOLS_SHARED_GUARDED_ZORGUARDEDOBJECT_P_H

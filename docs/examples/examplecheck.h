@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The reference's examples state what they give; these checks make an
 // example's test fail when the library stops giving it.
 #ifndef BASIC_TOOLS_SHARED_DOCS_EXAMPLES_EXAMPLECHECK_H

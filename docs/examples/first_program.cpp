@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Reads one element's shape and presentation as an editor writes them and
 // paints it into an image.
 #include <basic_tools_shared/svg/comsvgqt.h>

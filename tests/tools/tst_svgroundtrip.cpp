@@ -675,17 +675,18 @@ void TestSvgRoundtrip::warnsOncePerUnsupportedElement()
     const QString path =
         write("unsupported.svg",
               MinimalSvg("<title>t</title><defs><rect width=\"9\" height=\"9\"/></defs>\n"
-                         "<image width=\"10\" height=\"10\"/>\n"
-                         "<filter id=\"f\"><feGaussianBlur stdDeviation=\"2\"/></filter><use/>\n"
-                         "<image width=\"10\" height=\"10\"/><x:note xmlns:x=\"urn:x\"/>\n"
+                         "<foreignObject width=\"10\" height=\"10\"/>\n"
+                         "<animate attributeName=\"x\"><set/></animate><use/>\n"
+                         "<foreignObject width=\"10\" height=\"10\"/><x:note xmlns:x=\"urn:x\"/>\n"
                          "<rect width=\"20\" height=\"20\" fill=\"red\"/>"));
     const Run result = run({"render", path, m_dir.filePath("unsupported.png")});
     QCOMPARE(result.exitCode, 0);
-    // The filter's primitive is not counted apart; an element of another
-    // namespace is no SVG and passed over silently.
+    // What an unsupported element holds is not counted apart; an element of
+    // another namespace is no SVG and passed over silently.
     QCOMPARE(result.err,
-             QString("svg-roundtrip: skipping 2 unsupported elements <image>, the first at line 2\n"
-                     "svg-roundtrip: skipping unsupported element <filter> at line 3\n"));
+             QString("svg-roundtrip: skipping 2 unsupported elements <foreignObject>, the first at "
+                     "line 2\n"
+                     "svg-roundtrip: skipping unsupported element <animate> at line 3\n"));
     const QImage image(m_dir.filePath("unsupported.png"));
     QCOMPARE(image.size(), QSize(100, 50));
     QCOMPARE(image.pixel(10, 10), qRgb(255, 0, 0));
@@ -1479,7 +1480,7 @@ void TestSvgRoundtrip::badInput_data()
     row("compare good.svg a.png b.png", "wrong number of arguments for compare", true);
     row("compare good.svg --threshold", "the option --threshold needs a value", true);
     row("render good.svg out.png --width 0", "the width must be a whole number from 1 to 8192",
-        false);
+        true);
     row("render good.svg out.png --size 10 --height 5",
         "the option --size is not given with --width or --height", true);
     row("render good.svg out.png --dialect --size 10",

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The command line's plumbing, shared by every command: exit statuses and
 // messages, the commands' parser and help, files and the standard streams
 // ("-"), checked output and progress.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #ifndef SVG_ROUNDTRIP_LIBRARY_H
 #define SVG_ROUNDTRIP_LIBRARY_H
 

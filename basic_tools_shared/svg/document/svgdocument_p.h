@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the data behind the document's
 // public handles, and the resolution stage that makes them.
 #ifndef BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGDOCUMENT_P_H

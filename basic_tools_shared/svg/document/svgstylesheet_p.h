@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the style sheets of a document's
 // <style> elements, in CSS Selectors 3 form, matched against its elements.
 #ifndef BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGSTYLESHEET_P_H

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The fast path of the parse stage: pugixml tokenizes a copy of the bytes in
 // place, and one walk checks what pugixml does not (the encoding, characters,
 // entity and character references, duplicate attributes, one document

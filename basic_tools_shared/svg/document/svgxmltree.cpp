@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "svgxmltree_p.h"
 
 #include <basic_tools_shared/svg/xmlbounds_p.h>

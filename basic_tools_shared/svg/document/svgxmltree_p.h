@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the parse stage of the document
 // loader, bytes to a compact tree of SVG elements.
 #ifndef BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGXMLTREE_P_H

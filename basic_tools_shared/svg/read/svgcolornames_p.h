@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the named colours of CSS Color 3, which
 // the colour reader looks up and the colour writer writes. Never installed,
 // never exported.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the cascade with author (style sheet)
 // declarations as an input, for the document loader.
 #ifndef BASIC_TOOLS_SHARED_SVG_READ_SVGREADSTYLE_P_H

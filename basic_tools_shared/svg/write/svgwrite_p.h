@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the number formatting and the text
 // buffer that every writer in svg/write/ shares. Never installed, never
 // exported.

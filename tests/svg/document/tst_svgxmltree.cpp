@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // The parse stage's two paths: the fast one (pugixml) takes the documents
 // it can vouch for and builds the very tree of the exact one
 // (QXmlStreamReader); every other document, refusals included, is the exact
