@@ -37,6 +37,10 @@ TARGETS = [
     ("path reader vs svgpp, 10 MB", "PathRead/Library/10MB", "PathRead/svgpp/10MB", "faster", 1.3),
     ("path writer vs QSvgGenerator, 1 MB", "PathWrite/Library/1MB", "PathWrite/QSvgGenerator/1MB", "faster", 3.0),
     ("path writer vs QSvgGenerator, 10 MB", "PathWrite/Library/10MB", "PathWrite/QSvgGenerator/10MB", "faster", 3.0),
+    # Within 1.3x of the time std::to_chars takes for its shortest digits of
+    # the same numbers, absolute ones only, without choosing any form.
+    ("conformant path writer vs std::to_chars shortest, 1 MB", "PathWrite/Conformant/1MB", "PathWrite/std::to_chars_shortest/1MB", "faster", 1 / 1.3),
+    ("conformant path writer vs QSvgGenerator, 1 MB", "PathWrite/Conformant/1MB", "PathWrite/QSvgGenerator/1MB", "faster", 3.0),
     ("path reader, 10 MB time / 1 MB time", "PathRead/Library/10MB", "PathRead/Library/1MB", "growth", 11.0),
     ("path writer, 10 MB time / 1 MB time", "PathWrite/Library/10MB", "PathWrite/Library/1MB", "growth", 11.0),
     ("transform reader, 10,000 / 1,000 items time", "TransformRead/Library/10000items", "TransformRead/Library/1000items", "growth", 11.0),

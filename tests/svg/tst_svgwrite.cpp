@@ -34,6 +34,7 @@ private slots:
     void numbers_data();
     void numbers();
     void numbersReadBackExactly();
+    void numbersHaveShortestDigits();
     void numbersReadBackAtPrecision();
     void refusals();
     void lists_data();
@@ -360,6 +361,58 @@ void TestSvgWrite::numbersReadBackExactly()
         char buffer[64];
         const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
         QVERIFY2(text.size() <= end - buffer, qPrintable(text));
+    }
+}
+
+namespace {
+
+// The significant digits of a number's text, without sign, point, exponent
+// and the zeros before the first and after the last nonzero digit.
+QByteArray significantDigits(const char* begin, const char* end)
+{
+    QByteArray digits;
+    for (const char* p = begin; p < end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9' && !(digits.isEmpty() && *p == '0'))
+            digits += *p;
+    while (digits.endsWith('0'))
+        digits.chop(1);
+    return digits;
+}
+
+} // namespace
+
+// The writer finds most shortest forms without std::to_chars: they must be the
+// very digits std::to_chars gives, also where its quick form ends (digits
+// that end at every number of places, 2^50 times a power of ten, and the
+// neighbours of each).
+void TestSvgWrite::numbersHaveShortestDigits()
+{
+    QRandomGenerator random(28);
+    QVector<double> values;
+    for (int places = 0; places <= 24; ++places) {
+        const double scale = std::pow(10.0, places);
+        for (int i = 0; i < 2000; ++i) {
+            const double digits = double(random.generate64() >> (11 + random.bounded(50)));
+            values << digits / scale << std::ldexp(1.0, 50) / scale - double(i) / scale;
+        }
+    }
+    for (int i = 0; i < 20000; ++i)
+        values << randomDouble(&random);
+    for (const double base : QVector<double>(values)) {
+        for (const double value :
+             {base, std::nextafter(base, 0.0), std::nextafter(base, HUGE_VAL)}) {
+            if (value == 0 || !std::isfinite(value))
+                continue;
+            const QByteArray text = writeNumber(value).toLatin1();
+            char buffer[64];
+            const char* end =
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific)
+                    .ptr;
+            QCOMPARE(significantDigits(text.cbegin(), text.cend()), significantDigits(buffer, end));
+            double read = 0;
+            std::from_chars(text.cbegin(), text.cend(), read);
+            QVERIFY2(sameBits(read, value), text.constData());
+        }
     }
 }
 

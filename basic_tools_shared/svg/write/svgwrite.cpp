@@ -14,7 +14,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 using namespace COMSvgWrite::Internal;
 
@@ -218,7 +220,130 @@ char* writeDecimal(char* out, bool negative, const Decimal& decimal)
     return writeInteger(out, point - bestSplit);
 }
 
+// The powers of ten that a double holds exactly (5^22 < 2^53).
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The shortest round trip of the positive finite m without std::to_chars,
+// for the common case of digits that end few places after the point.
+//
+// Let K be the most places with m * 10^K <= 2^50 (K <= 22, so 10^K is exact).
+// 1. If a decimal M / 10^K (M an integer) reads back as m, then
+//    |m - M / 10^K| <= ulp(m) / 2 <= 2^-53 m, and fl(m * 10^K) is within
+//    2^-53 m 10^K of the exact product, so |fl(m * 10^K) - M| <= 2^-52 m 10^K
+//    < 1/4: rounding the product gives M.
+// 2. The check N / 10^K == m is one correctly rounded division of exact
+//    operands (N < 2^51), i.e. what a correctly rounded reader makes of the
+//    decimal; so it passes exactly when some decimal of at most K places reads
+//    back as m.
+// 3. Every decimal that reads back as m lies in an interval of width
+//    ulp(m) <= 2^-52 m < 10^-K, which holds one multiple of 10^-K at most.
+//    A decimal with more places has more significant digits than that one
+//    (its leading digit is not higher, unless a power of ten lies between
+//    them, which is then that multiple itself, of one digit). So N, its
+//    trailing zeros removed, is the unique shortest form, as std::to_chars
+//    gives it.
+// Returns false when no decimal of at most K places reads back as m, with
+// *places = K (-1 when m is too large or too small to try).
+bool quickShortest(double m, Decimal* decimal, int* places)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &m, sizeof bits);
+    const int biased = int(bits >> 52) & 0x7ff;
+    // m < 2^(e + 1); K = floor((49 - e) log10 2) keeps m 10^K below 2^50.
+    const int e = biased - 1023;
+    if (biased == 0 || e > 49) {
+        *places = -1;
+        return false;
+    }
+    int k = ((49 - e) * 78913) >> 18;
+    if (k > 22)
+        k = 22;
+    *places = k;
+    const double product = m * ExactPowersOfTen[k];
+    // product < 2^50, where adding a half is exact.
+    std::uint64_t n = std::uint64_t(product + 0.5);
+    if (n == 0 || double(n) / ExactPowersOfTen[k] != m)
+        return false;
+    // n < 2^50 < 10^16 splits into two 32-bit halves of eight digits each.
+    int point = -k;
+    std::uint32_t high = std::uint32_t(n / 100000000);
+    std::uint32_t low = std::uint32_t(n % 100000000);
+    if (low == 0) {
+        low = high;
+        high = 0;
+        point += 8;
+    }
+    // low != 0 now (n != 0): at most seven more trailing zeros, 4 + 2 + 1.
+    int lowDigits = 8;
+    for (const auto& [power, zeros] :
+         {std::pair<std::uint32_t, int>{10000, 4}, {100, 2}, {10, 1}}) {
+        if (low % power == 0) {
+            low /= power;
+            point += zeros;
+            lowDigits -= zeros;
+        }
+    }
+    char reversed[20];
+    int count = 0;
+    const auto digitsOf = [&](std::uint32_t v, int minimum) {
+        const int begin = count;
+        while (v != 0 || count - begin < minimum) {
+            reversed[count++] = char('0' + v % 10);
+            v /= 10;
+        }
+    };
+    if (high != 0) {
+        digitsOf(low, lowDigits);
+        digitsOf(high, 1);
+    } else {
+        digitsOf(low, 1);
+    }
+    for (int i = 0; i < count; ++i)
+        decimal->digits[i] = reversed[count - 1 - i];
+    decimal->count = count;
+    decimal->pointPosition = point + count;
+    return true;
+}
+
+// The shortest digits of the positive finite m.
+void shortestDecimal(double m, Decimal* decimal)
+{
+    int places;
+    if (quickShortest(m, decimal, &places))
+        return;
+    char buffer[64];
+    // std::to_chars without a precision gives the shortest digits that read
+    // back to the same double (C++17, [charconv.to.chars]).
+    const char* end =
+        std::to_chars(buffer, buffer + sizeof buffer, m, std::chars_format::scientific).ptr;
+    fromScientific(buffer, end, decimal);
+}
+
 } // namespace
+
+int COMSvgWrite::Internal::formatShortestQuick(char* out, double value, int* minimumLength)
+{
+    if (value == 0) {
+        char* end = formatNumber(out, value, NumberFormat());
+        return int(end - out);
+    }
+    Decimal decimal;
+    int places;
+    const double m = std::fabs(value);
+    if (quickShortest(m, &decimal, &places))
+        return int(writeDecimal(out, value < 0, decimal) - out);
+    // No decimal of at most K = places digits after the point reads back:
+    // the plain form has a point and at least K + 1 places; the exponent form
+    // at least n + 2 characters for n significant digits, n >= L + K + 2 with
+    // L the leading digit's position, L >= -2 for m >= 2^-6.
+    int length = 1;
+    if (places >= 0 && m >= 1.0 / 64)
+        length = places + 2;
+    *minimumLength = length + (value < 0 ? 1 : 0);
+    return -1;
+}
 
 COMSvgWrite::Internal::NumberFormat COMSvgWrite::Internal::numberFormat(const WriteOptions& options)
 {
@@ -236,13 +361,9 @@ char* COMSvgWrite::Internal::formatNumber(char* out, double value, NumberFormat 
         return out;
     }
     char buffer[64];
-    // std::to_chars without a precision gives the shortest digits that read
-    // back to the same double (C++17, [charconv.to.chars]).
+    const char* end = nullptr;
     Decimal decimal;
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific)
-                          .ptr;
-    fromScientific(buffer, end, &decimal);
+    shortestDecimal(std::fabs(value), &decimal);
     const bool negative = value < 0;
     switch (format.kind) {
     case WriteOptions::Precision::ShortestRoundTrip:
@@ -257,10 +378,7 @@ char* COMSvgWrite::Internal::formatNumber(char* out, double value, NumberFormat 
             // 1.8e308 at one digit): then the digits are cut instead, below
             // the value by less than one unit of the last.
             if (decimal.pointPosition >= 309 && !std::isfinite(parseDecimal(decimal))) {
-                end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific)
-                          .ptr;
-                fromScientific(buffer, end, &decimal);
+                shortestDecimal(std::fabs(value), &decimal);
                 decimal.count = format.precision;
                 while (decimal.count > 1 && decimal.digits[decimal.count - 1] == '0')
                     --decimal.count;
@@ -309,11 +427,9 @@ double COMSvgWrite::Internal::parseNumber(const char* begin, const char* end)
     return value;
 }
 
-bool COMSvgWrite::Internal::sameValue(double read, double target, const Number& targetText,
-                                      NumberFormat format)
+bool COMSvgWrite::Internal::sameValueAtPrecision(double read, const Number& targetText,
+                                                 NumberFormat format)
 {
-    if (format.shortest())
-        return std::memcmp(&read, &target, sizeof(double)) == 0;
     if (!std::isfinite(read))
         return false;
     Number n;

@@ -47,6 +47,12 @@ constexpr int MaxNumberLength = 32;
 // end. The caller refuses values that are not finite.
 char* formatNumber(char* out, double value, NumberFormat format);
 
+// The shortest round trip of the finite `value` at out, as formatNumber
+// writes it, when it is found without std::to_chars (digits that end a few
+// places after the point); returns its length. Otherwise returns -1 and sets
+// *minimumLength to a length that formatNumber's text is not shorter than.
+int formatShortestQuick(char* out, double value, int* minimumLength);
+
 // The decimal digits of an integer at out; returns the end. Not
 // std::to_chars: its integer form is a template whose instances libstdc++
 // exports from every library that uses it.
@@ -64,11 +70,47 @@ struct Number
     double value = 0;             // as read back
     bool pointOrExponent = false; // whether a point may follow it unseparated
 
+    // Set by setLazy when the text is left to resolve(): length is then a
+    // lower bound of its length.
+    bool pending = false;
+
     void set(double v, NumberFormat format)
     {
         length = int(formatNumber(text, v, format) - text);
         // At the shortest round trip the text reads back to v itself.
         value = format.shortest() ? v : parseNumber(text, text + length);
+        pending = false;
+        scan();
+    }
+    // As set, but at the shortest round trip a text that needs
+    // std::to_chars is only written by resolve(), for the writers that may
+    // not need it.
+    void setLazy(double v, NumberFormat format)
+    {
+        if (!format.shortest()) {
+            set(v, format);
+            return;
+        }
+        value = v;
+        int minimum = 0;
+        const int quick = formatShortestQuick(text, v, &minimum);
+        pending = quick < 0;
+        length = pending ? minimum : quick;
+        if (pending)
+            pointOrExponent = false;
+        else
+            scan();
+    }
+    void resolve()
+    {
+        if (!pending)
+            return;
+        length = int(formatNumber(text, value, NumberFormat()) - text);
+        pending = false;
+        scan();
+    }
+    void scan()
+    {
         pointOrExponent = false;
         for (int i = 0; i < length; ++i)
             pointOrExponent = pointOrExponent || text[i] == '.' || text[i] == 'e';
@@ -82,7 +124,13 @@ struct Number
 // Whether `read`, a value the reader computes, stands for `target`: the same
 // bits at the shortest round trip, else the same text at the precision
 // (targetText is target's).
-bool sameValue(double read, double target, const Number& targetText, NumberFormat format);
+bool sameValueAtPrecision(double read, const Number& targetText, NumberFormat format);
+inline bool sameValue(double read, double target, const Number& targetText, NumberFormat format)
+{
+    if (format.shortest())
+        return std::memcmp(&read, &target, sizeof(double)) == 0;
+    return sameValueAtPrecision(read, targetText, format);
+}
 
 // Text written as bytes (SVG's numbers, letters and keywords are ASCII),
 // with what the separator rule needs to know about its last number.

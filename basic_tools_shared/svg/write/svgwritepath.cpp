@@ -34,12 +34,23 @@ struct Axis
         if (value == 0)
             value = 0;
         target = value;
-        absolute.set(value, format);
-        relative.set(value - current, format);
+        absolute.setLazy(value, format);
+        if (!format.shortest()) {
+            relative.set(value - current, format);
+            relativeRead = current + relative.value;
+            relativeOk = sameValue(relativeRead, value, absolute, format);
+            return;
+        }
+        // At the shortest round trip a text reads back as its double, so
+        // whether the relative form reads back is known before its text,
+        // which no candidate needs when it does not.
+        relative.value = value - current;
         relativeRead = current + relative.value;
         relativeOk = sameValue(relativeRead, value, absolute, format);
+        if (relativeOk)
+            relative.setLazy(relative.value, format);
     }
-    const Number& number(bool relativeForm) const { return relativeForm ? relative : absolute; }
+    Number& number(bool relativeForm) { return relativeForm ? relative : absolute; }
     double read(bool relativeForm) const { return relativeForm ? relativeRead : absolute.value; }
 };
 
@@ -48,7 +59,7 @@ struct Candidate
 {
     char letter = 0;
     int count = 0;
-    const Number* numbers[6] = {};
+    Number* numbers[6] = {};
     double x = 0, y = 0;   // the current point after it
     char controlKind = 0;  // 'c' after C and S, 'q' after Q and T
     double cx = 0, cy = 0; // the control point S or T reflects
@@ -79,10 +90,11 @@ private:
                  const QPainterPath::Element& p, bool last);
     void endSubpath();
 
-    void addLine(const Axis& ax, const Axis& ay, bool last);
-    void addQuadratics(const Axis (&axes)[6]);
+    void addLine(Axis& ax, Axis& ay, bool last);
+    void addQuadratics(Axis (&axes)[6]);
     void consider(const Candidate& candidate);
-    int cost(const Candidate& candidate) const;
+    int cost(const Candidate& candidate, bool* exact) const;
+    const Candidate& best();
     void commit(const Candidate& candidate);
 
     bool same(double read, const Axis& axis) const
@@ -112,35 +124,65 @@ private:
     char m_implicit = 0;
 
     QuadraticAxis m_quadratic[2][2]; // [relative][axis], for the Q candidates
-    Candidate m_best;
-    int m_bestCost = 0;
-    bool m_haveBest = false;
+    // The candidates of one command, in the order that breaks ties, with a
+    // lower bound of each one's cost (exact once its numbers are).
+    Candidate m_candidates[16];
+    int m_bounds[16] = {};
+    int m_candidateCount = 0;
 };
 
-int PathWriter::cost(const Candidate& candidate) const
+// The candidate's length in characters; a lower bound of it, with *exact
+// false, while some of its numbers are pending (their separators then count
+// as none).
+int PathWriter::cost(const Candidate& candidate, bool* exact) const
 {
     const bool implicit = candidate.letter == m_implicit;
     int length = implicit ? 0 : 1;
     bool afterNumber = implicit && m_out.afterNumber();
     bool point = m_out.lastPointOrExponent();
+    *exact = true;
     for (int i = 0; i < candidate.count; ++i) {
         const Number& n = *candidate.numbers[i];
-        if (afterNumber && TextBuffer::needsSeparator(point, n.text[0]))
-            ++length;
+        if (n.pending) {
+            *exact = false;
+            afterNumber = false;
+        } else {
+            if (afterNumber && TextBuffer::needsSeparator(point, n.text[0]))
+                ++length;
+            afterNumber = true;
+            point = n.pointOrExponent;
+        }
         length += n.length;
-        afterNumber = true;
-        point = n.pointOrExponent;
     }
     return length;
 }
 
 void PathWriter::consider(const Candidate& candidate)
 {
-    const int c = cost(candidate);
-    if (!m_haveBest || c < m_bestCost) {
-        m_best = candidate;
-        m_bestCost = c;
-        m_haveBest = true;
+    bool exact = false;
+    m_bounds[m_candidateCount] = cost(candidate, &exact);
+    m_candidates[m_candidateCount++] = candidate;
+}
+
+// The first of the shortest candidates. The one of least (bound, order) is it
+// once its cost is exact: every other costs at least its bound, which is more,
+// or as much and later. Until then its pending numbers are written, which only
+// raises bounds (a bound kept from before stays a bound).
+const Candidate& PathWriter::best()
+{
+    for (;;) {
+        int chosen = 0;
+        for (int i = 1; i < m_candidateCount; ++i)
+            if (m_bounds[i] < m_bounds[chosen])
+                chosen = i;
+        const Candidate& candidate = m_candidates[chosen];
+        bool exact = false;
+        const int c = cost(candidate, &exact);
+        if (exact && c == m_bounds[chosen])
+            return candidate;
+        for (int i = 0; i < candidate.count; ++i)
+            candidate.numbers[i]->resolve();
+        m_bounds[chosen] = cost(candidate, &exact);
     }
 }
 
@@ -170,7 +212,7 @@ void PathWriter::commit(const Candidate& candidate)
         m_implicit = candidate.letter;
         break;
     }
-    m_haveBest = false;
+    m_candidateCount = 0;
 }
 
 void PathWriter::moveTo(double px, double py, bool drawingFollows)
@@ -203,13 +245,13 @@ void PathWriter::moveTo(double px, double py, bool drawingFollows)
         c.y = ay.relativeRead;
         consider(c);
     }
-    commit(m_best);
+    commit(best());
     m_startX = m_x;
     m_startY = m_y;
 }
 
 // The candidates of a line to (ax, ay): z, H/h, V/v, L/l.
-void PathWriter::addLine(const Axis& ax, const Axis& ay, bool last)
+void PathWriter::addLine(Axis& ax, Axis& ay, bool last)
 {
     Candidate c;
     if (last && !m_closed && same(m_startX, ax) && same(m_startY, ay) && closeDrawsLine()) {
@@ -260,7 +302,7 @@ void PathWriter::lineTo(double px, double py, bool last)
     if (same(m_x, ax) && same(m_y, ay))
         return;
     addLine(ax, ay, last);
-    commit(m_best);
+    commit(best());
     m_drawn = true;
 }
 
@@ -273,12 +315,35 @@ bool quadraticAxis(double start, double end, const Axis& c1, const Axis& c2, boo
     };
     const double fromFirst = start + 1.5 * (c1.target - start);
     // QPainterPath::quadTo's own cubic, (start + 2q) / 3, solved for q.
-    const double estimates[] = {fromFirst, end + 1.5 * (c2.target - end),
-                                (3 * c1.target - start) / 2, std::nextafter(fromFirst, -HUGE_VAL),
-                                std::nextafter(fromFirst, HUGE_VAL)};
-    for (const double q : estimates) {
+    for (int i = 0; i < 5; ++i) {
+        double q = fromFirst;
+        switch (i) {
+        case 1:
+            q = end + 1.5 * (c2.target - end);
+            break;
+        case 2:
+            q = (3 * c1.target - start) / 2;
+            break;
+        case 3:
+            q = std::nextafter(fromFirst, -HUGE_VAL);
+            break;
+        case 4:
+            q = std::nextafter(fromFirst, HUGE_VAL);
+            break;
+        }
         if (!std::isfinite(q) || std::fabs(q) >= QtCoordinateLimit)
             continue;
+        if (format.shortest()) {
+            // The text reads back as the double: only the one that fits is
+            // written.
+            const double value = relative ? q - start : q;
+            result->read = relative ? start + value : value;
+            if (fits(result->read)) {
+                result->number.setLazy(value, format);
+                return true;
+            }
+            continue;
+        }
         result->number.set(relative ? q - start : q, format);
         result->read = relative ? start + result->number.value : result->number.value;
         if (fits(result->read))
@@ -287,10 +352,10 @@ bool quadraticAxis(double start, double end, const Axis& c1, const Axis& c2, boo
     return false;
 }
 
-void PathWriter::addQuadratics(const Axis (&axes)[6])
+void PathWriter::addQuadratics(Axis (&axes)[6])
 {
-    const Axis& end0 = axes[4];
-    const Axis& end1 = axes[5];
+    Axis& end0 = axes[4];
+    Axis& end1 = axes[5];
     // Only a cubic near a quadratic is worth the search: the control point
     // from each end agrees.
     const double tolerance = m_format.shortest() ? 1e-9 : 1e-3;
@@ -394,7 +459,7 @@ void PathWriter::curveTo(const QPainterPath::Element& c1, const QPainterPath::El
     };
     if (onEnd(axes[0], axes[1]) && onEnd(axes[2], axes[3]))
         addLine(axes[4], axes[5], last);
-    commit(m_best);
+    commit(best());
     m_drawn = true;
 }
 

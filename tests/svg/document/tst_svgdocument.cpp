@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "documentfixtures.h"
+
 #include <basic_tools_shared/svg/document/svgdocument.h>
 
 #include <QBuffer>
@@ -16,14 +18,6 @@ using namespace COMSvgRead;
 using Limit = DocumentLimits::Limit;
 
 namespace {
-
-QByteArray svg(const QByteArray& content,
-               const QByteArray& attributes = "width=\"100\" height=\"50\"")
-{
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
-           attributes + ">" + content + "</svg>";
-}
 
 bool hasWarning(const Document& document, DocumentWarning::Kind kind, const QString& part)
 {
@@ -83,136 +77,8 @@ void TestSvgDocument::dump_data()
 {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QString>("expected");
-
-    QTest::newRow("rect")
-        << svg("<rect id=\"r\" x=\"1\" y=\"2\" width=\"3\" height=\"4\" fill=\"red\"/>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    path id=r d=\"M1 2 L4 2 L4 6 L1 6 L1 2\" fill=#ff0000 stroke=none\n");
-    // SVG 2: an absent radius takes the other's value.
-    QTest::newRow("rect ry auto")
-        << svg("<rect width=\"10\" height=\"10\" rx=\"2\"/>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    path d=\"M2 0 L8 0 C9.10457 0 10 0.895431 10 2 L10 8 C10 9.10457 9.10457 "
-                   "10 8 10 L2 10 C0.895431 10 0 9.10457 0 8 L0 2 C0 0.895431 0.895431 0 2 0\" "
-                   "fill=#000000 stroke=none\n");
-    QTest::newRow("prefixed svg namespace")
-        << QByteArray(
-               "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
-               "<svg:circle r=\"2\" cx=\"5\" cy=\"5\"/><x:circle xmlns:x=\"urn:x\" r=\"9\"/>"
-               "</svg:svg>")
-        << QString("svg 10x10\n"
-                   "  group\n"
-                   "    path d=\"M7 5 C7 6.10457 6.10457 7 5 7 C3.89543 7 3 6.10457 3 5 C3 3.89543 "
-                   "3.89543 3 5 3 C6.10457 3 7 3.89543 7 5\" fill=#000000 stroke=none\n");
-    QTest::newRow("group transform opacity")
-        << svg("<g transform=\"translate(10 20)\" opacity=\"0.5\"><line x2=\"5\" "
-               "stroke=\"blue\"/></g>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    group transform=matrix(1 0 0 1 10 20) opacity=0.5\n"
-                   "      path d=\"M0 0 L5 0\" fill=none stroke=#0000ff width=1\n");
-    QTest::newRow("display none and visibility")
-        << svg("<rect width=\"1\" height=\"1\" style=\"DISPLAY: None\"/>"
-               "<g visibility=\"hidden\"><rect width=\"2\" height=\"2\"/>"
-               "<rect width=\"3\" height=\"3\" visibility=\"visible\"/></g>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    group\n"
-                   "      path d=\"M0 0 L3 0 L3 3 L0 3 L0 0\" fill=#000000 stroke=none\n");
-    QTest::newRow("style sheet selectors")
-        << svg("<style>rect { fill: red } g > .a { fill: lime } #b { fill: blue !important }"
-               " [data-x=\"1\"] { stroke: black } g rect:first-child { stroke-width: 3 }"
-               " @import url(x.css); @media print { rect { fill: yellow } }</style>"
-               "<g><rect class=\"a\" width=\"1\" height=\"1\"/><rect id=\"b\" style=\"fill: "
-               "green\" "
-               "width=\"1\" height=\"1\" data-x=\"1\"/></g><rect width=\"1\" height=\"1\"/>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    group\n"
-                   "      path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#00ff00 stroke=none\n"
-                   "      path id=b d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#0000ff stroke=#000000 "
-                   "width=1\n"
-                   "    path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#ff0000 stroke=none\n");
-    QTest::newRow("use and symbol")
-        << svg("<defs><symbol id=\"s\" viewBox=\"0 0 10 10\"><rect width=\"10\" "
-               "height=\"10\"/></symbol>"
-               "<rect id=\"r\" width=\"2\" height=\"2\"/></defs>"
-               "<use href=\"#s\" x=\"5\" width=\"20\" height=\"20\"/>"
-               "<use xlink:href=\"#r\" y=\"7\" fill=\"red\"/>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    group transform=matrix(1 0 0 1 5 0)\n"
-                   "      group id=s transform=matrix(2 0 0 2 0 0) clip=0,0 10x10\n"
-                   "        path d=\"M0 0 L10 0 L10 10 L0 10 L0 0\" fill=#000000 stroke=none\n"
-                   "    group transform=matrix(1 0 0 1 0 7)\n"
-                   "      path id=r d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#ff0000 stroke=none\n");
-    QTest::newRow("use cycle refused")
-        << svg("<g id=\"a\"><use href=\"#a\"/><rect width=\"1\" height=\"1\"/></g>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    group id=a\n"
-                   "      path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#000000 stroke=none\n");
-    QTest::newRow("nested svg viewport")
-        << svg("<svg x=\"10\" y=\"10\" width=\"20\" height=\"10\" viewBox=\"0 0 4 4\" "
-               "preserveAspectRatio=\"xMinYMid meet\"><circle cx=\"2\" cy=\"2\" r=\"3\"/></svg>")
-        << QString(
-               "svg 100x50\n"
-               "  group\n"
-               "    group transform=matrix(2.5 0 0 2.5 10 10) clip=0,0 8x4\n"
-               "      path d=\"M5 2 C5 3.65685 3.65685 5 2 5 C0.343146 5 -1 3.65685 -1 2 C-1 "
-               "0.343146 0.343146 -1 2 -1 C3.65685 -1 5 0.343146 5 2\" fill=#000000 stroke=none\n");
-    QTest::newRow("switch by language")
-        << svg("<switch><rect systemLanguage=\"fr\" width=\"1\" height=\"1\" fill=\"red\"/>"
-               "<rect systemLanguage=\"en-GB, de\" width=\"2\" height=\"2\" "
-               "fill=\"lime\"/></switch>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    group\n"
-                   "      path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#00ff00 stroke=none\n");
-    QTest::newRow("linear gradient href chain")
-        << svg("<linearGradient id=\"base\" x2=\"0.5\"><stop offset=\"0\" stop-color=\"red\"/>"
-               "<stop offset=\"1\" style=\"stop-color: blue; stop-opacity: .5\"/></linearGradient>"
-               "<radialGradient id=\"g\" href=\"#base\" r=\"0.25\"/>"
-               "<linearGradient id=\"l\" href=\"#base\" y2=\"1\"/>"
-               "<rect width=\"10\" height=\"20\" fill=\"url(#l)\" fill-opacity=\"0.5\"/>"
-               "<rect y=\"20\" width=\"10\" height=\"10\" fill=\"url(#g)\"/>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    path d=\"M0 0 L10 0 L10 20 L0 20 L0 0\" fill=linear 0,0 0.5,1(0 #ff0000, 1 "
-                   "#800000ff) matrix(10 0 0 20 0 0) fill-opacity=0.5 stroke=none\n"
-                   "    path d=\"M0 20 L10 20 L10 30 L0 30 L0 20\" fill=radial 0.5,0.5 r=0.25 "
-                   "focal 0.5,0.5(0 #ff0000, 1 #800000ff) matrix(10 0 0 10 0 20) stroke=none\n");
-    // SVG 2: a box without width or height takes the fallback colour.
-    QTest::newRow("gradient on a flat box")
-        << svg("<linearGradient id=\"g\"><stop offset=\"0\"/><stop offset=\"1\" "
-               "stop-color=\"red\"/>"
-               "</linearGradient><line x2=\"10\" stroke=\"url(#g) lime\"/>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    path d=\"M0 0 L10 0\" fill=none stroke=#00ff00 width=1\n");
-    QTest::newRow("text chunks and anchors")
-        << svg("<text x=\"50\" y=\"20\" text-anchor=\"MIDDLE\" font-size=\"10\">a <tspan "
-               "fill=\"red\">b</tspan><tspan x=\"5\" y=\"40\" "
-               "text-anchor=\"start\">c</tspan></text>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    text\n"
-                   "      run \"a \" at 42.1742,20 size=10 anchor=middle fill=#000000 stroke=none\n"
-                   "      run \"b\" at 51.4789,20 size=10 anchor=middle fill=#ff0000 stroke=none\n"
-                   "      run \"c\" at 5,40 size=10 fill=#000000 stroke=none\n");
-    QTest::newRow("paint order and blend")
-        << svg("<path d=\"M0 0 L5 5\" stroke=\"black\" paint-order=\"stroke\" "
-               "style=\"mix-blend-mode: Multiply; isolation: isolate\"/>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    group blend=multiply isolate\n"
-                   "      path d=\"M0 0 L5 5\" fill=#000000 stroke=#000000 width=1 "
-                   "order=stroke-fill\n");
-    // A clip path is made for each element that uses it: box units and its
-    // transform, each child's clip-rule (inherited where the clipPath
-    // stands), use and text inside, a group inside left out.
+    for (const DocumentFixture& fixture : documentFixtures())
+        QTest::newRow(fixture.name) << fixture.document << fixture.dump;
     QTest::newRow("clip path")
         << svg("<defs><rect id=\"r\" width=\"4\" height=\"4\"/></defs><g clip-rule=\"evenodd\">"
                "<clipPath id=\"c\" clipPathUnits=\"objectBoundingBox\" transform=\"scale(0.5)\">"
@@ -232,8 +98,6 @@ void TestSvgDocument::dump_data()
                    "          run \"A\" at 1,2 size=2 fill=#000000 stroke=none\n"
                    "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#0000ff "
                    "stroke=none\n");
-    // The mask's region in box units by default (-10%, 120%), its content
-    // units, mask-type, and a mask on the mask.
     QTest::newRow("mask")
         << svg("<mask id=\"m\" style=\"mask-type:alpha\" mask=\"url(#n)\"><rect width=\"1\" "
                "height=\"1\" fill=\"white\"/></mask><mask id=\"n\" maskUnits=\"userSpaceOnUse\" "
@@ -250,9 +114,6 @@ void TestSvgDocument::dump_data()
                    "      path d=\"M30 20 C30 25.5228 25.5228 30 20 30 C14.4772 30 10 25.5228 "
                    "10 20 C10 14.4772 14.4772 10 20 10 C25.5228 10 30 14.4772 30 20\" "
                    "fill=#000000 stroke=none\n");
-    // CSS Masking 1, 6.1 and 7.1: a clip-path naming no clipPath is
-    // ignored, a mask naming no mask hides the element; box units on an
-    // element without a box hide it.
     QTest::newRow("masking references")
         << svg("<clipPath id=\"c\"><rect width=\"1\" height=\"1\" clip-path=\"url(#c)\"/>"
                "</clipPath><clipPath id=\"b\" clipPathUnits=\"objectBoundingBox\"><rect "
@@ -270,9 +131,6 @@ void TestSvgDocument::dump_data()
                    "    group clip-path=#c\n"
                    "      clip id=c\n"
                    "      path d=\"M0 0 L3 0 L3 3 L0 3 L0 0\" fill=#000000 stroke=none\n");
-    // A marker is a group after its shape: at the end vertex, turned to the
-    // direction there (orient auto), scaled by the stroke width, its
-    // reference point on the vertex, clipped to its viewport.
     QTest::newRow("marker")
         << svg("<marker id=\"m\" markerWidth=\"2\" markerHeight=\"2\" refX=\"1\" "
                "orient=\"auto\"><rect width=\"2\" height=\"2\"/></marker><path d=\"M0 0 L10 0 "
@@ -283,11 +141,6 @@ void TestSvgDocument::dump_data()
                    "      path d=\"M0 0 L10 0 L10 10\" fill=#000000 stroke=#ff0000 width=2\n"
                    "      group id=m transform=matrix(0 2 -2 0 10 8) clip=0,0 2x2\n"
                    "        path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#000000 stroke=none\n");
-    QTest::newRow("view box of the root")
-        << svg("<rect width=\"10\" height=\"10\"/>", "viewBox=\"0 0 20 10\" width=\"40mm\"")
-        << QString("svg 151.181x10 viewBox=0,0 20x10\n"
-                   "  group transform=matrix(1 0 0 1 65.5906 0)\n"
-                   "    path d=\"M0 0 L10 0 L10 10 L0 10 L0 0\" fill=#000000 stroke=none\n");
 }
 
 void TestSvgDocument::dump()

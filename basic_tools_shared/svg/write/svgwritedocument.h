@@ -1,0 +1,159 @@
+#ifndef BASIC_TOOLS_SHARED_SVG_WRITE_SVGWRITEDOCUMENT_H
+#define BASIC_TOOLS_SHARED_SVG_WRITE_SVGWRITEDOCUMENT_H
+
+#include <basic_tools_shared/basic_tools_shared_export.h>
+#include <basic_tools_shared/svg/write/svgwrite.h>
+
+#include <QByteArray>
+#include <QSharedDataPointer>
+#include <QString>
+
+namespace COMSvgRead {
+class Document;
+}
+
+/**
+ * @file
+ * The writing of a whole loaded document back as plain SVG text.
+ */
+
+namespace COMSvgWrite {
+
+class DocumentWriteOptionsData;
+class DocumentWriteResultData;
+
+/**
+ * How writeDocument() writes: the options of the values (precision, colours,
+ * attributes or `style`), text as text or as outlines, and whether the ids of
+ * the tree's nodes are kept. Implicitly shared; a default-constructed one
+ * writes values at their shortest round trip, text as text, and no node id
+ * (nothing in a resolved tree refers to one).
+ * @since 1.1
+ */
+class BASIC_TOOLS_SHARED_EXPORT DocumentWriteOptions
+{
+public:
+    /** How the runs of a text are written. */
+    enum class TextForm {
+        /** As `text` elements, one per run, placed where the run starts. */
+        Text,
+        /** As the runs' outlines (DocumentNode::outline()), as paths. */
+        Outlines,
+    };
+
+    /** Shortest round trip, text as text, no node ids. */
+    DocumentWriteOptions();
+    /** A copy, sharing the data until one of them changes. */
+    DocumentWriteOptions(const DocumentWriteOptions& other);
+    /** Takes other's data. */
+    DocumentWriteOptions(DocumentWriteOptions&& other) noexcept;
+    /** Becomes a copy of other. */
+    DocumentWriteOptions& operator=(const DocumentWriteOptions& other);
+    /** Takes other's data. */
+    DocumentWriteOptions& operator=(DocumentWriteOptions&& other) noexcept;
+    /** Releases the data when it is the last one sharing it. */
+    ~DocumentWriteOptions();
+
+    /** How every number, colour and presentation is written. */
+    WriteOptions valueOptions() const;
+    /** Sets how every number, colour and presentation is written. */
+    void setValueOptions(const WriteOptions& options);
+
+    /** How text is written (Text by default). */
+    TextForm textForm() const;
+    /** Sets how text is written. */
+    void setTextForm(TextForm form);
+
+    /** Whether the tree's node ids are written (false by default). */
+    bool keepsIds() const;
+    /** Sets whether the tree's node ids are written. */
+    void setKeepIds(bool keep);
+
+private:
+    QSharedDataPointer<DocumentWriteOptionsData> d;
+};
+
+/**
+ * How writeDocument() went: Ok, or why it wrote nothing, with the line of
+ * the node in the loaded file where that applies. Implicitly shared.
+ * @since 1.1
+ */
+class BASIC_TOOLS_SHARED_EXPORT DocumentWriteResult
+{
+public:
+    /** Why a document was written or not. */
+    enum class Status {
+        Ok,                  ///< written
+        NotLoaded,           ///< the document did not load (Document::status())
+        Unexpressible,       ///< a value SVG has no text for (NaN, a perspective transform)
+        UnresolvedReference, ///< a clip path or mask that the tree holds only as a reference
+        /** a node the writer does not write yet (a clip path, a mask or an
+         * image), refused rather than left out @since 1.1 */
+        Unsupported,
+    };
+
+    /** Ok, no message, no line. */
+    DocumentWriteResult();
+    /** A copy, sharing the data until one of them changes. */
+    DocumentWriteResult(const DocumentWriteResult& other);
+    /** Takes other's data. */
+    DocumentWriteResult(DocumentWriteResult&& other) noexcept;
+    /** Becomes a copy of other. */
+    DocumentWriteResult& operator=(const DocumentWriteResult& other);
+    /** Takes other's data. */
+    DocumentWriteResult& operator=(DocumentWriteResult&& other) noexcept;
+    /** Releases the data when it is the last one sharing it. */
+    ~DocumentWriteResult();
+
+    /** How the write went. */
+    Status status() const;
+    /** Whether the document was written. */
+    bool isOk() const { return status() == Status::Ok; }
+    /** What could not be written, one line of English; empty when Ok. */
+    QString errorString() const;
+    /** The line of the node that could not be written, 0 when none applies. */
+    int line() const;
+
+private:
+    friend class DocumentWriteResultData;
+    QSharedDataPointer<DocumentWriteResultData> d;
+};
+
+/**
+ * The loaded @p document as one SVG 1.1 and SVG 2 document in UTF-8 that
+ * COMSvgRead::Document reads back to the same drawing: no style sheet, no
+ * `use`, no inheritance, every length in px.
+ *
+ * - A group is written only where it carries something: a transform, an
+ *   opacity, a clip (as a `clipPath`), a blend mode or isolation; the
+ *   children of any other one go into its parent.
+ * - A path carries its fill and stroke as writeStyle() writes them against
+ *   the initial style, its fill rule, paint order and `vector-effect` for a
+ *   cosmetic pen.
+ * - A clip (the tree's are viewports) is a nested `svg` whose view box is
+ *   its own rectangle.
+ * - Gradients go in one `defs` at the start, each written once however many
+ *   nodes use it.
+ * - Text is written by the options' TextForm: each run as a `text` element
+ *   at its start, with its font, fill and stroke, or as its outline.
+ * - The root is an `svg` of the document's size; the document's view box is
+ *   kept where the root's placement is the default one (`xMidYMid meet`).
+ *
+ * Refused (an empty QByteArray, with the reason in @p result when it is not
+ * null) for a document that did not load, a value that SVG cannot express
+ * (a NaN coordinate, a perspective transform) and a clip path or mask that
+ * the tree holds only as a reference: what is written is never invalid SVG
+ * and never a different drawing.
+ *
+ * A document of one red 10 x 10 square gives
+ * `<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><path
+ * d="M0 0H10V10H0z" fill="red"/></svg>`.
+ * @since 1.1
+ */
+BASIC_TOOLS_SHARED_EXPORT QByteArray writeDocument(const COMSvgRead::Document& document,
+                                                   const DocumentWriteOptions& options = {},
+                                                   DocumentWriteResult* result = nullptr);
+
+} // namespace COMSvgWrite
+
+#endif // BASIC_TOOLS_SHARED_SVG_WRITE_SVGWRITEDOCUMENT_H
