@@ -64,7 +64,10 @@ TARGETS = [
     ("conformant path reader, bytes / its path, 1 MB", "PathRead/Conformant/1MB", "alloc_per_path", "counter", 1.2),
     ("conformant path reader, bytes / its path, 10 MB", "PathRead/Conformant/10MB", "alloc_per_path", "counter", 1.2),
     ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
-    ("computed style of an icon element vs dialect readers", "ComputedStyle/Library/icon", "ComputedStyle/Dialect/icon", "faster", 3.0),
+    ("readColor \"#rrggbb\" vs svgpp", "ReadColor/Library/hex", "ReadColor/svgpp/hex", "faster", 1.5),
+    ("readColor rgb(r,g,b) vs svgpp", "ReadColor/Library/rgb", "ReadColor/svgpp/rgb", "faster", 1.5),
+    # Against its bound: the same QPen, QBrush and QFont from ready values.
+    ("computed style of an icon element vs its bound", "ComputedStyle/Library/icon", "ComputedStyle/QtObjects/icon", "cost", 3.0),
 ] + [
     ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
     # The vocabulary's patterns on the threads' copies: GetSize matches on one,
