@@ -449,11 +449,63 @@ QColor opaqueColor(unsigned rgb)
     return QColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
+// The rgb() that files write, p just after "rgb(": three integers of at most
+// nine digits, with whitespace around each, commas between them or (all)
+// whitespace. The character after ")", with *color the colour that
+// scanColorFunction reads from the same text; nullptr for any other text,
+// which the caller then reads the general way from its start (so errors and
+// every other form read as before). Of scanColorFunction's reading:
+//  - a run of d <= 9 digits followed by whitespace, "," or ")" is a Number
+//    component of value n exactly (n < 10^9 < 2^53, scanShortNumber's exact
+//    case); no "%" and no unit follows it;
+//  - "wsp* , wsp*" between all components is its comma form, "wsp+" between
+//    all its space form; ")" after the third (and wsp) ends it: three
+//    Number components, no alpha, so alpha = 1;
+//  - channel8(n / 255) = min(n, 255): n >= 255 clamps to 1, giving 255; for
+//    n < 255, x = fl(n / 255) and y = fl(x * 255) give |y - n| < n * 2^-51
+//    < 0.5, so lround(y) = n;
+//  - QColor(r, g, b) has alpha 0xffff, which setAlphaF(1) sets again
+//    (qRound(1.0 * 0xffff)).
+const Char* scanIntegerRgb(const Char* p, const Char* end, QColor* color)
+{
+    int channels[3];
+    bool commas = false;
+    for (int i = 0;; ++i) {
+        p = skipWsp(p, end);
+        const Char* const digits = p;
+        unsigned value = 0;
+        while (p < end && isDigit(*p) && p - digits < 9)
+            value = value * 10 + unsigned(*p++ - '0');
+        if (p == digits || (p < end && isDigit(*p)))
+            return nullptr;
+        channels[i] = value > 255 ? 255 : int(value);
+        const Char* const afterDigits = p;
+        p = skipWsp(p, end);
+        if (i == 2)
+            break;
+        const bool comma = p < end && *p == ',';
+        if (i == 0)
+            commas = comma;
+        if (comma != commas || (!comma && p == afterDigits))
+            return nullptr;
+        p += comma ? 1 : 0;
+    }
+    if (p >= end || *p != ')')
+        return nullptr;
+    *color = QColor(channels[0], channels[1], channels[2]);
+    return p + 1;
+}
+
 // One colour starting at p (no leading whitespace); the character after it.
 // currentColor null stands for black.
 const Char* scanColor(const Char* p, const Char* end, const QColor* currentColor, QColor* color,
                       const Char** errorAt)
 {
+    // "rgb(" is what scanName and the name test below take for the rgb function.
+    if (end - p > 4 && p[0] == 'r' && p[1] == 'g' && p[2] == 'b' && p[3] == '(') {
+        if (const Char* q = scanIntegerRgb(p + 4, end, color))
+            return q;
+    }
     if (p < end && *p == '#') {
         const Char* q = p + 1;
         unsigned value = 0;
