@@ -86,6 +86,16 @@ LIMITS = [
      "ComputedStyle/Dialect/icon"),
 ]
 
+# (what, larger, smaller): the growth of a bound's time with its input, for
+# growth targets that the bound itself comes near (one short input read
+# again and again runs faster per byte than a long one); printed beside the
+# targets, not checked.
+BOUND_GROWTHS = [
+    ("transform bound " + bound + ", 10,000 / 1,000 items", "TransformRead/%s/10000items" % bound,
+     "TransformRead/%s/1000items" % bound)
+    for bound in ("QTransform", "fast_float")
+]
+
 # Benchmarks named function/argument, as group and variant.
 ALIASES = {"libraryMerge": "Merge/Library", "literalMergeOfList": "Merge/Literal",
            "setMergeOfList": "Merge/QSet", "bareSet": "Merge/BareSet",
@@ -218,6 +228,13 @@ def main(paths):
         print("%-46s %9s" % ("limit: the bound's own speed", "bound"))
         for what, a, b in shown:
             print("%-46s %8.3fx" % (what, b["time_ns"] / a["time_ns"]))
+    grown = [(what, runs.get(a), runs.get(b)) for what, a, b in BOUND_GROWTHS]
+    grown = [(what, a, b) for what, a, b in grown if a and b]
+    if grown:
+        print()
+        print("%-46s %9s" % ("growth of the bound in the same run", "time"))
+        for what, a, b in grown:
+            print("%-46s %8.3fx" % (what, a["time_ns"] / b["time_ns"]))
     return 1 if missed else 0
 
 
