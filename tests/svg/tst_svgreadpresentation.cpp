@@ -436,6 +436,13 @@ void TestSvgReadPresentation::keywords()
     QCOMPARE(readLineCap(u"Round"), std::optional<Qt::PenCapStyle>(Qt::RoundCap));
     QCOMPARE(readLineCap(u"square"), std::optional<Qt::PenCapStyle>(Qt::SquareCap));
     QVERIFY(!readLineCap(u"flat"));
+    // A keyword is the whole word: name characters after it make another.
+    QVERIFY(!readLineCap(u"roundish", &status));
+    QCOMPARE(status.errorOffset, qsizetype(0));
+    QVERIFY(!readLineCap(u"butt\u00e9", &status));
+    QCOMPARE(status.errorOffset, qsizetype(0));
+    QVERIFY(!readLineCap(u"round(", &status));
+    QCOMPARE(status.errorOffset, qsizetype(5));
 
     // Qt::SvgMiterJoin honours the miter limit as SVG does; SVG 2's
     // miter-clip and arcs as the nearest joins Qt draws.
@@ -445,6 +452,8 @@ void TestSvgReadPresentation::keywords()
     QCOMPARE(readLineJoin(u"arcs"), std::optional<Qt::PenJoinStyle>(Qt::RoundJoin));
     QCOMPARE(readLineJoin(u"bevel"), std::optional<Qt::PenJoinStyle>(Qt::BevelJoin));
     QVERIFY(!readLineJoin(u"mitre"));
+    QVERIFY(!readLineJoin(u"miter-", &status));
+    QCOMPARE(status.errorOffset, qsizetype(0));
 
     QCOMPARE(readMiterLimit(u"1"), std::optional<double>(1));
     QCOMPARE(readMiterLimit(u"10.5"), std::optional<double>(10.5));

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <type_traits>
 
 using namespace COMSvgRead::Internal;
 
@@ -204,24 +205,27 @@ const Char* scanName(const Char* p, const Char* end)
 
 // The keyword of the whole text among `keywords` (lower case), its index, or
 // -1; the error lies at the word's start or, after a known word, at what
-// follows it.
+// follows it. The word is the run of name characters at p (scanName), and
+// every keyword is all name characters (letters and "-"): so the word is a
+// keyword exactly when the text at p starts with it, ASCII case-insensitively,
+// and no name character follows. No run is scanned before the comparison.
 template <std::size_t N>
 int readKeyword(QStringView text, const char* const (&keywords)[N], COMSvgRead::ReadStatus* status)
 {
     const Char* b = begin(text);
     const Char* e = end(text);
     const Char* p = skipWsp(b, e);
-    const Char* wordEnd = scanName(p, e);
-    const QStringView word(p, wordEnd - p);
-    // A word that differs in its first letter is no match: most are
-    // rejected without the full comparison.
-    const Char initial = word.isEmpty() ? 0 : asciiLower(word.front().unicode());
     int index = 0;
     for (const char* keyword : keywords) {
-        if (initial == Char(keyword[0]) && equalsAsciiLower(word, keyword)) {
-            const Char* rest = skipWsp(wordEnd, e);
-            if (rest != e) {
-                setError(status, b, wordEnd);
+        const Char* q = p;
+        const char* k = keyword;
+        while (*k != 0 && q < e && asciiLower(*q) == Char(static_cast<unsigned char>(*k))) {
+            ++q;
+            ++k;
+        }
+        if (*k == 0 && (q == e || !isNameChar(*q))) {
+            if (skipWsp(q, e) != e) {
+                setError(status, b, q);
                 return -1;
             }
             setOk(status);
@@ -885,6 +889,24 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
     return dashes;
 }
 
+namespace {
+
+// *pattern = lengths where qreal is double (as Qt is built unless with
+// -qreal float); false where it is not.
+template <typename Real>
+bool shareLengths(QVector<Real>* pattern, const QVector<double>& lengths)
+{
+    if constexpr (std::is_same_v<Real, double>) {
+        *pattern = lengths;
+        return true;
+    }
+    Q_UNUSED(pattern);
+    Q_UNUSED(lengths);
+    return false;
+}
+
+} // namespace
+
 void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffset)
 {
     if (!pen)
@@ -897,13 +919,18 @@ void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffs
     // of 1 px for a pen thinner than that (Qt's dash stroker takes
     // max(width, 1) as its unit).
     const double unit = std::max(pen->widthF(), 1.0);
-    // Made at its size and filled in place: one allocation, no growth.
-    QVector<qreal> pattern(dashes.lengths.size());
-    qreal* out = pattern.data();
     double sum = 0;
-    for (double length : dashes.lengths) {
-        *out++ = length / unit;
+    for (double length : dashes.lengths)
         sum += length;
+    QVector<qreal> pattern;
+    // length / 1 is length exactly (IEEE 754): the lengths themselves, shared,
+    // are the pattern of a pen of 1 px or thinner.
+    if (unit != 1 || !shareLengths(&pattern, dashes.lengths)) {
+        // Made at its size and filled in place: one allocation, no growth.
+        pattern = QVector<qreal>(dashes.lengths.size());
+        qreal* out = pattern.data();
+        for (double length : dashes.lengths)
+            *out++ = length / unit;
     }
     // SVG 2: a negative offset counts from the pattern's end; one period
     // further on draws the same dashes.
