@@ -920,17 +920,20 @@ void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffs
     // max(width, 1) as its unit).
     const double unit = std::max(pen->widthF(), 1.0);
     double sum = 0;
-    for (double length : dashes.lengths)
-        sum += length;
     QVector<qreal> pattern;
     // length / 1 is length exactly (IEEE 754): the lengths themselves, shared,
     // are the pattern of a pen of 1 px or thinner.
-    if (unit != 1 || !shareLengths(&pattern, dashes.lengths)) {
+    if (unit == 1 && shareLengths(&pattern, dashes.lengths)) {
+        for (double length : dashes.lengths)
+            sum += length;
+    } else {
         // Made at its size and filled in place: one allocation, no growth.
         pattern = QVector<qreal>(dashes.lengths.size());
         qreal* out = pattern.data();
-        for (double length : dashes.lengths)
+        for (double length : dashes.lengths) {
             *out++ = length / unit;
+            sum += length;
+        }
     }
     // SVG 2: a negative offset counts from the pattern's end; one period
     // further on draws the same dashes.
