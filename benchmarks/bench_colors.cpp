@@ -3,10 +3,11 @@
 // SPDX-License-Identifier: MIT
 
 // GetColor on "#rrggbb", named colours and rgb(...) against QColor's string
-// constructor and the literal regular-expression form; the brush reader and
-// writer on one element's fill attributes. The bounds: the rgb colours made
-// from ready components, the brush given its ready colour, the writer's
-// entries put in the list as ready texts.
+// constructor and the literal regular-expression form; readColor on the same
+// "#rrggbb" and on rgb(...) against QColor and svgpp's colour grammar; the
+// brush reader and writer on one element's fill attributes. The bounds: the
+// rgb colours made from ready components, the brush given its ready colour,
+// the writer's entries put in the list as ready texts.
 #include "literalcolor.h"
 #include "xmlattributes.h"
 
@@ -19,8 +20,17 @@
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+#include <boost/range/iterator_range.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
+// GCC warns, inside Boost's headers, of a value that Spirit's real parser
+// (svgpp's percentages) may leave unset.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_GCC("-Wmaybe-uninitialized")
+#include <svgpp/factory/integer_color.hpp>
+#include <svgpp/parser/color.hpp>
+QT_WARNING_POP
 #include <vector>
 
 using namespace COMSvgQt::Internal;
@@ -53,6 +63,92 @@ QStringList rgbTexts()
         texts << format.arg(random.bounded(256)).arg(random.bounded(256)).arg(random.bounded(255));
     }
     return texts;
+}
+
+// The rgb() form that svgpp's grammar reads too (SVG 1.1: three integers of
+// 0-255, commas between them), as files write it: with and without blanks
+// after the commas.
+QStringList legacyRgbTexts()
+{
+    QRandomGenerator random(13);
+    QStringList texts;
+    for (int i = 0; i < 64; ++i) {
+        const QString format =
+            i % 2 == 0 ? QStringLiteral("rgb(%1,%2,%3)") : QStringLiteral("rgb(%1, %2, %3)");
+        texts << format.arg(random.bounded(256)).arg(random.bounded(256)).arg(random.bounded(256));
+    }
+    return texts;
+}
+
+// svgpp's colour grammar into a QColor, as the reader gives its result.
+struct SvgppColorBase
+{
+    using color_type = QColor;
+    static QColor create(unsigned char r, unsigned char g, unsigned char b)
+    {
+        return QColor(r, g, b);
+    }
+};
+using SvgppColorFactory = svgpp::factory::color::percentage_adapter<SvgppColorBase>;
+
+struct SvgppColorContext
+{
+    QColor color;
+    void set(svgpp::tag::attribute::color, const QColor& value) { color = value; }
+};
+
+// The colour, or nullopt where svgpp's grammar refuses the text (its default
+// error policy throws).
+std::optional<QColor> svgppColor(const QByteArray& text)
+{
+    SvgppColorContext context;
+    try {
+        svgpp::value_parser<svgpp::tag::type::color, svgpp::color_factory<SvgppColorFactory>>::
+            parse(svgpp::tag::attribute::color(), context,
+                  boost::make_iterator_range(text.constData(), text.constData() + text.size()),
+                  svgpp::tag::source::attribute());
+    } catch (...) {
+        return std::nullopt;
+    }
+    return context.color;
+}
+
+// call(items[i]) once per iteration, i going round the items; skipped with
+// `error` when it is not empty.
+template <typename Items, typename Call>
+void registerRound(const std::string& name, const Items& items, const std::string& error, Call call)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::size_t i = 0;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(call(items[i]));
+            if (++i == std::size_t(items.size()))
+                i = 0;
+        }
+        state.SetItemsProcessed(state.iterations());
+    });
+}
+
+// readColor on `texts` and svgpp on the same as UTF-8 bytes, the form it
+// reads; both must give the same colours.
+void registerReadColor(const std::string& which, const QStringList& texts)
+{
+    std::vector<QByteArray> bytes;
+    std::string error;
+    for (const QString& text : texts) {
+        bytes.push_back(text.toUtf8());
+        const std::optional<QColor> ours = COMSvgRead::readColor(text);
+        const std::optional<QColor> theirs = svgppColor(bytes.back());
+        if (error.empty() && (!ours || !theirs || ours->rgba() != theirs->rgba()))
+            error = "readColor and svgpp differ on " + text.toStdString();
+    }
+    registerRound("ReadColor/Library/" + which, texts, error,
+                  [](const QString& text) { return COMSvgRead::readColor(text); });
+    registerRound("ReadColor/svgpp/" + which, bytes, error, svgppColor);
 }
 
 template <typename Call>
@@ -88,12 +184,12 @@ QXmlAttributes fillAttributes()
     registerCalls("GetColor/Library/hex", hexTexts(), library);
     registerCalls("GetColor/QColor/hex", hexTexts(), qcolor);
     registerCalls("GetColor/Literal/hex", hexTexts(), literalColor);
-    // The conformant reader against the same peer, in a group of its own.
+    // The conformant reader against QColor and svgpp, in a group of its own.
     // The reader's result as callers get it, the optional colour, as the
-    // peer's is its QColor.
-    registerCalls("ReadColor/Library/hex", hexTexts(),
-                  [](const QString& text) { return COMSvgRead::readColor(text); });
+    // peers' is their QColor.
+    registerReadColor("hex", hexTexts());
     registerCalls("ReadColor/QColor/hex", hexTexts(), qcolor);
+    registerReadColor("rgb", legacyRgbTexts());
     registerCalls("GetColor/Library/named", namedTexts(), library);
     registerCalls("GetColor/QColor/named", namedTexts(), qcolor);
     registerCalls("GetColor/Literal/named", namedTexts(), literalColor);

@@ -81,7 +81,10 @@ TARGETS = [
     ("conformant path reader, bytes / its path, 1 MB", "PathRead/Conformant/1MB", "alloc_per_path", "counter", 1.2),
     ("conformant path reader, bytes / its path, 10 MB", "PathRead/Conformant/10MB", "alloc_per_path", "counter", 1.2),
     ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
-    ("computed style of an icon element vs dialect readers", "ComputedStyle/Library/icon", "ComputedStyle/Dialect/icon", "faster", 3.0),
+    ("readColor \"#rrggbb\" vs svgpp", "ReadColor/Library/hex", "ReadColor/svgpp/hex", "faster", 1.5),
+    ("readColor rgb(r,g,b) vs svgpp", "ReadColor/Library/rgb", "ReadColor/svgpp/rgb", "faster", 1.5),
+    # Against its bound: the same QPen, QBrush and QFont from ready values.
+    ("computed style of an icon element vs its bound", "ComputedStyle/Library/icon", "ComputedStyle/QtObjects/icon", "cost", 3.0),
     # Each guarded object leaves its proxy in constant time.
     ("guarded objects of one proxy destroyed, 100,000 / 10,000 time", "GuardedDestroy/Library/100000", "GuardedDestroy/Library/10000", "growth", 11.0),
 ] + [
@@ -101,6 +104,16 @@ LIMITS = [
 ] + [
     ("icon element's Qt objects vs dialect readers", "ComputedStyle/QtObjects/icon",
      "ComputedStyle/Dialect/icon"),
+]
+
+# (what, larger, smaller): the growth of a bound's time with its input, for
+# growth targets that the bound itself comes near (one short input read
+# again and again runs faster per byte than a long one); printed beside the
+# targets, not checked.
+BOUND_GROWTHS = [
+    ("transform bound " + bound + ", 10,000 / 1,000 items", "TransformRead/%s/10000items" % bound,
+     "TransformRead/%s/1000items" % bound)
+    for bound in ("QTransform", "fast_float")
 ]
 
 # Benchmarks named function/argument, as group and variant.
@@ -236,6 +249,13 @@ def main(paths):
         print("%-46s %9s" % ("limit: the bound's own speed", "bound"))
         for what, a, b in shown:
             print("%-46s %8.3fx" % (what, b["time_ns"] / a["time_ns"]))
+    grown = [(what, runs.get(a), runs.get(b)) for what, a, b in BOUND_GROWTHS]
+    grown = [(what, a, b) for what, a, b in grown if a and b]
+    if grown:
+        print()
+        print("%-46s %9s" % ("growth of the bound in the same run", "time"))
+        for what, a, b in grown:
+            print("%-46s %8.3fx" % (what, a["time_ns"] / b["time_ns"]))
     return 1 if missed else 0
 
 

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <iterator>
+
 using namespace COMSvgRead;
 
 Q_DECLARE_METATYPE(Paint::Kind)
@@ -34,6 +36,7 @@ private slots:
     void colorAgreesWithQColor();
     void eightDigitHexIsRgba();
     void hexFastPathAgrees();
+    void rgbFastPathAgrees();
     void paint_data();
     void paint();
     void paintBrushResolves();
@@ -90,6 +93,17 @@ void TestSvgReadPresentation::color_data()
     QTest::newRow("rgb(1,2,3") << "rgb(1,2,3" << false << QColor() << 9;
     QTest::newRow("rgb(1,2,3,4,5)") << "rgb(1,2,3,4,5)" << false << QColor() << 11;
     QTest::newRow("rgb(1 2, 3)") << "rgb(1 2, 3)" << false << QColor() << 7;
+    // Integers take a short path: blanks around them, clamping, and where it
+    // hands over (ten digits, a mixed separator, something after them).
+    QTest::newRow("rgb( 1 , 2 , 3 )") << "rgb( 1 , 2 , 3 )" << true << rgba(1, 2, 3) << -1;
+    QTest::newRow("rgb(256,1000,999999999)")
+        << "rgb(256,1000,999999999)" << true << rgba(255, 255, 255) << -1;
+    QTest::newRow("rgb(0,007,0000000255) (ten digits)")
+        << "rgb(0,007,0000000255)" << true << rgba(0, 7, 255) << -1;
+    QTest::newRow("rgb(1, 2 3)") << "rgb(1, 2 3)" << false << QColor() << 9;
+    QTest::newRow("rgb(1,,2,3)") << "rgb(1,,2,3)" << false << QColor() << 6;
+    QTest::newRow("rgb(1,2,3)x") << "rgb(1,2,3)x" << false << QColor() << 10;
+    QTest::newRow("rgb(1,2,3e0)") << "rgb(1,2,3e0)" << true << rgba(1, 2, 3) << -1;
     // CSS Color 4: the space form with "/ alpha", mixed types, and both
     // names with three or four components.
     QTest::newRow("rgb(255 0 0 / 50%)")
@@ -211,6 +225,61 @@ void TestSvgReadPresentation::hexFastPathAgrees()
         else
             QCOMPARE(fast.errorOffset + 1, general.errorOffset);
     }
+}
+
+// rgb() of integers takes a short path, "RGB(" the general one: both agree
+// on generated texts near that form (signs, decimals, percentages, units,
+// long numbers, every separator, missing or extra parts), in readColor and
+// in readPaint.
+void TestSvgReadPresentation::rgbFastPathAgrees()
+{
+    static const char* const Numbers[] = {"0",         "7",          "255",  "256", "007",
+                                          "999999999", "1234567890", "-1",   "+2",  "1.5",
+                                          "50%",       "1e2",        "3deg", ""};
+    static const char* const Separators[] = {",",    ", ", " ,", " , ", " ",
+                                             "\t\n", "",   "/",  " / ", ",,"};
+    static const char* const Ends[] = {")", " )", "", ") ", ")x", ",)"};
+    QRandomGenerator random(31);
+    int read = 0;
+    const auto pick = [&random](const auto& list) {
+        return QString::fromLatin1(list[random.bounded(int(std::size(list)))]);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        // Mostly the short path's own form, so that it reads most of them.
+        const bool plain = i % 2 == 0;
+        QString text = QStringLiteral("rgb(");
+        if (random.bounded(4) == 0)
+            text += QLatin1Char(' ');
+        const int components = plain ? 3 : 2 + random.bounded(3);
+        const QString separator = plain ? pick(Separators) : QString();
+        for (int k = 0; k < components; ++k) {
+            if (k > 0)
+                text += plain ? separator : pick(Separators);
+            text += plain ? QString::number(random.bounded(300)) : pick(Numbers);
+        }
+        text += plain ? QStringLiteral(")") : pick(Ends);
+
+        const QString general = QStringLiteral("RGB") + text.mid(3);
+        ReadStatus fast;
+        ReadStatus slow;
+        const std::optional<QColor> short_ = readColor(text, &fast);
+        const std::optional<QColor> long_ = readColor(general, &slow);
+        QVERIFY2(short_.has_value() == long_.has_value(), qPrintable(text));
+        QCOMPARE(fast.errorOffset, slow.errorOffset);
+        if (short_) {
+            QCOMPARE(*short_, *long_);
+            ++read;
+        }
+
+        const std::optional<Paint> shortPaint = readPaint(text, Qt::red, &fast);
+        const std::optional<Paint> longPaint = readPaint(general, Qt::red, &slow);
+        QVERIFY2(shortPaint.has_value() == longPaint.has_value(), qPrintable(text));
+        QCOMPARE(fast.errorOffset, slow.errorOffset);
+        if (shortPaint)
+            QCOMPARE(*shortPaint, *longPaint);
+    }
+    // The texts of the plain form with a separator of either form read.
+    QVERIFY2(read > 5000, qPrintable(QString::number(read)));
 }
 
 void TestSvgReadPresentation::paint_data()
@@ -371,6 +440,13 @@ void TestSvgReadPresentation::keywords()
     QCOMPARE(readLineCap(u"Round"), std::optional<Qt::PenCapStyle>(Qt::RoundCap));
     QCOMPARE(readLineCap(u"square"), std::optional<Qt::PenCapStyle>(Qt::SquareCap));
     QVERIFY(!readLineCap(u"flat"));
+    // A keyword is the whole word: name characters after it make another.
+    QVERIFY(!readLineCap(u"roundish", &status));
+    QCOMPARE(status.errorOffset, qsizetype(0));
+    QVERIFY(!readLineCap(u"butt\u00e9", &status));
+    QCOMPARE(status.errorOffset, qsizetype(0));
+    QVERIFY(!readLineCap(u"round(", &status));
+    QCOMPARE(status.errorOffset, qsizetype(5));
 
     // Qt::SvgMiterJoin honours the miter limit as SVG does; SVG 2's
     // miter-clip and arcs as the nearest joins Qt draws.
@@ -380,6 +456,8 @@ void TestSvgReadPresentation::keywords()
     QCOMPARE(readLineJoin(u"arcs"), std::optional<Qt::PenJoinStyle>(Qt::RoundJoin));
     QCOMPARE(readLineJoin(u"bevel"), std::optional<Qt::PenJoinStyle>(Qt::BevelJoin));
     QVERIFY(!readLineJoin(u"mitre"));
+    QVERIFY(!readLineJoin(u"miter-", &status));
+    QCOMPARE(status.errorOffset, qsizetype(0));
 
     QCOMPARE(readMiterLimit(u"1"), std::optional<double>(1));
     QCOMPARE(readMiterLimit(u"10.5"), std::optional<double>(10.5));

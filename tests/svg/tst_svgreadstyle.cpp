@@ -117,6 +117,12 @@ void TestSvgReadStyle::declarations_data()
         << QVector<D>{{"-_x", "g", false}, {"-\u00e9", "h", false}};
     QTest::newRow("name with a string closed by a line feed")
         << "--'\n: a; fill: red" << QVector<D>{{"fill", "red", false}};
+    // Characters whose low byte is that of "(", ";", '"', "/" or "[" are
+    // ordinary ones, within four characters of the scan and at its end.
+    QTest::newRow("non-ASCII characters with a special low byte")
+        << "font-family:\u0128\u013b\u0122\u012f\u015b; fill:red\u0128"
+        << QVector<D>{{"font-family", "\u0128\u013b\u0122\u012f\u015b", false},
+                      {"fill", "red\u0128", false}};
     QTest::newRow("empty") << "" << QVector<D>();
     QTest::newRow(";;;") << ";;;" << QVector<D>();
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <type_traits>
 
 using namespace COMSvgRead::Internal;
 
@@ -51,24 +52,27 @@ const Char* scanName(const Char* p, const Char* end)
 
 // The keyword of the whole text among `keywords` (lower case), its index, or
 // -1; the error lies at the word's start or, after a known word, at what
-// follows it.
+// follows it. The word is the run of name characters at p (scanName), and
+// every keyword is all name characters (letters and "-"): so the word is a
+// keyword exactly when the text at p starts with it, ASCII case-insensitively,
+// and no name character follows. No run is scanned before the comparison.
 template <std::size_t N>
 int readKeyword(QStringView text, const char* const (&keywords)[N], COMSvgRead::ReadStatus* status)
 {
     const Char* b = begin(text);
     const Char* e = end(text);
     const Char* p = skipWsp(b, e);
-    const Char* wordEnd = scanName(p, e);
-    const QStringView word(p, wordEnd - p);
-    // A word that differs in its first letter is no match: most are
-    // rejected without the full comparison.
-    const Char initial = word.isEmpty() ? 0 : asciiLower(word.front().unicode());
     int index = 0;
     for (const char* keyword : keywords) {
-        if (initial == Char(keyword[0]) && equalsAsciiLower(word, keyword)) {
-            const Char* rest = skipWsp(wordEnd, e);
-            if (rest != e) {
-                setError(status, b, wordEnd);
+        const Char* q = p;
+        const char* k = keyword;
+        while (*k != 0 && q < e && asciiLower(*q) == Char(static_cast<unsigned char>(*k))) {
+            ++q;
+            ++k;
+        }
+        if (*k == 0 && (q == e || !isNameChar(*q))) {
+            if (skipWsp(q, e) != e) {
+                setError(status, b, q);
                 return -1;
             }
             setOk(status);
@@ -296,11 +300,63 @@ QColor opaqueColor(unsigned rgb)
     return QColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
+// The rgb() that files write, p just after "rgb(": three integers of at most
+// nine digits, with whitespace around each, commas between them or (all)
+// whitespace. The character after ")", with *color the colour that
+// scanColorFunction reads from the same text; nullptr for any other text,
+// which the caller then reads the general way from its start (so errors and
+// every other form read as before). Of scanColorFunction's reading:
+//  - a run of d <= 9 digits followed by whitespace, "," or ")" is a Number
+//    component of value n exactly (n < 10^9 < 2^53, scanShortNumber's exact
+//    case); no "%" and no unit follows it;
+//  - "wsp* , wsp*" between all components is its comma form, "wsp+" between
+//    all its space form; ")" after the third (and wsp) ends it: three
+//    Number components, no alpha, so alpha = 1;
+//  - channel8(n / 255) = min(n, 255): n >= 255 clamps to 1, giving 255; for
+//    n < 255, x = fl(n / 255) and y = fl(x * 255) give |y - n| < n * 2^-51
+//    < 0.5, so lround(y) = n;
+//  - QColor(r, g, b) has alpha 0xffff, which setAlphaF(1) sets again
+//    (qRound(1.0 * 0xffff)).
+const Char* scanIntegerRgb(const Char* p, const Char* end, QColor* color)
+{
+    int channels[3];
+    bool commas = false;
+    for (int i = 0;; ++i) {
+        p = skipWsp(p, end);
+        const Char* const digits = p;
+        unsigned value = 0;
+        while (p < end && isDigit(*p) && p - digits < 9)
+            value = value * 10 + unsigned(*p++ - '0');
+        if (p == digits || (p < end && isDigit(*p)))
+            return nullptr;
+        channels[i] = value > 255 ? 255 : int(value);
+        const Char* const afterDigits = p;
+        p = skipWsp(p, end);
+        if (i == 2)
+            break;
+        const bool comma = p < end && *p == ',';
+        if (i == 0)
+            commas = comma;
+        if (comma != commas || (!comma && p == afterDigits))
+            return nullptr;
+        p += comma ? 1 : 0;
+    }
+    if (p >= end || *p != ')')
+        return nullptr;
+    *color = QColor(channels[0], channels[1], channels[2]);
+    return p + 1;
+}
+
 // One colour starting at p (no leading whitespace); the character after it.
 // currentColor null stands for black.
 const Char* scanColor(const Char* p, const Char* end, const QColor* currentColor, QColor* color,
                       const Char** errorAt)
 {
+    // "rgb(" is what scanName and the name test below take for the rgb function.
+    if (end - p > 4 && p[0] == 'r' && p[1] == 'g' && p[2] == 'b' && p[3] == '(') {
+        if (const Char* q = scanIntegerRgb(p + 4, end, color))
+            return q;
+    }
     if (p < end && *p == '#') {
         const Char* q = p + 1;
         unsigned value = 0;
@@ -680,6 +736,24 @@ COMSvgRead::readDashArray(QStringView text, const LengthContext& context, ReadSt
     return dashes;
 }
 
+namespace {
+
+// *pattern = lengths where qreal is double (as Qt is built unless with
+// -qreal float); false where it is not.
+template <typename Real>
+bool shareLengths(QVector<Real>* pattern, const QVector<double>& lengths)
+{
+    if constexpr (std::is_same_v<Real, double>) {
+        *pattern = lengths;
+        return true;
+    }
+    Q_UNUSED(pattern);
+    Q_UNUSED(lengths);
+    return false;
+}
+
+} // namespace
+
 void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffset)
 {
     if (!pen)
@@ -692,13 +766,21 @@ void COMSvgRead::applyDashes(QPen* pen, const DashArray& dashes, double dashOffs
     // of 1 px for a pen thinner than that (Qt's dash stroker takes
     // max(width, 1) as its unit).
     const double unit = std::max(pen->widthF(), 1.0);
-    // Made at its size and filled in place: one allocation, no growth.
-    QVector<qreal> pattern(dashes.lengths.size());
-    qreal* out = pattern.data();
     double sum = 0;
-    for (double length : dashes.lengths) {
-        *out++ = length / unit;
-        sum += length;
+    QVector<qreal> pattern;
+    // length / 1 is length exactly (IEEE 754): the lengths themselves, shared,
+    // are the pattern of a pen of 1 px or thinner.
+    if (unit == 1 && shareLengths(&pattern, dashes.lengths)) {
+        for (double length : dashes.lengths)
+            sum += length;
+    } else {
+        // Made at its size and filled in place: one allocation, no growth.
+        pattern = QVector<qreal>(dashes.lengths.size());
+        qreal* out = pattern.data();
+        for (double length : dashes.lengths) {
+            *out++ = length / unit;
+            sum += length;
+        }
     }
     // SVG 2: a negative offset counts from the pattern's end; one period
     // further on draws the same dashes.

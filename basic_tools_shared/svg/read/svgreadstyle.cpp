@@ -98,15 +98,39 @@ bool isIdentifier(QStringView name)
     return std::all_of(p, e, isNameChar);
 }
 
-// The characters that the declaration scan stops at.
+// The characters that the declaration scan stops at, by a character's low
+// byte: the ASCII ones below, nothing in 0x80-0xff. A character above 0xff
+// whose low byte is one of theirs (U+013B) is taken too; the scan then
+// compares the whole character with each special one, finds none and passes
+// it as the ordinary character it is.
 constexpr auto makeSpecial()
 {
-    std::array<bool, 128> special{};
+    std::array<bool, 256> special{};
     for (char c : {'"', '\'', '\\', '(', ')', '[', ']', '{', '}', ':', ';', '\n', '/'})
         special[std::size_t(c)] = true;
     return special;
 }
-constexpr std::array<bool, 128> IsSpecial = makeSpecial();
+constexpr std::array<bool, 256> IsSpecialByLowByte = makeSpecial();
+
+// The first character from p on that IsSpecialByLowByte takes, or e: one
+// table look-up a character, four to a bound check.
+inline const Char* skipOrdinary(const Char* p, const Char* e)
+{
+    const auto special = [](Char c) { return IsSpecialByLowByte[c & 0xff]; };
+    for (; e - p >= 4; p += 4) {
+        if (special(p[0]))
+            return p;
+        if (special(p[1]))
+            return p + 1;
+        if (special(p[2]))
+            return p + 2;
+        if (special(p[3]))
+            return p + 3;
+    }
+    while (p < e && !special(*p))
+        ++p;
+    return p;
+}
 
 // Calls f(name, value, important) for each well-formed declaration of a
 // comment-free declaration list, in order; name and value are views into text.
@@ -128,8 +152,7 @@ bool forEachDeclaration(QStringView text, F f)
         // The declaration runs to the first ";" outside strings and blocks.
         for (; p < e; ++p) {
             if (!quote) {
-                while (p < e && (*p >= 0x80 || !IsSpecial[*p]))
-                    ++p;
+                p = skipOrdinary(p, e);
                 if (p == e)
                     break;
             }
@@ -648,18 +671,20 @@ private:
     void resolveProperty(ComputedStyle* style, const ComputedStyle& parent, Property property,
                          double reference) const
     {
-        // Without an important declaration the first pass would find none.
-        const bool anyImportant = m_important & bit(property);
-        for (bool important : {true, false}) {
-            if (important && !anyImportant)
-                continue;
+        const auto pass = [&](bool important) {
             for (int i = m_last[property]; i >= 0; i = m_declarations[i].previous) {
                 const Declaration& d = m_declarations[i];
                 if (d.important == important &&
                     tryValue(style, parent, property, d.value, true, reference))
-                    return;
+                    return true;
             }
-        }
+            return false;
+        };
+        // Without an important declaration the first pass would find none.
+        if ((m_important & bit(property)) && pass(true))
+            return;
+        if (pass(false))
+            return;
         if (m_hasAttribute[property]) {
             const View& value = m_attributes[property];
             tryValue(style, parent, property, QStringView(value.begin, value.size), false,
