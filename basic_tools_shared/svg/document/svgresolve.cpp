@@ -81,6 +81,7 @@ ElementKind kindOf(const QString& name)
         // Made for each element that refers to them.
         {QStringLiteral("clipPath"), ElementKind::NotRendered},
         {QStringLiteral("mask"), ElementKind::NotRendered},
+        {QStringLiteral("pattern"), ElementKind::NotRendered},
         {QStringLiteral("marker"), ElementKind::NotRendered},
         {QStringLiteral("defs"), ElementKind::NotRendered},
         {QStringLiteral("symbol"), ElementKind::NotRendered},
@@ -1401,14 +1402,25 @@ private:
             node->pen = QPen(Qt::NoPen);
             return;
         }
-        const PaintServerResolver resolver = [&](const QString& id, double) {
-            return gradientBrush(id, box, viewport);
+        const auto resolverFor = [&](DocumentNode* pattern) -> PaintServerResolver {
+            return [this, &box, &viewport, pattern](const QString& id, double) {
+                if (referencedAs(id, "pattern") >= 0)
+                    return patternPaint(id, box, viewport, pattern);
+                return gradientBrush(id, box, viewport);
+            };
         };
-        node->brush = fill ? paintBrush(style.computed.fill, 1, resolver) : QBrush();
+        node->brush =
+            fill ? paintBrush(style.computed.fill, 1, resolverFor(&node->fillPattern)) : QBrush();
+        if (!node->fillPattern.isNull())
+            node->brush = QBrush();
         node->fillOpacity = style.computed.fillOpacity;
         ComputedStyle opaque = style.computed;
         opaque.strokeOpacity = 1;
-        node->pen = opaque.pen(resolver);
+        node->pen = opaque.pen(resolverFor(&node->strokePattern));
+        if (node->pen.style() == Qt::NoPen)
+            node->strokePattern = DocumentNode();
+        else if (!node->strokePattern.isNull())
+            node->pen.setBrush(QBrush());
         node->pen.setCosmetic(style.extra.nonScalingStroke);
         node->strokeOpacity = style.computed.strokeOpacity;
         node->paintOrder = style.extra.paintOrder;
@@ -1416,9 +1428,12 @@ private:
 
     static bool paints(const DocumentNodeData& node)
     {
-        const bool fills = node.brush.style() != Qt::NoBrush && node.fillOpacity > 0;
-        const bool strokes = node.pen.style() != Qt::NoPen &&
-                             node.pen.brush().style() != Qt::NoBrush && node.strokeOpacity > 0;
+        const bool fills = (node.brush.style() != Qt::NoBrush || !node.fillPattern.isNull()) &&
+                           node.fillOpacity > 0;
+        const bool strokes =
+            node.pen.style() != Qt::NoPen &&
+            (node.pen.brush().style() != Qt::NoBrush || !node.strokePattern.isNull()) &&
+            node.strokeOpacity > 0;
         return fills || strokes;
     }
 
@@ -1978,6 +1993,107 @@ private:
         out->append(handle);
     }
 
+    // Patterns.
+
+    // The pattern and the patterns its href leads to, a cycle or a longer
+    // chain than gradients may have cut.
+    std::vector<int> patternChain(int pattern) const
+    {
+        std::vector<int> chain{pattern};
+        while (int(chain.size()) < MaxGradientChain) {
+            const int next = referenced(m_tree.elements[chain.back()]);
+            if (next < 0 || m_tree.elements[next].name != QLatin1String("pattern") ||
+                std::find(chain.cbegin(), chain.cend(), next) != chain.cend())
+                break;
+            chain.push_back(next);
+        }
+        return chain;
+    }
+
+    // The paint of the pattern with the id for a shape whose box is `box`:
+    // a placeholder brush with the pattern made into *out, Qt::NoBrush for a
+    // pattern that paints nothing (SVG 2, 14.3: a tile without area
+    // disables the paint; no content is transparent), nullopt (the
+    // fallback) for box units on a box without area.
+    std::optional<QBrush> patternPaint(const QString& id, const QRectF& box,
+                                       const Viewport& viewport, DocumentNode* out)
+    {
+        const int index = referencedAs(id, "pattern");
+        const XmlElement& element = m_tree.elements[index];
+        const int line = element.line;
+        const std::vector<int> links = patternChain(index);
+        const auto attribute = [&](const char* name) {
+            for (int link : links) {
+                const XmlElement& e = m_tree.elements[link];
+                if (e.hasAttribute(QLatin1String(name)))
+                    return e.attribute(QLatin1String(name));
+            }
+            return QString();
+        };
+        const bool boxUnits =
+            attribute("patternUnits").trimmed() != QLatin1String("userSpaceOnUse");
+        const bool boxContent =
+            attribute("patternContentUnits").trimmed() == QLatin1String("objectBoundingBox");
+        const std::optional<QRectF> viewBox = readViewBox(attribute("viewBox"));
+        const bool hasBox = box.width() > 0 && box.height() > 0;
+        if ((boxUnits || (boxContent && !viewBox)) && !hasBox)
+            return std::nullopt;
+        const auto at = [&](const char* name, double reference) {
+            return coordinate(attribute(name), boxUnits, reference, 0);
+        };
+        QRectF tile(at("x", viewport.width), at("y", viewport.height), at("width", viewport.width),
+                    at("height", viewport.height));
+        if (boxUnits)
+            tile = boxTransform(box).mapRect(tile);
+        if (!(tile.width() > 0 && tile.height() > 0) || (viewBox && viewBox->isEmpty()))
+            return QBrush(Qt::NoBrush);
+        // The first pattern of the chain with element children gives them.
+        int content = -1;
+        for (int link : links) {
+            const auto& children = m_tree.elements[link].children;
+            if (std::any_of(children.cbegin(), children.cend(),
+                            [](const XmlChild& child) { return child.element >= 0; })) {
+                content = link;
+                break;
+            }
+        }
+        if (content < 0)
+            return QBrush(Qt::NoBrush);
+        if (std::find(m_patterns.cbegin(), m_patterns.cend(), content) != m_patterns.cend()) {
+            problem(DocumentWarning::Kind::InvalidValue, line,
+                    QStringLiteral("a pattern that would contain itself; it paints nothing "
+                                   "there"));
+            return QBrush(Qt::NoBrush);
+        }
+        if (!admit(line, 0))
+            return QBrush(Qt::NoBrush);
+        auto* pattern = new DocumentNodeData;
+        const DocumentNode handle = DocumentNodeData::wrap(pattern);
+        pattern->kind = Kind::Pattern;
+        pattern->id = element.attribute(QLatin1String("id"));
+        pattern->line = line;
+        pattern->transform = readTransformList(attribute("patternTransform"));
+        pattern->patternTile = tile;
+        // The content's origin is the tile's (SVG 1.1, 13.3).
+        pattern->contentTransform =
+            viewBox      ? viewBoxTransform(*viewBox, attribute("preserveAspectRatio"), tile)
+            : boxContent ? QTransform(box.width(), 0, 0, box.height(), tile.x(), tile.y())
+                         : QTransform::fromTranslate(tile.x(), tile.y());
+        Context context;
+        context.style = styleOf(content);
+        context.viewport = viewBox ? Viewport{viewBox->width(), viewBox->height()} : viewport;
+        m_patterns.push_back(content);
+        const bool wasInClip = m_inClip;
+        m_inClip = false;
+        resolveChildren(content, context, &pattern->children);
+        m_inClip = wasInClip;
+        m_patterns.pop_back();
+        if (pattern->children.isEmpty())
+            return QBrush(Qt::NoBrush);
+        *out = handle;
+        return QBrush(Qt::black);
+    }
+
     // Gradients.
     struct Gradient
     {
@@ -2213,6 +2329,8 @@ private:
     // The clipPath and mask elements being made, innermost last.
     std::vector<int> m_masking;
     bool m_inClip = false;
+    // The pattern elements whose content is being made, innermost last.
+    std::vector<int> m_patterns;
     QVector<Counted> m_problems;
 };
 
