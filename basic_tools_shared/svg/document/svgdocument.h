@@ -274,7 +274,9 @@ public:
         Alpha,     ///< the alpha alone
     };
     /** Which of fill and stroke is painted first (SVG 2, paint-order);
-     * markers are groups after the path, in a group with it. @since 1.1 */
+     * markers are groups in a group with the path, after it unless
+     * paint-order puts them first or between the two paints, which then
+     * split the path into two nodes. @since 1.1 */
     enum class PaintOrder {
         FillStroke, ///< the fill, then the stroke (the initial order)
         StrokeFill, ///< the stroke, then the fill

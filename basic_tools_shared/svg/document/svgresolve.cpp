@@ -118,6 +118,9 @@ struct Extra
     DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;
     Qt::FillRule clipRule = Qt::WindingFill;
     DocumentNode::PaintOrder paintOrder = DocumentNode::PaintOrder::FillStroke;
+    // Where paint-order puts the markers: 0 first, 1 between fill and
+    // stroke, 2 last (the initial order).
+    int markersPlace = 2;
     QString markerStart;
     QString markerMid;
     QString markerEnd;
@@ -246,6 +249,7 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             break;
         case PaintOrderProperty:
             style->paintOrder = parent.paintOrder;
+            style->markersPlace = parent.markersPlace;
             break;
         case MixBlendMode:
             style->blendMode = parent.blendMode;
@@ -350,6 +354,7 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
         // place of stroke before fill matters without markers.
         if (isKeyword(value, "normal")) {
             style->paintOrder = DocumentNode::PaintOrder::FillStroke;
+            style->markersPlace = 2;
             return true;
         }
         QStringList words =
@@ -361,12 +366,17 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
                 word != QLatin1String("markers"))
                 return false;
         }
-        const int fill = words.indexOf(QStringLiteral("fill"));
-        const int stroke = words.indexOf(QStringLiteral("stroke"));
-        // An omitted keyword follows the given ones, in fill, stroke order.
-        const bool strokeFirst = stroke >= 0 && (fill < 0 || stroke < fill);
+        // An omitted keyword follows the given ones, in fill, stroke,
+        // markers order.
+        for (const char* word : {"fill", "stroke", "markers"}) {
+            if (!words.contains(QLatin1String(word)))
+                words << QLatin1String(word);
+        }
+        const bool strokeFirst =
+            words.indexOf(QStringLiteral("stroke")) < words.indexOf(QStringLiteral("fill"));
         style->paintOrder = strokeFirst ? DocumentNode::PaintOrder::StrokeFill
                                         : DocumentNode::PaintOrder::FillStroke;
+        style->markersPlace = int(words.indexOf(QStringLiteral("markers")));
         return true;
     }
     case MixBlendMode: {
@@ -786,6 +796,7 @@ private:
         style.extra.anchor = parent.extra.anchor;
         style.extra.clipRule = parent.extra.clipRule;
         style.extra.paintOrder = parent.extra.paintOrder;
+        style.extra.markersPlace = parent.extra.markersPlace;
         style.extra.markerStart = parent.extra.markerStart;
         style.extra.markerMid = parent.extra.markerMid;
         style.extra.markerEnd = parent.extra.markerEnd;
@@ -1474,17 +1485,49 @@ private:
                 out->append(handle);
             return;
         }
-        // SVG 2, 11.6: the markers are painted after the shape, in a group
-        // with it.
+        // SVG 2, 11.6: the markers are painted in a group with the shape,
+        // where paint-order puts them (after the fill and the stroke
+        // unless it says otherwise).
         auto* group = new DocumentNodeData;
         const DocumentNode groupHandle = DocumentNodeData::wrap(group);
         group->kind = Kind::Group;
         group->line = element.line;
-        if (painted)
-            group->children.append(handle);
         addMarkers(path, context, group);
+        if (painted)
+            placeShape(handle, extra.markersPlace, group);
         if (!group->children.isEmpty())
             out->append(groupHandle);
+    }
+
+    // Puts the shape among its markers (the group's children so far) as
+    // paint-order asks: before them, after them, or its first paint before
+    // and its second after.
+    static void placeShape(const DocumentNode& shape, int markersPlace, DocumentNodeData* group)
+    {
+        if (markersPlace >= 2) {
+            group->children.prepend(shape);
+            return;
+        }
+        if (markersPlace <= 0) {
+            group->children.append(shape);
+            return;
+        }
+        const DocumentNodeData& whole = *DocumentNodeData::of(shape);
+        const bool strokeFirst = whole.paintOrder == DocumentNode::PaintOrder::StrokeFill;
+        auto* first = new DocumentNodeData(whole);
+        auto* second = new DocumentNodeData(whole);
+        DocumentNodeData* fill = strokeFirst ? second : first;
+        DocumentNodeData* stroke = strokeFirst ? first : second;
+        fill->pen = QPen(Qt::NoPen);
+        fill->strokePattern = DocumentNode();
+        stroke->brush = QBrush();
+        stroke->fillPattern = DocumentNode();
+        const DocumentNode before = DocumentNodeData::wrap(first);
+        const DocumentNode after = DocumentNodeData::wrap(second);
+        if (paints(*first))
+            group->children.prepend(before);
+        if (paints(*second))
+            group->children.append(after);
     }
 
     // Markers.

@@ -310,6 +310,20 @@ void TestSvgDocument::dump_data()
                    "        path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=pattern stroke=none\n"
                    "          pattern id=q tile=1,0 4x4 content=matrix(1 0 0 1 1 0)\n"
                    "            path d=\"M2 0 L3 0 L3 1 L2 1 L2 0\" fill=#0000ff stroke=none\n");
+    // paint-order "stroke markers" splits the shape around its markers:
+    // the stroke, the marker, then the fill.
+    QTest::newRow("paint order around markers")
+        << svg("<marker id=\"m\" markerUnits=\"userSpaceOnUse\"><rect width=\"1\" "
+               "height=\"1\"/></marker><path d=\"M0 0 L10 0\" fill=\"blue\" stroke=\"red\" "
+               "paint-order=\"stroke markers\" marker-end=\"url(#m)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      path d=\"M0 0 L10 0\" fill=none stroke=#ff0000 width=1 "
+                   "order=stroke-fill\n"
+                   "      group id=m transform=matrix(1 0 0 1 10 0) clip=0,0 3x3\n"
+                   "        path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#000000 stroke=none\n"
+                   "      path d=\"M0 0 L10 0\" fill=#0000ff stroke=none\n");
     QTest::newRow("view box of the root")
         << svg("<rect width=\"10\" height=\"10\"/>", "viewBox=\"0 0 20 10\" width=\"40mm\"")
         << QString("svg 151.181x10 viewBox=0,0 20x10\n"
