@@ -268,7 +268,8 @@ QVector<DocumentNode> DocumentNode::children() const
 }
 QTransform DocumentNode::transform() const
 {
-    return d && (d->kind == Kind::Group || d->kind == Kind::ClipPath || d->kind == Kind::Mask)
+    return d && (d->kind == Kind::Group || d->kind == Kind::ClipPath || d->kind == Kind::Mask ||
+                 d->kind == Kind::Pattern)
                ? d->transform
                : QTransform();
 }
@@ -323,6 +324,22 @@ bool DocumentNode::isolated() const
 QPainterPath DocumentNode::path() const
 {
     return d ? d->path : QPainterPath();
+}
+DocumentNode DocumentNode::fillPattern() const
+{
+    return d ? d->fillPattern : DocumentNode();
+}
+DocumentNode DocumentNode::strokePattern() const
+{
+    return d ? d->strokePattern : DocumentNode();
+}
+QRectF DocumentNode::patternTile() const
+{
+    return d ? d->patternTile : QRectF();
+}
+QTransform DocumentNode::contentTransform() const
+{
+    return d ? d->contentTransform : QTransform();
 }
 QBrush DocumentNode::brush() const
 {
@@ -569,7 +586,8 @@ QString blendName(DocumentNode::BlendMode mode)
 
 void paintText(const DocumentNode& node, QStringList* parts)
 {
-    *parts << QStringLiteral("fill=") + brushText(node.brush());
+    *parts << QStringLiteral("fill=") + (node.fillPattern().isNull() ? brushText(node.brush())
+                                                                     : QStringLiteral("pattern"));
     if (node.fillOpacity() < 1)
         *parts << QStringLiteral("fill-opacity=") + number(node.fillOpacity());
     if (node.kind() == DocumentNode::Kind::Path && node.path().fillRule() == Qt::OddEvenFill)
@@ -579,7 +597,9 @@ void paintText(const DocumentNode& node, QStringList* parts)
         *parts << QStringLiteral("stroke=none");
         return;
     }
-    *parts << QStringLiteral("stroke=") + brushText(pen.brush())
+    *parts << QStringLiteral("stroke=") + (node.strokePattern().isNull()
+                                               ? brushText(pen.brush())
+                                               : QStringLiteral("pattern"))
            << QStringLiteral("width=") + number(pen.widthF());
     if (node.strokeOpacity() < 1)
         *parts << QStringLiteral("stroke-opacity=") + number(node.strokeOpacity());
@@ -622,6 +642,9 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
     case DocumentNode::Kind::Mask:
         parts << QStringLiteral("mask");
         break;
+    case DocumentNode::Kind::Pattern:
+        parts << QStringLiteral("pattern");
+        break;
     }
     if (!node.id().isEmpty())
         parts << QStringLiteral("id=") + node.id();
@@ -653,6 +676,17 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
         if (!node.maskReference().isEmpty())
             parts << QStringLiteral("mask=#") + node.maskReference();
         break;
+    case DocumentNode::Kind::Pattern: {
+        const QRectF tile = node.patternTile();
+        parts << QStringLiteral("tile=%1,%2 %3x%4")
+                     .arg(number(tile.x()), number(tile.y()), number(tile.width()),
+                          number(tile.height()));
+        if (!node.transform().isIdentity())
+            parts << QStringLiteral("transform=") + transformText(node.transform());
+        if (!node.contentTransform().isIdentity())
+            parts << QStringLiteral("content=") + transformText(node.contentTransform());
+        break;
+    }
     case DocumentNode::Kind::Image:
         parts << QStringLiteral("%1x%2").arg(node.image().width()).arg(node.image().height());
         if (!node.smoothImage())
@@ -686,6 +720,8 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
     // The clip path and mask first, as the kinds of their lines tell.
     dumpNode(node.clipPathNode(), depth + 1, out);
     dumpNode(node.maskNode(), depth + 1, out);
+    dumpNode(node.fillPattern(), depth + 1, out);
+    dumpNode(node.strokePattern(), depth + 1, out);
     for (const DocumentNode& child : node.children())
         dumpNode(child, depth + 1, out);
 }

@@ -104,9 +104,11 @@ public:
         /** Bytes of one image, read (a file or a `data:` URI's decoded bytes)
          * and decoded (4 a pixel); a larger image is left out (default 64 Mi). */
         ImageBytes,
-        /** Pixels of the painter's layers alive at once (default 64 Mi). */
+        /** Pixels of the painter's layers alive at once, pattern tiles
+         * among them (default 64 Mi). */
         LayerPixels,
-        /** Pixels of the painter's layers made in all (default 1 Gi). */
+        /** Pixels of the painter's layers made in all, pattern tiles among
+         * them (default 1 Gi). */
         LayerPixelsInAll,
         /** The most that entity references and DTD attribute defaults may
          * add to a document, in characters; the bound is the least of this,
@@ -269,6 +271,10 @@ public:
         ClipPath,
         /** a mask (maskNode()): its children painted inside clipPath() */
         Mask,
+        /** a pattern (fillPattern(), strokePattern()): its children painted
+         * into one tile, patternTile(), that repeats over the plane.
+         * @since 1.1 */
+        Pattern,
     };
     /** How a mask's painted content becomes coverage (CSS Masking 1,
      * mask-type). @since 1.1 */
@@ -277,7 +283,9 @@ public:
         Alpha,     ///< the alpha alone
     };
     /** Which of fill and stroke is painted first (SVG 2, paint-order);
-     * markers are groups after the path, in a group with it. @since 1.1 */
+     * markers are groups in a group with the path, after it unless
+     * paint-order puts them first or between the two paints, which then
+     * split the path into two nodes. @since 1.1 */
     enum class PaintOrder {
         FillStroke, ///< the fill, then the stroke (the initial order)
         StrokeFill, ///< the stroke, then the fill
@@ -335,7 +343,9 @@ public:
 
     /** Group: from its children's user space to its parent's; ClipPath and
      * Mask: from their children's to the user space of what they clip or
-     * mask (clipPathUnits and maskContentUnits applied). @since 1.1 */
+     * mask (clipPathUnits and maskContentUnits applied); Pattern: from the
+     * space of its tile to the user space of the shape it paints
+     * (patternTransform). @since 1.1 */
     QTransform transform() const;
     /** Group: its opacity, 0 to 1 (1 for other kinds). @since 1.1 */
     double opacity() const;
@@ -380,6 +390,23 @@ public:
     double strokeOpacity() const;
     /** Path and TextRun: which of fill and stroke comes first. @since 1.1 */
     PaintOrder paintOrder() const;
+    /** Path and TextRun: the pattern (of kind Pattern) the fill paints
+     * with, made for this shape's bounding box; brush() is then
+     * Qt::NoBrush. A null node when the fill is no pattern. @since 1.1 */
+    DocumentNode fillPattern() const;
+    /** Path and TextRun: the pattern the stroke paints with; pen() then
+     * carries the stroke's geometry and a brush of Qt::NoBrush. A null node
+     * when the stroke is no pattern. @since 1.1 */
+    DocumentNode strokePattern() const;
+    /** Pattern: the tile, in the space that transform() maps to the
+     * shape's user space (patternUnits applied); copies of it lie side by
+     * side without gaps. @since 1.1 */
+    QRectF patternTile() const;
+    /** Pattern: from its children's user space to the space of its tile
+     * (the view box and preserveAspectRatio, or patternContentUnits, and
+     * the tile's origin applied); what falls outside the tile is not
+     * painted. @since 1.1 */
+    QTransform contentTransform() const;
 
     /** TextRun: its characters, white space collapsed. @since 1.1 */
     QString text() const;

@@ -72,6 +72,12 @@ public:
     QPen pen = QPen(Qt::NoPen);
     double strokeOpacity = 1;
     DocumentNode::PaintOrder paintOrder = DocumentNode::PaintOrder::FillStroke;
+    DocumentNode fillPattern;
+    DocumentNode strokePattern;
+
+    // Pattern
+    QRectF patternTile;
+    QTransform contentTransform;
 
     // TextRun
     QString text;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 using namespace COMSvgRead;
 using Kind = DocumentNode::Kind;
@@ -20,13 +21,15 @@ constexpr int MaxImageSide = 16384;
 
 bool fills(const DocumentNode& node)
 {
-    return node.brush().style() != Qt::NoBrush && node.fillOpacity() > 0;
+    return (node.brush().style() != Qt::NoBrush || !node.fillPattern().isNull()) &&
+           node.fillOpacity() > 0;
 }
 
 bool strokes(const DocumentNode& node)
 {
     const QPen pen = node.pen();
-    return pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush &&
+    return pen.style() != Qt::NoPen &&
+           (pen.brush().style() != Qt::NoBrush || !node.strokePattern().isNull()) &&
            node.strokeOpacity() > 0;
 }
 
@@ -331,23 +334,80 @@ private:
         m_painter->restore();
     }
 
+    // A brush that repeats the pattern's tile, painted at the device scale
+    // of `world` so that one tile pixel covers about one device pixel: the
+    // tile is w·sx by h·sy pixels, sx and sy the lengths that the tile's
+    // unit vectors take on the device, and the brush's transform scales it
+    // back by the inverse. Null when the tile passes the layer limits (the
+    // pattern then paints nothing); *pixels is what it holds until the
+    // shape is painted.
+    std::optional<QBrush> patternBrush(const DocumentNode& pattern, const QTransform& world,
+                                       qint64* pixels)
+    {
+        const QRectF tile = pattern.patternTile();
+        const QTransform device = pattern.transform() * world;
+        const double width = tile.width() * std::hypot(device.m11(), device.m12());
+        const double height = tile.height() * std::hypot(device.m21(), device.m22());
+        const double limit = double(m_limits.limit(Limit::LayerPixels));
+        if (!(width > 0 && height > 0) || width > MaxImageSide || height > MaxImageSide ||
+            width * height > limit)
+            return std::nullopt;
+        const QSize size(std::max(1, qRound(width)), std::max(1, qRound(height)));
+        *pixels = qint64(size.width()) * size.height();
+        if (!reserve(*pixels))
+            return std::nullopt;
+        const QTransform scale =
+            QTransform::fromScale(size.width() / tile.width(), size.height() / tile.height());
+        const QImage image = paintLayer(pattern.children(),
+                                        pattern.contentTransform() *
+                                            QTransform::fromTranslate(-tile.x(), -tile.y()) * scale,
+                                        QRect(QPoint(0, 0), size));
+        QBrush brush(image);
+        brush.setTransform(scale.inverted() * QTransform::fromTranslate(tile.x(), tile.y()) *
+                           pattern.transform());
+        return brush;
+    }
+
     void paintShape(const DocumentNode& node, const QPainterPath& path, const QTransform& world,
                     double alpha)
     {
         if (path.isEmpty())
             return;
-        m_painter->setTransform(world);
         const auto fill = [&] {
             if (!fills(node))
                 return;
+            QBrush brush = node.brush();
+            qint64 pixels = 0;
+            if (!node.fillPattern().isNull()) {
+                const std::optional<QBrush> tiled =
+                    patternBrush(node.fillPattern(), world, &pixels);
+                if (!tiled)
+                    return;
+                brush = *tiled;
+            }
+            m_painter->setTransform(world);
             m_painter->setOpacity(alpha * node.fillOpacity());
-            m_painter->fillPath(path, node.brush());
+            m_painter->setRenderHint(QPainter::SmoothPixmapTransform, pixels > 0);
+            m_painter->fillPath(path, brush);
+            m_alive -= pixels;
         };
         const auto stroke = [&] {
             if (!strokes(node))
                 return;
+            QPen pen = node.pen();
+            qint64 pixels = 0;
+            if (!node.strokePattern().isNull()) {
+                const std::optional<QBrush> tiled =
+                    patternBrush(node.strokePattern(), world, &pixels);
+                if (!tiled)
+                    return;
+                pen.setBrush(*tiled);
+            }
+            m_painter->setTransform(world);
             m_painter->setOpacity(alpha * node.strokeOpacity());
-            m_painter->strokePath(path, node.pen());
+            m_painter->setRenderHint(QPainter::SmoothPixmapTransform, pixels > 0);
+            m_painter->strokePath(path, pen);
+            m_alive -= pixels;
         };
         if (node.paintOrder() == DocumentNode::PaintOrder::StrokeFill) {
             stroke();

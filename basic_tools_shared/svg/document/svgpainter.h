@@ -35,11 +35,14 @@ namespace COMSvgRead {
  * or only a stroke takes the opacity as it paints), a mask (the mask's
  * content takes a second layer), a blend mode, and isolation around a
  * blending descendant. Blend modes are QPainter's composition modes; hue,
- * saturation, color and luminosity are painted as normal. Layers are
- * bounded by DocumentLimits::Limit::LayerPixels (alive at once) and
- * LayerPixelsInAll (in all): past them a group's opacity is multiplied
- * into what it paints, and a masked group is not painted. The painter's
- * state is restored afterwards. Returns false, having painted nothing or
+ * saturation, color and luminosity are painted as normal. A pattern's tile
+ * is painted at the device's scale of the shape it fills or strokes (so
+ * that no tile pixel is magnified) and repeated as a texture brush. Layers
+ * and tiles are bounded by DocumentLimits::Limit::LayerPixels (alive at
+ * once) and LayerPixelsInAll (in all): past them a group's opacity is
+ * multiplied into what it paints, a masked group is not painted, and a fill
+ * or stroke whose tile does not fit is not painted. The painter's state is
+ * restored afterwards. Returns false, having painted nothing or
  * part, for a document that did not load or when memory runs out. @p
  * limits bound the layers (the defaults when not given).
  * @since 1.1

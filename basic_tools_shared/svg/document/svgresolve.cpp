@@ -87,6 +87,7 @@ ElementKind kindOf(const QString& name)
         // Made for each element that refers to them.
         {QStringLiteral("clipPath"), ElementKind::NotRendered},
         {QStringLiteral("mask"), ElementKind::NotRendered},
+        {QStringLiteral("pattern"), ElementKind::NotRendered},
         {QStringLiteral("marker"), ElementKind::NotRendered},
         {QStringLiteral("defs"), ElementKind::NotRendered},
         {QStringLiteral("symbol"), ElementKind::NotRendered},
@@ -123,6 +124,9 @@ struct Extra
     DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;
     Qt::FillRule clipRule = Qt::WindingFill;
     DocumentNode::PaintOrder paintOrder = DocumentNode::PaintOrder::FillStroke;
+    // Where paint-order puts the markers: 0 first, 1 between fill and
+    // stroke, 2 last (the initial order).
+    int markersPlace = 2;
     QString markerStart;
     QString markerMid;
     QString markerEnd;
@@ -268,6 +272,7 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             break;
         case PaintOrderProperty:
             style->paintOrder = parent.paintOrder;
+            style->markersPlace = parent.markersPlace;
             break;
         case MixBlendMode:
             style->blendMode = parent.blendMode;
@@ -372,6 +377,7 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
         // place of stroke before fill matters without markers.
         if (isKeyword(value, "normal")) {
             style->paintOrder = DocumentNode::PaintOrder::FillStroke;
+            style->markersPlace = 2;
             return true;
         }
         QStringList words =
@@ -383,12 +389,17 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
                 word != QLatin1String("markers"))
                 return false;
         }
-        const int fill = words.indexOf(QStringLiteral("fill"));
-        const int stroke = words.indexOf(QStringLiteral("stroke"));
-        // An omitted keyword follows the given ones, in fill, stroke order.
-        const bool strokeFirst = stroke >= 0 && (fill < 0 || stroke < fill);
+        // An omitted keyword follows the given ones, in fill, stroke,
+        // markers order.
+        for (const char* word : {"fill", "stroke", "markers"}) {
+            if (!words.contains(QLatin1String(word)))
+                words << QLatin1String(word);
+        }
+        const bool strokeFirst =
+            words.indexOf(QStringLiteral("stroke")) < words.indexOf(QStringLiteral("fill"));
         style->paintOrder = strokeFirst ? DocumentNode::PaintOrder::StrokeFill
                                         : DocumentNode::PaintOrder::FillStroke;
+        style->markersPlace = int(words.indexOf(QStringLiteral("markers")));
         return true;
     }
     case MixBlendMode: {
@@ -808,6 +819,7 @@ private:
         style.extra.anchor = parent.extra.anchor;
         style.extra.clipRule = parent.extra.clipRule;
         style.extra.paintOrder = parent.extra.paintOrder;
+        style.extra.markersPlace = parent.extra.markersPlace;
         style.extra.markerStart = parent.extra.markerStart;
         style.extra.markerMid = parent.extra.markerMid;
         style.extra.markerEnd = parent.extra.markerEnd;
@@ -1424,14 +1436,25 @@ private:
             node->pen = QPen(Qt::NoPen);
             return;
         }
-        const PaintServerResolver resolver = [&](const QString& id, double) {
-            return gradientBrush(id, box, viewport);
+        const auto resolverFor = [&](DocumentNode* pattern) -> PaintServerResolver {
+            return [this, &box, &viewport, pattern](const QString& id, double) {
+                if (referencedAs(id, "pattern") >= 0)
+                    return patternPaint(id, box, viewport, pattern);
+                return gradientBrush(id, box, viewport);
+            };
         };
-        node->brush = fill ? paintBrush(style.computed.fill, 1, resolver) : QBrush();
+        node->brush =
+            fill ? paintBrush(style.computed.fill, 1, resolverFor(&node->fillPattern)) : QBrush();
+        if (!node->fillPattern.isNull())
+            node->brush = QBrush();
         node->fillOpacity = style.computed.fillOpacity;
         ComputedStyle opaque = style.computed;
         opaque.strokeOpacity = 1;
-        node->pen = opaque.pen(resolver);
+        node->pen = opaque.pen(resolverFor(&node->strokePattern));
+        if (node->pen.style() == Qt::NoPen)
+            node->strokePattern = DocumentNode();
+        else if (!node->strokePattern.isNull())
+            node->pen.setBrush(QBrush());
         node->pen.setCosmetic(style.extra.nonScalingStroke);
         node->strokeOpacity = style.computed.strokeOpacity;
         node->paintOrder = style.extra.paintOrder;
@@ -1439,9 +1462,12 @@ private:
 
     static bool paints(const DocumentNodeData& node)
     {
-        const bool fills = node.brush.style() != Qt::NoBrush && node.fillOpacity > 0;
-        const bool strokes = node.pen.style() != Qt::NoPen &&
-                             node.pen.brush().style() != Qt::NoBrush && node.strokeOpacity > 0;
+        const bool fills = (node.brush.style() != Qt::NoBrush || !node.fillPattern.isNull()) &&
+                           node.fillOpacity > 0;
+        const bool strokes =
+            node.pen.style() != Qt::NoPen &&
+            (node.pen.brush().style() != Qt::NoBrush || !node.strokePattern.isNull()) &&
+            node.strokeOpacity > 0;
         return fills || strokes;
     }
 
@@ -1486,17 +1512,49 @@ private:
                 out->append(handle);
             return;
         }
-        // SVG 2, 11.6: the markers are painted after the shape, in a group
-        // with it.
+        // SVG 2, 11.6: the markers are painted in a group with the shape,
+        // where paint-order puts them (after the fill and the stroke
+        // unless it says otherwise).
         auto* group = new DocumentNodeData;
         const DocumentNode groupHandle = DocumentNodeData::wrap(group);
         group->kind = Kind::Group;
         group->line = element.line;
-        if (painted)
-            group->children.append(handle);
         addMarkers(path, context, group);
+        if (painted)
+            placeShape(handle, extra.markersPlace, group);
         if (!group->children.isEmpty())
             out->append(groupHandle);
+    }
+
+    // Puts the shape among its markers (the group's children so far) as
+    // paint-order asks: before them, after them, or its first paint before
+    // and its second after.
+    static void placeShape(const DocumentNode& shape, int markersPlace, DocumentNodeData* group)
+    {
+        if (markersPlace >= 2) {
+            group->children.prepend(shape);
+            return;
+        }
+        if (markersPlace <= 0) {
+            group->children.append(shape);
+            return;
+        }
+        const DocumentNodeData& whole = *DocumentNodeData::of(shape);
+        const bool strokeFirst = whole.paintOrder == DocumentNode::PaintOrder::StrokeFill;
+        auto* first = new DocumentNodeData(whole);
+        auto* second = new DocumentNodeData(whole);
+        DocumentNodeData* fill = strokeFirst ? second : first;
+        DocumentNodeData* stroke = strokeFirst ? first : second;
+        fill->pen = QPen(Qt::NoPen);
+        fill->strokePattern = DocumentNode();
+        stroke->brush = QBrush();
+        stroke->fillPattern = DocumentNode();
+        const DocumentNode before = DocumentNodeData::wrap(first);
+        const DocumentNode after = DocumentNodeData::wrap(second);
+        if (paints(*first))
+            group->children.prepend(before);
+        if (paints(*second))
+            group->children.append(after);
     }
 
     // Markers.
@@ -2005,6 +2063,107 @@ private:
         out->append(handle);
     }
 
+    // Patterns.
+
+    // The pattern and the patterns its href leads to, a cycle or a longer
+    // chain than gradients may have cut.
+    std::vector<int> patternChain(int pattern) const
+    {
+        std::vector<int> chain{pattern};
+        while (int(chain.size()) < MaxGradientChain) {
+            const int next = referenced(m_tree.elements[chain.back()]);
+            if (next < 0 || m_tree.elements[next].name != QLatin1String("pattern") ||
+                std::find(chain.cbegin(), chain.cend(), next) != chain.cend())
+                break;
+            chain.push_back(next);
+        }
+        return chain;
+    }
+
+    // The paint of the pattern with the id for a shape whose box is `box`:
+    // a placeholder brush with the pattern made into *out, Qt::NoBrush for a
+    // pattern that paints nothing (SVG 2, 14.3: a tile without area
+    // disables the paint; no content is transparent), nullopt (the
+    // fallback) for box units on a box without area.
+    std::optional<QBrush> patternPaint(const QString& id, const QRectF& box,
+                                       const Viewport& viewport, DocumentNode* out)
+    {
+        const int index = referencedAs(id, "pattern");
+        const XmlElement& element = m_tree.elements[index];
+        const int line = element.line;
+        const std::vector<int> links = patternChain(index);
+        const auto attribute = [&](const char* name) {
+            for (int link : links) {
+                const XmlElement& e = m_tree.elements[link];
+                if (e.hasAttribute(QLatin1String(name)))
+                    return e.attribute(QLatin1String(name));
+            }
+            return QString();
+        };
+        const bool boxUnits =
+            attribute("patternUnits").trimmed() != QLatin1String("userSpaceOnUse");
+        const bool boxContent =
+            attribute("patternContentUnits").trimmed() == QLatin1String("objectBoundingBox");
+        const std::optional<QRectF> viewBox = readViewBox(attribute("viewBox"));
+        const bool hasBox = box.width() > 0 && box.height() > 0;
+        if ((boxUnits || (boxContent && !viewBox)) && !hasBox)
+            return std::nullopt;
+        const auto at = [&](const char* name, double reference) {
+            return coordinate(attribute(name), boxUnits, reference, 0);
+        };
+        QRectF tile(at("x", viewport.width), at("y", viewport.height), at("width", viewport.width),
+                    at("height", viewport.height));
+        if (boxUnits)
+            tile = boxTransform(box).mapRect(tile);
+        if (!(tile.width() > 0 && tile.height() > 0) || (viewBox && viewBox->isEmpty()))
+            return QBrush(Qt::NoBrush);
+        // The first pattern of the chain with element children gives them.
+        int content = -1;
+        for (int link : links) {
+            const auto& children = m_tree.elements[link].children;
+            if (std::any_of(children.cbegin(), children.cend(),
+                            [](const XmlChild& child) { return child.element >= 0; })) {
+                content = link;
+                break;
+            }
+        }
+        if (content < 0)
+            return QBrush(Qt::NoBrush);
+        if (std::find(m_patterns.cbegin(), m_patterns.cend(), content) != m_patterns.cend()) {
+            problem(DocumentWarning::Kind::InvalidValue, line,
+                    QStringLiteral("a pattern that would contain itself; it paints nothing "
+                                   "there"));
+            return QBrush(Qt::NoBrush);
+        }
+        if (!admit(line, 0))
+            return QBrush(Qt::NoBrush);
+        auto* pattern = new DocumentNodeData;
+        const DocumentNode handle = DocumentNodeData::wrap(pattern);
+        pattern->kind = Kind::Pattern;
+        pattern->id = element.attribute(QLatin1String("id"));
+        pattern->line = line;
+        pattern->transform = readTransformList(attribute("patternTransform"));
+        pattern->patternTile = tile;
+        // The content's origin is the tile's (SVG 1.1, 13.3).
+        pattern->contentTransform =
+            viewBox      ? viewBoxTransform(*viewBox, attribute("preserveAspectRatio"), tile)
+            : boxContent ? QTransform(box.width(), 0, 0, box.height(), tile.x(), tile.y())
+                         : QTransform::fromTranslate(tile.x(), tile.y());
+        Context context;
+        context.style = styleOf(content);
+        context.viewport = viewBox ? Viewport{viewBox->width(), viewBox->height()} : viewport;
+        m_patterns.push_back(content);
+        const bool wasInClip = m_inClip;
+        m_inClip = false;
+        resolveChildren(content, context, &pattern->children);
+        m_inClip = wasInClip;
+        m_patterns.pop_back();
+        if (pattern->children.isEmpty())
+            return QBrush(Qt::NoBrush);
+        *out = handle;
+        return QBrush(Qt::black);
+    }
+
     // Gradients.
     struct Gradient
     {
@@ -2250,6 +2409,8 @@ private:
     // The clipPath and mask elements being made, innermost last.
     std::vector<int> m_masking;
     bool m_inClip = false;
+    // The pattern elements whose content is being made, innermost last.
+    std::vector<int> m_patterns;
     QVector<Counted> m_problems;
 };
 

@@ -141,6 +141,51 @@ void TestSvgDocument::dump_data()
                    "      path d=\"M0 0 L10 0 L10 10\" fill=#000000 stroke=#ff0000 width=2\n"
                    "      group id=m transform=matrix(0 2 -2 0 10 8) clip=0,0 2x2\n"
                    "        path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#000000 stroke=none\n");
+    // A pattern is made for each shape that uses it: its tile in box units
+    // (patternUnits' default), the content placed at the tile's origin, a
+    // pattern inside a pattern, attributes and children through href (r
+    // takes p's, in box content units) for the stroke, and a pattern inside
+    // its own content (c) painting nothing.
+    QTest::newRow("pattern")
+        << svg("<pattern id=\"p\" width=\"0.5\" height=\"0.25\" "
+               "patternTransform=\"rotate(90)\"><rect width=\"2\" height=\"2\" "
+               "fill=\"url(#q)\"/></pattern><pattern id=\"q\" patternUnits=\"userSpaceOnUse\" "
+               "x=\"1\" width=\"4\" height=\"4\"><rect width=\"1\" height=\"1\" "
+               "fill=\"url(#c)\"/><rect x=\"2\" width=\"1\" "
+               "height=\"1\" fill=\"blue\"/></pattern><pattern id=\"r\" xlink:href=\"#p\" "
+               "patternContentUnits=\"objectBoundingBox\"/><pattern id=\"c\" "
+               "patternUnits=\"userSpaceOnUse\" width=\"1\" height=\"1\"><rect "
+               "width=\"1\" height=\"1\" fill=\"url(#c)\"/></pattern><rect x=\"10\" "
+               "y=\"10\" width=\"20\" height=\"40\" fill=\"url(#p)\" "
+               "stroke=\"url(#r)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    path d=\"M10 10 L30 10 L30 50 L10 50 L10 10\" fill=pattern stroke=pattern "
+                   "width=1\n"
+                   "      pattern id=p tile=10,10 10x10 transform=matrix(0 1 -1 0 0 0) "
+                   "content=matrix(1 0 0 1 10 10)\n"
+                   "        path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=pattern stroke=none\n"
+                   "          pattern id=q tile=1,0 4x4 content=matrix(1 0 0 1 1 0)\n"
+                   "            path d=\"M2 0 L3 0 L3 1 L2 1 L2 0\" fill=#0000ff stroke=none\n"
+                   "      pattern id=r tile=10,10 10x10 transform=matrix(0 1 -1 0 0 0) "
+                   "content=matrix(20 0 0 40 10 10)\n"
+                   "        path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=pattern stroke=none\n"
+                   "          pattern id=q tile=1,0 4x4 content=matrix(1 0 0 1 1 0)\n"
+                   "            path d=\"M2 0 L3 0 L3 1 L2 1 L2 0\" fill=#0000ff stroke=none\n");
+    // paint-order "stroke markers" splits the shape around its markers:
+    // the stroke, the marker, then the fill.
+    QTest::newRow("paint order around markers")
+        << svg("<marker id=\"m\" markerUnits=\"userSpaceOnUse\"><rect width=\"1\" "
+               "height=\"1\"/></marker><path d=\"M0 0 L10 0\" fill=\"blue\" stroke=\"red\" "
+               "paint-order=\"stroke markers\" marker-end=\"url(#m)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      path d=\"M0 0 L10 0\" fill=none stroke=#ff0000 width=1 "
+                   "order=stroke-fill\n"
+                   "      group id=m transform=matrix(1 0 0 1 10 0) clip=0,0 3x3\n"
+                   "        path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#000000 stroke=none\n"
+                   "      path d=\"M0 0 L10 0\" fill=#0000ff stroke=none\n");
 }
 
 void TestSvgDocument::dump()

@@ -47,14 +47,16 @@ private slots:
     void layerOnlyWhereNeeded();
     void failedDocumentPaintsNothing();
     void masksBounded();
+    void patternsBounded();
 };
 
 void TestSvgPainter::matchesRsvg_data()
 {
     QTest::addColumn<QString>("path");
     // The tool's structure fixtures, then one folder per feature.
-    const QStringList folders{STRUCTURE_DIR, FIXTURES_DIR "/masking", FIXTURES_DIR "/images",
-                              FIXTURES_DIR "/blending", FIXTURES_DIR "/markers"};
+    const QStringList folders{STRUCTURE_DIR,           FIXTURES_DIR "/masking",
+                              FIXTURES_DIR "/images",  FIXTURES_DIR "/blending",
+                              FIXTURES_DIR "/markers", FIXTURES_DIR "/patterns"};
     for (const QString& path : folders) {
         const QDir folder(path);
         const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
@@ -162,6 +164,47 @@ void TestSvgPainter::masksBounded()
         QVERIFY(paintDocument(document, &painter, QRectF(0, 0, 40, 40), limits));
         painter.end();
         QCOMPARE(image.pixel(20, 20), qRgba(0, 0, 0, 0));
+    }
+}
+
+// A pattern's tile is a layer while the shape paints: a chain of patterns,
+// each filling the tile of the last, stops at the layer limits, as does a
+// tile larger than they allow.
+void TestSvgPainter::patternsBounded()
+{
+    QByteArray patterns;
+    constexpr int Depth = 64;
+    for (int i = 0; i < Depth; ++i)
+        patterns += QByteArray("<pattern id='p") + QByteArray::number(i) +
+                    "' patternUnits='userSpaceOnUse' width='40' height='40'><rect width='40' "
+                    "height='40' fill='" +
+                    (i + 1 < Depth ? "url(#p" + QByteArray::number(i + 1) + ")" : "#0000ff") +
+                    "'/></pattern>";
+    const Document chain =
+        Document::fromData("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>" +
+                           patterns + "<rect width='40' height='40' fill='url(#p0)'/></svg>");
+    QCOMPARE(chain.status(), Document::Status::Ok);
+    QCOMPARE(renderDocument(chain).pixel(20, 20), qRgb(0, 0, 255));
+    // One tile of 200 x 200 device pixels.
+    const Document large = Document::fromData(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40' viewBox='0 0 4 4'>"
+        "<pattern id='p' patternUnits='userSpaceOnUse' width='20' height='20'><rect "
+        "width='20' height='20' fill='#0000ff'/></pattern><rect width='4' height='4' "
+        "fill='url(#p)'/></svg>");
+    QCOMPARE(renderDocument(large).pixel(20, 20), qRgb(0, 0, 255));
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    for (const auto limit :
+         {DocumentLimits::Limit::LayerPixels, DocumentLimits::Limit::LayerPixelsInAll}) {
+        DocumentLimits limits;
+        // Room for 10 tiles of the chain, and less than the large tile.
+        limits.setLimit(limit, 10 * 40 * 40);
+        for (const Document* document : {&chain, &large}) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            QVERIFY(paintDocument(*document, &painter, QRectF(0, 0, 40, 40), limits));
+            painter.end();
+            QCOMPARE(image.pixel(20, 20), qRgba(0, 0, 0, 0));
+        }
     }
 }
 
