@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Small documents, each with the dump of its loaded tree: the document
 // tests compare the dumps, the writer tests write each one back.
 #ifndef BASIC_TOOLS_SHARED_TESTS_SVG_DOCUMENT_DOCUMENTFIXTURES_H
