@@ -279,6 +279,8 @@ private slots:
     void rewriteRendersAlike_data();
     void rewriteRendersAlike();
     void rewriteWritesLibraryForms();
+    void rewriteKeepsWhatTheDialectMisreads_data();
+    void rewriteKeepsWhatTheDialectMisreads();
     void matchesQtRenderer_data();
     void matchesQtRenderer();
     void compareSample();
@@ -483,6 +485,64 @@ void TestSvgRoundtrip::rewriteRendersAlike()
     const SvgRoundtrip::PixelDifference difference = ComparePixels(original, again, PixelTolerance);
     QVERIFY2(difference.percent() <= RewriteThreshold,
              qPrintable(QString("%1% of the pixels differ").arg(difference.percent())));
+}
+
+void TestSvgRoundtrip::rewriteKeepsWhatTheDialectMisreads_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("warning");
+    // The dialect reads no blank-separated path data: it would write
+    // "M0.00,0.00" and lose the geometry.
+    QTest::newRow("d=\"M 10 10 L 20 20 Z\"")
+        << QByteArray("<path d=\"M 10 10 L 20 20 Z\"/>") << "d"
+        << "M 10 10 L 20 20 Z"
+        << "kept one 'd' value as it was: the dialect reads it otherwise than SVG does (the "
+           "first at line 2)";
+    // It would give 1.00,0.00 2.00,0.00 ...
+    QTest::newRow("points=\"1 2 3 4\"") << QByteArray("<polyline points=\"1 2 3 4\"/>") << "points"
+                                        << "1 2 3 4"
+                                        << "kept one 'points' value as it was";
+    QTest::newRow("d the dialect reads") << QByteArray("<path d=\"M0,0 L10,10\"/>") << "d"
+                                         << "M0.00,0.00 L10.00,10.00" << QString();
+}
+
+void TestSvgRoundtrip::rewriteKeepsWhatTheDialectMisreads()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QString, attribute);
+    QFETCH(QString, written);
+    QFETCH(QString, warning);
+    const QString input = write("misread.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n" +
+                                                   element + element + "\n</svg>");
+    const QString output = m_dir.filePath("misread.rewritten.svg");
+    const Run result = run({"rewrite", input, output});
+    QCOMPARE(result.exitCode, 0);
+    if (warning.isEmpty()) {
+        QCOMPARE(result.err, QString());
+    } else {
+        // Once per attribute name, with the count of both elements.
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY2(result.err.contains(warning.replace("one '", "2 '")
+                                         .replace("value as it was", "values as they were")
+                                         .replace("reads it", "reads them")),
+                 qPrintable(result.err));
+    }
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    QVERIFY(document.setContent(&file));
+    const QDomNodeList elements = document.documentElement().childNodes();
+    int checked = 0;
+    for (int i = 0; i < elements.size(); ++i) {
+        const QDomElement e = elements.at(i).toElement();
+        if (e.isNull())
+            continue;
+        QCOMPARE(e.attribute(attribute), written);
+        ++checked;
+    }
+    QCOMPARE(checked, 2);
 }
 
 void TestSvgRoundtrip::rewriteWritesLibraryForms()

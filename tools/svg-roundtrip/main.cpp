@@ -320,10 +320,12 @@ int Render(const QStringList& arguments)
 
 int Rewrite(const QStringList& arguments)
 {
-    const Arguments parsed =
-        Parse("rewrite", arguments, "IN.svg OUT.svg",
-              "Write the document back through the library's dialect writers.", {}, 2, 2,
-              {{InputDocument, {"OUT.svg", "The document written ('-': standard output)."}}});
+    const Arguments parsed = Parse(
+        "rewrite", arguments, "IN.svg OUT.svg",
+        "Write the document back through the library's dialect writers. Path data, "
+        "points and transforms that the dialect reads otherwise than SVG does are kept "
+        "as they are, with one warning per attribute name.",
+        {}, 2, 2, {{InputDocument, {"OUT.svg", "The document written ('-': standard output)."}}});
     if (parsed.help)
         return 0;
     const QByteArray bytes = ReadFile(parsed.positional[0]);
