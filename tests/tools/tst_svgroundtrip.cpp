@@ -933,12 +933,11 @@ void TestSvgRoundtrip::compareFolder()
     QVERIFY(QDir().mkpath(folder + "/sub"));
     for (const QString& name : QStringList{"group-opacity.svg", "use.svg"})
         QVERIFY(QFile::copy(QDir(STRUCTURE_DIR).filePath(name), folder + "/sub/" + name));
-    // A pattern, which the program does not paint and rsvg-convert does.
+    // A filter, which the library does not paint and rsvg-convert does.
     QFile pattern(folder + "/pattern.svg");
     QVERIFY(pattern.open(QIODevice::WriteOnly));
-    pattern.write(MinimalSvg("<pattern id=\"p\" width=\"4\" height=\"4\" "
-                             "patternUnits=\"userSpaceOnUse\"><rect width=\"2\" height=\"4\"/>"
-                             "</pattern><rect width=\"100\" height=\"50\" fill=\"url(#p)\"/>"));
+    pattern.write(MinimalSvg("<filter id=\"f\"><feFlood flood-color=\"red\"/></filter>"
+                             "<rect width=\"100\" height=\"50\" filter=\"url(#f)\"/>"));
     pattern.close();
     QVERIFY(QFile::link(folder + "/pattern.svg", folder + "/link.svg"));
     QFile text(folder + "/notes.txt");
@@ -959,7 +958,7 @@ void TestSvgRoundtrip::compareFolder()
     QCOMPARE(lines.value(6), QString("at most 2.00%     66.67% of the files"));
     QCOMPARE(lines.value(7), QString("worst:"));
     QVERIFY(lines.value(8).endsWith("pattern.svg"));
-    QCOMPARE(result.err, QString("svg-roundtrip: <pattern>: once in 1 file\n"));
+    QCOMPARE(result.err, QString("svg-roundtrip: <filter>: once in 1 file\n"));
     QCOMPARE(QImage(histogram).size(), QSize(720, 360));
 
     // Named relative to the working folder, the files are still named
