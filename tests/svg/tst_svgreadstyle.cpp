@@ -47,6 +47,14 @@ ComputedStyle streamStyle(const QString& element, const ComputedStyle& parent, d
     return computeStyle(reader.attributes(), parent, reference);
 }
 
+QXmlStreamAttributes streamAttributes(const QString& element)
+{
+    QXmlStreamReader reader(element);
+    while (!reader.isStartElement() && !reader.atEnd())
+        reader.readNext();
+    return reader.attributes();
+}
+
 ComputedStyle changed(const Change& change)
 {
     ComputedStyle style;
@@ -66,6 +74,8 @@ private slots:
     void declarations_data();
     void declarations();
     void commentFreeScanAgrees();
+    void rules_data();
+    void rules();
     void cascade_data();
     void cascade();
     void containersAgree_data() { cascade_data(); }
@@ -386,6 +396,46 @@ void TestSvgReadStyle::containersAgree()
     const ComputedStyle fromStream = streamStyle(element, changed(parent), reference);
     QVERIFY(computeStyle(document.documentElement(), changed(parent), reference) == fromStream);
     QVERIFY(computeStyle(list, changed(parent), reference) == fromStream);
+    // No style sheet rules: the same cascade.
+    QVERIFY(computeStyleWithRules(streamAttributes(element), {}, changed(parent), reference) ==
+            fromStream);
+}
+
+void TestSvgReadStyle::rules_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("rule beats attribute") << "<e fill='red'/>"
+                                          << "fill: blue" << QColor(Qt::blue);
+    QTest::newRow("style attribute beats rule") << "<e fill='red' style='fill: lime'/>"
+                                                << "fill: blue" << QColor(Qt::green);
+    QTest::newRow("important rule beats style attribute")
+        << "<e style='fill: lime'/>"
+        << "fill: blue !important" << QColor(Qt::blue);
+    QTest::newRow("important style beats important rule")
+        << "<e style='fill: lime !important'/>"
+        << "fill: blue !important" << QColor(Qt::green);
+    // A later rule beats an earlier one of its importance.
+    QTest::newRow("later rule") << "<e/>"
+                                << "fill: blue; fill: red" << QColor(Qt::red);
+    // An invalid value is ignored as if absent: the attribute counts.
+    QTest::newRow("invalid rule value") << "<e fill='red'/>"
+                                        << "fill: 12px" << QColor(Qt::red);
+    // currentColor is the element's own colour, from a rule as well.
+    QTest::newRow("color from rule") << "<e fill='currentColor'/>"
+                                     << "color: blue" << QColor(Qt::blue);
+}
+
+void TestSvgReadStyle::rules()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, rules);
+    QFETCH(QColor, fill);
+    const ComputedStyle style =
+        computeStyleWithRules(streamAttributes(element), readStyleDeclarations(rules));
+    QVERIFY(style.fill.kind == Paint::Kind::Color || style.fill.kind == Paint::Kind::CurrentColor);
+    QCOMPARE(style.fill.color, fill);
 }
 
 void TestSvgReadStyle::manyAttributes_data()

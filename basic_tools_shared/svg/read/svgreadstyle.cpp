@@ -790,6 +790,38 @@ ComputedStyle COMSvgRead::computeStyle(const QXmlStreamAttributes& attributes,
     return cascade.resolve(parent, reference);
 }
 
+ComputedStyle COMSvgRead::computeStyleWithRules(const QXmlStreamAttributes& attributes,
+                                                const QVector<StyleDeclaration>& rules,
+                                                const ComputedStyle& parent, double reference)
+{
+    Cascade cascade;
+    QStringView style;
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        if (!attribute.namespaceUri().isEmpty())
+            continue;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const QStringView name = attribute.qualifiedName();
+        const QStringView value = attribute.value();
+#else
+        const QStringRef nameRef = attribute.qualifiedName();
+        const QStringRef valueRef = attribute.value();
+        const QStringView name(nameRef.unicode(), nameRef.size());
+        const QStringView value(valueRef.unicode(), valueRef.size());
+#endif
+        if (isStyle(name))
+            style = value;
+        else
+            cascade.addAttribute(name, value);
+    }
+    // CSS Cascading 4, 6.1: the style sheets' declarations, then the style
+    // attribute's, each later one beating an earlier one of its importance.
+    for (const StyleDeclaration& declaration : rules)
+        cascade.addDeclaration(declaration.name, declaration.value, declaration.important);
+    for (const StyleDeclaration& declaration : readStyleDeclarations(style))
+        cascade.addDeclaration(declaration.name, declaration.value, declaration.important);
+    return cascade.resolve(parent, reference);
+}
+
 ComputedStyle COMSvgRead::computeStyle(const QDomElement& element, const ComputedStyle& parent,
                                        double reference)
 {

@@ -146,6 +146,21 @@ BASIC_TOOLS_SHARED_EXPORT ComputedStyle computeStyle(const QXmlStreamAttributes&
                                                      const ComputedStyle& parent = ComputedStyle(),
                                                      double reference = 100);
 /**
+ * computeStyle() with the author declarations of the document's style sheets:
+ * @p rules are the declarations of the rules that match the element, in
+ * cascade order (by specificity, then in the sheets' order). They weigh
+ * above the presentation attributes and below the element's own `style`
+ * attribute, an `!important` one above every normal one (CSS Cascading 4,
+ * 6.1 and 6.4; SVG 2, 6.3). With no rules the result is computeStyle()'s.
+ * A rule `fill: blue` beats `fill="red"`, and `style="fill: green"` beats
+ * the rule unless the rule is `fill: blue !important`.
+ * @since 1.1
+ * @ingroup svgread
+ */
+BASIC_TOOLS_SHARED_EXPORT ComputedStyle computeStyleWithRules(
+    const QXmlStreamAttributes& attributes, const QVector<StyleDeclaration>& rules,
+    const ComputedStyle& parent = ComputedStyle(), double reference = 100);
+/**
  * computeStyle() from a DOM element's attributes; the same results. Its cost
  * does not grow with the element's other attributes: `style` and the
  * properties are looked up by name.
