@@ -946,7 +946,7 @@ private:
             context.style.computed.opacity = 1;
             extra.blendMode = DocumentNode::BlendMode::Normal;
             extra.isolated = false;
-            extra.mask.clear();
+            extra.mask = QString();
         }
         if (!context.style.extra.displayed || context.style.computed.opacity <= 0)
             return;
@@ -2050,7 +2050,7 @@ private:
         const QString aspect = element.attribute(QLatin1String("preserveAspectRatio"));
         auto* group = newGroup(element);
         const DocumentNode handle = DocumentNodeData::wrap(group);
-        group->id.clear();
+        group->id = QString();
         group->transform = viewBoxTransform(QRectF(QPointF(0, 0), intrinsic), aspect, viewport);
         // The image's viewport clips what a slice puts outside it.
         if (aspect.contains(QLatin1String("slice")) && group->transform.isInvertible()) {
