@@ -326,6 +326,11 @@ void TestSvgWriteDocument::golden_data()
         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><g "
                       "transform=\"translate(1 2)\" opacity=\".5\"><text y=\"10\" "
                       "font-family=\"DejaVu Sans\" font-size=\"8\">hi</text></g></svg>");
+    // The initial font size differs between readers (12 px in rsvg-convert and QtSvg).
+    QTest::newRow("text at the initial size")
+        << svg("<text y=\"10\" font-family=\"DejaVu Sans\">hi</text>", "width=\"20\" height=\"20\"")
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><text "
+                      "y=\"10\" font-family=\"DejaVu Sans\" font-size=\"16\">hi</text></svg>");
 }
 
 void TestSvgWriteDocument::golden()

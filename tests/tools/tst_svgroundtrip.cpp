@@ -320,6 +320,14 @@ private slots:
     void renderSizes_data();
     void renderSizes();
     void loadOptions();
+    void simplifyRendersAlike_data();
+    void simplifyRendersAlike();
+    void simplifyRefuses_data();
+    void simplifyRefuses();
+    void simplifyStandardStreams();
+    void simplifyFolder();
+    void compareAgainst_data();
+    void compareAgainst();
 
 private:
     Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
@@ -991,6 +999,9 @@ void TestSvgRoundtrip::helpAndVersion_data()
     QTest::newRow("compare --help")
         << QStringList{"compare", "--help"}
         << "Usage: svg-roundtrip compare [options] IN.svg|FOLDER [DIFF.png|HISTOGRAM.png]";
+    QTest::newRow("simplify --help")
+        << QStringList{"simplify", "--help"}
+        << "Usage: svg-roundtrip simplify [options] IN.svg OUT.svg | FOLDER OUTFOLDER";
     QTest::newRow("icon --help") << QStringList{"icon", "--help"}
                                  << "Usage: svg-roundtrip icon [options] IN.svg OUT.png";
     QTest::newRow("read -h") << QStringList{"read", "-h"}
@@ -1324,6 +1335,9 @@ void TestSvgRoundtrip::lostOutput_data()
     QTest::newRow("rewrite - -") << QStringList{"rewrite", "-", "-"}
                                  << MinimalSvg("<rect width=\"1\" height=\"1\"/>") << "/dev/full"
                                  << full;
+    QTest::newRow("simplify - -") << QStringList{"simplify", "-", "-"}
+                                  << MinimalSvg("<rect width=\"1\" height=\"1\"/>") << "/dev/full"
+                                  << full;
     QTest::newRow("--help") << QStringList{"--help"} << QByteArray() << "/dev/full" << full;
     QTest::newRow("render lost-good.svg /dev/full")
         << QStringList{"render", good, "/dev/full"} << QByteArray() << QString()
@@ -1531,6 +1545,24 @@ void TestSvgRoundtrip::badInput_data()
         false);
     row("compare good.svg --reference=inkscape", "the reference must be qt or rsvg", true);
     row("compare good.svg --dialect=yes", "the option --dialect takes no value", true);
+    row("compare good.svg --against folder.svg",
+        "--against compares two documents, and 'folder.svg' is a folder", true);
+    row("compare good.svg --against good.svg --reference rsvg",
+        "the option --reference is not for --against", true);
+    row("compare good.svg --against good.svg --renderer inkscape",
+        "the renderer must be library, qt or rsvg, not 'inkscape'", true);
+    row("compare good.svg --against good.svg --renderer qt --dialect",
+        "the option --dialect is for the library's painting, not for --renderer qt", true);
+    row("compare - --against -", "only one of the two documents can be standard input", true);
+    row("simplify good.svg out.svg --precision 0",
+        "the precision must be a whole number from 1 to 17, not '0'", true);
+    row("simplify good.svg out.svg --precision 18",
+        "the precision must be a whole number from 1 to 17, not '18'", true);
+    row("simplify good.svg out.svg --jobs 2", "the option --jobs is for a folder", true);
+    row("simplify good.svg", "wrong number of arguments for simplify", true);
+    row("simplify good.svg /nonexistent/out.svg", "cannot write '/nonexistent/out.svg'", false, 1);
+    row("simplify missing.svg out.svg", "cannot read 'missing.svg': No such file or directory",
+        false);
     row("read", "wrong number of arguments for read", true);
     row("frobnicate good.svg", "unknown command 'frobnicate'", true);
     row("render good.svg out.png --fast", "unknown option '--fast' for render", true);
@@ -1559,7 +1591,8 @@ void TestSvgRoundtrip::badInput()
     QVERIFY2(lines.first().startsWith("svg-roundtrip: " + message), qPrintable(result.err));
     if (usage) {
         const QString command =
-            QStringList{"render", "rewrite", "compare", "icon", "read"}.contains(arguments[0])
+            QStringList{"render", "rewrite", "compare", "icon", "read", "simplify"}.contains(
+                arguments[0])
                 ? arguments[0] + ' '
                 : QString();
         QCOMPARE(lines.value(1), "Try 'svg-roundtrip " + command + "--help'.");
@@ -1697,6 +1730,200 @@ void TestSvgRoundtrip::loadOptions()
     QVERIFY2(dialect.err.startsWith("svg-roundtrip: the option --language is for the library's "
                                     "painting"),
              qPrintable(dialect.err));
+}
+
+// Written back by simplify, a document reads back to the same painting in
+// the library, with no style sheet, use or class left to resolve.
+void TestSvgRoundtrip::simplifyRendersAlike_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("threshold"); // percent of the pixels
+    const QStringList names = QDir(STRUCTURE_DIR).entryList({"*.svg"}, QDir::Files, QDir::Name);
+    QVERIFY(names.size() >= 10);
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name))
+            << QDir(STRUCTURE_DIR).filePath(name) << QStringList() << 0.0;
+    QTest::newRow("sample.svg") << QString(SAMPLE_SVG) << QStringList() << 0.0;
+    // Numbers rounded to 6 digits still draw the sample to within the antialiasing.
+    QTest::newRow("sample.svg --precision 6")
+        << QString(SAMPLE_SVG) << QStringList{"--precision", "6"} << 0.1;
+}
+
+void TestSvgRoundtrip::simplifyRendersAlike()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, options);
+    QFETCH(double, threshold);
+    const QString written = m_dir.filePath("simplified-" + QFileInfo(path).fileName());
+    const Run result = run(QStringList{"simplify", path, written} + options);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.out, QString());
+    QFile file(written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char* resolved : {"<style", "<use", "class=", "href"})
+        QVERIFY2(!text.contains(resolved), text.constData());
+    const QImage original = render(path);
+    const QImage simplified = render(written);
+    QVERIFY(!original.isNull() && !simplified.isNull());
+    const double percent = ComparePixels(original, simplified, PixelTolerance).percent();
+    if (QFileInfo(path).fileName() == "text-tspan.svg")
+        QEXPECT_FAIL("",
+                     "the library's reading drops the spaces of xml:space=\"preserve\", "
+                     "which the writer gives a run that starts with one",
+                     Abort);
+    QVERIFY2(percent <= threshold, qPrintable(QString("%1% differ").arg(percent)));
+}
+
+void TestSvgRoundtrip::simplifyRefuses_data()
+{
+    WriteSquare(m_dir.filePath("refused.png"), Qt::red);
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("image") << MinimalSvg("\n<image href=\"refused.png\" width=\"8\" height=\"8\"/>")
+                           << "'refuses.svg' is not written (unsupported): an image (line 2)";
+    QTest::newRow("clip path")
+        << MinimalSvg("<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
+                      "<rect width=\"10\" height=\"10\" clip-path=\"url(#c)\"/>")
+        << "'refuses.svg' is not written (unresolved reference): a clip path or mask held only "
+           "as a reference (line 1)";
+    QTest::newRow("not XML") << QByteArray("<svg><rect></svg>")
+                             << "'refuses.svg' is refused: not well-formed XML: ";
+}
+
+// A refused document: its reason on one line, exit status 2, no output.
+void TestSvgRoundtrip::simplifyRefuses()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, message);
+    const QString path = write("refuses.svg", document);
+    const QString output = m_dir.filePath("refuses-out.svg");
+    QFile::remove(output);
+    const Run result = run({"simplify", "refuses.svg", output});
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.startsWith("svg-roundtrip: " + message), qPrintable(result.err));
+    QCOMPARE(result.err.count('\n'), 1);
+    QVERIFY(!QFileInfo::exists(output));
+}
+
+void TestSvgRoundtrip::simplifyStandardStreams()
+{
+    const QByteArray document =
+        MinimalSvg("<style>rect { fill: blue }</style><rect width=\"10\" height=\"10\"/>");
+    const Run result = runWith({"simplify", "-", "-", "--precision", "3"}, document);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" "
+                                 "height=\"50\"><path d=\"M0 0H10V10H0z\" fill=\"#00f\"/></svg>"));
+    const Run refused =
+        runWith({"simplify", "-", "-"},
+                MinimalSvg("<mask id=\"m\"/><rect width=\"10\" height=\"10\" mask=\"url(#m)\"/>"));
+    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE(refused.out, QString());
+    QCOMPARE(refused.err, QString("svg-roundtrip: '-' is not written (unresolved reference): a "
+                                  "clip path or mask held only as a reference (line 1)\n"));
+}
+
+void TestSvgRoundtrip::simplifyFolder()
+{
+    const QString folder = m_dir.filePath("to-simplify");
+    QVERIFY(QDir().mkpath(folder + "/sub"));
+    QVERIFY(QFile::copy(QDir(STRUCTURE_DIR).filePath("use.svg"), folder + "/sub/use.svg"));
+    const QByteArray square = MinimalSvg("<rect width=\"10.000\" height=\"10.000\"/>");
+    write("to-simplify/a.svg", square);
+    WriteSquare(folder + "/dot.png", Qt::red);
+    write("to-simplify/image.svg",
+          MinimalSvg("<image href=\"dot.png\" width=\"8\" height=\"8\"/>"));
+    write("to-simplify/broken.svg", "<svg");
+    write("to-simplify/pattern.svg", MinimalSvg("<pattern id=\"p\"/><rect width=\"5\" "
+                                                "height=\"5\" fill=\"url(#p) red\"/>"));
+    write("to-simplify/notes.txt", "not SVG");
+
+    const QString out = m_dir.filePath("simplified");
+    const Run result = run({"simplify", folder, out, "--jobs", "2"});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QStringList lines = result.out.split('\n');
+    const qint64 useBytes = QFileInfo(folder + "/sub/use.svg").size();
+    const qint64 useAfter = QFileInfo(out + "/sub/use.svg").size();
+    const qint64 aAfter = QFileInfo(out + "/a.svg").size();
+    // One line per file in order, then the summary.
+    QCOMPARE(lines.value(0), QString("a.svg %1 -> %2 bytes").arg(square.size()).arg(aAfter));
+    QVERIFY2(lines.value(1).startsWith("refused broken.svg: '"), qPrintable(result.out));
+    QVERIFY2(lines.value(2).startsWith("refused image.svg: '") &&
+                 lines.value(2).endsWith("is not written (unsupported): an image (line 1)"),
+             qPrintable(result.out));
+    QVERIFY2(lines.value(3).startsWith("pattern.svg "), qPrintable(result.out));
+    QCOMPARE(lines.value(4), QString("sub/use.svg %1 -> %2 bytes").arg(useBytes).arg(useAfter));
+    QCOMPARE(
+        lines.mid(5),
+        (QStringList{
+            "files            5", "written          3 (60.00%)", "refused          2",
+            "  does not load:         1", "  unsupported:           1",
+            QString("bytes            %1 before, %2 after (%3%), of the files "
+                    "written")
+                .arg(square.size() + useBytes + QFileInfo(folder + "/pattern.svg").size())
+                .arg(aAfter + useAfter + QFileInfo(out + "/pattern.svg").size())
+                .arg(QString::number(
+                    100.0 * double(aAfter + useAfter + QFileInfo(out + "/pattern.svg").size()) /
+                        double(square.size() + useBytes +
+                               QFileInfo(folder + "/pattern.svg").size()),
+                    'f', 2)),
+            ""}));
+    // The reading's warnings are summed as compare sums them.
+    QCOMPARE(result.err, QString("svg-roundtrip: <pattern>: once in 1 file\n"));
+    QVERIFY(!QFileInfo::exists(out + "/image.svg"));
+    QVERIFY(!QFileInfo::exists(out + "/notes.txt"));
+    const double percent =
+        ComparePixels(render(folder + "/sub/use.svg"), render(out + "/sub/use.svg"), PixelTolerance)
+            .percent();
+    QCOMPARE(percent, 0.0);
+
+    const Run same = run({"simplify", folder, folder + "/"});
+    QCOMPARE(same.exitCode, 2);
+    QVERIFY2(same.err.startsWith("svg-roundtrip: the output folder is the input folder"),
+             qPrintable(same.err));
+}
+
+void TestSvgRoundtrip::compareAgainst_data()
+{
+    write("against-a.svg", MinimalSvg("<rect width=\"10\" height=\"10\" fill=\"blue\"/>"));
+    // The same drawing written otherwise (its path as the dialect writes one).
+    write("against-b.svg", MinimalSvg("<path d=\"M0,0 L10,0 L10,10 L0,10 Z\" fill=\"blue\"/>",
+                                      "width=\"100\" height=\"50\" viewBox=\"0 0 100 50\""));
+    // Moved: 200 of its 5,000 pixels differ at each place, 400 in all.
+    write("against-c.svg", MinimalSvg("<rect x=\"20\" width=\"10\" height=\"10\" fill=\"blue\"/>"));
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("renderer");
+    QTest::newRow("library") << QStringList() << "the library";
+    QTest::newRow("--dialect") << QStringList{"--dialect"} << "the library's dialect";
+    QTest::newRow("--renderer qt") << QStringList{"--renderer", "qt"} << "Qt's SVG renderer";
+    QTest::newRow("--renderer rsvg") << QStringList{"--renderer", "rsvg"} << "rsvg-convert";
+}
+
+// Two documents painted by one renderer.
+void TestSvgRoundtrip::compareAgainst()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, renderer);
+    const QString line =
+        "%1 of the pixels differ from %2, both painted by " + renderer + " (threshold %3)\n";
+    const Run same = run(
+        QStringList{"compare", "against-a.svg", "--against", "against-b.svg", "--threshold", "0"} +
+        options);
+    QVERIFY2(same.exitCode == 0, qPrintable(same.out + same.err));
+    QCOMPARE(same.out, line.arg("0.00%", "against-b.svg", "0.00%"));
+    const QString diff = m_dir.filePath("against.png");
+    const Run moved = run(QStringList{"compare", "against-a.svg", "--against", "against-c.svg",
+                                      diff, "--scale", "1"} +
+                          options);
+    QCOMPARE(moved.exitCode, 1);
+    QCOMPARE(moved.out, line.arg("4.00%", "against-c.svg", "2.00%"));
+    QCOMPARE(moved.err, QString());
+    const QImage image(diff);
+    QCOMPARE(image.size(), QSize(3 * 100, 50 + CaptionHeight));
+    QVERIFY(Shows(image.copy(0, CaptionHeight, 100, 50), Qt::blue));
 }
 
 QTEST_MAIN(TestSvgRoundtrip)

@@ -323,6 +323,37 @@ QString SvgRoundtrip::Wrapped(const QString& text, int indent)
     return out.join('\n');
 }
 
+double SvgRoundtrip::PercentOption(const Arguments& arguments, const QString& name, double fallback,
+                                   const char* what)
+{
+    if (!arguments.options.contains(name))
+        return fallback;
+    bool ok = false;
+    const QString text = arguments.options.value(name);
+    const double value = text.toDouble(&ok);
+    // Written so that "nan" fails too.
+    if (!ok || !(value >= 0 && value <= 100))
+        throw UsageError{
+            QString("the %1 must be a percentage from 0 to 100, not '%2'").arg(what, text)};
+    return value;
+}
+
+int SvgRoundtrip::IntegerOption(const Arguments& arguments, const QString& name, int fallback,
+                                int maximum, const char* what)
+{
+    if (!arguments.options.contains(name))
+        return fallback;
+    bool ok = false;
+    const QString text = arguments.options.value(name);
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > maximum)
+        throw UsageError{QString("the %1 must be a whole number from 1 to %2, not '%3'")
+                             .arg(what)
+                             .arg(maximum)
+                             .arg(text)};
+    return value;
+}
+
 QString SvgRoundtrip::Counted(qint64 count, const QString& one, const QString& many)
 {
     return QString("%1 %2").arg(count).arg(count == 1 ? one : many);

@@ -138,6 +138,15 @@ Arguments Parse(const QString& command, const QStringList& arguments, const QStr
                 const QString& description, const QList<Option>& known, int minimum, int maximum,
                 const CommandHelp& help = CommandHelp());
 
+// The option's value as a whole number from 1 to the maximum (the fallback
+// when it is not given); any other text is a UsageError that names what it
+// is: "the number of jobs must be a whole number from 1 to 64, not 'x'".
+int IntegerOption(const Arguments& arguments, const QString& name, int fallback, int maximum,
+                  const char* what);
+// The same for a percentage from 0 to 100.
+double PercentOption(const Arguments& arguments, const QString& name, double fallback,
+                     const char* what);
+
 // While set, a command's --help prints its section of `--help-all`: the
 // usage line ending in a colon, then the description, the options and the
 // arguments indented, as help2man makes a subsection of them.

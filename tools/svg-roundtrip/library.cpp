@@ -10,6 +10,25 @@
 #include <QPainter>
 #include <QUrl>
 
+const QList<SvgRoundtrip::Option> SvgRoundtrip::LoadOptionList{
+    {"font-dir", "A folder of fonts for the document's text (repeatable).", "DIR"},
+    {"language", "A language for systemLanguage (repeatable; default: the system's).", "LANG"},
+    {"resources", "The folder that images may be read from (default: the document's own folder).",
+     "DIR"}};
+
+SvgRoundtrip::LoadOptions SvgRoundtrip::LoadOptionsOf(const Arguments& parsed)
+{
+    LoadOptions options;
+    options.fontFolders = parsed.values.value("font-dir");
+    options.languages = parsed.values.value("language");
+    options.resources = parsed.options.value("resources");
+    for (const QString& folder : options.fontFolders + QStringList{options.resources}) {
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+            throw Failure{QString("the folder '%1' does not exist").arg(folder)};
+    }
+    return options;
+}
+
 COMSvgRead::DocumentOptions SvgRoundtrip::DocumentOptionsFor(const LoadOptions& options,
                                                              const QString& path)
 {

@@ -5,6 +5,7 @@
 #ifndef SVG_ROUNDTRIP_LIBRARY_H
 #define SVG_ROUNDTRIP_LIBRARY_H
 
+#include "cli.h"
 #include "document.h"
 
 #include <basic_tools_shared/svg/document/svgdocument.h>
@@ -23,6 +24,12 @@ struct LoadOptions
     // folder, as Qt's renderer and rsvg-convert are confined here.
     QString resources;
 };
+
+// The options of the library's reading (--font-dir, --language,
+// --resources), for the commands that load documents through it.
+extern const QList<Option> LoadOptionList;
+// Their values; a folder that does not exist is a Failure.
+LoadOptions LoadOptionsOf(const Arguments& parsed);
 
 COMSvgRead::DocumentOptions DocumentOptionsFor(const LoadOptions& options, const QString& path);
 

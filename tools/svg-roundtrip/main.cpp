@@ -11,6 +11,7 @@
 #include "references.h"
 #include "render.h"
 #include "rewrite.h"
+#include "simplify.h"
 #include "survey.h"
 
 #include <basic_tools_shared/gui/guisvgiconloader.h>
@@ -63,7 +64,8 @@ const char UsageExitStatus[] =
     "\n"
     "Exit status: 0 when done; 1 when compare finds more differing pixels than its threshold "
     "(for a folder: fewer files at most at the threshold than --min-share), or when an output "
-    "cannot be written; 2 for a usage error or input that does not read.\n";
+    "cannot be written; 2 for a usage error, input that does not read, or a document that "
+    "simplify's writer refuses.\n";
 
 QString Shown(const QString& path)
 {
@@ -110,63 +112,12 @@ QImage MakeIcon(const QByteArray& svg, int size, const QString& plugin)
     return pixmap.toImage();
 }
 
-double PercentOption(const Arguments& arguments, const QString& name, double fallback,
-                     const char* what)
-{
-    if (!arguments.options.contains(name))
-        return fallback;
-    bool ok = false;
-    const QString text = arguments.options.value(name);
-    const double value = text.toDouble(&ok);
-    // Written so that "nan" fails too.
-    if (!ok || !(value >= 0 && value <= 100))
-        throw UsageError{
-            QString("the %1 must be a percentage from 0 to 100, not '%2'").arg(what, text)};
-    return value;
-}
-
-int IntegerOption(const Arguments& arguments, const QString& name, int fallback, int maximum,
-                  const char* what)
-{
-    if (!arguments.options.contains(name))
-        return fallback;
-    bool ok = false;
-    const QString text = arguments.options.value(name);
-    const int value = text.toInt(&ok);
-    if (!ok || value < 1 || value > maximum)
-        throw UsageError{QString("the %1 must be a whole number from 1 to %2, not '%3'")
-                             .arg(what)
-                             .arg(maximum)
-                             .arg(text)};
-    return value;
-}
-
 const Option DialectOption{"dialect",
                            "Read the document with the library's dialect readers (for "
                            "documents the library wrote) instead of the conformant ones.",
                            QString()};
 
 const Positional InputDocument{"IN.svg", "The document ('-': standard input)."};
-
-// The options of the library's reading, for render, compare and icon.
-const QList<Option> LoadOptionList{
-    {"font-dir", "A folder of fonts for the document's text (repeatable).", "DIR"},
-    {"language", "A language for systemLanguage (repeatable; default: the system's).", "LANG"},
-    {"resources", "The folder that images may be read from (default: the document's own folder).",
-     "DIR"}};
-
-LoadOptions LoadOptionsOf(const Arguments& parsed)
-{
-    LoadOptions options;
-    options.fontFolders = parsed.values.value("font-dir");
-    options.languages = parsed.values.value("language");
-    options.resources = parsed.options.value("resources");
-    for (const QString& folder : options.fontFolders + QStringList{options.resources}) {
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-            throw Failure{QString("the folder '%1' does not exist").arg(folder)};
-    }
-    return options;
-}
 
 // The dialect's reading and Qt's icon engine take none of the library's options.
 void RefuseLoadOptionsWith(const Arguments& parsed, const QString& path)
@@ -229,8 +180,7 @@ QString CandidateName(Candidate candidate)
 
 // DIFF.png: the two paintings and their differences, captioned, at the scale
 // (0: the default for the size).
-QImage DifferenceImage(const FileComparison& comparison, const ComparisonOptions& options,
-                       int scale)
+QImage DifferenceImage(const FileComparison& comparison, const PanelCaptions& captions, int scale)
 {
     const QSize size = comparison.candidate.size().expandedTo(comparison.reference.size());
     if (scale == 0)
@@ -242,10 +192,77 @@ QImage DifferenceImage(const FileComparison& comparison, const ComparisonOptions
                           .arg(size.width())
                           .arg(size.height())
                           .arg(MaximumPanelSide)};
-    return LabelledSideBySide(
-        comparison.candidate, comparison.reference, PixelTolerance, scale,
-        {CandidateName(options.candidate), ReferenceName(options.reference),
-         QString("differences in red: %1").arg(Percent(comparison.difference.percent()))});
+    return LabelledSideBySide(comparison.candidate, comparison.reference, PixelTolerance, scale,
+                              captions);
+}
+
+PanelCaptions CaptionsOf(const FileComparison& comparison, const QString& first,
+                         const QString& second)
+{
+    return {first, second,
+            QString("differences in red: %1").arg(Percent(comparison.difference.percent()))};
+}
+
+PanelCaptions CaptionsOf(const FileComparison& comparison, const ComparisonOptions& options)
+{
+    return CaptionsOf(comparison, CandidateName(options.candidate),
+                      ReferenceName(options.reference));
+}
+
+// compare IN.svg --against OTHER.svg: both painted by --renderer.
+int CompareAgainst(const Arguments& parsed)
+{
+    for (const char* option : {"reference", "min-share", "jobs"}) {
+        if (parsed.options.contains(option))
+            throw UsageError{QString("the option --%1 is not for --against, which paints both "
+                                     "documents with --renderer")
+                                 .arg(option)};
+    }
+    const QString first = parsed.positional[0];
+    const QString second = parsed.options.value("against");
+    for (const QString& path : {first, second}) {
+        if (QFileInfo(path).isDir() && !IsStandardStream(path))
+            throw UsageError{
+                QString("--against compares two documents, and '%1' is a folder").arg(path)};
+    }
+    if (IsStandardStream(first) && IsStandardStream(second))
+        throw UsageError{"only one of the two documents can be standard input"};
+    const QString name = parsed.options.value("renderer", "library");
+    Renderer renderer = Renderer::Library;
+    QString rendererName = "the library";
+    if (name == "qt") {
+        renderer = Renderer::Qt;
+        rendererName = ReferenceName(Reference::Qt);
+    } else if (name == "rsvg") {
+        renderer = Renderer::Rsvg;
+        rendererName = ReferenceName(Reference::Rsvg);
+    } else if (name != "library") {
+        throw UsageError{QString("the renderer must be library, qt or rsvg, not '%1'").arg(name)};
+    }
+    if (parsed.options.contains("dialect")) {
+        if (renderer != Renderer::Library)
+            throw UsageError{"the option --dialect is for the library's painting, not for "
+                             "--renderer " +
+                             name};
+        RefuseLoadOptionsWith(parsed, "--dialect");
+        renderer = Renderer::Dialect;
+        rendererName = "the library's dialect";
+    }
+    const double threshold = PercentOption(parsed, "threshold", DefaultThreshold, "threshold");
+    const int requestedScale = IntegerOption(parsed, "scale", 0, MaximumScale, "scale");
+    const FileComparison comparison =
+        CompareDocuments(first, second, renderer, LoadOptionsOf(parsed));
+    WarnAll(comparison.warnings);
+    if (parsed.positional.size() == 2)
+        SaveImage(DifferenceImage(comparison,
+                                  CaptionsOf(comparison, QFileInfo(first).fileName(),
+                                             QFileInfo(second).fileName()),
+                                  requestedScale),
+                  parsed.positional[1]);
+    Print(
+        QString("%1 from %2, both painted by %3 (threshold %4)")
+            .arg(DifferenceText(comparison.difference), second, rendererName, Percent(threshold)));
+    return comparison.difference.percent() <= threshold ? 0 : 1;
 }
 
 // The image size that render's --width, --height and --size ask for, the
@@ -339,12 +356,20 @@ int Compare(const QStringList& arguments)
     const Arguments parsed = Parse(
         "compare", arguments, "IN.svg|FOLDER [DIFF.png|HISTOGRAM.png]",
         "Compare the library's painting of a document, or of every SVG file under a folder, "
-        "with a reference renderer, and print the share of the pixels that differ. The exit "
-        "status is 1 when more than the threshold differ.",
+        "with a reference renderer, and print the share of the pixels that differ; with "
+        "--against, compare two documents, both painted by the renderer. The exit status is 1 "
+        "when more than the threshold differ.",
         QList<Option>{
             {"threshold", "Percent of the pixels that may differ (default 2).", "PERCENT"},
             {"reference", "The reference renderer: qt (default) or rsvg (rsvg-convert).", "NAME"},
-            {"renderer", "What is compared with it: library (default) or qt.", "NAME"},
+            {"renderer",
+             "What is compared with it: library (default) or qt; with --against, what paints "
+             "both documents: library (default), qt or rsvg.",
+             "NAME"},
+            {"against",
+             "Compare IN.svg with this document ('-': standard input), each painted at its own "
+             "size by --renderer.",
+             "OTHER.svg"},
             DialectOption,
             {"scale",
              "For a document: draw each pixel of DIFF.png as N x N pixels (default: the least N "
@@ -360,19 +385,22 @@ int Compare(const QStringList& arguments)
         {{InputDocument,
           {"FOLDER", "A folder: its SVG files and those of its subfolders are compared."},
           {"DIFF.png",
-           "For a document: the library's painting, the reference's and the differing pixels, "
-           "side by side and captioned ('-': PNG on standard output; the result line then goes "
-           "to standard error)."},
+           "For a document: the library's painting, the reference's and the differing pixels "
+           "(with --against: the paintings of IN.svg and OTHER.svg), side by side and "
+           "captioned ('-': PNG on standard output; the result line then goes to standard "
+           "error)."},
           {"HISTOGRAM.png",
            "For a folder: the number of files per range of differing pixels ('-' as for "
            "DIFF.png)."}}});
     if (parsed.help)
         return 0;
-    const ComparisonOptions options = ComparisonOptionsOf(parsed);
-    const QString path = parsed.positional[0];
     // The image takes standard output; the lines of results must not mix with it.
     if (IsStandardStream(parsed.positional.value(1)))
         SendResultsToStandardError();
+    if (parsed.options.contains("against"))
+        return CompareAgainst(parsed);
+    const ComparisonOptions options = ComparisonOptionsOf(parsed);
+    const QString path = parsed.positional[0];
     if (QFileInfo(path).isDir() && !IsStandardStream(path)) {
         FolderOptions folder;
         folder.comparison = options;
@@ -385,7 +413,8 @@ int Compare(const QStringList& arguments)
     const FileComparison comparison = CompareFile(path, options);
     WarnAll(comparison.warnings);
     if (parsed.positional.size() == 2)
-        SaveImage(DifferenceImage(comparison, options, requestedScale), parsed.positional[1]);
+        SaveImage(DifferenceImage(comparison, CaptionsOf(comparison, options), requestedScale),
+                  parsed.positional[1]);
     Print(QString("%1 from %2 (threshold %3)")
               .arg(DifferenceText(comparison.difference), ReferenceName(options.reference),
                    Percent(options.threshold)));
@@ -521,7 +550,8 @@ int Demo()
     const PixelDifference rewriteDifference = ComparePixels(
         dialect, RenderDocument(reread, CanvasOf(reread.documentElement())), PixelTolerance);
 
-    SaveImage(DifferenceImage(comparison, ComparisonOptions(), 0), comparePath);
+    SaveImage(DifferenceImage(comparison, CaptionsOf(comparison, ComparisonOptions()), 0),
+              comparePath);
     const QImage icon =
         CentredInSquare(MakeIcon(confined, DefaultIconSize, DefaultPluginPath()), DefaultIconSize);
     SaveImage(icon, iconPath);
@@ -559,6 +589,9 @@ const CommandEntry Commands[] = {
     {"compare", Compare,
      "Compare the library's painting of a document, or of every SVG file under a folder, with a "
      "reference renderer."},
+    {"simplify", Simplify,
+     "Write a document, or every SVG file under a folder, back as plain SVG through the "
+     "library's document writer."},
     {"icon", Icon, "Make an icon of N x N pixels of a document."},
     {"tree", Tree, "Print the library's resolved tree of a document."},
     {"read", ReadCommand, "Print the library's reading of an attribute value as JSON."},

@@ -36,7 +36,6 @@ constexpr int WorstShown = 10;
 
 struct Outcome
 {
-    bool done = false;
     bool counted = false; // false: the reference could not paint the file
     double percent = 100;
     QString note;         // why the candidate or the reference failed
@@ -135,7 +134,9 @@ QImage Histogram(const std::vector<double>& percents, double threshold)
     return image;
 }
 
-QStringList SvgFilesUnder(const QString& folder)
+} // namespace
+
+QStringList SvgRoundtrip::SvgFilesUnder(const QString& folder)
 {
     QStringList files;
     QDirIterator it(folder, {"*.svg", "*.SVG"}, QDir::Files | QDir::NoSymLinks,
@@ -145,8 +146,6 @@ QStringList SvgFilesUnder(const QString& folder)
     files.sort();
     return files;
 }
-
-} // namespace
 
 SvgRoundtrip::PreparedFile SvgRoundtrip::PrepareFile(const QString& path,
                                                      const ComparisonOptions& options)
@@ -192,88 +191,40 @@ SvgRoundtrip::FileComparison SvgRoundtrip::CompareFile(const QString& path,
     return comparison;
 }
 
-int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& options)
+SvgRoundtrip::FileComparison SvgRoundtrip::CompareDocuments(const QString& first,
+                                                            const QString& second,
+                                                            Renderer renderer,
+                                                            const LoadOptions& load)
 {
-    if (!QFileInfo(folder).isDir())
-        throw Failure{QString("cannot read the folder '%1'").arg(folder)};
-    const QStringList files = SvgFilesUnder(folder);
-    if (files.isEmpty())
-        throw Failure{QString("the folder '%1' holds no .svg file").arg(folder)};
-
-    std::vector<Outcome> outcomes(size_t(files.size()));
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::atomic<int> next{0};
-    const auto work = [&]() {
-        for (int i = next++; i < files.size(); i = next++) {
-            Outcome outcome = CompareForSurvey(files[i], options.comparison);
-            outcome.done = true;
-            std::lock_guard<std::mutex> lock(mutex);
-            outcomes[size_t(i)] = std::move(outcome);
-            changed.notify_one();
+    ComparisonOptions options;
+    options.load = load;
+    options.candidate = renderer == Renderer::Dialect ? Candidate::Dialect : Candidate::Library;
+    FileComparison comparison;
+    const auto paint = [&](const QString& path) {
+        const PreparedFile file = PrepareFile(path, options);
+        switch (renderer) {
+        case Renderer::Library:
+        case Renderer::Dialect:
+            return PaintCandidate(options.candidate, file, &comparison.warnings);
+        case Renderer::Qt:
+            return RenderConfinedWithQt(path, file.bytes, file.canvas);
+        case Renderer::Rsvg:
+            break;
         }
+        return RenderWithRsvg(path, file.bytes, file.canvas);
     };
-    std::vector<std::thread> workers;
-    for (int j = 0; j < std::max(1, options.jobs); ++j)
-        workers.emplace_back(work);
+    comparison.candidate = paint(first);
+    comparison.reference = paint(second);
+    comparison.difference =
+        ComparePixels(comparison.candidate, comparison.reference, PixelTolerance);
+    return comparison;
+}
 
-    // One line per file, unless the results go to a terminal: the bar is enough there.
-    const bool listing = isatty(fileno(ResultStream())) == 0;
-    Progress progress(files.size());
-    progress.update(0);
-    // Names relative to the folder; QDir leaves relative names as they are.
-    const QDir base(QFileInfo(folder).absoluteFilePath());
-    const auto nameOf = [&base](const QString& file) {
-        return base.relativeFilePath(QFileInfo(file).absoluteFilePath());
-    };
-    int shown = 0;
-    // A line that cannot be printed stops the work: the workers are stopped
-    // and joined before the failure goes on.
-    std::optional<Failure> lost;
-    try {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (shown < files.size()) {
-            changed.wait(lock, [&] { return outcomes[size_t(shown)].done; });
-            while (shown < files.size() && outcomes[size_t(shown)].done) {
-                const Outcome& outcome = outcomes[size_t(shown)];
-                const QString name = nameOf(files[shown]);
-                ++shown;
-                if (listing) {
-                    progress.clear();
-                    if (!outcome.counted)
-                        Print(QString("left out %1: %2").arg(name, outcome.note));
-                    else
-                        Print(QString("%1 %2%3")
-                                  .arg(Percent(outcome.percent), 7)
-                                  .arg(name, outcome.note.isEmpty() ? QString()
-                                                                    : " (" + outcome.note + ")"));
-                }
-                progress.update(shown);
-            }
-        }
-    } catch (const Failure& failure) {
-        lost = failure;
-        next = int(files.size());
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    progress.clear();
-    if (lost)
-        throw *lost;
-
-    std::vector<double> percents;
-    std::vector<std::pair<double, QString>> ranked;
+void SvgRoundtrip::WarnSummed(const QList<QStringList>& warnings)
+{
     QMap<QString, QPair<int, int>> skipped; // warning: times, files
-    int leftOut = 0;
-    for (int i = 0; i < files.size(); ++i) {
-        const Outcome& outcome = outcomes[size_t(i)];
-        if (!outcome.counted) {
-            ++leftOut;
-            continue;
-        }
-        percents.push_back(outcome.percent);
-        ranked.emplace_back(outcome.percent, nameOf(files[i]));
-        for (const QString& warning : outcome.warnings) {
+    for (const QStringList& file : warnings) {
+        for (const QString& warning : file) {
             // "skipping [N] unsupported element[s] <x>...": summed per kind.
             const QStringList words = warning.split(' ');
             const bool one =
@@ -286,6 +237,110 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
             skipped[kind].first += many ? words[1].toInt() : 1;
             skipped[kind].second += 1;
         }
+    }
+    for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
+        Warn(QString("%1: %2 in %3")
+                 .arg(it.key(),
+                      it.value().first == 1 ? QString("once")
+                                            : Counted(it.value().first, "time", "times"),
+                      Counted(it.value().second, "file", "files")));
+}
+
+void SvgRoundtrip::RunInOrder(int count, int jobs, const std::function<void(int)>& work,
+                              const std::function<void(int)>& shown)
+{
+    std::vector<char> done(size_t(std::max(count, 0)), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<int> next{0};
+    const auto worker = [&]() {
+        for (int i = next++; i < count; i = next++) {
+            work(i);
+            std::lock_guard<std::mutex> lock(mutex);
+            done[size_t(i)] = 1;
+            changed.notify_one();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int j = 0; j < std::max(1, jobs); ++j)
+        workers.emplace_back(worker);
+    // A line that cannot be printed stops the work: the workers are stopped
+    // and joined before the failure goes on.
+    std::optional<Failure> lost;
+    try {
+        for (int i = 0; i < count; ++i) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return done[size_t(i)] != 0; });
+            }
+            shown(i);
+        }
+    } catch (const Failure& failure) {
+        lost = failure;
+        next = count;
+    }
+    for (std::thread& thread : workers)
+        thread.join();
+    if (lost)
+        throw *lost;
+}
+
+int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& options)
+{
+    if (!QFileInfo(folder).isDir())
+        throw Failure{QString("cannot read the folder '%1'").arg(folder)};
+    const QStringList files = SvgFilesUnder(folder);
+    if (files.isEmpty())
+        throw Failure{QString("the folder '%1' holds no .svg file").arg(folder)};
+
+    std::vector<Outcome> outcomes(size_t(files.size()));
+    // One line per file, unless the results go to a terminal: the bar is enough there.
+    const bool listing = isatty(fileno(ResultStream())) == 0;
+    Progress progress(files.size());
+    progress.update(0);
+    // Names relative to the folder; QDir leaves relative names as they are.
+    const QDir base(QFileInfo(folder).absoluteFilePath());
+    const auto nameOf = [&base](const QString& file) {
+        return base.relativeFilePath(QFileInfo(file).absoluteFilePath());
+    };
+    try {
+        RunInOrder(
+            int(files.size()), options.jobs,
+            [&](int i) { outcomes[size_t(i)] = CompareForSurvey(files[i], options.comparison); },
+            [&](int i) {
+                const Outcome& outcome = outcomes[size_t(i)];
+                const QString name = nameOf(files[i]);
+                if (listing) {
+                    progress.clear();
+                    if (!outcome.counted)
+                        Print(QString("left out %1: %2").arg(name, outcome.note));
+                    else
+                        Print(QString("%1 %2%3")
+                                  .arg(Percent(outcome.percent), 7)
+                                  .arg(name, outcome.note.isEmpty() ? QString()
+                                                                    : " (" + outcome.note + ")"));
+                }
+                progress.update(i + 1);
+            });
+    } catch (const Failure&) {
+        progress.clear();
+        throw;
+    }
+    progress.clear();
+
+    std::vector<double> percents;
+    std::vector<std::pair<double, QString>> ranked;
+    QList<QStringList> warnings;
+    int leftOut = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const Outcome& outcome = outcomes[size_t(i)];
+        if (!outcome.counted) {
+            ++leftOut;
+            continue;
+        }
+        percents.push_back(outcome.percent);
+        ranked.emplace_back(outcome.percent, nameOf(files[i]));
+        warnings << outcome.warnings;
     }
     std::sort(percents.begin(), percents.end());
     std::stable_sort(ranked.begin(), ranked.end(),
@@ -309,12 +364,7 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
         Print(QString("  %1  %2")
                   .arg(Percent(ranked[size_t(i)].first), 7)
                   .arg(ranked[size_t(i)].second));
-    for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
-        Warn(QString("%1: %2 in %3")
-                 .arg(it.key(),
-                      it.value().first == 1 ? QString("once")
-                                            : Counted(it.value().first, "time", "times"),
-                      Counted(it.value().second, "file", "files")));
+    WarnSummed(warnings);
     if (!options.histogram.isEmpty())
         SaveImage(Histogram(percents, threshold), options.histogram);
     return share < options.minimumShare ? 1 : 0;

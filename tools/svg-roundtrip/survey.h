@@ -13,7 +13,24 @@
 #include <QImage>
 #include <QStringList>
 
+#include <functional>
+
 namespace SvgRoundtrip {
+
+// The .svg files under the folder and its subfolders, sorted, symbolic
+// links not followed.
+QStringList SvgFilesUnder(const QString& folder);
+
+// The warnings of the files' readings, one line per kind on standard error:
+// "<pattern>: 3 times in 2 files".
+void WarnSummed(const QList<QStringList>& warnings);
+
+// Runs work(i) for every i from 0 to count - 1, on jobs threads at once,
+// and calls shown(i) on this thread for each i in order, once it and those
+// before it are done. A Failure thrown by shown stops the work: the threads
+// are joined, then it is thrown again. work must not throw.
+void RunInOrder(int count, int jobs, const std::function<void(int)>& work,
+                const std::function<void(int)>& shown);
 
 // What paints the document that is compared with the reference.
 enum class Candidate {
@@ -58,6 +75,21 @@ struct FileComparison
 // Reads, paints and compares one file; throws a Failure when it does not read
 // or a renderer fails.
 FileComparison CompareFile(const QString& path, const ComparisonOptions& options);
+
+// What paints both documents of compare --against.
+enum class Renderer {
+    Library, // the library's conformant readers and the cascade
+    Dialect, // the library's dialect readers
+    Qt,      // Qt's renderer
+    Rsvg,    // rsvg-convert
+};
+
+// Paints both files with the renderer, each on the canvas of its own size as
+// the library reads it (the dialect's for Renderer::Dialect), and compares
+// them; the first is the comparison's candidate, the second its reference.
+// Throws a Failure when either does not read or the renderer fails.
+FileComparison CompareDocuments(const QString& first, const QString& second, Renderer renderer,
+                                const LoadOptions& load);
 
 struct FolderOptions
 {

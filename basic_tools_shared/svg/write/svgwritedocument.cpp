@@ -408,8 +408,11 @@ void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out)
     style.fontSize = COMSvgRead::DocumentNodeData::of(run)->fontPixelSize;
     style.fontWeight = cssWeight(font);
     style.fontStyle = font.style();
-    const std::optional<QXmlStreamAttributes> attributes =
-        writeStyle(style, COMSvgRead::ComputedStyle(), m_values);
+    // The initial size, medium, is each reader's own: 16 px here, 12 px in
+    // rsvg-convert and QtSvg. It is written always, whatever it is.
+    COMSvgRead::ComputedStyle initial;
+    initial.fontSize = -1;
+    const std::optional<QXmlStreamAttributes> attributes = writeStyle(style, initial, m_values);
     if (!attributes)
         refuse(run, QStringLiteral("a text style that SVG cannot express"));
     out.writeStartElement(QStringLiteral("text"));
