@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -646,6 +647,20 @@ int Run(const QStringList& arguments)
     throw UsageError{QString("unknown command '%1'").arg(command)};
 }
 
+// The version and the help are only text: they need no GUI application (a
+// platform plug-in and its fonts).
+bool OnlyText(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return false;
+    const QString& first = arguments.first();
+    if (first == "-h" || first == "--help" || first == "help" || first == "--help-all" ||
+        first == "--version")
+        return true;
+    return arguments.size() == 2 &&
+           (arguments[1] == "--version" || arguments[1] == "--help" || arguments[1] == "-h");
+}
+
 QtMessageHandler PreviousMessageHandler = nullptr;
 
 // Qt notes on standard error that the runtime folder is not set, which is
@@ -669,10 +684,18 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // Qt would take options of its own, such as -plugin, from a full command line.
-    int qtArgumentCount = 1;
-    PreviousMessageHandler = qInstallMessageHandler(QuietStartup);
-    QGuiApplication application(qtArgumentCount, argv);
-    qInstallMessageHandler(PreviousMessageHandler);
+    static int qtArgumentCount = 1;
+    std::unique_ptr<QCoreApplication> textOnly;
+    if (OnlyText(arguments)) {
+        textOnly = std::make_unique<QCoreApplication>(qtArgumentCount, argv);
+    } else {
+        PreviousMessageHandler = qInstallMessageHandler(QuietStartup);
+        // Left to the process's end, never destroyed: Qt's fontconfig database
+        // loads fontconfig's whole configuration in its destructor only to
+        // free it, which costs more than a small document's rendering.
+        new QGuiApplication(qtArgumentCount, argv);
+        qInstallMessageHandler(PreviousMessageHandler);
+    }
     try {
         const int status = Run(arguments);
         CheckStandardOutput();

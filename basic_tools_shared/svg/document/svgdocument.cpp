@@ -367,7 +367,7 @@ QString DocumentNode::text() const
 }
 QFont DocumentNode::font() const
 {
-    return d ? d->font : QFont();
+    return d ? d->font.value() : QFont();
 }
 QPointF DocumentNode::position() const
 {
@@ -382,7 +382,7 @@ QPainterPath DocumentNode::outline() const
 {
     if (!d || d->kind != Kind::TextRun || d->text.isEmpty())
         return QPainterPath();
-    QFont font = d->font;
+    QFont font = d->font.value();
     font.setPixelSize(Internal::OutlinePixelSize);
     QPainterPath glyphs;
     glyphs.addText(0, 0, font, d->text);

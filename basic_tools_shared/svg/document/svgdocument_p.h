@@ -11,9 +11,11 @@
 
 #include <basic_tools_shared/svg/document/svgdocument.h>
 
+#include <QFont>
 #include <QSharedData>
 
 #include <array>
+#include <optional>
 
 namespace COMSvgRead {
 
@@ -42,6 +44,29 @@ public:
     QString message;
     int firstLine = 0;
     int count = 0;
+};
+
+// A text run's font, none held by other nodes: a default QFont is the GUI
+// application's, which the platform's font database (fontconfig) is loaded
+// for, and most documents have no text.
+class NodeFont
+{
+public:
+    NodeFont& operator=(const QFont& font)
+    {
+        m_font = font;
+        return *this;
+    }
+    void setPixelSize(int size)
+    {
+        if (!m_font)
+            m_font.emplace();
+        m_font->setPixelSize(size);
+    }
+    QFont value() const { return m_font ? *m_font : QFont(); }
+
+private:
+    std::optional<QFont> m_font;
 };
 
 class DocumentNodeData : public QSharedData
@@ -81,7 +106,7 @@ public:
 
     // TextRun
     QString text;
-    QFont font;
+    NodeFont font;
     double fontPixelSize = 16;
     QPointF position;
     DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;

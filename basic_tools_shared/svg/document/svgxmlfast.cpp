@@ -215,7 +215,10 @@ class FastParser
 {
 public:
     FastParser(const QByteArray& original, const DocumentLimits& limits)
-        : m_text(original.constData(), std::size_t(original.size())), m_limits(limits),
+        : m_text(original.constData(), std::size_t(original.size())),
+          m_hasCarriageReturn(
+              std::memchr(original.constData(), '\r', std::size_t(original.size()))),
+          m_limits(limits),
           m_maxAttributes(std::min<qint64>(limits.limit(Limit::AttributesPerElement),
                                            COMSvgQt::Internal::MaxAttributesPerElement))
     {}
@@ -223,6 +226,11 @@ public:
     bool run(const pugi::xml_document& document, const char* buffer)
     {
         m_buffer = buffer;
+        // Every element starts with a "<": room for them all at once, so
+        // that the tree never grows by copying.
+        m_tree.elements.reserve(
+            int(std::min<std::size_t>(std::count(m_text.begin(), m_text.end(), '<'),
+                                      std::size_t(m_limits.limit(Limit::Elements)) + 1)));
         int elements = 0;
         for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
             switch (node.type()) {
@@ -305,10 +313,22 @@ private:
         return m_line;
     }
 
-    // Lines end at "\n", "\r\n" and a lone "\r".
+    // Lines end at "\n", "\r\n" and a lone "\r". Without a "\r" in the text
+    // the lines are its line feeds, counted by memchr's stride.
     void advanceLines(std::size_t to)
     {
-        for (; m_lineAt < to && m_lineAt < m_text.size(); ++m_lineAt) {
+        to = std::min(to, m_text.size());
+        if (!m_hasCarriageReturn) {
+            const char* p = m_text.data() + m_lineAt;
+            const char* const end = m_text.data() + std::max(to, m_lineAt);
+            while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p))))) {
+                ++m_line;
+                ++p;
+            }
+            m_lineAt = std::max(to, m_lineAt);
+            return;
+        }
+        for (; m_lineAt < to; ++m_lineAt) {
             const char c = m_text[m_lineAt];
             if (c == '\n' ||
                 (c == '\r' && (m_lineAt + 1 >= m_text.size() || m_text[m_lineAt + 1] != '\n')))
@@ -540,6 +560,7 @@ private:
     }
 
     std::string_view m_text;
+    const bool m_hasCarriageReturn;
     const char* m_buffer = nullptr;
     const DocumentLimits& m_limits;
     const qint64 m_maxAttributes;

@@ -61,6 +61,17 @@ struct XmlElement
     }
 };
 
+} // namespace Internal
+} // namespace COMSvgRead
+
+// Moved in memory as they are: a growing tree then copies no strings.
+Q_DECLARE_TYPEINFO(COMSvgRead::Internal::XmlAttribute, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(COMSvgRead::Internal::XmlChild, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(COMSvgRead::Internal::XmlElement, Q_MOVABLE_TYPE);
+
+namespace COMSvgRead {
+namespace Internal {
+
 // The whole document: element 0 is the document element when ok.
 struct XmlTree
 {

@@ -1,0 +1,33 @@
+// cli-speed-peers: the programs scripts/cli-speed sets beside svg-roundtrip.
+//   cli-speed-peers qt IN.svg OUT.png   paints IN.svg with QSvgRenderer at
+//                                       its own size and saves the image
+//   cli-speed-peers bare                starts the GUI application and exits
+//                                       (the bound of Qt's own start-up; the
+//                                       same object svg-roundtrip starts)
+// Exit status: 0 done, 2 bad input.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstring>
+
+int main(int argc, char* argv[])
+{
+    // Left to the process's end, as svg-roundtrip leaves its own (its
+    // destruction loads fontconfig's configuration only to free it).
+    new QGuiApplication(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "bare") == 0)
+        return 0;
+    if (argc != 4 || std::strcmp(argv[1], "qt") != 0)
+        return 2;
+    QSvgRenderer renderer(QString::fromLocal8Bit(argv[2]));
+    if (!renderer.isValid())
+        return 2;
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image.save(QString::fromLocal8Bit(argv[3])) ? 0 : 2;
+}
