@@ -2,12 +2,15 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "../../basic_tools_shared/svg/document/svgdocument_p.h"
 #include "document/documentfixtures.h"
 
 #include <basic_tools_shared/svg/document/svgdocument.h>
 #include <basic_tools_shared/svg/document/svgpainter.h>
 #include <basic_tools_shared/svg/write/svgwritedocument.h>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QRandomGenerator>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -101,6 +104,48 @@ QString opacityText(const QBrush& paint, double opacity)
     return paint.style() == Qt::NoBrush ? QString() : QString::asprintf(" %.17g", opacity);
 }
 
+void flatten(const DocumentNode& node, const QTransform& world, int depth, QStringList* lines);
+
+// The writer puts the transforms of a clip path's groups on the shapes below
+// them, multiplied in another order: 12 digits.
+QString clipMatrix(const QTransform& t)
+{
+    return QString::asprintf("[%.12g %.12g %.12g %.12g %.12g %.12g]", t.m11(), t.m12(), t.m21(),
+                             t.m22(), t.dx(), t.dy());
+}
+
+// A clip path's outlines in the user space of what it clips, each with its
+// clip-rule and the clip path it is cut by; paint does not count.
+void flattenClip(const DocumentNode& node, const QTransform& world, int depth, QStringList* lines)
+{
+    const QString indent(depth * 2, ' ');
+    switch (node.kind()) {
+    case Kind::ClipPath:
+        *lines << indent + "clip-path";
+        if (!node.clipPathNode().isNull())
+            flattenClip(node.clipPathNode(), world, depth + 1, lines);
+        for (const DocumentNode& child : node.children())
+            flattenClip(child, node.transform() * world, depth + 1, lines);
+        break;
+    case Kind::Group:
+        if (!node.clipPathNode().isNull())
+            flattenClip(node.clipPathNode(), node.transform() * world, depth, lines);
+        for (const DocumentNode& child : node.children())
+            flattenClip(child, node.transform() * world, depth, lines);
+        break;
+    case Kind::Path:
+        *lines << indent + "outline " + clipMatrix(world) + ' ' + pathText(node.path());
+        break;
+    case Kind::Text:
+        for (const DocumentNode& run : node.children())
+            *lines << indent + "glyphs " + clipMatrix(world) + ' ' + pathText(run.outline());
+        break;
+    default:
+        *lines << indent + "unknown";
+        break;
+    }
+}
+
 // The drawing a tree stands for, without what the writer may change: groups
 // that only move their children (their transforms go into the world
 // transform of each node below), the node ids, the root's own placement.
@@ -123,8 +168,11 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
                 children = only.children();
             }
         }
+        const DocumentNode clipNode = node.clipPathNode();
+        const DocumentNode mask = node.maskNode();
         const bool layer = node.opacity() < 1 || clipped ||
-                           node.blendMode() != DocumentNode::BlendMode::Normal || node.isolated();
+                           node.blendMode() != DocumentNode::BlendMode::Normal || node.isolated() ||
+                           !clipNode.isNull() || !mask.isNull();
         if (layer)
             *lines << indent + QString("layer %1 opacity %2 blend %3 isolate %4 clip %5")
                                    .arg(matrix(inner))
@@ -132,6 +180,17 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
                                    .arg(int(node.blendMode()))
                                    .arg(node.isolated())
                                    .arg(clipped ? clipText(clip) : QString());
+        if (!clipNode.isNull())
+            flattenClip(clipNode, inner, depth + 1, lines);
+        // A mask on a mask masks its content: the chain, outermost first.
+        for (DocumentNode m = mask; !m.isNull(); m = m.maskNode()) {
+            *lines << indent + QString("  mask %1 region %2")
+                                   .arg(m.maskType() == DocumentNode::MaskType::Alpha ? "alpha"
+                                                                                      : "luminance")
+                                   .arg(clipText(m.clipPath()));
+            for (const DocumentNode& child : m.children())
+                flatten(child, m.transform() * inner, depth + 2, lines);
+        }
         for (const DocumentNode& child : children)
             flatten(child, inner, depth + (layer ? 1 : 0), lines);
         break;
@@ -156,7 +215,22 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
                           " fill " + brushText(run.brush()) + " stroke " + penText(run.pen());
         }
         break;
+    case Kind::Image: {
+        const QImage image = node.image();
+        *lines << indent + "image " + matrix(world) +
+                      QString(" %1x%2 smooth %3 ")
+                          .arg(image.width())
+                          .arg(image.height())
+                          .arg(node.smoothImage()) +
+                      QCryptographicHash::hash(
+                          QByteArray::fromRawData(reinterpret_cast<const char*>(image.constBits()),
+                                                  int(image.sizeInBytes())),
+                          QCryptographicHash::Sha1)
+                          .toHex();
+        break;
+    }
     default:
+        *lines << indent + "unknown";
         break;
     }
 }
@@ -253,40 +327,30 @@ QByteArray generatedDocument(QRandomGenerator* random)
                                         : "viewBox=\"-50 -50 100 80\" width=\"300\"");
 }
 
-} // namespace
-
-class TestSvgWriteDocument : public QObject
+// A small PNG of translucent and opaque pixels as a data: URI: what the
+// writer encodes again has to come back to the same premultiplied pixels.
+QByteArray pngUri()
 {
-    Q_OBJECT
-
-private slots:
-    void roundTrip_data();
-    void roundTrip();
-    void golden_data();
-    void golden();
-    void sharesDefs();
-    void options();
-    void refused_data();
-    void refused();
-};
-
-void TestSvgWriteDocument::roundTrip_data()
-{
-    QTest::addColumn<QByteArray>("document");
-    for (const DocumentFixture& fixture : documentFixtures())
-        QTest::newRow(fixture.name) << fixture.document;
-    QRandomGenerator random(29);
-    for (int i = 0; i < 300; ++i)
-        QTest::addRow("generated %d", i) << generatedDocument(&random);
+    QImage image(3, 2, QImage::Format_ARGB32);
+    const QRgb pixels[] = {qRgba(255, 0, 0, 255),   qRgba(0, 128, 0, 128),
+                           qRgba(0, 0, 255, 3),     qRgba(10, 20, 30, 255),
+                           qRgba(255, 255, 255, 0), qRgba(200, 100, 50, 77)};
+    for (int i = 0; i < 6; ++i)
+        image.setPixel(i % 3, i / 3, pixels[i]);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "data:image/png;base64," + png.toBase64();
 }
 
-// Read back, the written document is the same drawing, to the bits at the
-// shortest round trip, and paints the same pixels.
-void TestSvgWriteDocument::roundTrip()
+// Written and read back, the document is the same drawing: the same
+// flattened tree, to the bits at the shortest round trip, and the same
+// pixels from the library's painter, at its own size too where asked.
+// (A colour's alpha is written in 8 bits where QColor holds 16: at its own
+// size a generated document may differ by one in a channel.)
+void checkRoundTrip(const Document& original, bool naturalSize)
 {
-    QFETCH(QByteArray, document);
-    const Document original = load(document);
-    QCOMPARE(original.status(), Document::Status::Ok);
     DocumentWriteResult result;
     const QByteArray written = writeDocument(original, {}, &result);
     QVERIFY2(result.isOk(), qPrintable(result.errorString()));
@@ -301,6 +365,153 @@ void TestSvgWriteDocument::roundTrip()
     for (int i = 0; i < flatBack.size(); ++i)
         QCOMPARE(flatBack.at(i), flatOriginal.at(i));
     QCOMPARE(renderDocument(back, QSize(100, 80)), renderDocument(original, QSize(100, 80)));
+    if (naturalSize)
+        QCOMPARE(renderDocument(back), renderDocument(original));
+}
+
+} // namespace
+
+class TestSvgWriteDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void fixtureFiles_data();
+    void fixtureFiles();
+    void golden_data();
+    void golden();
+    void sharesDefs();
+    void options();
+    void generatedIds();
+    void refused_data();
+    void refused();
+    void constructedTreesRefused_data();
+    void constructedTreesRefused();
+};
+
+void TestSvgWriteDocument::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    for (const DocumentFixture& fixture : documentFixtures())
+        QTest::newRow(fixture.name) << fixture.document;
+    QTest::newRow("clip-path") << svg(
+        "<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
+        "<rect width=\"9\" height=\"9\" clip-path=\"url(#c)\"/>");
+    QTest::newRow("clip path transformed, in box units, with clip-rule")
+        << svg("<clipPath id=\"c\" transform=\"rotate(10 20 20)\"><circle cx=\"20\" "
+               "cy=\"20\" r=\"15\"/><path clip-rule=\"evenodd\" d=\"M40 5h30v30h-30zM45 "
+               "10h20v20h-20z\"/></clipPath><rect width=\"80\" height=\"40\" fill=\"teal\" "
+               "clip-path=\"url(#c)\"/><clipPath id=\"b\" clipPathUnits=\"objectBoundingBox\">"
+               "<circle cx=\".5\" cy=\".5\" r=\".5\"/></clipPath><g transform=\"translate(5 "
+               "5) scale(2)\"><rect x=\"40\" y=\"5\" width=\"10\" height=\"8\" "
+               "fill=\"blue\" clip-path=\"url(#b)\"/></g>");
+    // Inside a clip path, a use moved and clipped by a clip path of the
+    // group it makes, and text.
+    QTest::newRow("clip path on a clip path, use and text in it")
+        << svg("<defs><rect id=\"bar\" width=\"8\" height=\"40\"/></defs><clipPath "
+               "id=\"o\"><circle cx=\"30\" cy=\"20\" r=\"18\"/></clipPath><clipPath "
+               "id=\"in\"><rect width=\"34\" height=\"30\"/></clipPath><clipPath id=\"c\" "
+               "clip-path=\"url(#o)\"><use href=\"#bar\" x=\"10\"/><use href=\"#bar\" "
+               "x=\"30\" transform=\"translate(2 0)\" clip-path=\"url(#in)\"/><text "
+               "x=\"40\" y=\"38\" font-family=\"DejaVu Sans\" "
+               "font-size=\"20\">Hi</text></clipPath><rect width=\"100\" height=\"50\" "
+               "fill=\"orange\" clip-path=\"url(#c)\"/>");
+    QTest::newRow("mask") << svg(
+        "<mask id=\"m\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
+        "<g mask=\"url(#m)\"><rect width=\"9\" height=\"9\"/></g>");
+    // Text in a mask that reads like the writer's placeholder of an id.
+    QTest::newRow("mask of a gradient and text, on a moved translucent group")
+        << svg("<linearGradient id=\"f\"><stop stop-color=\"#fff\"/><stop offset=\"1\"/>"
+               "</linearGradient><mask id=\"m\" x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
+               "<rect width=\"100\" height=\"50\" fill=\"url(#f)\"/><text x=\"5\" y=\"40\" "
+               "font-family=\"DejaVu Sans\" font-size=\"30\" fill=\"#fff\">@id@</text></mask>"
+               "<g transform=\"translate(3 2)\" opacity=\".7\" mask=\"url(#m)\"><rect "
+               "width=\"90\" height=\"45\" fill=\"navy\"/></g>");
+    QTest::newRow("mask alpha in box units on a mask, clipped")
+        << svg("<mask id=\"i\" maskContentUnits=\"objectBoundingBox\"><circle cx=\".5\" "
+               "cy=\".5\" r=\".5\" fill=\"#fff\"/></mask><mask id=\"m\" mask=\"url(#i)\" "
+               "style=\"mask-type:alpha\"><rect x=\"10\" y=\"5\" width=\"60\" height=\"40\" "
+               "fill-opacity=\".5\"/></mask><clipPath id=\"c\"><rect width=\"50\" "
+               "height=\"50\"/></clipPath><rect x=\"5\" width=\"80\" height=\"50\" "
+               "fill=\"maroon\" mask=\"url(#m)\" clip-path=\"url(#c)\"/>");
+    const QByteArray uri = pngUri();
+    QTest::newRow("image") << svg(
+        "<image width=\"4\" height=\"4\" "
+        "href=\"data:image/"
+        "png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGP4z8DwHwAFAAH/"
+        "iZk9HQAAAABJRU5ErkJggg==\"/>");
+    QTest::newRow("image translucent, pixelated, sliced, in a mask")
+        << svg("<image x=\"2\" y=\"3\" width=\"30\" height=\"20\" href=\"" + uri +
+               "\"/><image x=\"40\" width=\"20\" height=\"40\" "
+               "preserveAspectRatio=\"xMidYMid slice\" image-rendering=\"pixelated\" "
+               "transform=\"rotate(5)\" href=\"" +
+               uri +
+               "\"/><mask id=\"m\"><image width=\"100\" height=\"50\" "
+               "preserveAspectRatio=\"none\" href=\"" +
+               uri +
+               "\"/></mask><rect x=\"60\" width=\"40\" height=\"50\" fill=\"#fff\" "
+               "mask=\"url(#m)\"/>");
+    QRandomGenerator random(29);
+    for (int i = 0; i < 300; ++i)
+        QTest::addRow("generated %d", i) << generatedDocument(&random);
+}
+
+void TestSvgWriteDocument::roundTrip()
+{
+    QFETCH(QByteArray, document);
+    const Document original = load(document);
+    QCOMPARE(original.status(), Document::Status::Ok);
+    checkRoundTrip(original, false);
+    if (QTest::currentTestFailed())
+        return;
+    DocumentWriteOptions outlines;
+    outlines.setTextForm(DocumentWriteOptions::TextForm::Outlines);
+    const Document back = load(writeDocument(original, outlines));
+    QCOMPARE(renderDocument(back, QSize(100, 80)), renderDocument(original, QSize(100, 80)));
+}
+
+void TestSvgWriteDocument::fixtureFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<DocumentWriteResult::Status>("status");
+    const QStringList folders{FIXTURES_DIR "/masking", FIXTURES_DIR "/images",
+                              FIXTURES_DIR "/blending", FIXTURES_DIR "/markers"};
+    for (const QString& path : folders) {
+        const QDir folder(path);
+        const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
+        QVERIFY2(names.size() >= 2, qPrintable(path));
+        for (const QString& name : names) {
+            // Two of its rects refer to no clipPath: the tree holds only
+            // the reference.
+            const auto status = name == "clip-invalid.svg"
+                                    ? DocumentWriteResult::Status::UnresolvedReference
+                                    : DocumentWriteResult::Status::Ok;
+            QTest::newRow(qPrintable(folder.dirName() + '/' + name))
+                << folder.filePath(name) << status;
+        }
+    }
+}
+
+// The painter's fixtures of clip paths, masks, images, blending and markers,
+// written and read back, draw what they drew.
+void TestSvgWriteDocument::fixtureFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(DocumentWriteResult::Status, status);
+    DocumentOptions options;
+    options.setLanguages({"en"});
+    options.setResourceFolder(QFileInfo(path).absolutePath());
+    const Document original = Document::fromFile(path, options);
+    QCOMPARE(original.status(), Document::Status::Ok);
+    if (status == DocumentWriteResult::Status::Ok) {
+        checkRoundTrip(original, true);
+        return;
+    }
+    DocumentWriteResult result;
+    QCOMPARE(writeDocument(original, {}, &result), QByteArray());
+    QCOMPARE(result.status(), status);
 }
 
 void TestSvgWriteDocument::golden_data()
@@ -331,6 +542,21 @@ void TestSvgWriteDocument::golden_data()
         << svg("<text y=\"10\" font-family=\"DejaVu Sans\">hi</text>", "width=\"20\" height=\"20\"")
         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><text "
                       "y=\"10\" font-family=\"DejaVu Sans\" font-size=\"16\">hi</text></svg>");
+    // The bounding box units go into the clip path's transform; the mask's
+    // region is in the user space of what it masks.
+    QTest::newRow("clip path and mask")
+        << svg("<clipPath id=\"c\" clipPathUnits=\"objectBoundingBox\"><rect width=\".5\" "
+               "height=\"1\" clip-rule=\"evenodd\"/></clipPath><mask id=\"m\" "
+               "style=\"mask-type:alpha\"><rect width=\"4\" height=\"4\"/></mask><rect "
+               "x=\"2\" width=\"8\" height=\"10\" clip-path=\"url(#c)\" mask=\"url(#m)\"/>",
+               "width=\"10\" height=\"10\"")
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                      "height=\"10\"><defs><clipPath id=\"c0\" transform=\"matrix(8 0 0 10 2 "
+                      "0)\"><path d=\"M0 0H.5V1H0z\" clip-rule=\"evenodd\"/></clipPath><mask "
+                      "id=\"m1\" maskUnits=\"userSpaceOnUse\" x=\"1.2\" y=\"-1\" "
+                      "width=\"9.6\" height=\"12\" mask-type=\"alpha\"><path d=\"M0 "
+                      "0H4V4H0z\"/></mask></defs><g clip-path=\"url(#c0)\" "
+                      "mask=\"url(#m1)\"><path d=\"M2 0h8V10H2z\"/></g></svg>");
 }
 
 void TestSvgWriteDocument::golden()
@@ -356,6 +582,22 @@ void TestSvgWriteDocument::sharesDefs()
     QCOMPARE(written.count("<defs>"), 1);
     QVERIFY(written.indexOf("<defs>") < written.indexOf("<path"));
     QCOMPARE(flat(load(written)), flat(load(document)));
+
+    // Each use of a clip path and a mask, and an equal copy of each.
+    const QByteArray masking =
+        svg("<clipPath id=\"c\"><circle r=\"9\"/></clipPath><clipPath id=\"d\"><circle "
+            "r=\"9\"/></clipPath><mask id=\"m\" maskUnits=\"userSpaceOnUse\"><rect "
+            "width=\"9\" height=\"9\" fill=\"#fff\"/></mask><mask id=\"n\" "
+            "maskUnits=\"userSpaceOnUse\"><rect width=\"9\" height=\"9\" "
+            "fill=\"#fff\"/></mask><rect width=\"5\" height=\"5\" clip-path=\"url(#c)\" "
+            "mask=\"url(#m)\"/><rect x=\"6\" width=\"5\" height=\"5\" clip-path=\"url(#d)\" "
+            "mask=\"url(#n)\"/><rect y=\"6\" width=\"5\" height=\"5\" "
+            "clip-path=\"url(#c)\" mask=\"url(#m)\"/>");
+    const QByteArray writtenMasking = writeDocument(load(masking));
+    QCOMPARE(writtenMasking.count("<clipPath"), 1);
+    QCOMPARE(writtenMasking.count("<mask"), 1);
+    QCOMPARE(writtenMasking.count("<defs>"), 1);
+    QCOMPARE(flat(load(writtenMasking)), flat(load(masking)));
 }
 
 void TestSvgWriteDocument::options()
@@ -388,25 +630,88 @@ void TestSvgWriteDocument::options()
     QVERIFY(wellFormed(rounded));
 }
 
+// Kept ids and the generated ids of defs never meet, and each id is written
+// once however many instances of a use carry it.
+void TestSvgWriteDocument::generatedIds()
+{
+    const QByteArray document =
+        svg("<linearGradient id=\"f\"><stop stop-color=\"red\"/><stop offset=\"1\"/>"
+            "</linearGradient><clipPath id=\"c\"><circle cx=\"20\" cy=\"20\" r=\"15\"/>"
+            "</clipPath><mask id=\"m\"><rect width=\"30\" height=\"30\" fill=\"#fff\"/>"
+            "</mask><rect id=\"g0\" width=\"9\" height=\"9\" fill=\"url(#f)\"/>"
+            "<rect id=\"c0\" width=\"9\" height=\"9\" clip-path=\"url(#c)\"/>"
+            "<rect id=\"c1\" x=\"5\" width=\"9\" height=\"9\" fill=\"url(#f)\"/>"
+            "<rect id=\"m1\" width=\"40\" height=\"40\" mask=\"url(#m)\"/>"
+            "<rect id=\"m2\" y=\"10\" width=\"9\" height=\"9\" clip-path=\"url(#c)\"/>"
+            "<g id=\"c2\"><rect id=\"r\" y=\"20\" width=\"3\" height=\"3\"/></g>"
+            "<use href=\"#r\" x=\"10\"/><use href=\"#r\" x=\"20\"/>");
+    const Document loaded = load(document);
+    DocumentWriteOptions options;
+    options.setKeepIds(true);
+    const QByteArray written = writeDocument(loaded, options);
+    QVERIFY(!written.isEmpty());
+    QStringList ids;
+    QStringList references;
+    QXmlStreamReader reader(written);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (attributes.hasAttribute("id"))
+            ids << attributes.value("id").toString();
+        for (const char* name : {"clip-path", "mask", "fill"}) {
+            const QString value = attributes.value(QLatin1String(name)).toString();
+            if (value.startsWith("url(#"))
+                references << value.mid(5).chopped(1);
+        }
+    }
+    QVERIFY(!reader.hasError());
+    for (const char* kept : {"g0", "c0", "c1", "m1", "m2", "c2", "r"})
+        QCOMPARE(ids.count(kept), 1);
+    QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), ids.size());
+    // The gradient at its two placements, the clip path (shared by both of
+    // its uses) and the mask.
+    QCOMPARE(ids.size(), 7 + 4);
+    for (const QString& reference : references)
+        QVERIFY2(ids.contains(reference), qPrintable(reference));
+    QCOMPARE(renderDocument(load(written)), renderDocument(loaded));
+}
+
 void TestSvgWriteDocument::refused_data()
 {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<DocumentWriteResult::Status>("status");
     QTest::newRow("not loaded") << QByteArray("<html/>") << DocumentWriteResult::Status::NotLoaded;
-    QTest::newRow("clip-path reference")
-        << svg("<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
-               "<rect width=\"9\" height=\"9\" clip-path=\"url(#c)\"/>")
+    // CSS Masking 1, 6.1: painted as if there were no clip-path, but the
+    // tree keeps the name of what it does not hold.
+    QTest::newRow("clip-path to no clipPath")
+        << svg("<rect width=\"9\" height=\"9\" clip-path=\"url(#missing)\"/>")
         << DocumentWriteResult::Status::UnresolvedReference;
-    QTest::newRow("mask reference")
-        << svg("<mask id=\"m\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
-               "<g mask=\"url(#m)\"><rect width=\"9\" height=\"9\"/></g>")
+    QTest::newRow("clip-path to no clipPath inside a clip path")
+        << svg("<clipPath id=\"c\"><rect width=\"5\" height=\"5\" "
+               "clip-path=\"url(#missing)\"/></clipPath><rect width=\"9\" height=\"9\" "
+               "clip-path=\"url(#c)\"/>")
         << DocumentWriteResult::Status::UnresolvedReference;
+    // A denormal view box: its placement's scale is infinite.
+    QTest::newRow("infinite placement")
+        << svg("<rect width=\"1e-310\" height=\"1e-310\"/>",
+               "width=\"100\" height=\"100\" viewBox=\"0 0 1e-310 1e-310\"")
+        << DocumentWriteResult::Status::Unexpressible;
+    QTest::newRow("mask region to infinity")
+        << svg("<mask id=\"m\" maskUnits=\"userSpaceOnUse\" x=\"1e308\" width=\"1.7e308\" "
+               "height=\"10\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
+               "<rect width=\"9\" height=\"9\" mask=\"url(#m)\"/>")
+        << DocumentWriteResult::Status::Unexpressible;
     // What the writer does not write yet is refused, never left out.
-    QTest::newRow("image")
-        << svg("<image width=\"4\" height=\"4\" "
-               "href=\"data:image/"
-               "png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGP4z8DwHwAFAAH/"
-               "iZk9HQAAAABJRU5ErkJggg==\"/>")
+    QTest::newRow("pattern fill")
+        << svg("<pattern id=\"p\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\">"
+               "<rect width=\"2\" height=\"2\"/></pattern>"
+               "<rect width=\"9\" height=\"9\" fill=\"url(#p)\"/>")
+        << DocumentWriteResult::Status::Unsupported;
+    QTest::newRow("pattern stroke on text")
+        << svg("<pattern id=\"p\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\">"
+               "<rect width=\"2\" height=\"2\"/></pattern>"
+               "<text y=\"9\" stroke=\"url(#p)\">a</text>")
         << DocumentWriteResult::Status::Unsupported;
 }
 
@@ -418,6 +723,81 @@ void TestSvgWriteDocument::refused()
     QCOMPARE(writeDocument(load(document), {}, &result), QByteArray());
     QCOMPARE(result.status(), status);
     QVERIFY(!result.errorString().isEmpty());
+}
+
+void TestSvgWriteDocument::constructedTreesRefused_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("perspective");
+    QTest::addColumn<DocumentWriteResult::Status>("status");
+    // A kind of node that the tree gains after the writer (a pattern, a
+    // filter) is refused wherever it stands, never left out of the drawing.
+    for (const char* where : {"body", "clip path", "mask"})
+        QTest::addRow("unknown kind in the %s", where)
+            << where << false << DocumentWriteResult::Status::Unsupported;
+    // No file gives one; a tree made otherwise may.
+    for (const char* where : {"clip path", "mask"})
+        QTest::addRow("perspective transform of a %s", where)
+            << where << true << DocumentWriteResult::Status::Unexpressible;
+}
+
+void TestSvgWriteDocument::constructedTreesRefused()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, perspective);
+    QFETCH(DocumentWriteResult::Status, status);
+    auto* odd = new DocumentNodeData;
+    odd->kind = perspective ? Kind::Path : DocumentNode::Kind(int(Kind::Mask) + 1);
+    odd->path.addRect(1, 1, 2, 2);
+    const DocumentNode node = DocumentNodeData::wrap(odd);
+    auto* root = new DocumentNodeData;
+    root->line = 7;
+    auto* path = new DocumentNodeData;
+    path->kind = Kind::Path;
+    path->path.addRect(0, 0, 5, 5);
+    path->brush = QBrush(Qt::red);
+    root->children << DocumentNodeData::wrap(path);
+    const QTransform place = perspective ? QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1) : QTransform();
+    if (where == "body") {
+        root->children << node;
+    } else if (where == "clip path") {
+        auto* clip = new DocumentNodeData;
+        clip->kind = Kind::ClipPath;
+        clip->line = 7;
+        clip->transform = place;
+        clip->children << node;
+        root->clipNode = DocumentNodeData::wrap(clip);
+    } else {
+        auto* mask = new DocumentNodeData;
+        mask->kind = Kind::Mask;
+        mask->line = 7;
+        mask->transform = place;
+        mask->hasClip = true;
+        mask->clip.addRect(0, 0, 10, 10);
+        mask->children << node;
+        root->maskNode = DocumentNodeData::wrap(mask);
+    }
+    odd->line = 7;
+    auto* data = new DocumentData;
+    data->status = Document::Status::Ok;
+    data->size = QSizeF(10, 10);
+    data->root = DocumentNodeData::wrap(root);
+    const Document document = DocumentData::wrap(data);
+
+    DocumentWriteResult result;
+    QCOMPARE(writeDocument(document, {}, &result), QByteArray());
+    QCOMPARE(result.status(), status);
+    QCOMPARE(result.line(), 7);
+    QVERIFY(!result.errorString().isEmpty());
+    // Without the odd node or transform, the same tree is written.
+    odd->kind = Kind::Path;
+    if (root->clipNode.kind() == Kind::ClipPath)
+        const_cast<DocumentNodeData*>(DocumentNodeData::of(root->clipNode))->transform = {};
+    if (root->maskNode.kind() == Kind::Mask)
+        const_cast<DocumentNodeData*>(DocumentNodeData::of(root->maskNode))->transform = {};
+    const QByteArray written = writeDocument(document, {}, &result);
+    QVERIFY2(result.isOk(), qPrintable(result.errorString()));
+    QCOMPARE(written.count("<path"), 2);
 }
 
 QTEST_MAIN(TestSvgWriteDocument)

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QHash>
+#include <QImageWriter>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QSet>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using COMSvgRead::Document;
 using COMSvgRead::DocumentNode;
@@ -118,8 +120,9 @@ int DocumentWriteResult::line() const
 namespace {
 
 const QString SvgNamespace = QStringLiteral("http://www.w3.org/2000/svg");
-// The id of a defs element until it has its own: no number, colour or path
-// data holds an @.
+const QString XlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
+// The id of a defs element until it has its own. It is the element's first
+// attribute: text inside a mask may hold the same characters later on.
 const QString Placeholder = QStringLiteral("@id@");
 
 // Why a node cannot be written; thrown out of the walk, which writes into a
@@ -185,6 +188,43 @@ int cssWeight(const QFont& font)
     return 400;
 }
 
+// The reader makes the right and bottom edges of a rectangle as x + width:
+// the width is the one that gives this edge back, where one does.
+double span(double from, double to)
+{
+    double width = to - from;
+    for (int step = 0; step < 4 && from + width != to; ++step)
+        width = std::nextafter(width, from + width < to ? HUGE_VAL : -HUGE_VAL);
+    return width;
+}
+
+// The rectangle that @p path outlines as QPainterPath::addRect() makes one,
+// its far edges within a rounding of x + width where no width gives them
+// back exactly; none for another shape.
+std::optional<QRectF> rectangleOf(const QPainterPath& path)
+{
+    if (path.elementCount() != 5 || !path.elementAt(0).isMoveTo())
+        return std::nullopt;
+    QPointF p[5];
+    for (int i = 0; i < 5; ++i) {
+        p[i] = path.elementAt(i);
+        if (i > 0 && !path.elementAt(i).isLineTo())
+            return std::nullopt;
+    }
+    // Either way round from the first corner, back to it.
+    const bool across = p[1].y() == p[0].y() && p[2].x() == p[1].x() && p[3].y() == p[2].y() &&
+                        p[3].x() == p[0].x();
+    const bool down = p[1].x() == p[0].x() && p[2].y() == p[1].y() && p[3].x() == p[2].x() &&
+                      p[3].y() == p[0].y();
+    if (!(across || down) || p[4] != p[0])
+        return std::nullopt;
+    const double left = std::min(p[0].x(), p[2].x());
+    const double right = std::max(p[0].x(), p[2].x());
+    const double top = std::min(p[0].y(), p[2].y());
+    const double bottom = std::max(p[0].y(), p[2].y());
+    return QRectF(left, top, span(left, right), span(top, bottom));
+}
+
 class Writer
 {
 public:
@@ -199,9 +239,18 @@ private:
     // go before it.
     void node(const DocumentNode& n, QXmlStreamWriter& out);
     void group(const DocumentNode& n, QXmlStreamWriter& out);
+    void refusePatterns(const DocumentNode& n);
     void shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out,
                const QString& id);
-    void textRun(const DocumentNode& run, QXmlStreamWriter& out);
+    void textRun(const DocumentNode& run, QXmlStreamWriter& out,
+                 const QXmlStreamAttributes& extra = {});
+    void image(const DocumentNode& n, QXmlStreamWriter& out);
+    QString clipPath(const DocumentNode& clip, const QTransform& into);
+    QString clipOutline(const QPainterPath& outline, const DocumentNode& n);
+    void clipContent(const DocumentNode& n, const QTransform& world, const DocumentNode& clip,
+                     const QTransform& sinceClip, QXmlStreamWriter& out);
+    QString mask(const DocumentNode& mask);
+    QString keptId(const DocumentNode& n);
     void stroke(const DocumentNode& n, COMSvgRead::ComputedStyle* style);
     void collectIds(const DocumentNode& n);
     COMSvgRead::Paint paint(const QBrush& brush, const DocumentNode& n);
@@ -241,10 +290,25 @@ private:
     WriteOptions m_values;
     // The text of each defs element (with a placeholder id) to its id.
     QHash<QString, QString> m_gradients;
+    QHash<QString, QString> m_clips;
+    QHash<QString, QString> m_masks;
     QString m_defs;
     int m_nextId = 0;
-    QSet<QString> m_ids; // the node ids written
+    QSet<QString> m_ids;     // the node ids of the tree, which generated ones avoid
+    QSet<QString> m_written; // the node ids written
+    // Inside a mask, which is written once for all the groups it masks.
+    int m_inDefs = 0;
+    bool m_xlink = false;
 };
+
+// A node's id once: the instances of a `use` share their element's.
+QString Writer::keptId(const DocumentNode& n)
+{
+    if (!m_options.keepsIds() || m_inDefs > 0 || n.id().isEmpty() || m_written.contains(n.id()))
+        return QString();
+    m_written.insert(n.id());
+    return n.id();
+}
 
 void Writer::collectIds(const DocumentNode& n)
 {
@@ -265,7 +329,7 @@ QString Writer::shared(QHash<QString, QString>* ids, const QString& element, con
     } while (m_ids.contains(id));
     ids->insert(element, id);
     QString text = element;
-    text.replace(Placeholder, id);
+    text.replace(text.indexOf(Placeholder), Placeholder.size(), id);
     m_defs += text;
     return id;
 }
@@ -368,9 +432,18 @@ void Writer::stroke(const DocumentNode& n, COMSvgRead::ComputedStyle* style)
     style->strokeOpacity = n.strokeOpacity();
 }
 
+// Not written yet: a pattern paint would come out as no paint, so it is
+// refused rather than left out.
+void Writer::refusePatterns(const DocumentNode& n)
+{
+    if (!n.fillPattern().isNull() || !n.strokePattern().isNull())
+        refuse(n, QStringLiteral("a pattern"), DocumentWriteResult::Status::Unsupported);
+}
+
 void Writer::shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out,
                    const QString& id)
 {
+    refusePatterns(n);
     COMSvgRead::ComputedStyle style;
     style.fill = paint(n.brush(), n);
     style.fillOpacity = n.fillOpacity();
@@ -392,8 +465,10 @@ void Writer::shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWr
         out.writeAttribute(QStringLiteral("paint-order"), QStringLiteral("stroke"));
 }
 
-void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out)
+void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out,
+                     const QXmlStreamAttributes& extra)
 {
+    refusePatterns(run);
     COMSvgRead::ComputedStyle style;
     style.fill = paint(run.brush(), run);
     style.fillOpacity = run.fillOpacity();
@@ -426,22 +501,240 @@ void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out)
     if (run.position().y() != 0)
         out.writeAttribute(QStringLiteral("y"), number(run.position().y(), run));
     out.writeAttributes(*attributes);
+    out.writeAttributes(extra);
     out.writeCharacters(text);
     out.writeEndElement();
 }
 
+QString Writer::clipOutline(const QPainterPath& outline, const DocumentNode& n)
+{
+    QString element;
+    QXmlStreamWriter out(&element);
+    out.writeStartElement(QStringLiteral("clipPath"));
+    out.writeAttribute(QStringLiteral("id"), Placeholder);
+    out.writeEmptyElement(QStringLiteral("path"));
+    out.writeAttribute(QStringLiteral("d"), pathData(outline, n));
+    if (outline.fillRule() == Qt::OddEvenFill)
+        out.writeAttribute(QStringLiteral("clip-rule"), QStringLiteral("evenodd"));
+    out.writeEndElement();
+    return shared(&m_clips, element, "c");
+}
+
+// A clip path as a `clipPath` in the user space of what refers to it, whose
+// own user space is `into` away from the one the tree holds it in.
+QString Writer::clipPath(const DocumentNode& clip, const QTransform& into)
+{
+    // The clip path's own clip path is in the same user space as it is
+    // (CSS Masking 1, 6.1), not inside its transform.
+    const DocumentNode outer = clip.clipPathNode();
+    const QString outerId = outer.isNull() ? QString() : clipPath(outer, into);
+    QString element;
+    QXmlStreamWriter out(&element);
+    out.writeStartElement(QStringLiteral("clipPath"));
+    out.writeAttribute(QStringLiteral("id"), Placeholder);
+    // The units are the user space (the initial clipPathUnits): the tree's
+    // transform holds the bounding box's.
+    const QTransform place = clip.transform() * into;
+    if (!place.isIdentity())
+        out.writeAttribute(QStringLiteral("transform"), transform(place, clip));
+    if (!outerId.isEmpty())
+        out.writeAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(outerId));
+    for (const DocumentNode& child : clip.children())
+        clipContent(child, QTransform(), DocumentNode(), QTransform(), out);
+    out.writeEndElement();
+    return shared(&m_clips, element, "c");
+}
+
+// A clip path holds shapes and text only (CSS Masking 1, 6.1): the groups
+// of the tree go into their children, each of which takes the transform and
+// clip path of the groups above it. Only the outline counts, with the
+// clip-rule.
+void Writer::clipContent(const DocumentNode& n, const QTransform& world, const DocumentNode& clip,
+                         const QTransform& sinceClip, QXmlStreamWriter& out)
+{
+    QXmlStreamAttributes extra;
+    const auto place = [&] {
+        if (!world.isIdentity())
+            extra.append(QStringLiteral("transform"), transform(world, n));
+        if (!clip.isNull()) {
+            // The group's clip path was in its children's user space, which
+            // the transforms below it have moved.
+            bool invertible = false;
+            const QTransform back = sinceClip.inverted(&invertible);
+            if (!invertible)
+                refuse(n, QStringLiteral("a clip path under a transform that cannot be inverted"));
+            extra.append(QStringLiteral("clip-path"),
+                         QStringLiteral("url(#%1)").arg(clipPath(clip, back)));
+        }
+    };
+    switch (n.kind()) {
+    case NodeKind::Path: {
+        const QPainterPath path = n.path();
+        if (path.isEmpty())
+            return;
+        place();
+        out.writeEmptyElement(QStringLiteral("path"));
+        out.writeAttribute(QStringLiteral("d"), pathData(path, n));
+        if (path.fillRule() == Qt::OddEvenFill)
+            out.writeAttribute(QStringLiteral("clip-rule"), QStringLiteral("evenodd"));
+        out.writeAttributes(extra);
+        return;
+    }
+    case NodeKind::Text:
+        place();
+        for (const DocumentNode& run : n.children()) {
+            if (run.kind() != NodeKind::TextRun)
+                refuse(run, QStringLiteral("a node of a kind the writer does not know"),
+                       DocumentWriteResult::Status::Unsupported);
+            if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines) {
+                const QPainterPath outline = run.outline();
+                if (outline.isEmpty())
+                    continue;
+                out.writeEmptyElement(QStringLiteral("path"));
+                out.writeAttribute(QStringLiteral("d"), pathData(outline, run));
+                if (outline.fillRule() == Qt::OddEvenFill)
+                    out.writeAttribute(QStringLiteral("clip-rule"), QStringLiteral("evenodd"));
+                out.writeAttributes(extra);
+            } else if (!run.text().isEmpty()) {
+                textRun(run, out, extra);
+            }
+        }
+        return;
+    case NodeKind::Group: {
+        // Opacity, blending and masks do not count in a clip path; a
+        // second clip path or a viewport has no element there to go on.
+        const DocumentNode inner = n.clipPathNode();
+        if (n.hasClip() || (!inner.isNull() && !clip.isNull()))
+            refuse(n, QStringLiteral("a clip path's content clipped twice"),
+                   DocumentWriteResult::Status::Unsupported);
+        if (inner.isNull() && !n.clipReference().isEmpty())
+            refuse(n, QStringLiteral("a clip path held only as a reference"),
+                   DocumentWriteResult::Status::UnresolvedReference);
+        const QTransform innerWorld = n.transform() * world;
+        for (const DocumentNode& child : n.children()) {
+            if (inner.isNull())
+                clipContent(child, innerWorld, clip,
+                            clip.isNull() ? QTransform() : n.transform() * sinceClip, out);
+            else
+                clipContent(child, innerWorld, inner, QTransform(), out);
+        }
+        return;
+    }
+    default:
+        refuse(n, QStringLiteral("a node of a kind a clip path cannot hold"),
+               DocumentWriteResult::Status::Unsupported);
+    }
+}
+
+QString Writer::mask(const DocumentNode& mask)
+{
+    const DocumentNode inner = mask.maskNode();
+    const QString innerId = inner.isNull() ? QString() : this->mask(inner);
+    // QPainterPath leaves out a rectangle that is not finite.
+    if (mask.clipPath().isEmpty())
+        refuse(mask, QStringLiteral("a mask region that is not finite"));
+    const std::optional<QRectF> region = rectangleOf(mask.clipPath());
+    if (!region)
+        refuse(mask, QStringLiteral("a mask region that is not a rectangle"),
+               DocumentWriteResult::Status::Unsupported);
+    QString element;
+    QXmlStreamWriter out(&element);
+    out.writeStartElement(QStringLiteral("mask"));
+    out.writeAttribute(QStringLiteral("id"), Placeholder);
+    // The region is in the user space of what the mask masks; the content's
+    // units are the user space (the initial maskContentUnits), the tree's
+    // transform holding the bounding box's.
+    out.writeAttribute(QStringLiteral("maskUnits"), QStringLiteral("userSpaceOnUse"));
+    const std::pair<const char*, double> edges[] = {{"x", region->x()},
+                                                    {"y", region->y()},
+                                                    {"width", region->width()},
+                                                    {"height", region->height()}};
+    for (const auto& [name, v] : edges)
+        out.writeAttribute(QLatin1String(name), number(v, mask));
+    if (mask.maskType() == DocumentNode::MaskType::Alpha)
+        out.writeAttribute(QStringLiteral("mask-type"), QStringLiteral("alpha"));
+    if (!innerId.isEmpty())
+        out.writeAttribute(QStringLiteral("mask"), QStringLiteral("url(#%1)").arg(innerId));
+    // A mask has no transform of its own.
+    const bool placed = !mask.transform().isIdentity();
+    if (placed) {
+        out.writeStartElement(QStringLiteral("g"));
+        out.writeAttribute(QStringLiteral("transform"), transform(mask.transform(), mask));
+    }
+    ++m_inDefs;
+    for (const DocumentNode& child : mask.children())
+        node(child, out);
+    --m_inDefs;
+    if (placed)
+        out.writeEndElement();
+    out.writeEndElement();
+    return shared(&m_masks, element, "m");
+}
+
+void Writer::image(const DocumentNode& n, QXmlStreamWriter& out)
+{
+    QImage picture = n.image();
+    if (picture.isNull())
+        return;
+    // The image is sized in user units: a resolution would only add a chunk.
+    picture.setDotsPerMeterX(0);
+    picture.setDotsPerMeterY(0);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(picture))
+            refuse(n,
+                   QStringLiteral("an image that could not be encoded as PNG: ") +
+                       writer.errorString(),
+                   DocumentWriteResult::Status::Unsupported);
+    }
+    out.writeEmptyElement(QStringLiteral("image"));
+    const QString id = keptId(n);
+    if (!id.isEmpty())
+        out.writeAttribute(QStringLiteral("id"), id);
+    // The tree holds the image one pixel a user unit from (0, 0), placed by
+    // the groups above it: at its own size any preserveAspectRatio places it
+    // so, and none says so to a reader that sizes it otherwise.
+    out.writeAttribute(QStringLiteral("width"), QString::number(picture.width()));
+    out.writeAttribute(QStringLiteral("height"), QString::number(picture.height()));
+    out.writeAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
+    // SVG 1.1's keyword, which CSS Images 3 keeps.
+    if (!n.smoothImage())
+        out.writeAttribute(QStringLiteral("image-rendering"), QStringLiteral("optimizeSpeed"));
+    // xlink:href, which SVG 1.1 readers need and SVG 2 ones still read.
+    m_xlink = true;
+    out.writeAttribute(QStringLiteral("xlink:href"),
+                       QStringLiteral("data:image/png;base64,") + QLatin1String(png.toBase64()));
+}
+
 void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
 {
-    if (!n.clipReference().isEmpty() || !n.maskReference().isEmpty())
+    const DocumentNode clipNode = n.clipPathNode();
+    const DocumentNode maskNode = n.maskNode();
+    if ((clipNode.isNull() && !n.clipReference().isEmpty()) ||
+        (maskNode.isNull() && !n.maskReference().isEmpty()))
         refuse(n, QStringLiteral("a clip path or mask held only as a reference"),
                DocumentWriteResult::Status::UnresolvedReference);
-    // Not written yet: refused rather than left out, so nothing is lost silently.
-    if (!n.clipPathNode().isNull() || !n.maskNode().isNull())
-        refuse(n, QStringLiteral("a clip path or mask"), DocumentWriteResult::Status::Unsupported);
-    const QString id = m_options.keepsIds() ? n.id() : QString();
+    QString clipId = clipNode.isNull() ? QString() : clipPath(clipNode, QTransform());
+    const QString maskId = maskNode.isNull() ? QString() : mask(maskNode);
+    // The tree's clips are viewports: a nested svg whose view box is its own
+    // rectangle clips there and places its children where they are; another
+    // outline is a clip path of its own, in the same user space.
+    std::optional<QRectF> viewport;
+    QString viewportClip;
+    if (n.hasClip()) {
+        viewport = rectangleOf(n.clipPath());
+        if (!viewport)
+            viewportClip = clipOutline(n.clipPath(), n);
+    }
+    if (clipId.isEmpty())
+        std::swap(clipId, viewportClip);
+    const QString id = keptId(n);
     const bool carries = !n.transform().isIdentity() || n.opacity() < 1 ||
                          n.blendMode() != DocumentNode::BlendMode::Normal || n.isolated() ||
-                         !id.isEmpty();
+                         !id.isEmpty() || !clipId.isEmpty() || !maskId.isEmpty();
     const QVector<DocumentNode> children = n.children();
     if (carries) {
         out.writeStartElement(QStringLiteral("g"));
@@ -451,6 +744,10 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
             out.writeAttribute(QStringLiteral("transform"), transform(n.transform(), n));
         if (n.opacity() < 1)
             out.writeAttribute(QStringLiteral("opacity"), number(n.opacity(), n));
+        if (!clipId.isEmpty())
+            out.writeAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(clipId));
+        if (!maskId.isEmpty())
+            out.writeAttribute(QStringLiteral("mask"), QStringLiteral("url(#%1)").arg(maskId));
         QString css;
         if (n.blendMode() != DocumentNode::BlendMode::Normal)
             css += QStringLiteral("mix-blend-mode:") + QLatin1String(blendName(n.blendMode()));
@@ -460,43 +757,29 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
         if (!css.isEmpty())
             out.writeAttribute(QStringLiteral("style"), css);
     }
-    if (n.hasClip()) {
-        // The tree's clips are viewports: a nested svg whose view box is its
-        // own rectangle clips there and places its children where they are.
-        const QPainterPath clipPath = n.clipPath();
-        const QRectF box = clipPath.boundingRect();
-        QPainterPath rectangle;
-        rectangle.addRect(box);
-        bool same = rectangle.elementCount() == clipPath.elementCount();
-        for (int i = 0; same && i < rectangle.elementCount(); ++i)
-            same = QPointF(rectangle.elementAt(i)) == QPointF(clipPath.elementAt(i));
-        if (!same)
-            refuse(n, QStringLiteral("a clip that is not a rectangle"));
-        // The reader makes the right and bottom edges as x + width: the
-        // width is the one that gives this edge back, where one does.
-        const auto span = [](double from, double to) {
-            double width = to - from;
-            for (int step = 0; step < 4 && from + width != to; ++step)
-                width = std::nextafter(width, from + width < to ? HUGE_VAL : -HUGE_VAL);
-            return width;
-        };
-        const QRectF placed(box.x(), box.y(), span(box.left(), box.right()),
-                            span(box.top(), box.bottom()));
+    if (!viewportClip.isEmpty()) {
+        out.writeStartElement(QStringLiteral("g"));
+        out.writeAttribute(QStringLiteral("clip-path"),
+                           QStringLiteral("url(#%1)").arg(viewportClip));
+    }
+    if (viewport) {
         out.writeStartElement(QStringLiteral("svg"));
-        if (placed.x() != 0)
-            out.writeAttribute(QStringLiteral("x"), number(placed.x(), n));
-        if (placed.y() != 0)
-            out.writeAttribute(QStringLiteral("y"), number(placed.y(), n));
-        out.writeAttribute(QStringLiteral("width"), number(placed.width(), n));
-        out.writeAttribute(QStringLiteral("height"), number(placed.height(), n));
-        const QString viewBox = writeViewBox(placed, m_values);
+        if (viewport->x() != 0)
+            out.writeAttribute(QStringLiteral("x"), number(viewport->x(), n));
+        if (viewport->y() != 0)
+            out.writeAttribute(QStringLiteral("y"), number(viewport->y(), n));
+        out.writeAttribute(QStringLiteral("width"), number(viewport->width(), n));
+        out.writeAttribute(QStringLiteral("height"), number(viewport->height(), n));
+        const QString viewBox = writeViewBox(*viewport, m_values);
         if (viewBox.isNull())
             refuse(n, QStringLiteral("a clip that is not finite"));
         out.writeAttribute(QStringLiteral("viewBox"), viewBox);
     }
     for (const DocumentNode& child : children)
         node(child, out);
-    if (n.hasClip())
+    if (viewport)
+        out.writeEndElement();
+    if (!viewportClip.isEmpty())
         out.writeEndElement();
     if (carries)
         out.writeEndElement();
@@ -510,10 +793,13 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
         break;
     case NodeKind::Path:
         if (!n.path().isEmpty())
-            shape(n, n.path(), out, m_options.keepsIds() ? n.id() : QString());
+            shape(n, n.path(), out, keptId(n));
         break;
     case NodeKind::Text:
         for (const DocumentNode& run : n.children()) {
+            if (run.kind() != NodeKind::TextRun)
+                refuse(run, QStringLiteral("a node of a kind the writer does not know"),
+                       DocumentWriteResult::Status::Unsupported);
             if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines) {
                 const QPainterPath outline = run.outline();
                 if (!outline.isEmpty())
@@ -524,10 +810,12 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
         }
         break;
     case NodeKind::Image:
-        refuse(n, QStringLiteral("an image"), DocumentWriteResult::Status::Unsupported);
+        image(n, out);
         break;
     default:
-        break;
+        // A kind the tree learnt after this writer: refused, never left out.
+        refuse(n, QStringLiteral("a node of a kind the writer does not know"),
+               DocumentWriteResult::Status::Unsupported);
     }
 }
 
@@ -572,6 +860,8 @@ QByteArray Writer::write(const Document& document)
     QXmlStreamWriter out(&bytes);
     out.writeStartElement(QStringLiteral("svg"));
     out.writeDefaultNamespace(SvgNamespace);
+    if (m_xlink)
+        out.writeNamespace(XlinkNamespace, QStringLiteral("xlink"));
     const DocumentNode sizeNode = root;
     out.writeAttribute(QStringLiteral("width"), number(size.width(), sizeNode));
     out.writeAttribute(QStringLiteral("height"), number(size.height(), sizeNode));

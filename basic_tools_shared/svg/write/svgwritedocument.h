@@ -68,7 +68,10 @@ public:
     /** Sets how text is written. */
     void setTextForm(TextForm form);
 
-    /** Whether the tree's node ids are written (false by default). */
+    /** Whether the tree's node ids are written (false by default): each id
+     * once, on the first node that has it (the instances of a `use` share
+     * their element's), none inside a mask, which is written once for all
+     * that it masks. */
     bool keepsIds() const;
     /** Sets whether the tree's node ids are written. */
     void setKeepIds(bool keep);
@@ -91,8 +94,9 @@ public:
         NotLoaded,           ///< the document did not load (Document::status())
         Unexpressible,       ///< a value SVG has no text for (NaN, a perspective transform)
         UnresolvedReference, ///< a clip path or mask that the tree holds only as a reference
-        /** a node the writer does not write yet (a clip path, a mask or an
-         * image), refused rather than left out @since 1.1 */
+        /** a node of a kind the writer does not know, or one it has no
+         * element for (a clip path's content clipped twice), refused rather
+         * than left out @since 1.1 */
         Unsupported,
     };
 
@@ -129,15 +133,26 @@ private:
  * `use`, no inheritance, every length in px.
  *
  * - A group is written only where it carries something: a transform, an
- *   opacity, a clip (as a `clipPath`), a blend mode or isolation; the
- *   children of any other one go into its parent.
+ *   opacity, a clip path, a mask, a blend mode or isolation; the children of
+ *   any other one go into its parent.
  * - A path carries its fill and stroke as writeStyle() writes them against
  *   the initial style, its fill rule, paint order and `vector-effect` for a
  *   cosmetic pen.
- * - A clip (the tree's are viewports) is a nested `svg` whose view box is
- *   its own rectangle.
- * - Gradients go in one `defs` at the start, each written once however many
- *   nodes use it.
+ * - A viewport's clip is a nested `svg` whose view box is its own
+ *   rectangle, or a `clipPath` of its outline where that is no rectangle.
+ * - A clip path is a `clipPath` in the user space of what it clips, with
+ *   the tree's transform as its `transform`, each child's outline with its
+ *   `clip-rule`, the transforms and clip paths of the groups in it on the
+ *   shapes and text below them, and its own clip path as `clip-path`.
+ * - A mask is a `mask` whose region (`maskUnits` userSpaceOnUse) and
+ *   content are in the user space of what it masks, with its `mask-type`
+ *   and its own mask as `mask`.
+ * - An image is an `image` at its pixel size, placed by the groups above
+ *   it, its pixels a PNG in a `data:` URI, with `image-rendering` where it is
+ *   not smoothed.
+ * - Gradients, clip paths and masks go in one `defs` at the start, each
+ *   written once however many nodes use it, with ids that no kept node id
+ *   takes.
  * - Text is written by the options' TextForm: each run as a `text` element
  *   at its start, with its font, fill and stroke, or as its outline.
  * - The root is an `svg` of the document's size; the document's view box is
@@ -145,9 +160,9 @@ private:
  *
  * Refused (an empty QByteArray, with the reason in @p result when it is not
  * null) for a document that did not load, a value that SVG cannot express
- * (a NaN coordinate, a perspective transform) and a clip path or mask that
- * the tree holds only as a reference: what is written is never invalid SVG
- * and never a different drawing.
+ * (a NaN coordinate, a perspective transform), a clip path or mask that the
+ * tree holds only as a reference, and a node the writer does not know: what
+ * is written is never invalid SVG and never a different drawing.
  *
  * A document of one red 10 x 10 square gives
  * `<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><path
