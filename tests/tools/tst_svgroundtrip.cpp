@@ -1778,14 +1778,16 @@ void TestSvgRoundtrip::simplifyRendersAlike()
 
 void TestSvgRoundtrip::simplifyRefuses_data()
 {
-    WriteSquare(m_dir.filePath("refused.png"), Qt::red);
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QString>("message");
-    QTest::newRow("image") << MinimalSvg("\n<image href=\"refused.png\" width=\"8\" height=\"8\"/>")
-                           << "'refuses.svg' is not written (unsupported): an image (line 2)";
-    QTest::newRow("clip path")
-        << MinimalSvg("<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
-                      "<rect width=\"10\" height=\"10\" clip-path=\"url(#c)\"/>")
+    // A paint the writer does not write yet.
+    QTest::newRow("pattern")
+        << MinimalSvg("\n<pattern id=\"p\" width=\"2\" height=\"2\" "
+                      "patternUnits=\"userSpaceOnUse\"><rect width=\"1\" height=\"1\"/></pattern>"
+                      "<rect width=\"8\" height=\"8\" fill=\"url(#p)\"/>")
+        << "'refuses.svg' is not written (unsupported): a pattern (line 2)";
+    QTest::newRow("clip path of nothing")
+        << MinimalSvg("<rect width=\"10\" height=\"10\" clip-path=\"url(#c)\"/>")
         << "'refuses.svg' is not written (unresolved reference): a clip path or mask held only "
            "as a reference (line 1)";
     QTest::newRow("not XML") << QByteArray("<svg><rect></svg>")
@@ -1819,7 +1821,7 @@ void TestSvgRoundtrip::simplifyStandardStreams()
                                  "height=\"50\"><path d=\"M0 0H10V10H0z\" fill=\"#00f\"/></svg>"));
     const Run refused =
         runWith({"simplify", "-", "-"},
-                MinimalSvg("<mask id=\"m\"/><rect width=\"10\" height=\"10\" mask=\"url(#m)\"/>"));
+                MinimalSvg("<rect width=\"10\" height=\"10\" clip-path=\"url(#m)\"/>"));
     QCOMPARE(refused.exitCode, 2);
     QCOMPARE(refused.out, QString());
     QCOMPARE(refused.err, QString("svg-roundtrip: '-' is not written (unresolved reference): a "
@@ -1834,11 +1836,15 @@ void TestSvgRoundtrip::simplifyFolder()
     const QByteArray square = MinimalSvg("<rect width=\"10.000\" height=\"10.000\"/>");
     write("to-simplify/a.svg", square);
     WriteSquare(folder + "/dot.png", Qt::red);
-    write("to-simplify/image.svg",
-          MinimalSvg("<image href=\"dot.png\" width=\"8\" height=\"8\"/>"));
+    // An element the reading leaves out, with a warning.
+    write("to-simplify/image.svg", MinimalSvg("<image href=\"dot.png\" width=\"8\" "
+                                              "height=\"8\"/><foreignObject/>"));
     write("to-simplify/broken.svg", "<svg");
-    write("to-simplify/pattern.svg", MinimalSvg("<pattern id=\"p\"/><rect width=\"5\" "
-                                                "height=\"5\" fill=\"url(#p) red\"/>"));
+    // A paint the writer does not write yet.
+    write("to-simplify/pattern.svg",
+          MinimalSvg("<pattern id=\"p\" width=\"2\" height=\"2\" patternUnits=\"userSpaceOnUse\">"
+                     "<rect width=\"1\" height=\"1\"/></pattern><rect width=\"5\" "
+                     "height=\"5\" fill=\"url(#p) red\"/>"));
     write("to-simplify/notes.txt", "not SVG");
 
     const QString out = m_dir.filePath("simplified");
@@ -1848,32 +1854,31 @@ void TestSvgRoundtrip::simplifyFolder()
     const qint64 useBytes = QFileInfo(folder + "/sub/use.svg").size();
     const qint64 useAfter = QFileInfo(out + "/sub/use.svg").size();
     const qint64 aAfter = QFileInfo(out + "/a.svg").size();
+    const qint64 imageBytes = QFileInfo(folder + "/image.svg").size();
+    const qint64 imageAfter = QFileInfo(out + "/image.svg").size();
     // One line per file in order, then the summary.
     QCOMPARE(lines.value(0), QString("a.svg %1 -> %2 bytes").arg(square.size()).arg(aAfter));
     QVERIFY2(lines.value(1).startsWith("refused broken.svg: '"), qPrintable(result.out));
-    QVERIFY2(lines.value(2).startsWith("refused image.svg: '") &&
-                 lines.value(2).endsWith("is not written (unsupported): an image (line 1)"),
+    QCOMPARE(lines.value(2), QString("image.svg %1 -> %2 bytes").arg(imageBytes).arg(imageAfter));
+    QVERIFY2(lines.value(3).startsWith("refused pattern.svg: '") &&
+                 lines.value(3).endsWith("is not written (unsupported): a pattern (line 1)"),
              qPrintable(result.out));
-    QVERIFY2(lines.value(3).startsWith("pattern.svg "), qPrintable(result.out));
     QCOMPARE(lines.value(4), QString("sub/use.svg %1 -> %2 bytes").arg(useBytes).arg(useAfter));
     QCOMPARE(
         lines.mid(5),
-        (QStringList{
-            "files            5", "written          3 (60.00%)", "refused          2",
-            "  does not load:         1", "  unsupported:           1",
-            QString("bytes            %1 before, %2 after (%3%), of the files "
-                    "written")
-                .arg(square.size() + useBytes + QFileInfo(folder + "/pattern.svg").size())
-                .arg(aAfter + useAfter + QFileInfo(out + "/pattern.svg").size())
-                .arg(QString::number(
-                    100.0 * double(aAfter + useAfter + QFileInfo(out + "/pattern.svg").size()) /
-                        double(square.size() + useBytes +
-                               QFileInfo(folder + "/pattern.svg").size()),
-                    'f', 2)),
-            ""}));
+        (QStringList{"files            5", "written          3 (60.00%)", "refused          2",
+                     "  does not load:         1", "  unsupported:           1",
+                     QString("bytes            %1 before, %2 after (%3%), of the files "
+                             "written")
+                         .arg(square.size() + useBytes + imageBytes)
+                         .arg(aAfter + useAfter + imageAfter)
+                         .arg(QString::number(100.0 * double(aAfter + useAfter + imageAfter) /
+                                                  double(square.size() + useBytes + imageBytes),
+                                              'f', 2)),
+                     ""}));
     // The reading's warnings are summed as compare sums them.
-    QCOMPARE(result.err, QString("svg-roundtrip: <pattern>: once in 1 file\n"));
-    QVERIFY(!QFileInfo::exists(out + "/image.svg"));
+    QCOMPARE(result.err, QString("svg-roundtrip: <foreignObject>: once in 1 file\n"));
+    QVERIFY(!QFileInfo::exists(out + "/pattern.svg"));
     QVERIFY(!QFileInfo::exists(out + "/notes.txt"));
     const double percent =
         ComparePixels(render(folder + "/sub/use.svg"), render(out + "/sub/use.svg"), PixelTolerance)
