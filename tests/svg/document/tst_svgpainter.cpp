@@ -53,8 +53,9 @@ void TestSvgPainter::matchesRsvg_data()
 {
     QTest::addColumn<QString>("path");
     // The tool's structure fixtures, then one folder per feature.
-    const QStringList folders{STRUCTURE_DIR, FIXTURES_DIR "/masking", FIXTURES_DIR "/images",
-                              FIXTURES_DIR "/blending", FIXTURES_DIR "/markers"};
+    const QStringList folders{STRUCTURE_DIR,           FIXTURES_DIR "/masking",
+                              FIXTURES_DIR "/images",  FIXTURES_DIR "/blending",
+                              FIXTURES_DIR "/markers", FIXTURES_DIR "/text"};
     for (const QString& path : folders) {
         const QDir folder(path);
         const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
