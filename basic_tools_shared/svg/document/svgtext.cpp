@@ -481,27 +481,64 @@ bool TextLayout::addText(const QString& text)
 
 namespace {
 
+// The font's ascent, descent and x-height in px of its size: from its
+// hhea and OS/2 tables and its "x" where it has them, which Qt 5 and Qt 6
+// read alike, else from QFontMetricsF (which rounds differently in each).
+struct VerticalMetrics
+{
+    double ascent = 0;
+    double descent = 0;
+    double xHeight = 0;
+};
+
+VerticalMetrics verticalMetrics(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    VerticalMetrics result{metrics.ascent(), metrics.descent(), metrics.xHeight()};
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+    const QByteArray hhea = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
+    if (head.size() < 20 || hhea.size() < 8)
+        return result;
+    const auto* headData = reinterpret_cast<const uchar*>(head.constData());
+    const auto* hheaData = reinterpret_cast<const uchar*>(hhea.constData());
+    const int unitsPerEm = qFromBigEndian<quint16>(headData + 18);
+    if (unitsPerEm <= 0)
+        return result;
+    const double unit = raw.pixelSize() / unitsPerEm;
+    result.ascent = qFromBigEndian<qint16>(hheaData + 4) * unit;
+    result.descent = -qFromBigEndian<qint16>(hheaData + 6) * unit;
+    const QVector<quint32> x = raw.glyphIndexesForString(QStringLiteral("x"));
+    if (x.size() == 1 && x.first() != 0) {
+        const double top = -raw.boundingRect(x.first()).top();
+        if (top > 0)
+            result.xHeight = top;
+    }
+    return result;
+}
+
 // The distance of the baseline above the alphabetic one, in px of the
 // font's size, by the font's metrics (CSS Inline 3, baselines).
 double baselineOffset(TextBaseline baseline, const QFont& font, double scale)
 {
     if (baseline == TextBaseline::Auto || baseline == TextBaseline::Alphabetic)
         return 0;
-    const QFontMetricsF metrics(font);
+    const VerticalMetrics metrics = verticalMetrics(font);
     switch (baseline) {
     case TextBaseline::Middle:
-        return metrics.xHeight() / 2 * scale;
+        return metrics.xHeight / 2 * scale;
     case TextBaseline::Central:
-        return (metrics.ascent() - metrics.descent()) / 2 * scale;
+        return (metrics.ascent - metrics.descent) / 2 * scale;
     case TextBaseline::Hanging:
-        return 0.8 * metrics.ascent() * scale;
+        // Synthesized, for fonts without a hanging baseline.
+        return 0.8 * metrics.ascent * scale;
     case TextBaseline::TextTop:
-        return metrics.ascent() * scale;
+        return metrics.ascent * scale;
     case TextBaseline::TextBottom:
     case TextBaseline::Ideographic:
-        return -metrics.descent() * scale;
+        return -metrics.descent * scale;
     case TextBaseline::Mathematical:
-        return 0.5 * metrics.ascent() * scale;
+        return 0.5 * metrics.ascent * scale;
     default:
         return 0;
     }
@@ -528,9 +565,15 @@ DecorationMetrics decorationMetrics(const QFont& font)
     result.strikeTop = metrics.strikeOutPos() + metrics.lineWidth() / 2;
     result.overlineTop = metrics.ascent();
     const QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid() || raw.unitsPerEm() <= 0)
+    // QRawFont::unitsPerEm() is 0 on some font engines: the head table has it.
+    const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+    if (head.size() < 20)
         return result;
-    const double unit = raw.pixelSize() / raw.unitsPerEm();
+    const int unitsPerEm =
+        qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(head.constData()) + 18);
+    if (unitsPerEm <= 0)
+        return result;
+    const double unit = raw.pixelSize() / unitsPerEm;
     const auto fword = [](const QByteArray& table, int at) {
         return double(
             qFromBigEndian<qint16>(reinterpret_cast<const uchar*>(table.constData()) + at));

@@ -190,7 +190,7 @@ inline QVector<DocumentFixture> documentFixtures()
                  "fill=#000000 stroke=none\n"
                  "      run \"e\" at 46.4953,18 size=10 letter-spacing=1 word-spacing=5 underline "
                  "fill=#000000 stroke=none\n"
-                 "      run \"f\" at 53.6469,27 size=20 bold italic letter-spacing=1 "
+                 "      run \"f\" at 53.6469,27.0313 size=20 bold italic letter-spacing=1 "
                  "word-spacing=5 underline fill=#000000 stroke=none\n")});
     // white-space wins over xml:space; a collapsible space after a preserved
     // one stays (CSS Text 3, 4.1.1); a shorthand that does not read is
