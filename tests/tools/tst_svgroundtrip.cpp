@@ -1768,11 +1768,6 @@ void TestSvgRoundtrip::simplifyRendersAlike()
     const QImage simplified = render(written);
     QVERIFY(!original.isNull() && !simplified.isNull());
     const double percent = ComparePixels(original, simplified, PixelTolerance).percent();
-    if (QFileInfo(path).fileName() == "text-tspan.svg")
-        QEXPECT_FAIL("",
-                     "the library's reading drops the spaces of xml:space=\"preserve\", "
-                     "which the writer gives a run that starts with one",
-                     Abort);
     QVERIFY2(percent <= threshold, qPrintable(QString("%1% differ").arg(percent)));
 }
 

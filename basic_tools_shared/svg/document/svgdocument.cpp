@@ -5,6 +5,7 @@
 #include "svgdocument.h"
 
 #include "svgdocument_p.h"
+#include "svgtext_p.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -380,16 +381,11 @@ DocumentNode::TextAnchor DocumentNode::anchor() const
 
 QPainterPath DocumentNode::outline() const
 {
-    if (!d || d->kind != Kind::TextRun || d->text.isEmpty())
-        return QPainterPath();
-    QFont font = d->font.value();
-    font.setPixelSize(Internal::OutlinePixelSize);
-    QPainterPath glyphs;
-    glyphs.addText(0, 0, font, d->text);
-    const double scale = d->fontPixelSize / Internal::OutlinePixelSize;
-    return (QTransform::fromScale(scale, scale) *
-            QTransform::fromTranslate(d->position.x(), d->position.y()))
-        .map(glyphs);
+    return d ? Internal::textRunOutline(*d) : QPainterPath();
+}
+double DocumentNode::rotation() const
+{
+    return d ? d->rotation : 0;
 }
 
 // Document
@@ -710,6 +706,21 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
             parts << QStringLiteral("bold");
         if (font.style() != QFont::StyleNormal)
             parts << QStringLiteral("italic");
+        if (font.capitalization() == QFont::SmallCaps)
+            parts << QStringLiteral("small-caps");
+        if (node.rotation() != 0)
+            parts << QStringLiteral("rotate=") + number(node.rotation());
+        const DocumentNodeData* data = DocumentNodeData::of(node);
+        if (data->letterSpacing != 0)
+            parts << QStringLiteral("letter-spacing=") + number(data->letterSpacing);
+        if (data->wordSpacing != 0)
+            parts << QStringLiteral("word-spacing=") + number(data->wordSpacing);
+        if (font.underline())
+            parts << QStringLiteral("underline");
+        if (font.overline())
+            parts << QStringLiteral("overline");
+        if (font.strikeOut())
+            parts << QStringLiteral("line-through");
         paintText(node, &parts);
         break;
     }

@@ -410,16 +410,22 @@ public:
 
     /** TextRun: its characters, white space collapsed. @since 1.1 */
     QString text() const;
-    /** TextRun: its font, the size in pixels of user units. @since 1.1 */
+    /** TextRun: its font, the size in pixels of user units; its letter and
+     * word spacing (absolute, in user units), decoration lines and small
+     * caps are the run's own. @since 1.1 */
     QFont font() const;
     /** TextRun: the start of its base line, in user units, the chunk's
-     * anchor applied. @since 1.1 */
+     * anchor, baseline-shift and dominant-baseline applied. @since 1.1 */
     QPointF position() const;
     /** TextRun: the anchor of the chunk it belongs to. @since 1.1 */
     TextAnchor anchor() const;
     /** TextRun: the glyph outlines at their place, in user units, made on
-     * each call. @since 1.1 */
+     * each call; the font's underline, overline and strike-out lines
+     * included. @since 1.1 */
     QPainterPath outline() const;
+    /** TextRun: the rotation of its glyphs about position(), in degrees
+     * clockwise (SVG 2, rotate); 0 for other kinds. @since 1.1 */
+    double rotation() const;
 
     /** Image: the decoded image (QImage::Format_ARGB32_Premultiplied), one
      * pixel a user unit from (0, 0): the group above it places it.

@@ -110,6 +110,12 @@ public:
     double fontPixelSize = 16;
     QPointF position;
     DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;
+    double rotation = 0;
+    double letterSpacing = 0; // user units
+    double wordSpacing = 0;
+    // The decoration lines, in units of the outline font about the run's
+    // position.
+    QPainterPath decoration;
 
     // Image
     QImage image;

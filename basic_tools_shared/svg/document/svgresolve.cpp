@@ -4,6 +4,7 @@
 
 #include "svgdocument_p.h"
 #include "svgstylesheet_p.h"
+#include "svgtext_p.h"
 
 #include <basic_tools_shared/svg/read/svgread.h>
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
@@ -11,16 +12,11 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
-#include <QFontDatabase>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QLinearGradient>
-#include <QMutex>
 #include <QRadialGradient>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +138,8 @@ struct Extra
     QString clipPath;
     QString mask;
     DocumentNode::MaskType maskType = DocumentNode::MaskType::Luminance;
+    // The text properties, computed in svgtext.cpp.
+    TextStyle text;
 };
 
 struct Style
@@ -571,31 +569,6 @@ double lengthAttribute(const XmlElement& element, const char* name, Axis axis,
     return lengthText(element.attribute(QLatin1String(name)), axis, viewport, style, fallback);
 }
 
-// Adds the font files of the folders to the application's fonts, each file
-// once per process.
-void loadFontFolders(const QStringList& folders)
-{
-    if (folders.isEmpty() ||
-        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        return;
-    static QMutex mutex;
-    static QSet<QString> loaded;
-    const QMutexLocker locker(&mutex);
-    for (const QString& folder : folders) {
-        QDirIterator it(folder,
-                        {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc"),
-                         QStringLiteral("*.pfb")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = QFileInfo(it.next()).canonicalFilePath();
-            if (!file.isEmpty() && !loaded.contains(file)) {
-                loaded.insert(file);
-                QFontDatabase::addApplicationFont(file);
-            }
-        }
-    }
-}
-
 bool languageMatches(const QString& attribute, const QStringList& languages)
 {
     const QStringList tags = attribute.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -805,6 +778,7 @@ private:
         const QString style = element.attribute(QLatin1String("style"));
         if (!style.isEmpty())
             info.declarations += readStyleDeclarations(style);
+        expandFontShorthand(&info.declarations);
         return info;
     }
 
@@ -863,6 +837,8 @@ private:
                 begin = end;
             }
         }
+        style.extra.text = computeTextStyle(parent.extra.text, element.attributes,
+                                            element.declarations, style.computed.fontSize);
         return style;
     }
 
@@ -1718,24 +1694,6 @@ private:
             group->children.append(handle);
     }
 
-    // A run of text in one style, and the chunks that "x" and "y" start
-    // (SVG 2, text chunks): each chunk is placed by its own text-anchor.
-    struct Run
-    {
-        QString text;
-        Style style;
-        int line = 0;
-        double offset = 0; // from the chunk's start
-        QFont font;
-    };
-    struct Chunk
-    {
-        QPointF start;
-        DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;
-        std::vector<Run> runs;
-        double advance = 0;
-    };
-
     QFont outlineFont(const Style& style) const
     {
         QFont font = style.computed.font();
@@ -1745,124 +1703,68 @@ private:
         return font;
     }
 
-    void addRun(Chunk* chunk, const QString& text, const Style& style, int line)
-    {
-        m_textLeft -= text.size();
-        if (m_useDepth > 0)
-            m_useWorkLeft -= text.size();
-        if (m_textLeft < 0) {
-            note(line, QStringLiteral("the document's text is longer than %1 characters; the rest "
-                                      "is left out")
-                           .arg(m_limits.limit(Limit::TextCharacters)));
-            return;
-        }
-        Run run;
-        run.text = text;
-        run.style = style;
-        run.line = line;
-        run.offset = chunk->advance;
-        run.font = outlineFont(style);
-        const double scale = style.computed.fontSize / OutlinePixelSize;
-        chunk->advance += QFontMetricsF(run.font).horizontalAdvance(text) * scale;
-        chunk->runs.push_back(std::move(run));
-    }
-
-    static QString firstOfList(const XmlElement& element, const char* name)
-    {
-        return element.attribute(QLatin1String(name))
-            .simplified()
-            .replace(QLatin1Char(','), QLatin1Char(' '))
-            .section(QLatin1Char(' '), 0, 0);
-    }
-
-    // Collects the text of the element and its tspans into chunks; white
-    // space collapsed as xml:space="default" does, across the runs.
-    void collectText(int index, const Context& context, std::vector<Chunk>* chunks,
-                     bool* spaceBefore, int depth)
+    // Hands the text of the element and its tspans to the layout, with the
+    // style of each span.
+    void collectText(int index, const Context& context, TextLayout* layout,
+                     std::vector<Style>* styles, int depth)
     {
         const XmlElement& element = m_tree.elements[index];
-        const Viewport& viewport = context.viewport;
         const Style& style = context.style;
-        const bool hasX = element.hasAttribute(QLatin1String("x"));
-        const bool hasY = element.hasAttribute(QLatin1String("y"));
-        if (chunks->empty() || hasX || hasY) {
-            QPointF start = chunks->empty()
-                                ? QPointF()
-                                : chunks->back().start + QPointF(chunks->back().advance, 0);
-            if (hasX)
-                start.setX(
-                    lengthText(firstOfList(element, "x"), Axis::Horizontal, viewport, style, 0));
-            if (hasY)
-                start.setY(
-                    lengthText(firstOfList(element, "y"), Axis::Vertical, viewport, style, 0));
-            chunks->push_back(Chunk{start, style.extra.anchor, {}, 0});
-            *spaceBefore = false;
-        }
+        TextLayout::SpanStyle span;
+        span.font = outlineFont(style);
+        span.fontSize = style.computed.fontSize;
+        span.text = style.extra.text;
+        span.anchor = style.extra.anchor;
+        span.visible = style.extra.visible;
+        layout->beginSpan(element, span, context.viewport.width, context.viewport.height);
+        styles->push_back(style);
         for (const XmlChild& child : element.children) {
             if (m_stopped || m_textLeft < 0)
-                return;
+                break;
             if (child.element < 0) {
-                QString text;
-                for (const QChar c : child.text) {
-                    const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t') ||
-                                       c == QLatin1Char('\n') || c == QLatin1Char('\r');
-                    if (blank && (*spaceBefore || (text.isEmpty() && chunks->back().runs.empty())))
-                        continue;
-                    text += blank ? QChar(QLatin1Char(' ')) : c;
-                    *spaceBefore = blank;
-                }
-                if (!text.isEmpty() && style.extra.visible)
-                    addRun(&chunks->back(), text, style, element.line);
+                if (m_useDepth > 0)
+                    m_useWorkLeft -= child.text.size();
+                if (!layout->addText(child.text))
+                    note(element.line,
+                         QStringLiteral("the document's text is longer than %1 characters; the "
+                                        "rest is left out")
+                             .arg(m_limits.limit(Limit::TextCharacters)));
                 continue;
             }
             const XmlElement& tspan = m_tree.elements[child.element];
             if (tspan.name != QLatin1String("tspan") || depth >= MaxTextDepth)
                 continue;
             Context inner = context;
-            inner.style = computeStyle(style, child.element, viewport);
+            inner.style = computeStyle(style, child.element, context.viewport);
             if (!admit(tspan.line, m_infos[size_t(child.element)].declarations.size()))
-                return;
+                break;
             if (inner.style.extra.displayed)
-                collectText(child.element, inner, chunks, spaceBefore, depth + 1);
+                collectText(child.element, inner, layout, styles, depth + 1);
         }
+        layout->endSpan();
     }
 
     void resolveText(int index, const Context& context, QVector<DocumentNode>* out)
     {
-        std::vector<Chunk> chunks;
-        bool spaceBefore = false;
-        collectText(index, context, &chunks, &spaceBefore, 0);
+        TextLayout layout(&m_textLeft);
+        std::vector<Style> styles;
+        collectText(index, context, &layout, &styles, 0);
         const XmlElement& element = m_tree.elements[index];
         auto* text = new DocumentNodeData;
         const DocumentNode handle = DocumentNodeData::wrap(text);
         text->kind = Kind::Text;
         text->id = element.attribute(QLatin1String("id"));
         text->line = element.line;
-        for (const Chunk& chunk : chunks) {
-            double x = chunk.start.x();
-            if (chunk.anchor == DocumentNode::TextAnchor::Middle)
-                x -= chunk.advance / 2;
-            else if (chunk.anchor == DocumentNode::TextAnchor::End)
-                x -= chunk.advance;
-            for (const Run& run : chunk.runs) {
-                auto* node = new DocumentNodeData;
-                const DocumentNode runHandle = DocumentNodeData::wrap(node);
-                node->kind = Kind::TextRun;
-                node->line = run.line;
-                node->text = run.text;
-                node->fontPixelSize = run.style.computed.fontSize;
-                node->font = run.font;
-                node->font.setPixelSize(std::max(1, qRound(node->fontPixelSize)));
-                node->position = QPointF(x + run.offset, chunk.start.y());
-                node->anchor = chunk.anchor;
-                QRectF box;
-                if (run.style.computed.fill.kind == Paint::Kind::Url ||
-                    run.style.computed.stroke.kind == Paint::Kind::Url)
-                    box = DocumentNode(runHandle).outline().boundingRect();
-                setPaint(node, run.style, box, true, context.viewport);
-                if (paints(*node))
-                    text->children.append(runHandle);
-            }
+        for (TextLayout::Run& run : layout.layout()) {
+            auto* node = const_cast<DocumentNodeData*>(DocumentNodeData::of(run.node));
+            const Style& style = styles[size_t(run.span)];
+            QRectF box;
+            if (style.computed.fill.kind == Paint::Kind::Url ||
+                style.computed.stroke.kind == Paint::Kind::Url)
+                box = run.node.outline().boundingRect();
+            setPaint(node, style, box, true, context.viewport);
+            if (paints(*node))
+                text->children.append(run.node);
         }
         if (!text->children.isEmpty())
             out->append(handle);

@@ -501,6 +501,24 @@ void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out,
     if (run.position().y() != 0)
         out.writeAttribute(QStringLiteral("y"), number(run.position().y(), run));
     out.writeAttributes(*attributes);
+    // One rotation holds for every character of a one-valued list.
+    if (run.rotation() != 0)
+        out.writeAttribute(QStringLiteral("rotate"), number(run.rotation(), run));
+    if (font.letterSpacing() != 0)
+        out.writeAttribute(QStringLiteral("letter-spacing"), number(font.letterSpacing(), run));
+    if (font.wordSpacing() != 0)
+        out.writeAttribute(QStringLiteral("word-spacing"), number(font.wordSpacing(), run));
+    QStringList lines;
+    if (font.underline())
+        lines << QStringLiteral("underline");
+    if (font.overline())
+        lines << QStringLiteral("overline");
+    if (font.strikeOut())
+        lines << QStringLiteral("line-through");
+    if (!lines.isEmpty())
+        out.writeAttribute(QStringLiteral("text-decoration"), lines.join(QLatin1Char(' ')));
+    if (font.capitalization() == QFont::SmallCaps)
+        out.writeAttribute(QStringLiteral("font-variant"), QStringLiteral("small-caps"));
     out.writeAttributes(extra);
     out.writeCharacters(text);
     out.writeEndElement();

@@ -156,6 +156,66 @@ inline QVector<DocumentFixture> documentFixtures()
                  "      run \"a \" at 42.1742,20 size=10 anchor=middle fill=#000000 stroke=none\n"
                  "      run \"b\" at 51.4789,20 size=10 anchor=middle fill=#ff0000 stroke=none\n"
                  "      run \"c\" at 5,40 size=10 fill=#000000 stroke=none\n")});
+    // A tspan's values win for its characters; the last rotation holds for
+    // the characters after the list, through the tspan that has its own.
+    fixtures.append(
+        {"text positioned per character",
+         svg("<text x=\"10 20\" y=\"30\" dx=\"0 0 2\" dy=\"0 0 0 -3\" rotate=\"0 0 0 0 45\" "
+             "font-size=\"10\">abcd<tspan x=\"60\" y=\"40 44\" dx=\"1\" "
+             "rotate=\"-90 0\">ef</tspan>g</text>"),
+         QString("svg 100x50\n"
+                 "  group\n"
+                 "    text\n"
+                 "      run \"a\" at 10,30 size=10 fill=#000000 stroke=none\n"
+                 "      run \"b\" at 20,30 size=10 fill=#000000 stroke=none\n"
+                 "      run \"c\" at 28.3469,30 size=10 fill=#000000 stroke=none\n"
+                 "      run \"d\" at 33.8438,27 size=10 fill=#000000 stroke=none\n"
+                 "      run \"e\" at 61,40 size=10 rotate=-90 fill=#000000 stroke=none\n"
+                 "      run \"f\" at 67.1516,44 size=10 fill=#000000 stroke=none\n"
+                 "      run \"g\" at 70.6719,44 size=10 rotate=45 fill=#000000 stroke=none\n")});
+    // Decorations spread to tspans and add up; the shifts add up; the font
+    // shorthand sets the longhands in its place.
+    fixtures.append(
+        {"text spacing, decorations and baselines",
+         svg("<text x=\"10\" y=\"20\" font-size=\"10\" letter-spacing=\"1\" "
+             "word-spacing=\"0.5em\" text-decoration=\"underline\">a b<tspan "
+             "text-decoration=\"overline\" letter-spacing=\"normal\">c</tspan><tspan "
+             "baseline-shift=\"super\">d<tspan baseline-shift=\"-2\">e</tspan></tspan><tspan "
+             "dominant-baseline=\"central\" style=\"font: italic bold 20px/2 "
+             "serif\">f</tspan></text>"),
+         QString("svg 100x50\n"
+                 "  group\n"
+                 "    text\n"
+                 "      run \"a b\" at 10,20 size=10 letter-spacing=1 word-spacing=5 underline "
+                 "fill=#000000 stroke=none\n"
+                 "      run \"c\" at 33.6516,20 size=10 word-spacing=5 underline overline "
+                 "fill=#000000 stroke=none\n"
+                 "      run \"d\" at 39.1484,16 size=10 letter-spacing=1 word-spacing=5 underline "
+                 "fill=#000000 stroke=none\n"
+                 "      run \"e\" at 46.4953,18 size=10 letter-spacing=1 word-spacing=5 underline "
+                 "fill=#000000 stroke=none\n"
+                 "      run \"f\" at 53.6469,27.0313 size=20 bold italic letter-spacing=1 "
+                 "word-spacing=5 underline fill=#000000 stroke=none\n")});
+    // white-space wins over xml:space; a collapsible space after a preserved
+    // one stays (CSS Text 3, 4.1.1); a shorthand that does not read is
+    // dropped.
+    fixtures.append(
+        {"text white space",
+         svg("<text y=\"10\" font-size=\"10\" xml:space=\"preserve\"> a  b </text><text "
+             "y=\"20\" font-size=\"10\" xml:space=\"preserve\" style=\"white-space: normal\"> a  "
+             "b </text><text y=\"30\" font-size=\"10\"> a <tspan xml:space=\"preserve\"> b  "
+             "</tspan> c<tspan style=\"font-variant: small-caps; font: bogus\"> d</tspan></text>"),
+         QString("svg 100x50\n"
+                 "  group\n"
+                 "    text\n"
+                 "      run \" a  b \" at 0,10 size=10 fill=#000000 stroke=none\n"
+                 "    text\n"
+                 "      run \"a b \" at 0,20 size=10 fill=#000000 stroke=none\n"
+                 "    text\n"
+                 "      run \"a \" at 0,30 size=10 fill=#000000 stroke=none\n"
+                 "      run \" b  \" at 9.30469,30 size=10 fill=#000000 stroke=none\n"
+                 "      run \" c\" at 25.1859,30 size=10 fill=#000000 stroke=none\n"
+                 "      run \" d\" at 33.8609,30 size=10 small-caps fill=#000000 stroke=none\n")});
     fixtures.append({"paint order and blend",
                      svg("<path d=\"M0 0 L5 5\" stroke=\"black\" paint-order=\"stroke\" "
                          "style=\"mix-blend-mode: Multiply; isolation: isolate\"/>"),

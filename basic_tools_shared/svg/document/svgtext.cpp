@@ -1,0 +1,821 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
+#include "svgtext_p.h"
+
+#include <basic_tools_shared/svg/read/svgread.h>
+#include <basic_tools_shared/svg/read/svgreadgeometry.h>
+#include <basic_tools_shared/svg/read/svgreadpresentation.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QRawFont>
+#include <QSet>
+#include <QtEndian>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+using namespace COMSvgRead;
+using namespace COMSvgRead::Internal;
+
+namespace {
+
+// Font folders read in a process, font files read from one folder and the
+// bytes of one font file: the application's font database only grows, so a
+// document may not grow it without end.
+constexpr int MaxFontFolders = 64;
+constexpr int MaxFontFilesPerFolder = 1024;
+constexpr qint64 MaxFontFileBytes = 64 * 1024 * 1024;
+
+bool isKeyword(QStringView value, const char* keyword)
+{
+    return value.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+enum TextProperty {
+    LetterSpacing,
+    WordSpacing,
+    WhiteSpaceProperty,
+    XmlSpace,
+    DominantBaseline,
+    AlignmentBaseline,
+    BaselineShift,
+    TextDecoration,
+    FontVariant,
+    TextPropertyCount
+};
+
+int textPropertyOf(QStringView name)
+{
+    static const std::array<const char*, TextPropertyCount> Names = {
+        "letter-spacing", "word-spacing",      "white-space",
+        "xml:space",      "dominant-baseline", "alignment-baseline",
+        "baseline-shift", "text-decoration",   "font-variant"};
+    for (int i = 0; i < TextPropertyCount; ++i) {
+        if (name == QLatin1String(Names[size_t(i)]))
+            return i;
+    }
+    return -1;
+}
+
+std::optional<TextBaseline> readBaseline(QStringView value, bool alignment)
+{
+    static const std::pair<const char*, TextBaseline> Values[] = {
+        {"auto", TextBaseline::Auto},
+        {"baseline", TextBaseline::Auto},
+        {"alphabetic", TextBaseline::Alphabetic},
+        {"middle", TextBaseline::Middle},
+        {"central", TextBaseline::Central},
+        {"hanging", TextBaseline::Hanging},
+        {"text-top", TextBaseline::TextTop},
+        {"text-before-edge", TextBaseline::TextTop},
+        {"before-edge", TextBaseline::TextTop},
+        {"text-bottom", TextBaseline::TextBottom},
+        {"text-after-edge", TextBaseline::TextBottom},
+        {"after-edge", TextBaseline::TextBottom},
+        {"ideographic", TextBaseline::Ideographic},
+        {"mathematical", TextBaseline::Mathematical},
+    };
+    for (const auto& entry : Values) {
+        if (isKeyword(value, entry.first)) {
+            // "baseline" is alignment-baseline's own initial value.
+            if (!alignment && entry.second == TextBaseline::Auto && !isKeyword(value, "auto"))
+                return std::nullopt;
+            return entry.second;
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads one value into *style; false for a value the property does not take.
+bool applyText(TextStyle* style, const TextStyle& parent, TextProperty property, QStringView value,
+               double fontSize)
+{
+    LengthContext context;
+    context.fontSize = fontSize;
+    context.reference = fontSize;
+    const bool inherit = isKeyword(value, "inherit");
+    switch (property) {
+    case LetterSpacing:
+    case WordSpacing: {
+        double* target = property == LetterSpacing ? &style->letterSpacing : &style->wordSpacing;
+        if (inherit) {
+            *target = property == LetterSpacing ? parent.letterSpacing : parent.wordSpacing;
+            return true;
+        }
+        if (isKeyword(value, "normal")) {
+            *target = 0;
+            return true;
+        }
+        if (value.endsWith(QLatin1Char('%')))
+            return false;
+        const std::optional<double> length = readLength(value, context);
+        if (!length || !std::isfinite(*length))
+            return false;
+        *target = std::clamp(*length, -1e6, 1e6);
+        return true;
+    }
+    case WhiteSpaceProperty:
+        if (inherit) {
+            style->preserveSpaces = parent.preserveSpaces;
+            return true;
+        }
+        // Without an inline size, no text wraps: what is left is whether
+        // spaces are kept as they are.
+        if (isKeyword(value, "normal") || isKeyword(value, "nowrap") ||
+            isKeyword(value, "pre-line")) {
+            style->preserveSpaces = false;
+            return true;
+        }
+        if (isKeyword(value, "pre") || isKeyword(value, "pre-wrap") ||
+            isKeyword(value, "break-spaces")) {
+            style->preserveSpaces = true;
+            return true;
+        }
+        return false;
+    case XmlSpace:
+        if (isKeyword(value, "default") || isKeyword(value, "preserve")) {
+            style->preserveSpaces = isKeyword(value, "preserve");
+            return true;
+        }
+        return false;
+    case DominantBaseline:
+    case AlignmentBaseline: {
+        TextBaseline* target =
+            property == DominantBaseline ? &style->dominantBaseline : &style->alignmentBaseline;
+        if (inherit) {
+            *target =
+                property == DominantBaseline ? parent.dominantBaseline : parent.alignmentBaseline;
+            return true;
+        }
+        const std::optional<TextBaseline> baseline =
+            readBaseline(value, property == AlignmentBaseline);
+        if (!baseline)
+            return false;
+        *target = *baseline;
+        return true;
+    }
+    case BaselineShift: {
+        double shift = 0;
+        if (inherit) {
+            shift = parent.ownShift;
+        } else if (isKeyword(value, "baseline")) {
+            shift = 0;
+        } else if (isKeyword(value, "sub")) {
+            shift = -0.2 * fontSize;
+        } else if (isKeyword(value, "super")) {
+            shift = 0.4 * fontSize;
+        } else {
+            const std::optional<double> length = readLength(value, context);
+            if (!length || !std::isfinite(*length))
+                return false;
+            shift = std::clamp(*length, -1e6, 1e6);
+        }
+        style->ownShift = shift;
+        style->baselineShift = parent.baselineShift + shift;
+        return true;
+    }
+    case TextDecoration: {
+        if (inherit) {
+            style->underline = parent.underline;
+            style->overline = parent.overline;
+            style->lineThrough = parent.lineThrough;
+            return true;
+        }
+        // CSS Text Decoration 3: the line keywords, with a style or colour
+        // that is not drawn here; an element's decorations add to those of
+        // the elements it is in.
+        bool underline = false;
+        bool overline = false;
+        bool lineThrough = false;
+        bool none = false;
+        const QStringList words =
+            value.toString().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return false;
+        for (const QString& word : words) {
+            if (isKeyword(word, "underline"))
+                underline = true;
+            else if (isKeyword(word, "overline"))
+                overline = true;
+            else if (isKeyword(word, "line-through"))
+                lineThrough = true;
+            else if (isKeyword(word, "none"))
+                none = true;
+            else if (!isKeyword(word, "solid"))
+                return false;
+        }
+        if (none && (underline || overline || lineThrough))
+            return false;
+        style->underline = parent.underline || underline;
+        style->overline = parent.overline || overline;
+        style->lineThrough = parent.lineThrough || lineThrough;
+        return true;
+    }
+    case FontVariant:
+        if (inherit) {
+            style->smallCaps = parent.smallCaps;
+            return true;
+        }
+        if (isKeyword(value, "normal") || isKeyword(value, "small-caps")) {
+            style->smallCaps = isKeyword(value, "small-caps");
+            return true;
+        }
+        return false;
+    case TextPropertyCount:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+TextStyle Internal::computeTextStyle(const TextStyle& parent,
+                                     const QVector<QPair<QStringView, QStringView>>& attributes,
+                                     const QVector<StyleDeclaration>& declarations, double fontSize)
+{
+    TextStyle style;
+    style.letterSpacing = parent.letterSpacing;
+    style.wordSpacing = parent.wordSpacing;
+    style.preserveSpaces = parent.preserveSpaces;
+    style.dominantBaseline = parent.dominantBaseline;
+    style.smallCaps = parent.smallCaps;
+    style.baselineShift = parent.baselineShift;
+    style.underline = parent.underline;
+    style.overline = parent.overline;
+    style.lineThrough = parent.lineThrough;
+
+    // Per property, its values from the weakest to the strongest: the
+    // attributes, then the normal declarations, then the important ones.
+    struct Candidate
+    {
+        QStringView value;
+        int rank;
+        int order;
+    };
+    std::vector<std::pair<int, Candidate>> candidates;
+    int order = 0;
+    for (const auto& attribute : attributes) {
+        const int property = textPropertyOf(attribute.first);
+        if (property >= 0)
+            candidates.push_back({property, {attribute.second, 0, order++}});
+    }
+    for (const StyleDeclaration& declaration : declarations) {
+        const int property = textPropertyOf(declaration.name);
+        // xml:space is an attribute, never a property.
+        if (property >= 0 && property != XmlSpace)
+            candidates.push_back(
+                {property,
+                 {QStringView(declaration.value), declaration.important ? 2 : 1, order++}});
+    }
+    if (candidates.empty())
+        return style;
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second.rank != b.second.rank)
+            return a.second.rank > b.second.rank;
+        return a.second.order > b.second.order;
+    });
+    bool whiteSpaceGiven = false;
+    for (size_t i = 0; i < candidates.size();) {
+        const int property = candidates[i].first;
+        size_t end = i;
+        while (end < candidates.size() && candidates[end].first == property)
+            ++end;
+        // white-space, when it reads, wins over xml:space.
+        if (property == XmlSpace && whiteSpaceGiven) {
+            i = end;
+            continue;
+        }
+        for (size_t j = i; j < end; ++j) {
+            if (applyText(&style, parent, TextProperty(property),
+                          candidates[j].second.value.trimmed(), fontSize)) {
+                whiteSpaceGiven = whiteSpaceGiven || property == WhiteSpaceProperty;
+                break;
+            }
+        }
+        i = end;
+    }
+    return style;
+}
+
+void Internal::expandFontShorthand(QVector<StyleDeclaration>* declarations)
+{
+    bool any = false;
+    for (const StyleDeclaration& declaration : *declarations)
+        any = any || declaration.name == QLatin1String("font");
+    if (!any)
+        return;
+    QVector<StyleDeclaration> expanded;
+    for (const StyleDeclaration& declaration : *declarations) {
+        if (declaration.name != QLatin1String("font")) {
+            expanded << declaration;
+            continue;
+        }
+        // CSS Fonts 3, font: [style || variant || weight || stretch]? size
+        // [/ line-height]? family. The system font keywords are not read.
+        const QString value = declaration.value.simplified();
+        QString style = QStringLiteral("normal");
+        QString variant = QStringLiteral("normal");
+        QString weight = QStringLiteral("normal");
+        int at = 0;
+        QString size;
+        while (at < value.size()) {
+            int next = value.indexOf(QLatin1Char(' '), at);
+            if (next < 0)
+                next = value.size();
+            const QString word = value.mid(at, next - at);
+            const QString lower = word.toLower();
+            at = next + 1;
+            if (lower == QLatin1String("normal"))
+                continue;
+            if (lower == QLatin1String("italic") || lower == QLatin1String("oblique")) {
+                style = lower;
+            } else if (lower == QLatin1String("small-caps")) {
+                variant = lower;
+            } else if (lower == QLatin1String("bold") || lower == QLatin1String("bolder") ||
+                       lower == QLatin1String("lighter") ||
+                       (word.size() == 3 && readFontWeight(word).has_value())) {
+                weight = lower;
+            } else if (lower.endsWith(QLatin1String("condensed")) ||
+                       lower.endsWith(QLatin1String("expanded"))) {
+                // font-stretch: not drawn.
+            } else {
+                size = word.section(QLatin1Char('/'), 0, 0);
+                // A line height after a space: "12px / 2".
+                QString rest = value.mid(std::min<int>(at, value.size()));
+                if (word.endsWith(QLatin1Char('/')) || rest.startsWith(QLatin1Char('/'))) {
+                    rest = rest.mid(rest.startsWith(QLatin1Char('/')) ? 1 : 0).trimmed();
+                    if (word.endsWith(QLatin1Char('/')) || rest.startsWith(QLatin1Char('/')))
+                        rest = rest.section(QLatin1Char(' '), 1);
+                    else
+                        rest = rest.section(QLatin1Char(' '), 1);
+                }
+                at = value.size() - rest.size();
+                break;
+            }
+        }
+        const QString family = value.mid(std::min<int>(at, value.size())).trimmed();
+        if (size.isEmpty() || family.isEmpty() || !readFontSize(size).has_value() ||
+            !readFontFamily(family).has_value())
+            continue;
+        const auto add = [&](const char* name, const QString& text) {
+            expanded << StyleDeclaration{QLatin1String(name), text, declaration.important};
+        };
+        add("font-style", style);
+        add("font-variant", variant);
+        add("font-weight", weight);
+        add("font-size", size);
+        add("font-family", family);
+    }
+    *declarations = expanded;
+}
+
+void Internal::loadFontFolders(const QStringList& folders)
+{
+    if (folders.isEmpty() ||
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    static QMutex mutex;
+    static QSet<QString> read;
+    const QMutexLocker locker(&mutex);
+    for (const QString& folder : folders) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        if (canonical.isEmpty() || read.contains(canonical) || read.size() >= MaxFontFolders)
+            continue;
+        read.insert(canonical);
+        QDirIterator it(canonical,
+                        {QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc"),
+                         QStringLiteral("*.pfb"), QStringLiteral("*.TTF"), QStringLiteral("*.OTF")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext() && files < MaxFontFilesPerFolder) {
+            const QFileInfo file(it.next());
+            ++files;
+            if (file.size() <= MaxFontFileBytes)
+                QFontDatabase::addApplicationFont(file.filePath());
+        }
+    }
+}
+
+// Layout.
+
+TextLayout::TextLayout(qint64* charactersLeft) : m_charactersLeft(charactersLeft) {}
+
+int TextLayout::beginSpan(const XmlElement& element, const SpanStyle& style, double viewportWidth,
+                          double viewportHeight)
+{
+    Span span;
+    span.parent = m_open.empty() ? -1 : m_open.back();
+    span.line = element.line;
+    span.style = style;
+    span.first = m_characters.size();
+    const auto lengths = [&](const char* name, double reference) {
+        const QString text = element.attribute(QLatin1String(name));
+        if (text.isEmpty())
+            return QVector<double>();
+        LengthContext context;
+        context.fontSize = style.fontSize;
+        context.reference = reference;
+        return readLengthList(text, context);
+    };
+    span.x = lengths("x", viewportWidth);
+    span.y = lengths("y", viewportHeight);
+    span.dx = lengths("dx", viewportWidth);
+    span.dy = lengths("dy", viewportHeight);
+    const QString rotate = element.attribute(QLatin1String("rotate"));
+    if (!rotate.isEmpty())
+        span.rotate = readNumberList(rotate);
+    // A chunk that the element starts drops the spaces it begins with, as
+    // the start of the text does.
+    if (m_open.empty() || !span.x.isEmpty() || !span.y.isEmpty())
+        m_spaceBefore = true;
+    m_open.push_back(int(m_spans.size()));
+    m_spans.push_back(std::move(span));
+    return m_open.back();
+}
+
+void TextLayout::endSpan()
+{
+    if (m_open.empty())
+        return;
+    m_spans[size_t(m_open.back())].end = m_characters.size();
+    m_open.pop_back();
+}
+
+bool TextLayout::addText(const QString& text)
+{
+    if (m_open.empty())
+        return true;
+    *m_charactersLeft -= text.size();
+    if (*m_charactersLeft < 0)
+        return false;
+    const int span = m_open.back();
+    const bool preserve = m_spans[size_t(span)].style.text.preserveSpaces;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t') ||
+                           c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        // SVG 2, 11.7: collapsed, a run of white space is one space, none at
+        // the start of a chunk; preserved, each is a space.
+        if (blank && !preserve && m_spaceBefore)
+            continue;
+        QString character = blank ? QString(QLatin1Char(' ')) : QString(c);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            character += text.at(++i);
+        m_characters << character;
+        m_spanOf.push_back(span);
+        m_spaceBefore = blank && !preserve;
+    }
+    return true;
+}
+
+namespace {
+
+// The font's ascent, descent and x-height in px of its size: from its
+// hhea and OS/2 tables and its "x" where it has them, which Qt 5 and Qt 6
+// read alike, else from QFontMetricsF (which rounds differently in each).
+struct VerticalMetrics
+{
+    double ascent = 0;
+    double descent = 0;
+    double xHeight = 0;
+};
+
+VerticalMetrics verticalMetrics(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    VerticalMetrics result{metrics.ascent(), metrics.descent(), metrics.xHeight()};
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+    const QByteArray hhea = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
+    if (head.size() < 20 || hhea.size() < 8)
+        return result;
+    const auto* headData = reinterpret_cast<const uchar*>(head.constData());
+    const auto* hheaData = reinterpret_cast<const uchar*>(hhea.constData());
+    const int unitsPerEm = qFromBigEndian<quint16>(headData + 18);
+    if (unitsPerEm <= 0)
+        return result;
+    const double unit = raw.pixelSize() / unitsPerEm;
+    result.ascent = qFromBigEndian<qint16>(hheaData + 4) * unit;
+    result.descent = -qFromBigEndian<qint16>(hheaData + 6) * unit;
+    const QVector<quint32> x = raw.glyphIndexesForString(QStringLiteral("x"));
+    if (x.size() == 1 && x.first() != 0) {
+        const double top = -raw.boundingRect(x.first()).top();
+        if (top > 0)
+            result.xHeight = top;
+    }
+    return result;
+}
+
+// The distance of the baseline above the alphabetic one, in px of the
+// font's size, by the font's metrics (CSS Inline 3, baselines).
+double baselineOffset(TextBaseline baseline, const QFont& font, double scale)
+{
+    if (baseline == TextBaseline::Auto || baseline == TextBaseline::Alphabetic)
+        return 0;
+    const VerticalMetrics metrics = verticalMetrics(font);
+    switch (baseline) {
+    case TextBaseline::Middle:
+        return metrics.xHeight / 2 * scale;
+    case TextBaseline::Central:
+        return (metrics.ascent - metrics.descent) / 2 * scale;
+    case TextBaseline::Hanging:
+        // Synthesized, for fonts without a hanging baseline.
+        return 0.8 * metrics.ascent * scale;
+    case TextBaseline::TextTop:
+        return metrics.ascent * scale;
+    case TextBaseline::TextBottom:
+    case TextBaseline::Ideographic:
+        return -metrics.descent * scale;
+    case TextBaseline::Mathematical:
+        return 0.5 * metrics.ascent * scale;
+    default:
+        return 0;
+    }
+}
+
+// A decoration line's top above the base line and its thickness, in px of
+// the outline font: the font's own from its `post` and `OS/2` tables, else
+// Qt's.
+struct DecorationMetrics
+{
+    double underlineTop = 0;
+    double strikeTop = 0;
+    double overlineTop = 0;
+    double underlineThickness = 1;
+    double strikeThickness = 1;
+};
+
+DecorationMetrics decorationMetrics(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    DecorationMetrics result;
+    result.underlineThickness = result.strikeThickness = metrics.lineWidth();
+    result.underlineTop = -metrics.underlinePos();
+    result.strikeTop = metrics.strikeOutPos() + metrics.lineWidth() / 2;
+    result.overlineTop = metrics.ascent();
+    const QRawFont raw = QRawFont::fromFont(font);
+    // QRawFont::unitsPerEm() is 0 on some font engines: the head table has it.
+    const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+    if (head.size() < 20)
+        return result;
+    const int unitsPerEm =
+        qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(head.constData()) + 18);
+    if (unitsPerEm <= 0)
+        return result;
+    const double unit = raw.pixelSize() / unitsPerEm;
+    const auto fword = [](const QByteArray& table, int at) {
+        return double(
+            qFromBigEndian<qint16>(reinterpret_cast<const uchar*>(table.constData()) + at));
+    };
+    const QByteArray post = raw.fontTable("post");
+    if (post.size() >= 12) {
+        const double thickness = fword(post, 10) * unit;
+        if (thickness > 0) {
+            result.underlineTop = fword(post, 8) * unit;
+            result.underlineThickness = thickness;
+        }
+    }
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() >= 30) {
+        const double thickness = fword(os2, 26) * unit;
+        if (thickness > 0) {
+            result.strikeTop = fword(os2, 28) * unit;
+            result.strikeThickness = thickness;
+        }
+    }
+    result.overlineTop = raw.ascent();
+    return result;
+}
+
+// Twice the signed area of the path's polygons (curves by their control
+// points, which keeps the sign of a contour's turn).
+double signedArea(const QPainterPath& path)
+{
+    double area = 0;
+    QPointF start;
+    QPointF previous;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const QPointF point(element.x, element.y);
+        if (element.isMoveTo()) {
+            area += previous.x() * start.y() - start.x() * previous.y();
+            start = point;
+        } else {
+            area += previous.x() * point.y() - point.x() * previous.y();
+        }
+        previous = point;
+    }
+    return area + previous.x() * start.y() - start.x() * previous.y();
+}
+
+QFont spacedFont(const QFont& font, double letterSpacing, double wordSpacing)
+{
+    QFont spaced = font;
+    if (letterSpacing != 0)
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    if (wordSpacing != 0)
+        spaced.setWordSpacing(wordSpacing);
+    return spaced;
+}
+
+} // namespace
+
+std::vector<TextLayout::Run> TextLayout::layout()
+{
+    while (!m_open.empty())
+        endSpan();
+    const int count = m_characters.size();
+    std::vector<Run> runs;
+    if (count == 0)
+        return runs;
+    constexpr double Unset = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> x(size_t(count), Unset);
+    std::vector<double> y(size_t(count), Unset);
+    std::vector<double> dx(size_t(count), 0);
+    std::vector<double> dy(size_t(count), 0);
+    std::vector<double> rotate(size_t(count), 0);
+    // SVG 2, 11.8.3: each element's lists give values to its characters
+    // (its tspans' included) in order; the spans come in document order, so
+    // an inner one's values, set later, win. The last rotation holds for
+    // the characters after the list.
+    for (const Span& span : m_spans) {
+        const int length = span.end - span.first;
+        const auto assign = [&](const QVector<double>& list, std::vector<double>* out) {
+            for (int i = 0; i < std::min(length, int(list.size())); ++i)
+                (*out)[size_t(span.first + i)] = list[i];
+        };
+        assign(span.x, &x);
+        assign(span.y, &y);
+        assign(span.dx, &dx);
+        assign(span.dy, &dy);
+        if (!span.rotate.isEmpty()) {
+            for (int i = 0; i < length; ++i)
+                rotate[size_t(span.first + i)] =
+                    span.rotate[std::min(i, int(span.rotate.size()) - 1)];
+        }
+    }
+
+    // Pieces: characters of one span drawn as one string from one point.
+    struct Piece
+    {
+        int span;
+        int first;
+        int end;
+        QPointF origin; // the pen, before the anchor and the baseline
+        double rotation;
+        double advance;
+        int chunk;
+    };
+    struct Chunk
+    {
+        double start;
+        double end;
+        DocumentNode::TextAnchor anchor;
+    };
+    std::vector<Piece> pieces;
+    std::vector<Chunk> chunks;
+    QPointF pen;
+    const auto advanceOf = [&](const Piece& piece) {
+        const Span& span = m_spans[size_t(piece.span)];
+        QString text;
+        for (int i = piece.first; i < piece.end; ++i)
+            text += m_characters[i];
+        const double scale = span.style.fontSize / OutlinePixelSize;
+        const QFont font = spacedFont(span.style.font, span.style.text.letterSpacing / scale,
+                                      span.style.text.wordSpacing / scale);
+        return QFontMetricsF(font).horizontalAdvance(text) * scale;
+    };
+    const auto close = [&]() {
+        if (pieces.empty())
+            return;
+        Piece& piece = pieces.back();
+        piece.advance = advanceOf(piece);
+        pen.setX(piece.origin.x() + piece.advance);
+        // CSS Text 3, 8.2: no letter spacing after the last character of a
+        // line, here the chunk that is placed by its anchor.
+        chunks.back().end = pen.x() - m_spans[size_t(piece.span)].style.text.letterSpacing;
+    };
+    for (int i = 0; i < count; ++i) {
+        const size_t at = size_t(i);
+        const bool absolute = !std::isnan(x[at]) || !std::isnan(y[at]);
+        const bool newChunk = i == 0 || absolute;
+        bool newPiece = newChunk || pieces.back().span != m_spanOf[at] || dx[at] != 0 ||
+                        dy[at] != 0 || rotate[at] != 0 || pieces.back().rotation != 0;
+        if (newPiece)
+            close();
+        if (newChunk)
+            pen = QPointF(std::isnan(x[at]) ? pen.x() : x[at], std::isnan(y[at]) ? pen.y() : y[at]);
+        pen += QPointF(dx[at], dy[at]);
+        // SVG 2, 11.8.4: the anchor moves the chunk from its first
+        // character's place, its dx included.
+        if (newChunk)
+            chunks.push_back(Chunk{pen.x(), pen.x(), m_spans[size_t(m_spanOf[at])].style.anchor});
+        if (newPiece)
+            pieces.push_back(
+                Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0, int(chunks.size()) - 1});
+        else
+            pieces.back().end = i + 1;
+    }
+    close();
+
+    runs.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
+        const Span& span = m_spans[size_t(piece.span)];
+        if (!span.style.visible)
+            continue;
+        const SpanStyle& style = span.style;
+        const Chunk& chunk = chunks[size_t(piece.chunk)];
+        double shift = 0;
+        if (chunk.anchor == DocumentNode::TextAnchor::Middle)
+            shift = (chunk.end - chunk.start) / 2;
+        else if (chunk.anchor == DocumentNode::TextAnchor::End)
+            shift = chunk.end - chunk.start;
+        const double scale = style.fontSize / OutlinePixelSize;
+        const TextBaseline baseline = style.text.alignmentBaseline != TextBaseline::Auto
+                                          ? style.text.alignmentBaseline
+                                          : style.text.dominantBaseline;
+        const double up = style.text.baselineShift - baselineOffset(baseline, style.font, scale);
+
+        auto* node = new DocumentNodeData;
+        Run run;
+        run.span = piece.span;
+        run.node = DocumentNodeData::wrap(node);
+        node->kind = DocumentNode::Kind::TextRun;
+        node->line = span.line;
+        for (int i = piece.first; i < piece.end; ++i)
+            node->text += m_characters[i];
+        node->fontPixelSize = style.fontSize;
+        node->letterSpacing = style.text.letterSpacing;
+        node->wordSpacing = style.text.wordSpacing;
+        node->rotation = piece.rotation;
+        node->position = QPointF(piece.origin.x() - shift, piece.origin.y() - up);
+        node->anchor = chunk.anchor;
+        QFont font = style.font;
+        if (style.text.smallCaps)
+            font.setCapitalization(QFont::SmallCaps);
+        if (style.text.underline || style.text.overline || style.text.lineThrough) {
+            const DecorationMetrics metrics = decorationMetrics(font);
+            const double width = piece.advance / scale;
+            QPainterPath lines;
+            if (style.text.underline)
+                lines.addRect(0, -metrics.underlineTop, width, metrics.underlineThickness);
+            if (style.text.overline)
+                lines.addRect(0, -metrics.overlineTop, width, metrics.underlineThickness);
+            if (style.text.lineThrough)
+                lines.addRect(0, -metrics.strikeTop, width, metrics.strikeThickness);
+            node->decoration = lines;
+            font.setUnderline(style.text.underline);
+            font.setOverline(style.text.overline);
+            font.setStrikeOut(style.text.lineThrough);
+        }
+        font.setPixelSize(std::max(1, qRound(node->fontPixelSize)));
+        if (node->letterSpacing != 0)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, node->letterSpacing);
+        if (node->wordSpacing != 0)
+            font.setWordSpacing(node->wordSpacing);
+        node->font = font;
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+QPainterPath Internal::textRunOutline(const DocumentNodeData& run)
+{
+    if (run.kind != DocumentNode::Kind::TextRun || run.text.isEmpty())
+        return QPainterPath();
+    const double scale = run.fontPixelSize / OutlinePixelSize;
+    QFont font = spacedFont(run.font.value(), run.letterSpacing / scale, run.wordSpacing / scale);
+    font.setPixelSize(OutlinePixelSize);
+    // The decoration lines are the run's own, from the font's tables.
+    font.setUnderline(false);
+    font.setOverline(false);
+    font.setStrikeOut(false);
+    QPainterPath glyphs;
+    glyphs.addText(0, 0, font, run.text);
+    if (!run.decoration.isEmpty()) {
+        // Drawn as shapes of their own, as if painted after the glyphs: with
+        // the nonzero rule and the turn of the glyphs' outer contours (which
+        // dominate their signed area), a line over a glyph or its counter is
+        // filled, and each outline is stroked whole.
+        QPainterPath lines = run.decoration;
+        if ((signedArea(glyphs) < 0) != (signedArea(lines) < 0))
+            lines = lines.toReversed();
+        glyphs.setFillRule(Qt::WindingFill);
+        glyphs.addPath(lines);
+    }
+    QTransform place = QTransform::fromTranslate(run.position.x(), run.position.y());
+    if (run.rotation != 0)
+        place.rotate(run.rotation);
+    return (QTransform::fromScale(scale, scale) * place).map(glyphs);
+}
