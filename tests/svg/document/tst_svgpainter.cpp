@@ -56,7 +56,8 @@ void TestSvgPainter::matchesRsvg_data()
     // The tool's structure fixtures, then one folder per feature.
     const QStringList folders{STRUCTURE_DIR,           FIXTURES_DIR "/masking",
                               FIXTURES_DIR "/images",  FIXTURES_DIR "/blending",
-                              FIXTURES_DIR "/markers", FIXTURES_DIR "/patterns"};
+                              FIXTURES_DIR "/markers", FIXTURES_DIR "/patterns",
+                              FIXTURES_DIR "/filters"};
     for (const QString& path : folders) {
         const QDir folder(path);
         const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
