@@ -941,10 +941,10 @@ void TestSvgRoundtrip::compareFolder()
     QVERIFY(QDir().mkpath(folder + "/sub"));
     for (const QString& name : QStringList{"group-opacity.svg", "use.svg"})
         QVERIFY(QFile::copy(QDir(STRUCTURE_DIR).filePath(name), folder + "/sub/" + name));
-    // A filter, which the library does not paint and rsvg-convert does.
+    // A filter primitive, which the library does not paint and rsvg-convert does.
     QFile pattern(folder + "/pattern.svg");
     QVERIFY(pattern.open(QIODevice::WriteOnly));
-    pattern.write(MinimalSvg("<filter id=\"f\"><feFlood flood-color=\"red\"/></filter>"
+    pattern.write(MinimalSvg("<filter id=\"f\"><feTurbulence baseFrequency=\"0.05\"/></filter>"
                              "<rect width=\"100\" height=\"50\" filter=\"url(#f)\"/>"));
     pattern.close();
     QVERIFY(QFile::link(folder + "/pattern.svg", folder + "/link.svg"));
@@ -966,7 +966,7 @@ void TestSvgRoundtrip::compareFolder()
     QCOMPARE(lines.value(6), QString("at most 2.00%     66.67% of the files"));
     QCOMPARE(lines.value(7), QString("worst:"));
     QVERIFY(lines.value(8).endsWith("pattern.svg"));
-    QCOMPARE(result.err, QString("svg-roundtrip: <filter>: once in 1 file\n"));
+    QCOMPARE(result.err, QString("svg-roundtrip: <feTurbulence>: once in 1 file\n"));
     QCOMPARE(QImage(histogram).size(), QSize(720, 360));
 
     // Named relative to the working folder, the files are still named
@@ -1641,12 +1641,12 @@ void TestSvgRoundtrip::tree()
     const QString path = write("tree.svg", MinimalSvg("<switch><rect systemLanguage=\"de\" "
                                                       "width=\"1\" height=\"1\"/><rect "
                                                       "width=\"2\" height=\"2\"/></switch>"
-                                                      "<filter/>"));
+                                                      "<foreignObject/>"));
     const Run english = run({"tree", path, "--language", "en"});
     QCOMPARE(english.exitCode, 0);
     QVERIFY2(english.out.contains("path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\""), qPrintable(english.out));
     QCOMPARE(english.err,
-             QString("svg-roundtrip: skipping unsupported element <filter> at line 1\n"));
+             QString("svg-roundtrip: skipping unsupported element <foreignObject> at line 1\n"));
     const Run german = run({"tree", path, "--language", "de"});
     QVERIFY2(german.out.contains("path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\""), qPrintable(german.out));
     const Run broken = run({"tree", write("broken.svg", "<svg")});

@@ -5,6 +5,7 @@
 #include "svgdocument.h"
 
 #include "svgdocument_p.h"
+#include "svgfilter_p.h"
 #include "svgtext_p.h"
 
 #include <QFile>
@@ -305,6 +306,39 @@ DocumentNode DocumentNode::maskNode() const
 DocumentNode::MaskType DocumentNode::maskType() const
 {
     return d ? d->maskType : MaskType::Luminance;
+}
+DocumentNode DocumentNode::filterNode() const
+{
+    return d ? d->filterNode : DocumentNode();
+}
+QRectF DocumentNode::filterRegion() const
+{
+    return d && (d->kind == Kind::Filter || d->kind == Kind::FilterPrimitive) ? d->filterRegion
+                                                                              : QRectF();
+}
+DocumentNode::FilterPrimitive DocumentNode::filterPrimitive() const
+{
+    return d ? d->filterPrimitive : FilterPrimitive::Merge;
+}
+QVector<int> DocumentNode::filterInputs() const
+{
+    return d ? d->filterInputs : QVector<int>();
+}
+QString DocumentNode::filterResult() const
+{
+    return d ? d->filterResult : QString();
+}
+QVector<double> DocumentNode::filterValues() const
+{
+    return d ? d->filterValues : QVector<double>();
+}
+DocumentNode::CompositeOperator DocumentNode::compositeOperator() const
+{
+    return d ? d->compositeOperator : CompositeOperator::Over;
+}
+bool DocumentNode::filtersInLinearRgb() const
+{
+    return d && d->kind == Kind::FilterPrimitive && d->linearRgb;
 }
 QImage DocumentNode::image() const
 {
@@ -641,6 +675,12 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
     case DocumentNode::Kind::Pattern:
         parts << QStringLiteral("pattern");
         break;
+    case DocumentNode::Kind::Filter:
+        parts << QStringLiteral("filter");
+        break;
+    case DocumentNode::Kind::FilterPrimitive:
+        parts << Internal::filterPrimitiveName(node.filterPrimitive());
+        break;
     }
     if (!node.id().isEmpty())
         parts << QStringLiteral("id=") + node.id();
@@ -681,6 +721,40 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
             parts << QStringLiteral("transform=") + transformText(node.transform());
         if (!node.contentTransform().isIdentity())
             parts << QStringLiteral("content=") + transformText(node.contentTransform());
+        break;
+    }
+    case DocumentNode::Kind::Filter:
+    case DocumentNode::Kind::FilterPrimitive: {
+        const QRectF region = node.filterRegion();
+        parts << QStringLiteral("region=%1,%2 %3x%4")
+                     .arg(number(region.x()), number(region.y()), number(region.width()),
+                          number(region.height()));
+        if (node.kind() == DocumentNode::Kind::Filter)
+            break;
+        QStringList inputs;
+        for (int input : node.filterInputs()) {
+            inputs << (input == DocumentNode::SourceGraphic ? QStringLiteral("source")
+                       : input == DocumentNode::SourceAlpha ? QStringLiteral("alpha")
+                       : input == DocumentNode::NoSource    ? QStringLiteral("none")
+                                                            : QString::number(input));
+        }
+        if (!inputs.isEmpty())
+            parts << QStringLiteral("in=") + inputs.join(QLatin1Char(','));
+        QStringList values;
+        for (double value : node.filterValues())
+            values << number(value);
+        if (node.filterPrimitive() == DocumentNode::FilterPrimitive::Composite)
+            parts << Internal::compositeOperatorName(node.compositeOperator());
+        if (node.filterPrimitive() == DocumentNode::FilterPrimitive::Blend)
+            parts << blendName(node.blendMode());
+        if (node.filterPrimitive() == DocumentNode::FilterPrimitive::Flood)
+            parts << brushText(node.brush());
+        if (!values.isEmpty())
+            parts << values.join(QLatin1Char(','));
+        if (!node.filterResult().isEmpty())
+            parts << QStringLiteral("result=") + node.filterResult();
+        if (!node.filtersInLinearRgb())
+            parts << QStringLiteral("srgb");
         break;
     }
     case DocumentNode::Kind::Image:
@@ -731,6 +805,7 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
     // The clip path and mask first, as the kinds of their lines tell.
     dumpNode(node.clipPathNode(), depth + 1, out);
     dumpNode(node.maskNode(), depth + 1, out);
+    dumpNode(node.filterNode(), depth + 1, out);
     dumpNode(node.fillPattern(), depth + 1, out);
     dumpNode(node.strokePattern(), depth + 1, out);
     for (const DocumentNode& child : node.children())

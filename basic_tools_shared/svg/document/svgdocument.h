@@ -33,7 +33,7 @@
  * elements that `display: none` or `visibility` hide are dropped. What is
  * left is a tree of four kinds of node (groups, paths, text and its runs,
  * images) in user units, ready to paint (see svgpainter.h), with the clip
- * paths and masks that groups refer to made for each use.
+ * paths, masks and filters that groups refer to made for each use.
  *
  * @code
  * const COMSvgRead::Document document = COMSvgRead::Document::fromFile("drawing.svg");
@@ -235,7 +235,7 @@ public:
 
     /** The sort of warning. @since 1.1 */
     Kind kind() const;
-    /** One line of English, without the count: "unsupported element <filter>". @since 1.1 */
+    /** One line of English, without the count: "unsupported element <feTurbulence>". @since 1.1 */
     QString message() const;
     /** The line of the first occurrence (1-based), 0 when none applies. @since 1.1 */
     int firstLine() const;
@@ -275,6 +275,13 @@ public:
          * into one tile, patternTile(), that repeats over the plane.
          * @since 1.1 */
         Pattern,
+        /** a filter (filterNode()): its children, of kind FilterPrimitive,
+         * run in order over the group's painted content inside
+         * filterRegion(). @since 1.1 */
+        Filter,
+        /** one primitive of a filter: filterPrimitive() tells which.
+         * @since 1.1 */
+        FilterPrimitive,
     };
     /** How a mask's painted content becomes coverage (CSS Masking 1,
      * mask-type). @since 1.1 */
@@ -308,6 +315,40 @@ public:
         Saturation, ///< saturation
         Color,      ///< color
         Luminosity, ///< luminosity
+    };
+    /** Which filter primitive a node of kind FilterPrimitive is (Filter
+     * Effects 1, 15). @since 1.1 */
+    enum class FilterPrimitive {
+        GaussianBlur, ///< feGaussianBlur: filterValues() are the deviations x, y
+        Offset,       ///< feOffset: filterValues() are dx, dy
+        Flood,        ///< feFlood: brush() holds the colour, flood-opacity applied
+        /** feColorMatrix: filterValues() are the 20 numbers of the matrix
+         * (saturate, hueRotate and luminanceToAlpha made into one), rows of
+         * five over unpremultiplied values from 0 to 1 */
+        ColorMatrix,
+        /** feComposite: compositeOperator(); filterValues() are k1 to k4 */
+        Composite,
+        Merge, ///< feMerge: its feMergeNode inputs, the first at the bottom
+        Blend, ///< feBlend: blendMode(); the first input over the second
+    };
+    /** How feComposite combines its two inputs (Filter Effects 1, 15.12).
+     * @since 1.1 */
+    enum class CompositeOperator {
+        Over,      ///< the first over the second
+        In,        ///< the first where the second is
+        Out,       ///< the first where the second is not
+        Atop,      ///< the first over the second, where the second is
+        Xor,       ///< each where the other is not
+        Arithmetic ///< k1·i1·i2 + k2·i1 + k3·i2 + k4 on premultiplied values
+    };
+    /** What a filter primitive's input (filterInputs()) is when it is no
+     * earlier primitive's result. @since 1.1 */
+    enum FilterSource {
+        SourceGraphic = -1, ///< the group's painted content
+        SourceAlpha = -2,   ///< its alpha channel, black
+        /** transparent black: BackgroundImage, BackgroundAlpha, FillPaint
+         * and StrokePaint, which are not painted */
+        NoSource = -3,
     };
     /** Where a text chunk's anchor point lies (SVG 2, text-anchor). @since 1.1 */
     enum class TextAnchor {
@@ -370,10 +411,38 @@ public:
     DocumentNode maskNode() const;
     /** Mask: how its content becomes coverage. @since 1.1 */
     MaskType maskType() const;
-    /** Group: its mix-blend-mode. @since 1.1 */
+    /** Group: its mix-blend-mode; FilterPrimitive: a blend's mode. @since 1.1 */
     BlendMode blendMode() const;
     /** Group: whether `isolation: isolate` is set. @since 1.1 */
     bool isolated() const;
+
+    /** Group: the filter (of kind Filter) that its painted content goes
+     * through before its clip path, mask and opacity apply; a null node
+     * when none. @since 1.1 */
+    DocumentNode filterNode() const;
+    /** Filter: its region, in the user space of the group's children
+     * (filterUnits applied); FilterPrimitive: its subregion there
+     * (primitiveUnits applied, defaults taken, cut to the filter's
+     * region). Nothing outside it is painted. @since 1.1 */
+    QRectF filterRegion() const;
+    /** FilterPrimitive: which primitive it is. @since 1.1 */
+    FilterPrimitive filterPrimitive() const;
+    /** FilterPrimitive: its inputs, each the index of an earlier primitive
+     * among the filter's children, whose result it takes, or a
+     * FilterSource; `in` and `in2` in that order, or a merge's nodes.
+     * @since 1.1 */
+    QVector<int> filterInputs() const;
+    /** FilterPrimitive: its `result` name, empty when none. @since 1.1 */
+    QString filterResult() const;
+    /** FilterPrimitive: its numbers, as FilterPrimitive says for each kind,
+     * lengths in the user units of filterRegion(). @since 1.1 */
+    QVector<double> filterValues() const;
+    /** FilterPrimitive: a composite's operator. @since 1.1 */
+    CompositeOperator compositeOperator() const;
+    /** FilterPrimitive: whether it works on linear RGB values
+     * (color-interpolation-filters other than sRGB) rather than sRGB
+     * ones. @since 1.1 */
+    bool filtersInLinearRgb() const;
 
     /** Path: the outline in its user units, with its fill rule. @since 1.1 */
     QPainterPath path() const;

@@ -117,6 +117,16 @@ public:
     // position.
     QPainterPath decoration;
 
+    // Group, Filter and FilterPrimitive
+    DocumentNode filterNode;
+    QRectF filterRegion;
+    DocumentNode::FilterPrimitive filterPrimitive = DocumentNode::FilterPrimitive::Merge;
+    QVector<int> filterInputs;
+    QString filterResult;
+    QVector<double> filterValues;
+    DocumentNode::CompositeOperator compositeOperator = DocumentNode::CompositeOperator::Over;
+    bool linearRgb = true;
+
     // Image
     QImage image;
     bool smooth = true;

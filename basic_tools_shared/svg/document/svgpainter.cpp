@@ -4,6 +4,8 @@
 
 #include "svgpainter.h"
 
+#include "svgfilter_p.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -288,13 +290,16 @@ private:
         const bool single = children.size() == 1 && children.first().kind() == Kind::Path &&
                             !(fills(children.first()) && strokes(children.first()));
         const bool blended = blends(group);
+        const DocumentNode filter = group.filterNode();
         const bool layered = (opacity < 1 && !single) || !mask.isNull() || blended ||
-                             (group.isolated() && blendsInside(group));
+                             (group.isolated() && blendsInside(group)) || !filter.isNull();
         QRect bounds = m_device;
         if (m_painter->hasClipping())
             bounds &= m_painter->clipBoundingRect().toAlignedRect();
         if (!mask.isNull())
             bounds &= world.map(mask.clipPath()).boundingRect().toAlignedRect();
+        if (!filter.isNull())
+            bounds = Internal::filterLayerBounds(filter, world, bounds);
         const qint64 pixels = qint64(bounds.width()) * bounds.height();
         if (layered && bounds.isEmpty()) {
             m_painter->restore();
@@ -302,8 +307,8 @@ private:
         }
         if (!layered || !reserve(pixels)) {
             // Past the limits a mask paints nothing: its content unmasked
-            // would show what it hides.
-            if (mask.isNull()) {
+            // would show what it hides, and so does a filter.
+            if (mask.isNull() && filter.isNull()) {
                 for (const DocumentNode& child : children)
                     paint(child, world, alpha * opacity);
             }
@@ -311,7 +316,11 @@ private:
             return;
         }
         QImage layer = paintLayer(children, world, bounds);
-        const bool masked = mask.isNull() || applyMask(&layer, bounds, mask, world);
+        const bool filtered = filter.isNull() || Internal::runFilter(
+                                                     filter, world, bounds, &layer,
+                                                     [this](qint64 more) { return reserve(more); },
+                                                     [this](qint64 fewer) { m_alive -= fewer; });
+        const bool masked = filtered && (mask.isNull() || applyMask(&layer, bounds, mask, world));
         if (masked) {
             m_painter->setOpacity(opacity * alpha);
             m_painter->setCompositionMode(compositionMode(group.blendMode()));

@@ -37,10 +37,21 @@ namespace COMSvgRead {
  * blending descendant. Blend modes are QPainter's composition modes; hue,
  * saturation, color and luminosity are painted as normal. A pattern's tile
  * is painted at the device's scale of the shape it fills or strokes (so
- * that no tile pixel is magnified) and repeated as a texture brush. Layers
+ * that no tile pixel is magnified) and repeated as a texture brush. A
+ * filter runs over the group's layer, which then covers the filter region's
+ * device pixels (less what cannot reach the visible part), before its clip
+ * path, mask and opacity: feGaussianBlur (three box blurs from a deviation
+ * of 2 device pixels on, the exact kernel below it, edgeMode none), feOffset
+ * (in whole device pixels), feFlood, feColorMatrix, feComposite, feMerge and
+ * feBlend (QPainter's modes), on premultiplied 8-bit buffers, in linear RGB
+ * unless color-interpolation-filters asks for sRGB; deviations are measured
+ * along the device axes, exact for scales and quarter turns. Each result
+ * is a layer of the region's size, given back once no later primitive
+ * reads it. Layers
  * and tiles are bounded by DocumentLimits::Limit::LayerPixels (alive at
  * once) and LayerPixelsInAll (in all): past them a group's opacity is
- * multiplied into what it paints, a masked group is not painted, and a fill
+ * multiplied into what it paints, a masked or filtered group is not
+ * painted, and a fill
  * or stroke whose tile does not fit is not painted. The painter's state is
  * restored afterwards. Returns false, having painted nothing or
  * part, for a document that did not load or when memory runs out. @p

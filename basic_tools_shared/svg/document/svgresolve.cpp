@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "svgdocument_p.h"
+#include "svgfilter_p.h"
 #include "svgstylesheet_p.h"
 #include "svgtext_p.h"
 
@@ -85,6 +86,7 @@ ElementKind kindOf(const QString& name)
         {QStringLiteral("mask"), ElementKind::NotRendered},
         {QStringLiteral("pattern"), ElementKind::NotRendered},
         {QStringLiteral("marker"), ElementKind::NotRendered},
+        {QStringLiteral("filter"), ElementKind::NotRendered},
         {QStringLiteral("defs"), ElementKind::NotRendered},
         {QStringLiteral("symbol"), ElementKind::NotRendered},
         {QStringLiteral("linearGradient"), ElementKind::NotRendered},
@@ -97,6 +99,8 @@ ElementKind kindOf(const QString& name)
         // Read as part of its text.
         {QStringLiteral("tspan"), ElementKind::NotRendered},
     };
+    if (isReadByFilter(name))
+        return ElementKind::NotRendered;
     return kinds.value(name, ElementKind::Unsupported);
 }
 
@@ -959,8 +963,9 @@ private:
 
         if (children.isEmpty())
             return;
-        const bool masked =
-            !context.style.extra.clipPath.isEmpty() || !context.style.extra.mask.isEmpty();
+        const QString filter = m_inClip ? QString() : filterReference(declared(index, "filter"));
+        const bool masked = !context.style.extra.clipPath.isEmpty() ||
+                            !context.style.extra.mask.isEmpty() || !filter.isEmpty();
         if ((kind == ElementKind::Viewport || kind == ElementKind::Use) && !masked) {
             // Its own group (one) takes the element's style after its place.
             auto* group = const_cast<DocumentNodeData*>(DocumentNodeData::of(children.first()));
@@ -971,7 +976,7 @@ private:
             return;
         }
         const bool container = kind == ElementKind::Container || kind == ElementKind::Switch;
-        if (!container && !needsGroup(context.style)) {
+        if (!container && !needsGroup(context.style) && filter.isEmpty()) {
             *out += children;
             return;
         }
@@ -981,7 +986,59 @@ private:
         group->children = children;
         if (masked && !applyMasking(group, context, element.line))
             return;
+        if (!filter.isEmpty() && !applyFilter(group, context, filter, element.line))
+            return;
         out->append(handle);
+    }
+
+    // The text of the property that wins on the element, a null string when
+    // none is given.
+    QString declared(int index, const char* property)
+    {
+        const ElementInfo& element = info(index);
+        const QLatin1String name(property);
+        const StyleDeclaration* normal = nullptr;
+        for (const StyleDeclaration& declaration : element.declarations) {
+            if (declaration.name != name)
+                continue;
+            if (declaration.important)
+                return declaration.value;
+            normal = &declaration;
+        }
+        if (normal)
+            return normal->value;
+        for (const auto& attribute : element.attributes) {
+            if (attribute.first == name)
+                return attribute.second.toString();
+        }
+        return QString();
+    }
+
+    // Gives the group its filter; false when it paints nothing.
+    bool applyFilter(DocumentNodeData* group, const Context& context, const QString& id, int line)
+    {
+        const int index = referencedAs(id, "filter");
+        // Filter Effects 1, 5: a reference to no filter element leaves the
+        // element unfiltered.
+        if (index < 0) {
+            problem(DocumentWarning::Kind::InvalidValue, line,
+                    QStringLiteral("filter refers to #%1, which is no <filter>; ignored").arg(id));
+            return true;
+        }
+        QRectF box;
+        bool any = false;
+        addBoundingBox(group->children, QTransform(), &box, &any);
+        FilterReading reading;
+        reading.tree = &m_tree;
+        reading.declared = [this](int element, const char* property) {
+            return declared(element, property);
+        };
+        reading.currentColor = [this](int element) { return styleOf(element).computed.color; };
+        reading.admit = [this](int at) { return admit(at, 0); };
+        const FilterUse use =
+            makeFilter(reading, index, box, QSizeF(context.viewport.width, context.viewport.height),
+                       line, &group->filterNode);
+        return use != FilterUse::NotRendered;
     }
 
     // Clip paths and masks.

@@ -172,6 +172,66 @@ void TestSvgDocument::dump_data()
                    "        path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=pattern stroke=none\n"
                    "          pattern id=q tile=1,0 4x4 content=matrix(1 0 0 1 1 0)\n"
                    "            path d=\"M2 0 L3 0 L3 1 L2 1 L2 0\" fill=#0000ff stroke=none\n");
+    // A filter made for its element: the region in box units (-10%, 120% by
+    // default), subregions in box units (primitiveUnits) cut to it, the
+    // deviation and offset scaled by the box, inputs as indexes (a missing
+    // name takes the previous result), color-interpolation-filters
+    // inherited from the filter, and each matrix type as its 20 numbers.
+    QTest::newRow("filter")
+        << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\" "
+               "color-interpolation-filters=\"sRGB\"><feGaussianBlur in=\"SourceAlpha\" "
+               "stdDeviation=\"0.1 0.2\" result=\"b\" x=\"0\" width=\"200%\"/>"
+               "<feOffset in=\"missing\" dx=\"0.5\"/><feFlood style=\"flood-color: "
+               "currentColor\" color=\"lime\" flood-opacity=\"0.5\" "
+               "color-interpolation-filters=\"linearRGB\"/><feComposite in=\"b\" "
+               "in2=\"BackgroundImage\" operator=\"arithmetic\" k2=\"1\" k4=\"0.5\"/>"
+               "<feBlend mode=\"multiply\" in2=\"SourceGraphic\"/><feMerge><feMergeNode "
+               "in=\"b\"/><feMergeNode/></feMerge><feColorMatrix type=\"saturate\" "
+               "values=\"0\"/></filter><rect x=\"10\" y=\"10\" width=\"20\" "
+               "height=\"10\" filter=\"url(#f)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      filter id=f region=8,9 24x12\n"
+                   "        feGaussianBlur region=10,9 22x12 in=alpha 2,2 result=b srgb\n"
+                   "        feOffset region=10,9 22x12 in=0 10,0 srgb\n"
+                   "        feFlood region=8,9 24x12 #8000ff00\n"
+                   "        feComposite region=8,9 24x12 in=0,none arithmetic 0,1,0,0.5 srgb\n"
+                   "        feBlend region=8,9 24x12 in=3,source multiply srgb\n"
+                   "        feMerge region=8,9 24x12 in=0,4 srgb\n"
+                   "        feColorMatrix region=8,9 24x12 in=5 0.213,0.715,0.072,0,0,0.213,"
+                   "0.715,0.072,0,0,0.213,0.715,0.072,0,0,0,0,0,1,0 srgb\n"
+                   "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#000000 "
+                   "stroke=none\n");
+    // Filter Effects 1, 5: a reference to no filter is ignored; 9.3: a filter
+    // without primitives paints nothing; a filter holding a primitive that
+    // is not painted here leaves its element out (rather than painting it
+    // otherwise than it would look); SVG 2, 8.11: box units on a line
+    // without height ignore the filter.
+    QTest::newRow("filter references")
+        << svg("<filter id=\"empty\"/><filter id=\"t\"><feTurbulence/><feFlood/></filter>"
+               "<filter id=\"u\" filterUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" "
+               "width=\"50%\" height=\"10\"><feFlood y=\"10%\"/></filter>"
+               "<rect id=\"shown\" width=\"1\" height=\"1\" filter=\"url(#none)\"/>"
+               "<rect width=\"2\" height=\"2\" filter=\"url(#empty)\"/>"
+               "<rect width=\"3\" height=\"3\" filter=\"url(#t)\"/>"
+               "<line x2=\"9\" stroke=\"red\" filter=\"url(#shown)\"/>"
+               "<filter id=\"g\"><feFlood/></filter>"
+               "<line x2=\"9\" stroke=\"red\" filter=\"url(#g)\"/>"
+               "<rect width=\"4\" height=\"4\" filter=\"url(#u)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group id=shown\n"
+                   "      path id=shown d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#000000 "
+                   "stroke=none\n"
+                   "    group\n"
+                   "      path d=\"M0 0 L9 0\" fill=none stroke=#ff0000 width=1\n"
+                   "    group\n"
+                   "      path d=\"M0 0 L9 0\" fill=none stroke=#ff0000 width=1\n"
+                   "    group\n"
+                   "      filter id=u region=0,0 50x10\n"
+                   "        feFlood region=0,5 50x5 #000000\n"
+                   "      path d=\"M0 0 L4 0 L4 4 L0 4 L0 0\" fill=#000000 stroke=none\n");
     // paint-order "stroke markers" splits the shape around its markers:
     // the stroke, the marker, then the fill.
     QTest::newRow("paint order around markers")

@@ -48,6 +48,7 @@ private slots:
     void failedDocumentPaintsNothing();
     void masksBounded();
     void patternsBounded();
+    void filtersBounded();
 };
 
 void TestSvgPainter::matchesRsvg_data()
@@ -57,7 +58,7 @@ void TestSvgPainter::matchesRsvg_data()
     const QStringList folders{STRUCTURE_DIR,           FIXTURES_DIR "/masking",
                               FIXTURES_DIR "/images",  FIXTURES_DIR "/blending",
                               FIXTURES_DIR "/markers", FIXTURES_DIR "/patterns",
-                              FIXTURES_DIR "/text"};
+                              FIXTURES_DIR "/text",    FIXTURES_DIR "/filters"};
     for (const QString& path : folders) {
         const QDir folder(path);
         const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
@@ -200,6 +201,49 @@ void TestSvgPainter::patternsBounded()
         // Room for 10 tiles of the chain, and less than the large tile.
         limits.setLimit(limit, 10 * 40 * 40);
         for (const Document* document : {&chain, &large}) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            QVERIFY(paintDocument(*document, &painter, QRectF(0, 0, 40, 40), limits));
+            painter.end();
+            QCOMPARE(image.pixel(20, 20), qRgba(0, 0, 0, 0));
+        }
+    }
+}
+
+// Each result of a filter is a layer of its region: 64 groups inside each
+// other, each filtered, stop at the layer limits, and so does one filter
+// whose buffers pass them; what does not fit is not painted.
+void TestSvgPainter::filtersBounded()
+{
+    QByteArray groups;
+    constexpr int Depth = 64;
+    for (int i = 0; i < Depth; ++i)
+        groups += "<g filter='url(#f)'>";
+    groups += "<rect width='40' height='40' fill='#0000ff'/>";
+    for (int i = 0; i < Depth; ++i)
+        groups += "</g>";
+    const QByteArray filter = "<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' "
+                              "width='40' height='40'><feOffset dx='0'/><feOffset "
+                              "dx='0'/><feMerge><feMergeNode in='SourceGraphic'/>"
+                              "<feMergeNode/></feMerge></filter>";
+    const Document chain =
+        Document::fromData("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>" +
+                           filter + groups + "</svg>");
+    const Document single = Document::fromData(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>" + filter +
+        "<rect width='40' height='40' fill='#0000ff' filter='url(#f)'/></svg>");
+    for (const Document* document : {&chain, &single}) {
+        QCOMPARE(document->status(), Document::Status::Ok);
+        QCOMPARE(renderDocument(*document).pixel(20, 20), qRgb(0, 0, 255));
+    }
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    for (const auto limit :
+         {DocumentLimits::Limit::LayerPixels, DocumentLimits::Limit::LayerPixelsInAll}) {
+        DocumentLimits limits;
+        // Room for the group's layer and two buffers, not the five the
+        // filter takes (the source, two results, the merge, a scratch one).
+        limits.setLimit(limit, 3 * 40 * 40);
+        for (const Document* document : {&chain, &single}) {
             image.fill(Qt::transparent);
             QPainter painter(&image);
             QVERIFY(paintDocument(*document, &painter, QRectF(0, 0, 40, 40), limits));

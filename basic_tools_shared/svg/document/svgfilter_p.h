@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
+// Not part of the library's interface: filter effects, read from the parsed
+// tree into Filter nodes and run over a group's layer by the painter.
+#ifndef BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGFILTER_P_H
+#define BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGFILTER_P_H
+
+#include "svgxmltree_p.h"
+
+#include <basic_tools_shared/svg/document/svgdocument.h>
+
+#include <QColor>
+#include <QRect>
+
+#include <functional>
+
+namespace COMSvgRead {
+namespace Internal {
+
+// What the resolution stage lends the filter reader.
+struct FilterReading
+{
+    const XmlTree* tree = nullptr;
+    // The text of a property that wins on the element (an important
+    // declaration, else the last declaration, else the attribute), a null
+    // string when none is given.
+    std::function<QString(int element, const char* property)> declared;
+    // The element's computed `color`, for currentColor.
+    std::function<QColor(int element)> currentColor;
+    // Whether one more node may be made.
+    std::function<bool(int line)> admit;
+};
+
+// Whether the element is read as part of a filter (its supported primitives
+// and feMergeNode): the loader then neither paints it nor warns of it.
+bool isReadByFilter(const QString& name);
+
+// The filter named by an element's `filter` property, or empty for none
+// (and for the CSS filter functions, which are not painted).
+QString filterReference(const QString& value);
+
+// How a reference to a filter turns out.
+enum class FilterUse {
+    Applied,     // *out is the filter
+    Ignored,     // the element is painted as if it had none
+    NotRendered, // the element is not painted
+};
+
+// Makes the filter `element` for content whose bounding box (in its user
+// space) is `box`, in a viewport of the given size; `line` is the referring
+// element's, for warnings.
+FilterUse makeFilter(const FilterReading& reading, int element, const QRectF& box,
+                     const QSizeF& viewport, int line, DocumentNode* out);
+
+// The device rectangle that a filter's layer covers so that what shows in
+// `visible` is right: the region's device bounds, cut to `visible` grown by
+// how far the primitives carry a pixel.
+QRect filterLayerBounds(const DocumentNode& filter, const QTransform& world, const QRect& visible);
+
+// Runs the filter over `layer`, the group painted at the device pixels of
+// `bounds` (world maps the group's children's user space to the device),
+// leaving the result there. `reserve` takes room for a buffer of that many
+// pixels (false when the limits refuse it), `release` gives it back. False
+// when a buffer did not fit: the group is then not painted.
+bool runFilter(const DocumentNode& filter, const QTransform& world, const QRect& bounds,
+               QImage* layer, const std::function<bool(qint64)>& reserve,
+               const std::function<void(qint64)>& release);
+
+// The dump's names.
+QString filterPrimitiveName(DocumentNode::FilterPrimitive primitive);
+QString compositeOperatorName(DocumentNode::CompositeOperator op);
+
+} // namespace Internal
+} // namespace COMSvgRead
+
+#endif // BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGFILTER_P_H
