@@ -708,6 +708,9 @@ void TestSvgWriteDocument::refused_data()
                "<rect width=\"2\" height=\"2\"/></pattern>"
                "<rect width=\"9\" height=\"9\" fill=\"url(#p)\"/>")
         << DocumentWriteResult::Status::Unsupported;
+    QTest::newRow("filter") << svg("<filter id=\"f\"><feOffset dx=\"1\"/></filter>"
+                                   "<g><rect width=\"9\" height=\"9\" filter=\"url(#f)\"/></g>")
+                            << DocumentWriteResult::Status::Unsupported;
     QTest::newRow("pattern stroke on text")
         << svg("<pattern id=\"p\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\">"
                "<rect width=\"2\" height=\"2\"/></pattern>"

@@ -240,6 +240,7 @@ private:
     void node(const DocumentNode& n, QXmlStreamWriter& out);
     void group(const DocumentNode& n, QXmlStreamWriter& out);
     void refusePatterns(const DocumentNode& n);
+    void refuseFilters(const DocumentNode& n);
     void shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out,
                const QString& id);
     void textRun(const DocumentNode& run, QXmlStreamWriter& out,
@@ -837,9 +838,26 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
     }
 }
 
+// Not written yet: a filter anywhere in the tree (and in what masks draw)
+// is refused before anything is written, rather than left out.
+void Writer::refuseFilters(const DocumentNode& n)
+{
+    if (!n.filterNode().isNull())
+        refuse(n, QStringLiteral("a filter"), DocumentWriteResult::Status::Unsupported);
+    for (const DocumentNode& child : n.children())
+        refuseFilters(child);
+    if (!n.maskNode().isNull())
+        refuseFilters(n.maskNode());
+    if (!n.fillPattern().isNull())
+        refuseFilters(n.fillPattern());
+    if (!n.strokePattern().isNull())
+        refuseFilters(n.strokePattern());
+}
+
 QByteArray Writer::write(const Document& document)
 {
     const DocumentNode root = document.root();
+    refuseFilters(root);
     const QSizeF size = document.size();
     const QRectF box = document.viewBox();
     // The default placement of the view box (xMidYMid meet), as the root's
