@@ -98,7 +98,8 @@ DocumentOptions::DocumentOptions() : d(new DocumentOptionsData)
     // and the system locale is read once per process.
     static const QStringList systemLanguages = [] {
         QStringList languages;
-        for (const QString& language : QLocale::system().uiLanguages()) {
+        const QStringList asked = QLocale::system().uiLanguages();
+        for (const QString& language : asked) {
             if (language.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
                 languages << language;
         }
@@ -525,11 +526,12 @@ QString brushText(const QBrush& brush)
         // A long list is counted, not written: the dump of a document
         // stays within a small multiple of the tree.
         constexpr int MaxShownStops = 8;
+        const QGradientStops gradientStops = gradient->stops();
         QStringList stops;
-        if (gradient->stops().size() > MaxShownStops)
-            stops << QStringLiteral("%1 stops").arg(gradient->stops().size());
+        if (gradientStops.size() > MaxShownStops)
+            stops << QStringLiteral("%1 stops").arg(gradientStops.size());
         else
-            for (const QGradientStop& stop : gradient->stops())
+            for (const QGradientStop& stop : gradientStops)
                 stops << number(stop.first) + QLatin1Char(' ') + colorText(stop.second);
         QString place;
         if (brush.style() == Qt::LinearGradientPattern) {
@@ -581,7 +583,8 @@ void paintText(const DocumentNode& node, QStringList* parts)
         *parts << QStringLiteral("stroke-opacity=") + number(node.strokeOpacity());
     if (pen.style() == Qt::CustomDashLine) {
         QStringList dashes;
-        for (qreal dash : pen.dashPattern())
+        const QVector<qreal> pattern = pen.dashPattern();
+        for (qreal dash : pattern)
             dashes << number(dash * pen.widthF());
         *parts << QStringLiteral("dash=") + dashes.join(QLatin1Char(','));
     }
@@ -634,10 +637,10 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
             parts << QStringLiteral("alpha");
         if (node.hasClip()) {
             const QRectF box = node.clipPath().boundingRect();
+            const QString name = node.kind() == DocumentNode::Kind::Mask ? QStringLiteral("region")
+                                                                         : QStringLiteral("clip");
             parts << QStringLiteral("%1=%2,%3 %4x%5")
-                         .arg(node.kind() == DocumentNode::Kind::Mask ? QStringLiteral("region")
-                                                                      : QStringLiteral("clip"))
-                         .arg(number(box.x()), number(box.y()), number(box.width()),
+                         .arg(name, number(box.x()), number(box.y()), number(box.width()),
                               number(box.height()));
         }
         if (node.blendMode() != DocumentNode::BlendMode::Normal)
@@ -682,7 +685,8 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
     // The clip path and mask first, as the kinds of their lines tell.
     dumpNode(node.clipPathNode(), depth + 1, out);
     dumpNode(node.maskNode(), depth + 1, out);
-    for (const DocumentNode& child : node.children())
+    const QVector<DocumentNode> children = node.children();
+    for (const DocumentNode& child : children)
         dumpNode(child, depth + 1, out);
 }
 
