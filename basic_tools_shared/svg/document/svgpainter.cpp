@@ -93,7 +93,8 @@ bool blendsInside(const DocumentNode& group, int depth = 0)
     constexpr int MaxDepth = 64;
     if (depth > MaxDepth)
         return true;
-    for (const DocumentNode& child : group.children()) {
+    const QVector<DocumentNode> children = group.children();
+    for (const DocumentNode& child : children) {
         if (blends(child))
             return true;
         if (child.kind() == Kind::Group && !child.isolated() && child.opacity() >= 1 &&
@@ -118,10 +119,12 @@ QPainterPath unionOf(const QVector<DocumentNode>& nodes, const QTransform& world
         case Kind::Path:
             part = world.map(node.path());
             break;
-        case Kind::Text:
-            for (const DocumentNode& run : node.children())
+        case Kind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs)
                 part.addPath(world.map(run.outline()));
             break;
+        }
         case Kind::Group: {
             const QTransform inner = node.transform() * world;
             part = unionOf(node.children(), inner);
@@ -190,10 +193,12 @@ public:
         case Kind::Path:
             paintShape(node, node.path(), world, alpha);
             break;
-        case Kind::Text:
-            for (const DocumentNode& run : node.children())
+        case Kind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs)
                 paintShape(run, run.outline(), world, alpha);
             break;
+        }
         case Kind::Image:
             paintImage(node, world, alpha);
             break;
