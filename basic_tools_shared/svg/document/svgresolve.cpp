@@ -725,7 +725,7 @@ private:
 
     void note(int line, const QString& message)
     {
-        for (const DocumentWarning& warning : m_notes) {
+        for (const DocumentWarning& warning : std::as_const(m_notes)) {
             if (warning.message() == message)
                 return;
         }
@@ -1021,12 +1021,14 @@ private:
             case Kind::Path:
                 part = world.map(node.path()).boundingRect();
                 break;
-            case Kind::Text:
-                for (const DocumentNode& run : node.children()) {
+            case Kind::Text: {
+                const QVector<DocumentNode> runs = node.children();
+                for (const DocumentNode& run : runs) {
                     QRectF glyphs = world.map(run.outline()).boundingRect();
                     part = part.isNull() ? glyphs : part.united(glyphs);
                 }
                 break;
+            }
             case Kind::Image:
                 part = world.mapRect(QRectF(QPointF(0, 0), QSizeF(node.image().size())));
                 break;
@@ -1295,7 +1297,7 @@ private:
         return m_ids.value(reference.mid(1), -1);
     }
 
-    void resolveUse(int index, Context context, QVector<DocumentNode>* out)
+    void resolveUse(int index, const Context& context, QVector<DocumentNode>* out)
     {
         const XmlElement& element = m_tree.elements[index];
         const int target = referenced(element);
@@ -1940,7 +1942,8 @@ private:
             }
             const Document inner = loadDocument(*bytes, url, m_options, m_nesting + 1);
             // What the image left out is told with the document's warnings.
-            for (const DocumentWarning& warning : inner.warnings())
+            const QVector<DocumentWarning> innerWarnings = inner.warnings();
+            for (const DocumentWarning& warning : innerWarnings)
                 problem(warning.kind(), element.line, warning.message());
             if (inner.status() != Document::Status::Ok)
                 return;
