@@ -1895,6 +1895,15 @@ private:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
+        // Qt's SVG image plug-in renders with its own reader, which opens
+        // the files an image names past the resource folder: SVG told by
+        // content is read by the caller as SVG, compressed SVG not at all.
+        const QByteArray format = reader.format();
+        if (format == "svg" || format == "svgz") {
+            problem(DocumentWarning::Kind::RefusedFile, line,
+                    QStringLiteral("a compressed SVG image is not read"));
+            return std::nullopt;
+        }
         const QSize size = reader.size();
         const qint64 limit = m_limits.limit(Limit::ImageBytes);
         if (!size.isValid() || size.isEmpty())
@@ -1926,10 +1935,15 @@ private:
         const std::optional<QByteArray> bytes = imageBytes(reference, element.line, &svg, &url);
         if (!bytes)
             return;
-        // An SVG image is told by its type or, from a file, its first tag.
+        // An SVG image is told by its type, from a file by its name, or by
+        // its content as Qt's image readers tell it.
         if (!svg) {
             const QByteArray start = bytes->left(256).trimmed();
-            svg = start.startsWith("<?xml") || start.startsWith("<svg");
+            QByteArray content = *bytes;
+            QBuffer buffer(&content);
+            buffer.open(QIODevice::ReadOnly);
+            svg = start.startsWith("<?xml") || start.startsWith("<svg") ||
+                  QImageReader::imageFormat(&buffer) == "svg";
         }
         QSizeF intrinsic;
         DocumentNode content;
