@@ -44,6 +44,14 @@ constexpr int MaxCachedGradients = 256;
 // tspans inside tspans; deeper ones are left out.
 constexpr int MaxTextDepth = 32;
 
+// Qt 6 declares QString::clear() in its class and defines it inline below,
+// which -fvisibility-inlines-hidden does not cover: where GCC keeps a copy
+// out of line, the library would export it. An empty assignment is the same.
+void clearText(QString* text)
+{
+    *text = QString();
+}
+
 enum class ElementKind {
     NotRendered, // defs, symbol outside use, gradients, style, descriptions
     Container,   // g, a
@@ -354,7 +362,7 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
                           : property == MarkerMid ? &style->markerMid
                                                   : &style->markerEnd;
         if (isKeyword(value, "none")) {
-            target->clear();
+            clearText(target);
             return true;
         }
         const QString id = urlReference(value);
@@ -430,7 +438,7 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
     case MaskProperty: {
         QString* target = property == ClipPathProperty ? &style->clipPath : &style->mask;
         if (isKeyword(value, "none")) {
-            target->clear();
+            clearText(target);
             return true;
         }
         const QString id = urlReference(value);
@@ -930,7 +938,7 @@ private:
             context.style.computed.opacity = 1;
             extra.blendMode = DocumentNode::BlendMode::Normal;
             extra.isolated = false;
-            extra.mask.clear();
+            clearText(&extra.mask);
         }
         if (!context.style.extra.displayed || context.style.computed.opacity <= 0)
             return;
@@ -2005,7 +2013,7 @@ private:
         const QString aspect = element.attribute(QLatin1String("preserveAspectRatio"));
         auto* group = newGroup(element);
         const DocumentNode handle = DocumentNodeData::wrap(group);
-        group->id.clear();
+        clearText(&group->id);
         group->transform = viewBoxTransform(QRectF(QPointF(0, 0), intrinsic), aspect, viewport);
         // The image's viewport clips what a slice puts outside it.
         if (aspect.contains(QLatin1String("slice")) && group->transform.isInvertible()) {
