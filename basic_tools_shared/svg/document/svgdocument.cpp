@@ -41,7 +41,7 @@ qint64 DocumentLimits::defaultLimit(Limit which)
     case Limit::AttributesPerElement:
         return 1024;
     case Limit::Nodes:
-        return 1000000;
+        return 250000;
     case Limit::UseWork:
         return qint64(8) << 20;
     case Limit::StyleSheetCharacters:

@@ -68,6 +68,7 @@ private slots:
     void limitsGrow();
     void manyAttributes();
     void useFanOutCountsWork();
+    void useFanOutBoundedInNodes();
     void selectorsBounded();
     void longRuleOnManyTspans();
     void gradientSharedAcrossOpacities();
@@ -425,6 +426,28 @@ void TestSvgDocument::useFanOutCountsWork()
     });
     // 8 Mi of work at some 10,000 a rect.
     QVERIFY2(paths > 100 && paths < 1000, qPrintable(QString::number(paths)));
+}
+
+// Light instances doubled twenty times (1.2 KB) stop at the node limit,
+// whose default keeps the tree and its painting in memory of some hundreds of MB.
+void TestSvgDocument::useFanOutBoundedInNodes()
+{
+    QByteArray defs = "<g id=\"l0\"><rect width=\"1\" height=\"1\" stroke=\"red\"/>"
+                      "<rect width=\"2\" height=\"1\"/></g>";
+    for (int level = 1; level < 20; ++level)
+        defs += QString("<g id=\"l%1\"><use href=\"#l%2\"/><use href=\"#l%2\"/></g>")
+                    .arg(level)
+                    .arg(level - 1)
+                    .toUtf8();
+    const Document loaded =
+        Document::fromData(svg("<defs>" + defs + "</defs><use href=\"#l19\"/>"));
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    const qint64 limit = DocumentLimits::defaultLimit(Limit::Nodes);
+    QVERIFY2(hasWarning(loaded, DocumentWarning::Kind::LimitReached,
+                        QString("more than %1 nodes").arg(limit)),
+             qPrintable(warningsText(loaded)));
+    const qint64 nodes = nodesOf(loaded.root()).size();
+    QVERIFY2(nodes > limit / 2 && nodes <= limit, qPrintable(QString::number(nodes)));
 }
 
 void TestSvgDocument::selectorsBounded()
