@@ -82,7 +82,7 @@ public:
         /** Attributes of one element; more are refused (default 1,024). */
         AttributesPerElement,
         /** Nodes of the loaded tree in all (default 250,000; a node with
-         * its painting takes some 2 KB). */
+         * its painting takes some 1 KB). */
         Nodes,
         /** Work of the `use` instances: each node made counts one, plus its
          * path elements, its style declarations and its characters

@@ -332,11 +332,18 @@ private:
         m_painter->restore();
     }
 
-    void paintShape(const DocumentNode& node, const QPainterPath& path, const QTransform& world,
+    void paintShape(const DocumentNode& node, const QPainterPath& shared, const QTransform& world,
                     double alpha)
     {
-        if (path.isEmpty())
+        if (shared.isEmpty())
             return;
+        // QPainter keeps a converted copy of a path it paints inside the
+        // path's shared data: painting the node's own path would grow every
+        // painted document by some 3 KB a shape for its lifetime, and two
+        // threads painting one document would write that cache at once.
+        QPainterPath path;
+        path.addPath(shared);
+        path.setFillRule(shared.fillRule());
         m_painter->setTransform(world);
         const auto fill = [&] {
             if (!fills(node))
