@@ -5,10 +5,14 @@
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/document/svgdocument.h>
+#include <basic_tools_shared/svg/document/svgpainter.h>
 
 #include <QBrush>
+#include <QBuffer>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPen>
 #include <QTransform>
 #include <QtTest>
@@ -142,6 +146,68 @@ QMap<QString, Job> jobs()
     };
 }
 
+// Documents that reach each shared part of the loader and the painter: the
+// style sheet index, the element and property tables, the gradient stops
+// shared across opacities, use instances, markers, patterns, clips, masks,
+// layers, text layout and image decoding.
+QVector<QByteArray> documents()
+{
+    QImage pixels(4, 4, QImage::Format_ARGB32);
+    pixels.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
+    const QByteArray image =
+        "<image width=\"8\" height=\"8\" href=\"data:image/png;base64," + png.toBase64() + "\"/>";
+    const QByteArray head = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"32\" "
+                            "height=\"32\" viewBox=\"0 0 32 32\">";
+    QVector<QByteArray> all{
+        "<style>.a{fill:red} g > rect:first-child{stroke:blue} #c{opacity:.5}</style>"
+        "<g><rect class=\"a\" width=\"9\" height=\"9\"/><rect id=\"c\" x=\"9\" width=\"9\" "
+        "height=\"9\" class=\"a\"/></g>",
+        "<defs><linearGradient id=\"l\"><stop offset=\"0\" stop-color=\"red\"/>"
+        "<stop offset=\"1\" stop-color=\"blue\"/></linearGradient>"
+        "<radialGradient id=\"r\" href=\"#l\" fx=\"0.9\" fr=\"0.1\"/></defs>"
+        "<rect width=\"16\" height=\"16\" fill=\"url(#l)\" fill-opacity=\"0.3\"/>"
+        "<circle cx=\"20\" cy=\"20\" r=\"10\" fill=\"url(#r)\" fill-opacity=\"0.7\"/>",
+        "<defs><symbol id=\"s\" viewBox=\"0 0 4 4\"><path d=\"M0 0 L4 4 Z\" stroke=\"green\"/>"
+        "</symbol><marker id=\"m\" markerWidth=\"4\" markerHeight=\"4\"><circle r=\"2\"/>"
+        "</marker></defs><use href=\"#s\" width=\"16\" height=\"16\"/>"
+        "<use xlink:href=\"#s\" x=\"16\" width=\"8\" height=\"8\"/>"
+        "<polyline points=\"2 2 10 20 30 4\" fill=\"none\" stroke=\"black\" "
+        "marker-mid=\"url(#m)\" marker-end=\"url(#m)\" stroke-dasharray=\"2 1\"/>",
+        "<defs><pattern id=\"p\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\">"
+        "<rect width=\"2\" height=\"2\" fill=\"navy\"/></pattern>"
+        "<clipPath id=\"k\"><circle cx=\"16\" cy=\"16\" r=\"12\"/></clipPath>"
+        "<mask id=\"n\"><rect width=\"32\" height=\"16\" fill=\"white\"/></mask></defs>"
+        "<g clip-path=\"url(#k)\" mask=\"url(#n)\" opacity=\"0.8\">"
+        "<rect width=\"32\" height=\"32\" fill=\"url(#p)\"/>"
+        "<rect width=\"20\" height=\"20\" fill=\"orange\" style=\"mix-blend-mode:multiply\"/>"
+        "</g>",
+        "<switch><text systemLanguage=\"xx\">no</text><text x=\"2\" y=\"20\" "
+        "font-size=\"12\" text-anchor=\"start\">Ab<tspan fill=\"red\" dx=\"1\">c</tspan>"
+        "</text></switch><svg x=\"16\" width=\"16\" height=\"16\" viewBox=\"0 0 2 1\" "
+        "preserveAspectRatio=\"xMidYMid slice\"><rect width=\"1\" height=\"1\" "
+        "fill=\"purple\"/></svg>",
+        image + "<g transform=\"rotate(30 16 16)\">" + image + "</g>",
+    };
+    for (QByteArray& document : all)
+        document = head + document + "</svg>";
+    return all;
+}
+
+// What a thread can observe of one load and paint: the tree and the pixels.
+QString loadAndPaint(const QByteArray& bytes)
+{
+    const COMSvgRead::Document document = COMSvgRead::Document::fromData(bytes);
+    const QImage image = COMSvgRead::renderDocument(document, QSize(32, 32));
+    const QByteArray pixels(reinterpret_cast<const char*>(image.constBits()),
+                            int(image.sizeInBytes()));
+    return document.dump() + QString::number(qHash(pixels), 16);
+}
+
 } // namespace
 
 class TestThreads : public QObject
@@ -151,6 +217,7 @@ class TestThreads : public QObject
 private slots:
     void readersOnManyThreads_data();
     void readersOnManyThreads();
+    void documentsOnManyThreads();
 };
 
 void TestThreads::readersOnManyThreads_data()
@@ -203,5 +270,43 @@ void TestThreads::readersOnManyThreads()
     QCOMPARE(failures.load(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestThreads)
+// Documents loaded and painted on several threads at once, and one loaded
+// document painted from all of them, give what one thread alone gives.
+void TestThreads::documentsOnManyThreads()
+{
+    const QVector<QByteArray> inputs = documents();
+    QVector<QString> expected;
+    for (const QByteArray& input : inputs) {
+        expected << loadAndPaint(input);
+        QVERIFY2(!expected.last().startsWith(QLatin1String("svg 32x32\n  group\n0")),
+                 input.constData());
+    }
+    const COMSvgRead::Document shared = COMSvgRead::Document::fromData(inputs.value(3));
+    const QImage sharedImage = COMSvgRead::renderDocument(shared, QSize(32, 32));
+    QVERIFY(!sharedImage.isNull());
+
+    constexpr int Threads = 8;
+    constexpr int Rounds = 6;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < Rounds; ++round) {
+                for (int k = 0; k < inputs.size(); ++k) {
+                    const int i = (k + t + round) % int(inputs.size());
+                    if (loadAndPaint(inputs[i]) != expected[i])
+                        ++failures;
+                }
+                if (COMSvgRead::renderDocument(shared, QSize(32, 32)) != sharedImage)
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    QCOMPARE(failures.load(), 0);
+}
+
+// Text is laid out with fonts, which need the application object.
+QTEST_MAIN(TestThreads)
 #include "tst_threads.moc"

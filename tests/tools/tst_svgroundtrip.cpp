@@ -822,7 +822,7 @@ void TestSvgRoundtrip::costBounded_data()
     }
     QTest::newRow("use of use, ten levels of ten")
         << MinimalSvg("<defs>" + defs + "</defs><use href=\"#l10\"/>")
-        << "the document makes more than 1000000 nodes";
+        << "the document makes more than 250000 nodes";
 
     QByteArray rules;
     for (int i = 0; i < 4096; ++i)

@@ -47,7 +47,7 @@ qint64 DocumentLimits::defaultLimit(Limit which)
     case Limit::AttributesPerElement:
         return 1024;
     case Limit::Nodes:
-        return 1000000;
+        return 250000;
     case Limit::UseWork:
         return qint64(8) << 20;
     case Limit::StyleSheetCharacters:
@@ -104,7 +104,8 @@ DocumentOptions::DocumentOptions() : d(new DocumentOptionsData)
     // and the system locale is read once per process.
     static const QStringList systemLanguages = [] {
         QStringList languages;
-        for (const QString& language : QLocale::system().uiLanguages()) {
+        const QStringList asked = QLocale::system().uiLanguages();
+        for (const QString& language : asked) {
             if (language.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0)
                 languages << language;
         }
@@ -576,11 +577,12 @@ QString brushText(const QBrush& brush)
         // A long list is counted, not written: the dump of a document
         // stays within a small multiple of the tree.
         constexpr int MaxShownStops = 8;
+        const QGradientStops gradientStops = gradient->stops();
         QStringList stops;
-        if (gradient->stops().size() > MaxShownStops)
-            stops << QStringLiteral("%1 stops").arg(gradient->stops().size());
+        if (gradientStops.size() > MaxShownStops)
+            stops << QStringLiteral("%1 stops").arg(gradientStops.size());
         else
-            for (const QGradientStop& stop : gradient->stops())
+            for (const QGradientStop& stop : gradientStops)
                 stops << number(stop.first) + QLatin1Char(' ') + colorText(stop.second);
         QString place;
         if (brush.style() == Qt::LinearGradientPattern) {
@@ -635,7 +637,8 @@ void paintText(const DocumentNode& node, QStringList* parts)
         *parts << QStringLiteral("stroke-opacity=") + number(node.strokeOpacity());
     if (pen.style() == Qt::CustomDashLine) {
         QStringList dashes;
-        for (qreal dash : pen.dashPattern())
+        const QVector<qreal> pattern = pen.dashPattern();
+        for (qreal dash : pattern)
             dashes << number(dash * pen.widthF());
         *parts << QStringLiteral("dash=") + dashes.join(QLatin1Char(','));
     }
@@ -697,10 +700,10 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
             parts << QStringLiteral("alpha");
         if (node.hasClip()) {
             const QRectF box = node.clipPath().boundingRect();
+            const QString name = node.kind() == DocumentNode::Kind::Mask ? QStringLiteral("region")
+                                                                         : QStringLiteral("clip");
             parts << QStringLiteral("%1=%2,%3 %4x%5")
-                         .arg(node.kind() == DocumentNode::Kind::Mask ? QStringLiteral("region")
-                                                                      : QStringLiteral("clip"))
-                         .arg(number(box.x()), number(box.y()), number(box.width()),
+                         .arg(name, number(box.x()), number(box.y()), number(box.width()),
                               number(box.height()));
         }
         if (node.blendMode() != DocumentNode::BlendMode::Normal)
@@ -808,7 +811,8 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
     dumpNode(node.filterNode(), depth + 1, out);
     dumpNode(node.fillPattern(), depth + 1, out);
     dumpNode(node.strokePattern(), depth + 1, out);
-    for (const DocumentNode& child : node.children())
+    const QVector<DocumentNode> children = node.children();
+    for (const DocumentNode& child : children)
         dumpNode(child, depth + 1, out);
 }
 

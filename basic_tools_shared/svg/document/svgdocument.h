@@ -85,7 +85,8 @@ public:
         NestingDepth,
         /** Attributes of one element; more are refused (default 1,024). */
         AttributesPerElement,
-        /** Nodes of the loaded tree in all (default 1,000,000). */
+        /** Nodes of the loaded tree in all (default 250,000; a node with
+         * its painting takes some 1 KB). */
         Nodes,
         /** Work of the `use` instances: each node made counts one, plus its
          * path elements, its style declarations and its characters

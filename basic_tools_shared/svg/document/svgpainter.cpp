@@ -102,7 +102,8 @@ bool blendsInside(const DocumentNode& group, int depth = 0)
     constexpr int MaxDepth = 64;
     if (depth > MaxDepth)
         return true;
-    for (const DocumentNode& child : group.children()) {
+    const QVector<DocumentNode> children = group.children();
+    for (const DocumentNode& child : children) {
         if (blends(child))
             return true;
         if (child.kind() == Kind::Group && !child.isolated() && child.opacity() >= 1 &&
@@ -127,10 +128,12 @@ QPainterPath unionOf(const QVector<DocumentNode>& nodes, const QTransform& world
         case Kind::Path:
             part = world.map(node.path());
             break;
-        case Kind::Text:
-            for (const DocumentNode& run : node.children())
+        case Kind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs)
                 part.addPath(world.map(run.outline()));
             break;
+        }
         case Kind::Group: {
             const QTransform inner = node.transform() * world;
             part = unionOf(node.children(), inner);
@@ -199,10 +202,12 @@ public:
         case Kind::Path:
             paintShape(node, node.path(), world, alpha);
             break;
-        case Kind::Text:
-            for (const DocumentNode& run : node.children())
+        case Kind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs)
                 paintShape(run, run.outline(), world, alpha);
             break;
+        }
         case Kind::Image:
             paintImage(node, world, alpha);
             break;
@@ -377,11 +382,18 @@ private:
         return brush;
     }
 
-    void paintShape(const DocumentNode& node, const QPainterPath& path, const QTransform& world,
+    void paintShape(const DocumentNode& node, const QPainterPath& shared, const QTransform& world,
                     double alpha)
     {
-        if (path.isEmpty())
+        if (shared.isEmpty())
             return;
+        // QPainter keeps a converted copy of a path it paints inside the
+        // path's shared data: painting the node's own path would grow every
+        // painted document by some 3 KB a shape for its lifetime, and two
+        // threads painting one document would write that cache at once.
+        QPainterPath path;
+        path.addPath(shared);
+        path.setFillRule(shared.fillRule());
         const auto fill = [&] {
             if (!fills(node))
                 return;

@@ -45,6 +45,14 @@ constexpr int MaxCachedGradients = 256;
 // tspans inside tspans; deeper ones are left out.
 constexpr int MaxTextDepth = 32;
 
+// Qt 6 declares QString::clear() in its class and defines it inline below,
+// which -fvisibility-inlines-hidden does not cover: where GCC keeps a copy
+// out of line, the library would export it. An empty assignment is the same.
+void clearText(QString* text)
+{
+    *text = QString();
+}
+
 enum class ElementKind {
     NotRendered, // defs, symbol outside use, gradients, style, descriptions
     Container,   // g, a
@@ -365,7 +373,7 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
                           : property == MarkerMid ? &style->markerMid
                                                   : &style->markerEnd;
         if (isKeyword(value, "none")) {
-            target->clear();
+            clearText(target);
             return true;
         }
         const QString id = urlReference(value);
@@ -447,7 +455,7 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
     case MaskProperty: {
         QString* target = property == ClipPathProperty ? &style->clipPath : &style->mask;
         if (isKeyword(value, "none")) {
-            target->clear();
+            clearText(target);
             return true;
         }
         const QString id = urlReference(value);
@@ -717,7 +725,7 @@ private:
 
     void note(int line, const QString& message)
     {
-        for (const DocumentWarning& warning : m_notes) {
+        for (const DocumentWarning& warning : std::as_const(m_notes)) {
             if (warning.message() == message)
                 return;
         }
@@ -926,7 +934,7 @@ private:
             context.style.computed.opacity = 1;
             extra.blendMode = DocumentNode::BlendMode::Normal;
             extra.isolated = false;
-            extra.mask = QString();
+            clearText(&extra.mask);
         }
         if (!context.style.extra.displayed || context.style.computed.opacity <= 0)
             return;
@@ -1070,12 +1078,14 @@ private:
             case Kind::Path:
                 part = world.map(node.path()).boundingRect();
                 break;
-            case Kind::Text:
-                for (const DocumentNode& run : node.children()) {
+            case Kind::Text: {
+                const QVector<DocumentNode> runs = node.children();
+                for (const DocumentNode& run : runs) {
                     QRectF glyphs = world.map(run.outline()).boundingRect();
                     part = part.isNull() ? glyphs : part.united(glyphs);
                 }
                 break;
+            }
             case Kind::Image:
                 part = world.mapRect(QRectF(QPointF(0, 0), QSizeF(node.image().size())));
                 break;
@@ -1344,7 +1354,7 @@ private:
         return m_ids.value(reference.mid(1), -1);
     }
 
-    void resolveUse(int index, Context context, QVector<DocumentNode>* out)
+    void resolveUse(int index, const Context& context, QVector<DocumentNode>* out)
     {
         const XmlElement& element = m_tree.elements[index];
         const int target = referenced(element);
@@ -1914,6 +1924,15 @@ private:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
+        // Qt's SVG image plug-in renders with its own reader, which opens
+        // the files an image names past the resource folder: SVG told by
+        // content is read by the caller as SVG, compressed SVG not at all.
+        const QByteArray format = reader.format();
+        if (format == "svg" || format == "svgz") {
+            problem(DocumentWarning::Kind::RefusedFile, line,
+                    QStringLiteral("a compressed SVG image is not read"));
+            return std::nullopt;
+        }
         const QSize size = reader.size();
         const qint64 limit = m_limits.limit(Limit::ImageBytes);
         if (!size.isValid() || size.isEmpty())
@@ -1945,10 +1964,15 @@ private:
         const std::optional<QByteArray> bytes = imageBytes(reference, element.line, &svg, &url);
         if (!bytes)
             return;
-        // An SVG image is told by its type or, from a file, its first tag.
+        // An SVG image is told by its type, from a file by its name, or by
+        // its content as Qt's image readers tell it.
         if (!svg) {
             const QByteArray start = bytes->left(256).trimmed();
-            svg = start.startsWith("<?xml") || start.startsWith("<svg");
+            QByteArray content = *bytes;
+            QBuffer buffer(&content);
+            buffer.open(QIODevice::ReadOnly);
+            svg = start.startsWith("<?xml") || start.startsWith("<svg") ||
+                  QImageReader::imageFormat(&buffer) == "svg";
         }
         QSizeF intrinsic;
         DocumentNode content;
@@ -1961,7 +1985,8 @@ private:
             }
             const Document inner = loadDocument(*bytes, url, m_options, m_nesting + 1);
             // What the image left out is told with the document's warnings.
-            for (const DocumentWarning& warning : inner.warnings())
+            const QVector<DocumentWarning> innerWarnings = inner.warnings();
+            for (const DocumentWarning& warning : innerWarnings)
                 problem(warning.kind(), element.line, warning.message());
             if (inner.status() != Document::Status::Ok)
                 return;
@@ -2009,7 +2034,7 @@ private:
         const QString aspect = element.attribute(QLatin1String("preserveAspectRatio"));
         auto* group = newGroup(element);
         const DocumentNode handle = DocumentNodeData::wrap(group);
-        group->id = QString();
+        clearText(&group->id);
         group->transform = viewBoxTransform(QRectF(QPointF(0, 0), intrinsic), aspect, viewport);
         // The image's viewport clips what a slice puts outside it.
         if (aspect.contains(QLatin1String("slice")) && group->transform.isInvertible()) {

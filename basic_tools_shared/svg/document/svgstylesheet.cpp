@@ -447,11 +447,12 @@ void StyleSheet::addRules(QStringView cssText)
             readStyleDeclarations(css.mid(open + 1, std::max<qsizetype>(end - open - 2, 0)));
         if (rule.declarations.isEmpty())
             continue;
-        for (const StyleDeclaration& declaration : rule.declarations)
+        for (const StyleDeclaration& declaration : std::as_const(rule.declarations))
             rule.characters += declaration.name.size() + declaration.value.size();
         const int ruleIndex = int(d->rules.size());
         bool any = false;
-        for (const QStringView& part : prelude.split(QLatin1Char(','))) {
+        const auto parts = prelude.split(QLatin1Char(','));
+        for (const QStringView& part : parts) {
             Selector selector;
             if (!readSelector(part, &selector))
                 continue;
@@ -487,7 +488,7 @@ bool StyleSheet::match(const XmlTree& tree, int element, QVector<StyleDeclaratio
         keys << QLatin1Char('.') + name;
     keys.removeDuplicates();
     std::vector<const Selector*> found;
-    for (const QString& key : keys) {
+    for (const QString& key : std::as_const(keys)) {
         const auto bucket = d->index.constFind(key);
         if (bucket == d->index.constEnd())
             continue;

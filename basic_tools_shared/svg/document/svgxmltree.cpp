@@ -209,9 +209,9 @@ private:
                 if (name.startsWith(QLatin1String("xmlns:")))
                     continue;
                 if (attributeUri == XlinkNamespace)
-                    kept = QLatin1String("xlink:") + name.mid(at + 1).toString();
+                    kept = QStringLiteral("xlink:") + name.mid(at + 1).toString();
                 else if (attributeUri == XmlNamespace)
-                    kept = QLatin1String("xml:") + name.mid(at + 1).toString();
+                    kept = QStringLiteral("xml:") + name.mid(at + 1).toString();
                 else if (attributeUri == SvgNamespace)
                     kept = name.mid(at + 1).toString();
                 else

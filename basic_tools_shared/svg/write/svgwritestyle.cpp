@@ -66,10 +66,10 @@ QString urlText(const QString& url)
             return QString();
     }
     if (plain)
-        return QLatin1String("url(#") + url + QLatin1Char(')');
+        return QStringLiteral("url(#") + url + QLatin1Char(')');
     for (const QLatin1Char quote : {QLatin1Char('\''), QLatin1Char('"')})
         if (!url.contains(quote))
-            return QLatin1String("url(") + quote + QLatin1Char('#') + url + quote +
+            return QStringLiteral("url(") + quote + QLatin1Char('#') + url + quote +
                    QLatin1Char(')');
     return QString();
 }

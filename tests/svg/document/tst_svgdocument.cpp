@@ -66,10 +66,13 @@ private slots:
     void limitsGrow();
     void manyAttributes();
     void useFanOutCountsWork();
+    void useFanOutBoundedInNodes();
     void selectorsBounded();
     void longRuleOnManyTspans();
     void gradientSharedAcrossOpacities();
     void imagesConfined();
+    void svgImagesByContent_data();
+    void svgImagesByContent();
     void threads();
 };
 
@@ -387,6 +390,28 @@ void TestSvgDocument::useFanOutCountsWork()
     QVERIFY2(paths > 100 && paths < 1000, qPrintable(QString::number(paths)));
 }
 
+// Light instances doubled twenty times (1.2 KB) stop at the node limit,
+// whose default keeps the tree and its painting in memory of some hundreds of MB.
+void TestSvgDocument::useFanOutBoundedInNodes()
+{
+    QByteArray defs = "<g id=\"l0\"><rect width=\"1\" height=\"1\" stroke=\"red\"/>"
+                      "<rect width=\"2\" height=\"1\"/></g>";
+    for (int level = 1; level < 20; ++level)
+        defs += QString("<g id=\"l%1\"><use href=\"#l%2\"/><use href=\"#l%2\"/></g>")
+                    .arg(level)
+                    .arg(level - 1)
+                    .toUtf8();
+    const Document loaded =
+        Document::fromData(svg("<defs>" + defs + "</defs><use href=\"#l19\"/>"));
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    const qint64 limit = DocumentLimits::defaultLimit(Limit::Nodes);
+    QVERIFY2(hasWarning(loaded, DocumentWarning::Kind::LimitReached,
+                        QString("more than %1 nodes").arg(limit)),
+             qPrintable(warningsText(loaded)));
+    const qint64 nodes = nodesOf(loaded.root()).size();
+    QVERIFY2(nodes > limit / 2 && nodes <= limit, qPrintable(QString::number(nodes)));
+}
+
 void TestSvgDocument::selectorsBounded()
 {
     // 10,000 selectors that never match, each keyed by the type of every
@@ -548,6 +573,82 @@ void TestSvgDocument::imagesConfined()
     loaded = Document::fromData(document, base, options);
     QCOMPARE(images(loaded), 0);
     QVERIFY(hasWarning(loaded, DocumentWarning::Kind::LimitReached, "more than 16 bytes"));
+}
+
+namespace {
+
+// RFC 1952: the gzip member of the bytes, as an .svgz file holds them.
+QByteArray gzip(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffff;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320 & (0u - (crc & 1)));
+    }
+    crc = ~crc;
+    // qCompress: a 4-byte size, the 2-byte zlib header, the deflate stream
+    // and a 4-byte checksum.
+    const QByteArray zlib = qCompress(bytes);
+    QByteArray out("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10);
+    out += zlib.mid(6, zlib.size() - 10);
+    for (const quint32 word : {crc, quint32(bytes.size())})
+        for (int i = 0; i < 4; ++i)
+            out += char((word >> (8 * i)) & 0xff);
+    return out;
+}
+
+} // namespace
+
+// An SVG image that its type or name does not tell is still read as SVG by
+// the library, its references confined, and a compressed one is refused:
+// Qt's SVG image plug-in would open the files it names wherever they are.
+void TestSvgDocument::svgImagesByContent_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("data: as PNG, a comment first") << "data"
+                                                   << "it lies outside";
+    QTest::newRow("file named .png, a doctype first") << "file"
+                                                      << "it lies outside";
+    QTest::newRow("compressed") << "gzip"
+                                << "compressed SVG image is not read";
+}
+
+void TestSvgDocument::svgImagesByContent()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("allowed"));
+    const QString allowed = dir.filePath("allowed");
+    QImage pixel(2, 3, QImage::Format_ARGB32);
+    pixel.fill(Qt::red);
+    QVERIFY(pixel.save(dir.filePath("outside.png")));
+    const QByteArray inner =
+        (how == "file" ? "<!DOCTYPE svg>" : "<!-- drawn -->") +
+        svg("<image width=\"64\" height=\"64\" xlink:href=\"" +
+                QUrl::fromLocalFile(dir.filePath("outside.png")).toEncoded() + "\"/>",
+            "width=\"64\" height=\"64\"");
+    QByteArray href;
+    if (how == "file") {
+        QFile file(allowed + "/drawing.png");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(inner);
+        href = "drawing.png";
+    } else {
+        href = "data:image/png;base64," + (how == "gzip" ? gzip(inner) : inner).toBase64();
+    }
+    DocumentOptions options;
+    options.setResourceFolder(allowed);
+    const Document loaded =
+        Document::fromData(svg("<image width=\"64\" height=\"64\" href=\"" + href + "\"/>"),
+                           QUrl::fromLocalFile(allowed + "/drawing.svg"), options);
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    QVERIFY2(!loaded.dump().contains(QLatin1String(" image ")), qPrintable(loaded.dump()));
+    QVERIFY2(hasWarning(loaded, DocumentWarning::Kind::RefusedFile, warning),
+             qPrintable(warningsText(loaded)));
 }
 
 QTEST_MAIN(TestSvgDocument)
