@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // cli-speed-peers: the programs scripts/cli-speed sets beside svg-roundtrip.
 //   cli-speed-peers qt IN.svg OUT.png   paints IN.svg with QSvgRenderer at
 //                                       its own size and saves the image
