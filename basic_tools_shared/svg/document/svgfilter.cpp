@@ -649,43 +649,6 @@ void arithmetic(QImage* result, const QImage& first, const QVector<double>& k)
     }
 }
 
-QPainter::CompositionMode blendComposition(DocumentNode::BlendMode mode)
-{
-    using Mode = DocumentNode::BlendMode;
-    switch (mode) {
-    case Mode::Multiply:
-        return QPainter::CompositionMode_Multiply;
-    case Mode::Screen:
-        return QPainter::CompositionMode_Screen;
-    case Mode::Overlay:
-        return QPainter::CompositionMode_Overlay;
-    case Mode::Darken:
-        return QPainter::CompositionMode_Darken;
-    case Mode::Lighten:
-        return QPainter::CompositionMode_Lighten;
-    case Mode::ColorDodge:
-        return QPainter::CompositionMode_ColorDodge;
-    case Mode::ColorBurn:
-        return QPainter::CompositionMode_ColorBurn;
-    case Mode::HardLight:
-        return QPainter::CompositionMode_HardLight;
-    case Mode::SoftLight:
-        return QPainter::CompositionMode_SoftLight;
-    case Mode::Difference:
-        return QPainter::CompositionMode_Difference;
-    case Mode::Exclusion:
-        return QPainter::CompositionMode_Exclusion;
-    // QPainter has no non-separable modes: they blend as normal.
-    case Mode::Normal:
-    case Mode::Hue:
-    case Mode::Saturation:
-    case Mode::Color:
-    case Mode::Luminosity:
-        break;
-    }
-    return QPainter::CompositionMode_SourceOver;
-}
-
 QPainter::CompositionMode compositeComposition(Operator op)
 {
     switch (op) {
@@ -875,7 +838,7 @@ private:
             }
             QPainter painter(result);
             painter.setCompositionMode(primitive.filterPrimitive() == Primitive::Blend
-                                           ? blendComposition(primitive.blendMode())
+                                           ? Internal::blendComposition(primitive.blendMode())
                                            : compositeComposition(primitive.compositeOperator()));
             painter.drawImage(QPoint(0, 0), *first);
             break;
@@ -945,4 +908,41 @@ bool COMSvgRead::Internal::runFilter(const DocumentNode& filter, const QTransfor
     }
     *layer = result;
     return true;
+}
+
+QPainter::CompositionMode COMSvgRead::Internal::blendComposition(DocumentNode::BlendMode mode)
+{
+    using Mode = DocumentNode::BlendMode;
+    switch (mode) {
+    case Mode::Multiply:
+        return QPainter::CompositionMode_Multiply;
+    case Mode::Screen:
+        return QPainter::CompositionMode_Screen;
+    case Mode::Overlay:
+        return QPainter::CompositionMode_Overlay;
+    case Mode::Darken:
+        return QPainter::CompositionMode_Darken;
+    case Mode::Lighten:
+        return QPainter::CompositionMode_Lighten;
+    case Mode::ColorDodge:
+        return QPainter::CompositionMode_ColorDodge;
+    case Mode::ColorBurn:
+        return QPainter::CompositionMode_ColorBurn;
+    case Mode::HardLight:
+        return QPainter::CompositionMode_HardLight;
+    case Mode::SoftLight:
+        return QPainter::CompositionMode_SoftLight;
+    case Mode::Difference:
+        return QPainter::CompositionMode_Difference;
+    case Mode::Exclusion:
+        return QPainter::CompositionMode_Exclusion;
+    // QPainter has no non-separable modes: they are painted as normal.
+    case Mode::Normal:
+    case Mode::Hue:
+    case Mode::Saturation:
+    case Mode::Color:
+    case Mode::Luminosity:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
 }

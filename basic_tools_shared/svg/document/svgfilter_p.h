@@ -12,6 +12,7 @@
 #include <basic_tools_shared/svg/document/svgdocument.h>
 
 #include <QColor>
+#include <QPainter>
 #include <QRect>
 
 #include <functional>
@@ -70,6 +71,9 @@ bool runFilter(const DocumentNode& filter, const QTransform& world, const QRect&
 
 // The dump's names.
 QString filterPrimitiveName(DocumentNode::FilterPrimitive primitive);
+// The composition mode of a separable blend mode (Compositing 1, 10.1);
+// source-over for normal and the non-separable ones.
+QPainter::CompositionMode blendComposition(DocumentNode::BlendMode mode);
 QString compositeOperatorName(DocumentNode::CompositeOperator op);
 
 } // namespace Internal

@@ -52,47 +52,10 @@ QPainterPath snapped(QPainterPath path)
     return path;
 }
 
-QPainter::CompositionMode compositionMode(DocumentNode::BlendMode mode)
-{
-    using Mode = DocumentNode::BlendMode;
-    switch (mode) {
-    case Mode::Multiply:
-        return QPainter::CompositionMode_Multiply;
-    case Mode::Screen:
-        return QPainter::CompositionMode_Screen;
-    case Mode::Overlay:
-        return QPainter::CompositionMode_Overlay;
-    case Mode::Darken:
-        return QPainter::CompositionMode_Darken;
-    case Mode::Lighten:
-        return QPainter::CompositionMode_Lighten;
-    case Mode::ColorDodge:
-        return QPainter::CompositionMode_ColorDodge;
-    case Mode::ColorBurn:
-        return QPainter::CompositionMode_ColorBurn;
-    case Mode::HardLight:
-        return QPainter::CompositionMode_HardLight;
-    case Mode::SoftLight:
-        return QPainter::CompositionMode_SoftLight;
-    case Mode::Difference:
-        return QPainter::CompositionMode_Difference;
-    case Mode::Exclusion:
-        return QPainter::CompositionMode_Exclusion;
-    // QPainter has no non-separable modes: they are painted as normal.
-    case Mode::Normal:
-    case Mode::Hue:
-    case Mode::Saturation:
-    case Mode::Color:
-    case Mode::Luminosity:
-        break;
-    }
-    return QPainter::CompositionMode_SourceOver;
-}
-
 bool blends(const DocumentNode& node)
 {
     return node.kind() == Kind::Group &&
-           compositionMode(node.blendMode()) != QPainter::CompositionMode_SourceOver;
+           Internal::blendComposition(node.blendMode()) != QPainter::CompositionMode_SourceOver;
 }
 
 // Whether a group's isolation changes what it paints: only a blending
@@ -328,7 +291,7 @@ private:
         const bool masked = filtered && (mask.isNull() || applyMask(&layer, bounds, mask, world));
         if (masked) {
             m_painter->setOpacity(opacity * alpha);
-            m_painter->setCompositionMode(compositionMode(group.blendMode()));
+            m_painter->setCompositionMode(Internal::blendComposition(group.blendMode()));
             m_painter->drawImage(bounds.topLeft(), layer);
         }
         m_alive -= pixels;
