@@ -33,6 +33,9 @@ private slots:
     void points();
     void viewBox_data();
     void viewBox();
+    void preserveAspectRatio_data();
+    void preserveAspectRatio();
+    void preserveAspectRatioWithoutArea();
 };
 
 namespace {
@@ -489,6 +492,52 @@ void TestSvgReadGeometry::viewBox()
         QCOMPARE(describe(QVector<double>{box->x(), box->y(), box->width(), box->height()}),
                  expected);
     checkStatus(status, errorOffset);
+}
+
+void TestSvgReadGeometry::preserveAspectRatio_data()
+{
+    // A view box of 10 x 20 into a viewport of 100 x 100 at (5, 5): meet
+    // scales by 5, slice by 10.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("errorOffset");
+    QTest::addColumn<QTransform>("expected");
+    QTest::newRow("xMidYMid") << "xMidYMid" << -1 << QTransform(5, 0, 0, 5, 30, 5);
+    QTest::newRow("xMinYMin meet") << "xMinYMin meet" << -1 << QTransform(5, 0, 0, 5, 5, 5);
+    QTest::newRow("xMaxYMax") << "xMaxYMax" << -1 << QTransform(5, 0, 0, 5, 55, 5);
+    QTest::newRow("xMinYMin slice") << "xMinYMin slice" << -1 << QTransform(10, 0, 0, 10, 5, 5);
+    QTest::newRow("xMidYMax slice") << "xMidYMax slice" << -1 << QTransform(10, 0, 0, 10, 5, -95);
+    QTest::newRow("none") << "none" << -1 << QTransform(10, 0, 0, 5, 5, 5);
+    // SVG 1.1's defer is passed over; blanks around and between are allowed.
+    QTest::newRow(" defer  xMaxYMid\tslice ")
+        << " defer  xMaxYMid\tslice " << -1 << QTransform(10, 0, 0, 10, 5, -45);
+    // Keywords are case-sensitive; anything else is an error where it starts.
+    QTest::newRow("XMIDYMID") << "XMIDYMID" << 0 << QTransform();
+    QTest::newRow("xMidYMid sliced") << "xMidYMid sliced" << 9 << QTransform();
+    QTest::newRow("xMidYMid meet x") << "xMidYMid meet x" << 14 << QTransform();
+    QTest::newRow("empty") << "" << 0 << QTransform();
+    QTest::newRow("meet alone") << "meet" << 0 << QTransform();
+}
+
+void TestSvgReadGeometry::preserveAspectRatio()
+{
+    QFETCH(QString, text);
+    QFETCH(int, errorOffset);
+    QFETCH(QTransform, expected);
+    ReadStatus status;
+    const std::optional<QTransform> map =
+        readPreserveAspectRatio(text, QRectF(0, 0, 10, 20), QRectF(5, 5, 100, 100), &status);
+    QCOMPARE(map.has_value(), errorOffset < 0);
+    if (map)
+        QCOMPARE(*map, expected);
+    checkStatus(status, errorOffset);
+}
+
+void TestSvgReadGeometry::preserveAspectRatioWithoutArea()
+{
+    ReadStatus status;
+    QVERIFY(
+        !readPreserveAspectRatio(u"xMidYMid", QRectF(0, 0, 0, 20), QRectF(0, 0, 9, 9), &status));
+    QVERIFY(status.ok);
 }
 
 QTEST_GUILESS_MAIN(TestSvgReadGeometry)

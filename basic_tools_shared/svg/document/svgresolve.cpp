@@ -514,35 +514,19 @@ struct UseSize
     std::optional<double> height;
 };
 
-// preserveAspectRatio: where the view box goes in the viewport.
+// preserveAspectRatio: where the view box goes in the viewport; invalid
+// text counts as the initial xMidYMid meet (SVG 2, 8.10).
 QTransform viewBoxTransform(const QRectF& viewBox, const QString& preserveAspectRatio,
                             const QRectF& viewport)
 {
-    QStringList words =
-        preserveAspectRatio.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!words.isEmpty() && words.first() == QLatin1String("defer"))
-        words.removeFirst();
-    const QString align = words.value(0, QStringLiteral("xMidYMid"));
-    const bool slice = words.value(1) == QLatin1String("slice");
-    double sx = viewport.width() / viewBox.width();
-    double sy = viewport.height() / viewBox.height();
-    double tx = viewport.x() - viewBox.x() * sx;
-    double ty = viewport.y() - viewBox.y() * sy;
-    if (align != QLatin1String("none")) {
-        const double scale = slice ? std::max(sx, sy) : std::min(sx, sy);
-        const double extraX = viewport.width() - viewBox.width() * scale;
-        const double extraY = viewport.height() - viewBox.height() * scale;
-        const double fx = align.startsWith(QLatin1String("xMin"))   ? 0
-                          : align.startsWith(QLatin1String("xMax")) ? 1
-                                                                    : 0.5;
-        const double fy = align.endsWith(QLatin1String("YMin"))   ? 0
-                          : align.endsWith(QLatin1String("YMax")) ? 1
-                                                                  : 0.5;
-        sx = sy = scale;
-        tx = viewport.x() - viewBox.x() * scale + extraX * fx;
-        ty = viewport.y() - viewBox.y() * scale + extraY * fy;
-    }
-    return QTransform(sx, 0, 0, sy, tx, ty);
+    if (const std::optional<QTransform> map =
+            readPreserveAspectRatio(preserveAspectRatio, viewBox, viewport))
+        return *map;
+    if (const std::optional<QTransform> map =
+            readPreserveAspectRatio(u"xMidYMid meet", viewBox, viewport))
+        return *map;
+    // A view box without area: the caller paints nothing there.
+    return QTransform(0, 0, 0, 0, viewport.x(), viewport.y());
 }
 
 // SVG 2, rect: the outline starts at (x + rx, y) and runs clockwise on the

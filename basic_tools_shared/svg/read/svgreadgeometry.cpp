@@ -6,6 +6,7 @@
 
 #include "svgscan_p.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -368,4 +369,76 @@ std::optional<QRectF> COMSvgRead::readViewBox(QStringView text, ReadStatus* stat
     }
     setOk(status);
     return QRectF(v[0], v[1], v[2], v[3]);
+}
+
+std::optional<QTransform> COMSvgRead::readPreserveAspectRatio(QStringView text,
+                                                              const QRectF& viewBox,
+                                                              const QRectF& viewport,
+                                                              ReadStatus* status)
+{
+    const Char* const b = begin(text);
+    const Char* const e = end(text);
+    const Char* p = b;
+    const auto skip = [&] {
+        while (p < e && isWsp(*p))
+            ++p;
+    };
+    // The next word, up to whitespace.
+    const auto word = [&] {
+        skip();
+        const Char* const start = p;
+        while (p < e && !isWsp(*p))
+            ++p;
+        return QStringView(start, p - start);
+    };
+    const Char* at = p;
+    QStringView align = word();
+    if (align == u"defer") {
+        at = p;
+        align = word();
+    }
+    static constexpr char16_t Aligns[9][9] = {u"xMinYMin", u"xMidYMin", u"xMaxYMin",
+                                              u"xMinYMid", u"xMidYMid", u"xMaxYMid",
+                                              u"xMinYMax", u"xMidYMax", u"xMaxYMax"};
+    int index = -1;
+    for (int i = 0; i < 9; ++i) {
+        if (align == QStringView(Aligns[i]))
+            index = i;
+    }
+    if (index < 0 && align != u"none") {
+        skip();
+        setError(status, b, align.isEmpty() ? p : reinterpret_cast<const Char*>(align.utf16()));
+        return std::nullopt;
+    }
+    skip();
+    at = p;
+    const QStringView meetOrSlice = word();
+    const bool slice = meetOrSlice == u"slice";
+    if (!meetOrSlice.isEmpty() && !slice && meetOrSlice != u"meet") {
+        setError(status, b, at);
+        return std::nullopt;
+    }
+    skip();
+    if (p != e) {
+        setError(status, b, p);
+        return std::nullopt;
+    }
+    setOk(status);
+    if (!(viewBox.width() > 0 && viewBox.height() > 0))
+        return std::nullopt;
+    double sx = viewport.width() / viewBox.width();
+    double sy = viewport.height() / viewBox.height();
+    double tx = viewport.x() - viewBox.x() * sx;
+    double ty = viewport.y() - viewBox.y() * sy;
+    if (index >= 0) {
+        // SVG 2, 8.11: one scale, the view box's alignment point on the viewport's.
+        const double scale = slice ? std::max(sx, sy) : std::min(sx, sy);
+        const double fx = (index % 3) * 0.5;
+        const double fy = (index / 3) * 0.5;
+        sx = sy = scale;
+        tx = viewport.x() - viewBox.x() * scale + (viewport.width() - viewBox.width() * scale) * fx;
+        ty = viewport.y() - viewBox.y() * scale +
+             (viewport.height() - viewBox.height() * scale) * fy;
+    }
+    return QTransform(sx, 0, 0, sy, tx, ty);
 }

@@ -130,6 +130,25 @@ BASIC_TOOLS_SHARED_EXPORT QPolygonF readPoints(QStringView text, ReadStatus* sta
 BASIC_TOOLS_SHARED_EXPORT std::optional<QRectF> readViewBox(QStringView text,
                                                             ReadStatus* status = nullptr);
 
+/**
+ * The `preserveAspectRatio` attribute, as the map it makes from @p viewBox
+ * onto @p viewport (SVG 2, 8.10 and 8.11): an optional `defer` (SVG 1.1; it
+ * counts for images only and is passed over), then `none` or one of the
+ * nine `xMinYMin` ... `xMaxYMax`, then an optional `meet` or `slice`,
+ * separated by whitespace and case-sensitive. nullopt on any error (SVG 2:
+ * the attribute is then ignored, and `xMidYMid meet` counts) and for a view
+ * box without area (then with no error: such a viewport renders nothing).
+ *
+ * `readPreserveAspectRatio(u"xMinYMin slice", QRectF(0, 0, 10, 20),
+ * QRectF(0, 0, 100, 100))` scales by 10 and keeps the top left corner;
+ * `readPreserveAspectRatio(u"xMidYMid sliced", ...)` is an error at 9.
+ * @since 1.1
+ * @ingroup svgread
+ */
+BASIC_TOOLS_SHARED_EXPORT std::optional<QTransform>
+readPreserveAspectRatio(QStringView text, const QRectF& viewBox, const QRectF& viewport,
+                        ReadStatus* status = nullptr);
+
 } // namespace COMSvgRead
 
 #endif // BASIC_TOOLS_SHARED_SVG_READ_SVGREADGEOMETRY_H
