@@ -735,7 +735,8 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
         if (node.kind() == DocumentNode::Kind::Filter)
             break;
         QStringList inputs;
-        for (int input : node.filterInputs()) {
+        const QVector<int> filterInputs = node.filterInputs();
+        for (int input : filterInputs) {
             inputs << (input == DocumentNode::SourceGraphic ? QStringLiteral("source")
                        : input == DocumentNode::SourceAlpha ? QStringLiteral("alpha")
                        : input == DocumentNode::NoSource    ? QStringLiteral("none")
@@ -744,7 +745,8 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
         if (!inputs.isEmpty())
             parts << QStringLiteral("in=") + inputs.join(QLatin1Char(','));
         QStringList values;
-        for (double value : node.filterValues())
+        const QVector<double> filterValues = node.filterValues();
+        for (double value : filterValues)
             values << number(value);
         if (node.filterPrimitive() == DocumentNode::FilterPrimitive::Composite)
             parts << Internal::compositeOperatorName(node.compositeOperator());

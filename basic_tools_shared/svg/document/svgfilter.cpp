@@ -688,7 +688,8 @@ public:
         // The last primitive that reads each result.
         std::vector<int> lastUse(size_t(primitives.size()), -1);
         for (int i = 0; i < primitives.size(); ++i) {
-            for (int in : primitives[i].filterInputs()) {
+            const auto filterInputsList = primitives[i].filterInputs();
+            for (int in : filterInputsList) {
                 if (in >= 0)
                     lastUse[size_t(in)] = i;
             }
@@ -705,7 +706,8 @@ public:
             if (!apply(primitive, world, bounds, &result))
                 return false;
             m_results[size_t(i)] = {result, primitive.filtersInLinearRgb()};
-            for (int in : primitive.filterInputs()) {
+            const auto filterInputsList = primitive.filterInputs();
+            for (int in : filterInputsList) {
                 if (in >= 0 && lastUse[size_t(in)] == i)
                     drop(in);
             }
@@ -877,7 +879,8 @@ QRect COMSvgRead::Internal::filterLayerBounds(const DocumentNode& filter, const 
     // How far a pixel can move or spread: three deviations of each blur
     // (the three boxes reach 2.9), and each offset.
     double reach = 2;
-    for (const DocumentNode& primitive : filter.children()) {
+    const auto childrenList = filter.children();
+    for (const DocumentNode& primitive : childrenList) {
         const QVector<double> values = primitive.filterValues();
         if (primitive.filterPrimitive() == Primitive::GaussianBlur) {
             const QPointF sigma = deviceDeviation(world, values[0], values[1]);

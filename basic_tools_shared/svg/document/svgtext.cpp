@@ -311,12 +311,12 @@ TextStyle Internal::computeTextStyle(const TextStyle& parent,
 void Internal::expandFontShorthand(QVector<StyleDeclaration>* declarations)
 {
     bool any = false;
-    for (const StyleDeclaration& declaration : *declarations)
+    for (const StyleDeclaration& declaration : std::as_const(*declarations))
         any = any || declaration.name == QLatin1String("font");
     if (!any)
         return;
     QVector<StyleDeclaration> expanded;
-    for (const StyleDeclaration& declaration : *declarations) {
+    for (const StyleDeclaration& declaration : std::as_const(*declarations)) {
         if (declaration.name != QLatin1String("font")) {
             expanded << declaration;
             continue;

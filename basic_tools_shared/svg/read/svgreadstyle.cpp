@@ -817,7 +817,8 @@ ComputedStyle COMSvgRead::computeStyleWithRules(const QXmlStreamAttributes& attr
     // attribute's, each later one beating an earlier one of its importance.
     for (const StyleDeclaration& declaration : rules)
         cascade.addDeclaration(declaration.name, declaration.value, declaration.important);
-    for (const StyleDeclaration& declaration : readStyleDeclarations(style))
+    const auto styleDeclarations = readStyleDeclarations(style);
+    for (const StyleDeclaration& declaration : styleDeclarations)
         cascade.addDeclaration(declaration.name, declaration.value, declaration.important);
     return cascade.resolve(parent, reference);
 }

@@ -315,7 +315,8 @@ void Writer::collectIds(const DocumentNode& n)
 {
     if (!n.id().isEmpty())
         m_ids.insert(n.id());
-    for (const DocumentNode& child : n.children())
+    const auto childrenList = n.children();
+    for (const DocumentNode& child : childrenList)
         collectIds(child);
 }
 
@@ -371,7 +372,8 @@ QString Writer::gradient(const QBrush& brush, const DocumentNode& n)
         out.writeAttribute(QStringLiteral("spreadMethod"), QStringLiteral("reflect"));
     else if (g->spread() == QGradient::RepeatSpread)
         out.writeAttribute(QStringLiteral("spreadMethod"), QStringLiteral("repeat"));
-    for (const QGradientStop& stop : g->stops()) {
+    const auto stopsList = g->stops();
+    for (const QGradientStop& stop : stopsList) {
         out.writeEmptyElement(QStringLiteral("stop"));
         if (stop.first != 0)
             out.writeAttribute(QStringLiteral("offset"), number(stop.first, n));
@@ -426,7 +428,8 @@ void Writer::stroke(const DocumentNode& n, COMSvgRead::ComputedStyle* style)
         // of its dash stroker.
         const double unit = std::max(width, 1.0);
         style->dashArray.none = false;
-        for (const qreal dash : pen.dashPattern())
+        const auto dashPatternList = pen.dashPattern();
+        for (const qreal dash : dashPatternList)
             style->dashArray.lengths << dash * unit;
         style->dashOffset = pen.dashOffset() * unit;
     }
@@ -558,7 +561,8 @@ QString Writer::clipPath(const DocumentNode& clip, const QTransform& into)
         out.writeAttribute(QStringLiteral("transform"), transform(place, clip));
     if (!outerId.isEmpty())
         out.writeAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(outerId));
-    for (const DocumentNode& child : clip.children())
+    const auto childrenList = clip.children();
+    for (const DocumentNode& child : childrenList)
         clipContent(child, QTransform(), DocumentNode(), QTransform(), out);
     out.writeEndElement();
     return shared(&m_clips, element, "c");
@@ -599,9 +603,10 @@ void Writer::clipContent(const DocumentNode& n, const QTransform& world, const D
         out.writeAttributes(extra);
         return;
     }
-    case NodeKind::Text:
+    case NodeKind::Text: {
         place();
-        for (const DocumentNode& run : n.children()) {
+        const auto childrenList = n.children();
+        for (const DocumentNode& run : childrenList) {
             if (run.kind() != NodeKind::TextRun)
                 refuse(run, QStringLiteral("a node of a kind the writer does not know"),
                        DocumentWriteResult::Status::Unsupported);
@@ -619,6 +624,7 @@ void Writer::clipContent(const DocumentNode& n, const QTransform& world, const D
             }
         }
         return;
+    }
     case NodeKind::Group: {
         // Opacity, blending and masks do not count in a clip path; a
         // second clip path or a viewport has no element there to go on.
@@ -630,7 +636,8 @@ void Writer::clipContent(const DocumentNode& n, const QTransform& world, const D
             refuse(n, QStringLiteral("a clip path held only as a reference"),
                    DocumentWriteResult::Status::UnresolvedReference);
         const QTransform innerWorld = n.transform() * world;
-        for (const DocumentNode& child : n.children()) {
+        const auto childrenList = n.children();
+        for (const DocumentNode& child : childrenList) {
             if (inner.isNull())
                 clipContent(child, innerWorld, clip,
                             clip.isNull() ? QTransform() : n.transform() * sinceClip, out);
@@ -681,7 +688,8 @@ QString Writer::mask(const DocumentNode& mask)
         out.writeAttribute(QStringLiteral("transform"), transform(mask.transform(), mask));
     }
     ++m_inDefs;
-    for (const DocumentNode& child : mask.children())
+    const auto childrenList = mask.children();
+    for (const DocumentNode& child : childrenList)
         node(child, out);
     --m_inDefs;
     if (placed)
@@ -814,8 +822,9 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
         if (!n.path().isEmpty())
             shape(n, n.path(), out, keptId(n));
         break;
-    case NodeKind::Text:
-        for (const DocumentNode& run : n.children()) {
+    case NodeKind::Text: {
+        const auto childrenList = n.children();
+        for (const DocumentNode& run : childrenList) {
             if (run.kind() != NodeKind::TextRun)
                 refuse(run, QStringLiteral("a node of a kind the writer does not know"),
                        DocumentWriteResult::Status::Unsupported);
@@ -828,6 +837,7 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
             }
         }
         break;
+    }
     case NodeKind::Image:
         image(n, out);
         break;
@@ -844,7 +854,8 @@ void Writer::refuseFilters(const DocumentNode& n)
 {
     if (!n.filterNode().isNull())
         refuse(n, QStringLiteral("a filter"), DocumentWriteResult::Status::Unsupported);
-    for (const DocumentNode& child : n.children())
+    const auto childrenList = n.children();
+    for (const DocumentNode& child : childrenList)
         refuseFilters(child);
     if (!n.maskNode().isNull())
         refuseFilters(n.maskNode());
@@ -883,7 +894,8 @@ QByteArray Writer::write(const Document& document)
     {
         QXmlStreamWriter out(&body);
         if (keepBox) {
-            for (const DocumentNode& child : root.children())
+            const auto childrenList = root.children();
+            for (const DocumentNode& child : childrenList)
                 node(child, out);
         } else {
             node(root, out);
