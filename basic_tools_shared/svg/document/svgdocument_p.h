@@ -168,6 +168,11 @@ constexpr int OutlinePixelSize = 100;
 void resolveDocument(const XmlTree& tree, const DocumentOptions& options, const QUrl& base,
                      DocumentData* document, int nesting = 0);
 
+// A coordinate of a region (gradient, pattern, mask, filter): in box units a
+// fraction or a percentage of the box, else a length whose percentage takes
+// `reference`; `fallback` for an absent or invalid value.
+double regionCoordinate(const QString& text, bool boxUnits, double reference, double fallback);
+
 // Loads a document as Document::fromData() does, `nesting` deep inside others.
 Document loadDocument(const QByteArray& data, const QUrl& base, const DocumentOptions& options,
                       int nesting);

@@ -63,25 +63,6 @@ bool isKeyword(QStringView value, const char* keyword)
     return value.trimmed().compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
 }
 
-// A coordinate of a region: a fraction (or percentage) of the box, or a
-// length whose percentage takes `reference`.
-double coordinate(const QString& text, bool boxUnits, double reference, double fallback)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return fallback;
-    if (boxUnits) {
-        if (trimmed.endsWith(QLatin1Char('%'))) {
-            const auto number = readNumber(QStringView(trimmed).chopped(1));
-            return number ? *number / 100 : fallback;
-        }
-        return readNumber(trimmed).value_or(fallback);
-    }
-    LengthContext context;
-    context.reference = reference;
-    return readLength(trimmed, context).value_or(fallback);
-}
-
 QTransform boxTransform(const QRectF& box)
 {
     return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
@@ -215,7 +196,7 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
         return FilterUse::Ignored;
     const auto at = [&](const XmlElement& of, const char* name, bool units, double reference,
                         double fallback) {
-        return coordinate(of.attribute(QLatin1String(name)), units, reference, fallback);
+        return regionCoordinate(of.attribute(QLatin1String(name)), units, reference, fallback);
     };
     const double width = viewport.width();
     const double height = viewport.height();

@@ -1205,8 +1205,8 @@ private:
         if ((boxUnits || boxContent) && !hasBox)
             return false;
         const auto at = [&](const char* name, double reference, double fallback) {
-            return coordinate(element.attribute(QLatin1String(name)), boxUnits, reference,
-                              boxUnits ? fallback : fallback * reference);
+            return regionCoordinate(element.attribute(QLatin1String(name)), boxUnits, reference,
+                                    boxUnits ? fallback : fallback * reference);
         };
         QRectF region(at("x", viewport.width, -0.1), at("y", viewport.height, -0.1),
                       at("width", viewport.width, 1.2), at("height", viewport.height, 1.2));
@@ -2077,7 +2077,7 @@ private:
         if ((boxUnits || (boxContent && !viewBox)) && !hasBox)
             return std::nullopt;
         const auto at = [&](const char* name, double reference) {
-            return coordinate(attribute(name), boxUnits, reference, 0);
+            return regionCoordinate(attribute(name), boxUnits, reference, 0);
         };
         QRectF tile(at("x", viewport.width), at("y", viewport.height), at("width", viewport.width),
                     at("height", viewport.height));
@@ -2174,24 +2174,6 @@ private:
         return fallback;
     }
 
-    static double coordinate(const QString& text, bool boundingBoxUnits, double reference,
-                             double fallback)
-    {
-        if (text.isEmpty())
-            return fallback;
-        if (boundingBoxUnits) {
-            const QString trimmed = text.trimmed();
-            if (trimmed.endsWith(QLatin1Char('%'))) {
-                const auto number = readNumber(QStringView(trimmed).chopped(1));
-                return number ? *number / 100 : fallback;
-            }
-            return readNumber(trimmed).value_or(fallback);
-        }
-        LengthContext context;
-        context.reference = reference;
-        return readLength(text, context).value_or(fallback);
-    }
-
     QGradientStops stops(const std::vector<int>& chain)
     {
         const qint64 maxStops = m_limits.limit(Limit::GradientStops);
@@ -2211,7 +2193,7 @@ private:
                     break;
                 }
                 const Style style = computeStyle(gradientStyle, child.element, Viewport());
-                double offset = coordinate(
+                double offset = regionCoordinate(
                     m_tree.elements[child.element].attribute(QLatin1String("offset")), true, 1, 0);
                 // Offsets are clamped to [0, 1] and never go back.
                 offset = std::clamp(offset, list.empty() ? 0.0 : list.back().first, 1.0);
@@ -2260,7 +2242,8 @@ private:
         const bool linear = m_tree.elements[element].name == QLatin1String("linearGradient");
         const char* own = linear ? "linearGradient" : "radialGradient";
         const auto at = [&](const char* name, double reference, double fallback) {
-            return coordinate(inherited(links, name, QString(), own), box, reference, fallback);
+            return regionCoordinate(inherited(links, name, QString(), own), box, reference,
+                                    fallback);
         };
         std::unique_ptr<QGradient> gradient;
         if (linear) {
@@ -2390,4 +2373,22 @@ void COMSvgRead::Internal::resolveDocument(const XmlTree& tree, const DocumentOp
     loadFontFolders(options.fontFolders());
     Resolver resolver(tree, options, base, nesting);
     resolver.resolve(document);
+}
+
+double COMSvgRead::Internal::regionCoordinate(const QString& text, bool boxUnits, double reference,
+                                              double fallback)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return fallback;
+    if (boxUnits) {
+        if (trimmed.endsWith(QLatin1Char('%'))) {
+            const auto number = readNumber(QStringView(trimmed).chopped(1));
+            return number ? *number / 100 : fallback;
+        }
+        return readNumber(trimmed).value_or(fallback);
+    }
+    LengthContext context;
+    context.reference = reference;
+    return readLength(trimmed, context).value_or(fallback);
 }

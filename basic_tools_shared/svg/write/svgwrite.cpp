@@ -562,7 +562,8 @@ QString COMSvgWrite::writeColor(const QColor& color, const WriteOptions& options
 {
     if (!color.isValid())
         return QString();
-    const QRgba64 rgba = color.spec() == QColor::Rgb ? color.rgba64() : color.toRgb().rgba64();
+    // toRgb() is a copy for an RGB colour and converts HSV, CMYK and HSL ones.
+    const QRgba64 rgba = color.toRgb().rgba64();
     const int channels[4] = {channel8(rgba.red()), channel8(rgba.green()), channel8(rgba.blue()),
                              channel8(rgba.alpha())};
     std::string text;
