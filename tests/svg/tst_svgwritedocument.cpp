@@ -30,10 +30,15 @@ Document load(const QByteArray& data)
     return Document::fromData(data, {}, options);
 }
 
+// The digits of the matrices that flatten() writes: fewer inside a pattern
+// (see flattenPattern()).
+int matrixDigits = 17;
+
 QString matrix(const QTransform& t)
 {
-    return QString::asprintf("[%.17g %.17g %.17g %.17g %.17g %.17g]", t.m11(), t.m12(), t.m21(),
-                             t.m22(), t.dx(), t.dy());
+    const int d = matrixDigits;
+    return QString::asprintf("[%.*g %.*g %.*g %.*g %.*g %.*g]", d, t.m11(), d, t.m12(), d, t.m21(),
+                             d, t.m22(), d, t.dx(), d, t.dy());
 }
 
 QString pathText(const QPainterPath& path)
@@ -106,6 +111,50 @@ QString opacityText(const QBrush& paint, double opacity)
 
 void flatten(const DocumentNode& node, const QTransform& world, int depth, QStringList* lines);
 
+// A pattern's tile and placement, its content in the tile's space. The
+// writer gives the content's placement as a group less the tile's origin,
+// which the reader adds back: 12 digits there.
+void flattenPattern(const char* what, const DocumentNode& pattern, int depth, QStringList* lines)
+{
+    if (pattern.isNull())
+        return;
+    const QRectF tile = pattern.patternTile();
+    *lines << QString(depth * 2, ' ') +
+                  QString::asprintf("%s pattern tile %.17g,%.17g %.17gx%.17g ", what, tile.x(),
+                                    tile.y(), tile.width(), tile.height()) +
+                  matrix(pattern.transform());
+    const int digits = matrixDigits;
+    matrixDigits = 12;
+    for (const DocumentNode& child : pattern.children())
+        flatten(child, pattern.contentTransform(), depth + 1, lines);
+    matrixDigits = digits;
+}
+
+// A filter's region and each primitive as the tree holds it.
+void flattenFilter(const DocumentNode& filter, int depth, QStringList* lines)
+{
+    const auto rect = [](const QRectF& r) {
+        return QString::asprintf("%.17g,%.17g %.17gx%.17g", r.x(), r.y(), r.width(), r.height());
+    };
+    *lines << QString(depth * 2, ' ') + "filter " + rect(filter.filterRegion());
+    for (const DocumentNode& p : filter.children()) {
+        QString text =
+            QString(depth * 2 + 2, ' ') + QString("primitive %1 in").arg(int(p.filterPrimitive()));
+        for (const int in : p.filterInputs())
+            text += ' ' + QString::number(in);
+        text += " values";
+        for (const double v : p.filterValues())
+            text += QString::asprintf(" %.17g", v);
+        text += " region " + rect(p.filterRegion()) +
+                QString(" linear %1 operator %2 blend %3 flood ")
+                    .arg(p.filtersInLinearRgb())
+                    .arg(int(p.compositeOperator()))
+                    .arg(int(p.blendMode())) +
+                brushText(p.brush());
+        *lines << text;
+    }
+}
+
 // The writer puts the transforms of a clip path's groups on the shapes below
 // them, multiplied in another order: 12 digits.
 QString clipMatrix(const QTransform& t)
@@ -172,7 +221,7 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
         const DocumentNode mask = node.maskNode();
         const bool layer = node.opacity() < 1 || clipped ||
                            node.blendMode() != DocumentNode::BlendMode::Normal || node.isolated() ||
-                           !clipNode.isNull() || !mask.isNull();
+                           !clipNode.isNull() || !mask.isNull() || !node.filterNode().isNull();
         if (layer)
             *lines << indent + QString("layer %1 opacity %2 blend %3 isolate %4 clip %5")
                                    .arg(matrix(inner))
@@ -180,6 +229,8 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
                                    .arg(int(node.blendMode()))
                                    .arg(node.isolated())
                                    .arg(clipped ? clipText(clip) : QString());
+        if (!node.filterNode().isNull())
+            flattenFilter(node.filterNode(), depth + 1, lines);
         if (!clipNode.isNull())
             flattenClip(clipNode, inner, depth + 1, lines);
         // A mask on a mask masks its content: the chain, outermost first.
@@ -202,6 +253,8 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
                       opacityText(node.pen().style() == Qt::NoPen ? QBrush() : node.pen().brush(),
                                   node.strokeOpacity()) +
                       " order " + QString::number(int(node.paintOrder()));
+        flattenPattern("fill", node.fillPattern(), depth + 1, lines);
+        flattenPattern("stroke", node.strokePattern(), depth + 1, lines);
         break;
     case Kind::Text:
         for (const DocumentNode& run : node.children()) {
@@ -213,6 +266,8 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
                           QString::asprintf(" %.17g %d %d", font.pointSizeF(), int(font.weight()),
                                             int(font.style())) +
                           " fill " + brushText(run.brush()) + " stroke " + penText(run.pen());
+            flattenPattern("fill", run.fillPattern(), depth + 1, lines);
+            flattenPattern("stroke", run.strokePattern(), depth + 1, lines);
         }
         break;
     case Kind::Image: {
@@ -436,6 +491,43 @@ void TestSvgWriteDocument::roundTrip_data()
                "fill-opacity=\".5\"/></mask><clipPath id=\"c\"><rect width=\"50\" "
                "height=\"50\"/></clipPath><rect x=\"5\" width=\"80\" height=\"50\" "
                "fill=\"maroon\" mask=\"url(#m)\" clip-path=\"url(#c)\"/>");
+    QTest::newRow("clip-path to no clipPath, also inside a clip path")
+        << svg("<rect width=\"9\" height=\"9\" clip-path=\"url(#missing)\"/><clipPath "
+               "id=\"c\"><rect width=\"5\" height=\"5\" clip-path=\"url(#none)\"/>"
+               "</clipPath><rect x=\"20\" width=\"9\" height=\"9\" clip-path=\"url(#c)\"/>");
+    QTest::newRow("patterns in box units, view box, transform, nested, on text")
+        << svg("<pattern id=\"in\" width=\"2\" height=\"2\" patternUnits=\"userSpaceOnUse\">"
+               "<rect width=\"1\" height=\"1\" fill=\"navy\"/></pattern><pattern id=\"p\" "
+               "x=\"1\" y=\"2\" width=\"8\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+               "patternTransform=\"rotate(20) scale(1.5)\"><rect width=\"5\" height=\"4\" "
+               "fill=\"url(#in)\"/><circle cx=\"6\" cy=\"4\" r=\"2\" fill=\"red\"/></pattern>"
+               "<pattern id=\"b\" width=\".25\" height=\".5\" viewBox=\"0 0 10 10\" "
+               "preserveAspectRatio=\"xMaxYMid slice\"><circle cx=\"5\" cy=\"5\" r=\"4\" "
+               "fill=\"green\"/></pattern><pattern id=\"c\" width=\".2\" height=\".2\" "
+               "patternContentUnits=\"objectBoundingBox\"><rect width=\".1\" height=\".1\" "
+               "fill=\"teal\"/></pattern><rect width=\"40\" height=\"30\" fill=\"url(#p)\" "
+               "stroke=\"url(#b)\" stroke-width=\"4\"/><rect x=\"50\" y=\"5\" width=\"40\" "
+               "height=\"40\" fill=\"url(#c)\" stroke=\"url(#c)\"/><text x=\"5\" y=\"70\" "
+               "font-family=\"DejaVu Sans\" font-size=\"30\" fill=\"url(#b)\" "
+               "stroke=\"url(#p)\">Pat</text>");
+    // Every primitive, results out of order, a subregion of its own, sRGB on
+    // one primitive, on a transformed and translucent group.
+    QTest::newRow("filter of every primitive") << svg(
+        "<filter id=\"f\" x=\"-.2\" y=\"-.3\" width=\"1.5\" height=\"1.6\">"
+        "<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"2 1\" result=\"blur\"/>"
+        "<feOffset dx=\"3\" dy=\"-2\" result=\"moved\"/><feFlood flood-color=\"#f80\" "
+        "flood-opacity=\".5\" x=\"10\" width=\"20\"/><feComposite in2=\"moved\" "
+        "operator=\"in\"/><feColorMatrix type=\"saturate\" values=\".3\" "
+        "color-interpolation-filters=\"sRGB\"/><feComposite in=\"SourceGraphic\" "
+        "in2=\"blur\" operator=\"arithmetic\" k2=\".5\" k3=\".5\" k4=\".1\" "
+        "result=\"a\"/><feBlend in=\"a\" in2=\"BackgroundImage\" mode=\"screen\"/>"
+        "<feMerge><feMergeNode in=\"blur\"/><feMergeNode/><feMergeNode "
+        "in=\"SourceGraphic\"/></feMerge></filter><g transform=\"translate(10 5) "
+        "rotate(5)\" opacity=\".8\" filter=\"url(#f)\"><rect width=\"40\" height=\"30\" "
+        "fill=\"crimson\"/><circle cx=\"40\" cy=\"30\" r=\"12\" fill=\"gold\"/></g>"
+        "<filter id=\"s\" filterUnits=\"userSpaceOnUse\" primitiveUnits=\"objectBoundingBox\">"
+        "<feOffset dx=\".1\"/></filter><rect x=\"60\" y=\"40\" width=\"30\" "
+        "height=\"20\" filter=\"url(#s)\" clip-path=\"url(#none)\"/>");
     const QByteArray uri = pngUri();
     QTest::newRow("image") << svg(
         "<image width=\"4\" height=\"4\" "
@@ -476,21 +568,18 @@ void TestSvgWriteDocument::fixtureFiles_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<DocumentWriteResult::Status>("status");
-    const QStringList folders{FIXTURES_DIR "/masking", FIXTURES_DIR "/images",
-                              FIXTURES_DIR "/blending", FIXTURES_DIR "/markers"};
+    const QStringList folders{FIXTURES_DIR "/masking",  FIXTURES_DIR "/images",
+                              FIXTURES_DIR "/blending", FIXTURES_DIR "/markers",
+                              FIXTURES_DIR "/patterns", FIXTURES_DIR "/filters"};
     for (const QString& path : folders) {
         const QDir folder(path);
         const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
         QVERIFY2(names.size() >= 2, qPrintable(path));
-        for (const QString& name : names) {
-            // Two of its rects refer to no clipPath: the tree holds only
-            // the reference.
-            const auto status = name == "clip-invalid.svg"
-                                    ? DocumentWriteResult::Status::UnresolvedReference
-                                    : DocumentWriteResult::Status::Ok;
+        // Two rects of masking/clip-invalid.svg refer to no clipPath: they
+        // are written unclipped, as they are painted.
+        for (const QString& name : names)
             QTest::newRow(qPrintable(folder.dirName() + '/' + name))
-                << folder.filePath(name) << status;
-        }
+                << folder.filePath(name) << DocumentWriteResult::Status::Ok;
     }
 }
 
@@ -557,6 +646,36 @@ void TestSvgWriteDocument::golden_data()
                       "width=\"9.6\" height=\"12\" mask-type=\"alpha\"><path d=\"M0 "
                       "0H4V4H0z\"/></mask></defs><g clip-path=\"url(#c0)\" "
                       "mask=\"url(#m1)\"><path d=\"M2 0h8V10H2z\"/></g></svg>");
+    // CSS Masking 1, 6.1: a clip-path that names no clipPath clips nothing.
+    QTest::newRow("clip-path to nothing")
+        << svg("<rect width=\"9\" height=\"9\" clip-path=\"url(#missing)\"/><clipPath "
+               "id=\"c\"><rect width=\"5\" height=\"5\" clip-path=\"url(#none)\"/></clipPath><rect "
+               "width=\"9\" height=\"9\" fill=\"red\" clip-path=\"url(#c)\"/>",
+               "width=\"10\" height=\"10\"")
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                      "height=\"10\"><defs><clipPath id=\"c0\"><path d=\"M0 "
+                      "0H5V5H0z\"/></clipPath></defs><path d=\"M0 0H9V9H0z\"/><g "
+                      "clip-path=\"url(#c0)\"><path d=\"M0 0H9V9H0z\" fill=\"red\"/></g></svg>");
+    // The tile in user space, the content's placement on a group; inputs by
+    // name only where they are not the previous result.
+    QTest::newRow("pattern and filter")
+        << svg("<pattern id=\"p\" width=\".5\" height=\".5\" viewBox=\"0 0 2 2\"><rect "
+               "width=\"1\" height=\"1\"/></pattern><filter id=\"f\" x=\"0\" y=\"0\" "
+               "width=\"1\" height=\"1\" color-interpolation-filters=\"sRGB\"><feGaussianBlur "
+               "stdDeviation=\"1 2\" result=\"b\"/><feOffset dx=\"1\"/><feBlend in2=\"b\" "
+               "mode=\"multiply\"/></filter><rect width=\"8\" height=\"4\" fill=\"url(#p)\" "
+               "filter=\"url(#f)\"/>",
+               "width=\"10\" height=\"10\"")
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                      "height=\"10\"><defs><filter id=\"f0\" filterUnits=\"userSpaceOnUse\" "
+                      "x=\"0\" y=\"0\" width=\"8\" height=\"4\" "
+                      "color-interpolation-filters=\"sRGB\"><feGaussianBlur result=\"r0\" "
+                      "stdDeviation=\"1 2\"/><feOffset dx=\"1\"/><feBlend in2=\"r0\" "
+                      "mode=\"multiply\"/></filter><pattern id=\"p1\" "
+                      "patternUnits=\"userSpaceOnUse\" width=\"4\" height=\"2\"><g "
+                      "transform=\"translate(1)\"><path d=\"M0 0H1V1H0z\"/></g></pattern></defs><g "
+                      "filter=\"url(#f0)\"><path d=\"M0 0H8V4H0z\" "
+                      "fill=\"url(#p1)\"/></g></svg>");
 }
 
 void TestSvgWriteDocument::golden()
@@ -682,16 +801,6 @@ void TestSvgWriteDocument::refused_data()
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<DocumentWriteResult::Status>("status");
     QTest::newRow("not loaded") << QByteArray("<html/>") << DocumentWriteResult::Status::NotLoaded;
-    // CSS Masking 1, 6.1: painted as if there were no clip-path, but the
-    // tree keeps the name of what it does not hold.
-    QTest::newRow("clip-path to no clipPath")
-        << svg("<rect width=\"9\" height=\"9\" clip-path=\"url(#missing)\"/>")
-        << DocumentWriteResult::Status::UnresolvedReference;
-    QTest::newRow("clip-path to no clipPath inside a clip path")
-        << svg("<clipPath id=\"c\"><rect width=\"5\" height=\"5\" "
-               "clip-path=\"url(#missing)\"/></clipPath><rect width=\"9\" height=\"9\" "
-               "clip-path=\"url(#c)\"/>")
-        << DocumentWriteResult::Status::UnresolvedReference;
     // A denormal view box: its placement's scale is infinite.
     QTest::newRow("infinite placement")
         << svg("<rect width=\"1e-310\" height=\"1e-310\"/>",
@@ -702,20 +811,6 @@ void TestSvgWriteDocument::refused_data()
                "height=\"10\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
                "<rect width=\"9\" height=\"9\" mask=\"url(#m)\"/>")
         << DocumentWriteResult::Status::Unexpressible;
-    // What the writer does not write yet is refused, never left out.
-    QTest::newRow("pattern fill")
-        << svg("<pattern id=\"p\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\">"
-               "<rect width=\"2\" height=\"2\"/></pattern>"
-               "<rect width=\"9\" height=\"9\" fill=\"url(#p)\"/>")
-        << DocumentWriteResult::Status::Unsupported;
-    QTest::newRow("filter") << svg("<filter id=\"f\"><feOffset dx=\"1\"/></filter>"
-                                   "<g><rect width=\"9\" height=\"9\" filter=\"url(#f)\"/></g>")
-                            << DocumentWriteResult::Status::Unsupported;
-    QTest::newRow("pattern stroke on text")
-        << svg("<pattern id=\"p\" width=\"4\" height=\"4\" patternUnits=\"userSpaceOnUse\">"
-               "<rect width=\"2\" height=\"2\"/></pattern>"
-               "<text y=\"9\" stroke=\"url(#p)\">a</text>")
-        << DocumentWriteResult::Status::Unsupported;
 }
 
 void TestSvgWriteDocument::refused()
@@ -733,8 +828,8 @@ void TestSvgWriteDocument::constructedTreesRefused_data()
     QTest::addColumn<QString>("where");
     QTest::addColumn<bool>("perspective");
     QTest::addColumn<DocumentWriteResult::Status>("status");
-    // A kind of node that the tree gains after the writer (a pattern, a
-    // filter) is refused wherever it stands, never left out of the drawing.
+    // A kind of node that the tree gains after the writer is refused
+    // wherever it stands, never left out of the drawing.
     for (const char* where : {"body", "clip path", "mask"})
         QTest::addRow("unknown kind in the %s", where)
             << where << false << DocumentWriteResult::Status::Unsupported;
@@ -742,6 +837,11 @@ void TestSvgWriteDocument::constructedTreesRefused_data()
     for (const char* where : {"clip path", "mask"})
         QTest::addRow("perspective transform of a %s", where)
             << where << true << DocumentWriteResult::Status::Unexpressible;
+    // A mask that names nothing hides what it masks (CSS Masking 1, 7.1),
+    // and the loader leaves such a group out; a tree that holds the group
+    // with only the name says nothing of how it is painted.
+    QTest::newRow("mask held only as a reference")
+        << "mask reference" << false << DocumentWriteResult::Status::UnresolvedReference;
 }
 
 void TestSvgWriteDocument::constructedTreesRefused()
@@ -750,7 +850,9 @@ void TestSvgWriteDocument::constructedTreesRefused()
     QFETCH(bool, perspective);
     QFETCH(DocumentWriteResult::Status, status);
     auto* odd = new DocumentNodeData;
-    odd->kind = perspective ? Kind::Path : DocumentNode::Kind(int(Kind::Mask) + 1);
+    odd->kind = perspective || where == "mask reference"
+                    ? Kind::Path
+                    : DocumentNode::Kind(int(Kind::FilterPrimitive) + 1);
     odd->path.addRect(1, 1, 2, 2);
     const DocumentNode node = DocumentNodeData::wrap(odd);
     auto* root = new DocumentNodeData;
@@ -763,6 +865,9 @@ void TestSvgWriteDocument::constructedTreesRefused()
     const QTransform place = perspective ? QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1) : QTransform();
     if (where == "body") {
         root->children << node;
+    } else if (where == "mask reference") {
+        root->children << node;
+        root->maskReference = "m";
     } else if (where == "clip path") {
         auto* clip = new DocumentNodeData;
         clip->kind = Kind::ClipPath;
@@ -792,8 +897,9 @@ void TestSvgWriteDocument::constructedTreesRefused()
     QCOMPARE(result.status(), status);
     QCOMPARE(result.line(), 7);
     QVERIFY(!result.errorString().isEmpty());
-    // Without the odd node or transform, the same tree is written.
+    // Without the odd node, transform or reference, the same tree is written.
     odd->kind = Kind::Path;
+    root->maskReference.clear();
     if (root->clipNode.kind() == Kind::ClipPath)
         const_cast<DocumentNodeData*>(DocumentNodeData::of(root->clipNode))->transform = {};
     if (root->maskNode.kind() == Kind::Mask)

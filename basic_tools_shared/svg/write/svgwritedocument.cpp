@@ -6,6 +6,7 @@
 
 #include "../document/svgdocument.h"
 #include "../document/svgdocument_p.h"
+#include "../document/svgfilter_p.h"
 #include "../read/svgreadpresentation.h"
 #include "../read/svgreadstyle.h"
 
@@ -239,8 +240,9 @@ private:
     // go before it.
     void node(const DocumentNode& n, QXmlStreamWriter& out);
     void group(const DocumentNode& n, QXmlStreamWriter& out);
-    void refusePatterns(const DocumentNode& n);
-    void refuseFilters(const DocumentNode& n);
+    QString pattern(const DocumentNode& pattern);
+    QString filter(const DocumentNode& filter);
+    void paintServers(const DocumentNode& n, COMSvgRead::ComputedStyle* style);
     void shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out,
                const QString& id);
     void textRun(const DocumentNode& run, QXmlStreamWriter& out,
@@ -264,6 +266,20 @@ private:
         if (text.isNull())
             refuse(n, QStringLiteral("a number that is not finite"));
         return text;
+    }
+    // The shortest opacity that QColor::setAlphaF() turns into the colour's
+    // own 16-bit alpha: the tree holds a colour's opacity so.
+    QString alpha(const QColor& color, const DocumentNode& n) const
+    {
+        for (int digits = 1; digits < 6; ++digits) {
+            const double scale = std::pow(10.0, digits);
+            const double v = std::round(color.alphaF() * scale) / scale;
+            QColor back = color;
+            back.setAlphaF(v);
+            if (back.rgba64().alpha() == color.rgba64().alpha())
+                return number(v, n);
+        }
+        return number(color.alphaF(), n);
     }
     QString transform(const QTransform& t, const DocumentNode& n) const
     {
@@ -293,6 +309,8 @@ private:
     QHash<QString, QString> m_gradients;
     QHash<QString, QString> m_clips;
     QHash<QString, QString> m_masks;
+    QHash<QString, QString> m_patterns;
+    QHash<QString, QString> m_filters;
     QString m_defs;
     int m_nextId = 0;
     QSet<QString> m_ids;     // the node ids of the tree, which generated ones avoid
@@ -385,7 +403,7 @@ QString Writer::gradient(const QBrush& brush, const DocumentNode& n)
         if (color != QLatin1String("#000"))
             out.writeAttribute(QStringLiteral("stop-color"), color);
         if (stop.second.alpha() != 255)
-            out.writeAttribute(QStringLiteral("stop-opacity"), number(stop.second.alphaF(), n));
+            out.writeAttribute(QStringLiteral("stop-opacity"), alpha(stop.second, n));
     }
     out.writeEndElement();
     return shared(&m_gradients, element, "g");
@@ -436,24 +454,252 @@ void Writer::stroke(const DocumentNode& n, COMSvgRead::ComputedStyle* style)
     style->strokeOpacity = n.strokeOpacity();
 }
 
-// Not written yet: a pattern paint would come out as no paint, so it is
-// refused rather than left out.
-void Writer::refusePatterns(const DocumentNode& n)
+// A fill or stroke that paints with a pattern: the tree's brush is then
+// Qt::NoBrush, and the pattern (made for this shape) is the paint.
+void Writer::paintServers(const DocumentNode& n, COMSvgRead::ComputedStyle* style)
 {
-    if (!n.fillPattern().isNull() || !n.strokePattern().isNull())
-        refuse(n, QStringLiteral("a pattern"), DocumentWriteResult::Status::Unsupported);
+    const auto url = [this](const DocumentNode& p) {
+        COMSvgRead::Paint paint;
+        paint.kind = COMSvgRead::Paint::Kind::Url;
+        paint.url = pattern(p);
+        return paint;
+    };
+    if (!n.fillPattern().isNull())
+        style->fill = url(n.fillPattern());
+    if (!n.strokePattern().isNull() && n.pen().style() != Qt::NoPen)
+        style->stroke = url(n.strokePattern());
+}
+
+// A pattern in the user space of the shape it paints: its tile there, with
+// the tree's transform as patternTransform; the content's own placement
+// (view box or box units, and the tile's origin) on a group inside.
+QString Writer::pattern(const DocumentNode& pattern)
+{
+    const QRectF tile = pattern.patternTile();
+    QString element;
+    QXmlStreamWriter out(&element);
+    out.writeStartElement(QStringLiteral("pattern"));
+    out.writeAttribute(QStringLiteral("id"), Placeholder);
+    out.writeAttribute(QStringLiteral("patternUnits"), QStringLiteral("userSpaceOnUse"));
+    if (tile.x() != 0)
+        out.writeAttribute(QStringLiteral("x"), number(tile.x(), pattern));
+    if (tile.y() != 0)
+        out.writeAttribute(QStringLiteral("y"), number(tile.y(), pattern));
+    out.writeAttribute(QStringLiteral("width"), number(tile.width(), pattern));
+    out.writeAttribute(QStringLiteral("height"), number(tile.height(), pattern));
+    if (!pattern.transform().isIdentity())
+        out.writeAttribute(QStringLiteral("patternTransform"),
+                           transform(pattern.transform(), pattern));
+    // Without a view box the content's origin is the tile's (SVG 1.1,
+    // 13.3): the group undoes that where the tree holds another placement.
+    const QTransform origin = QTransform::fromTranslate(tile.x(), tile.y());
+    const QTransform content = pattern.contentTransform();
+    const bool placed = content != origin;
+    if (placed) {
+        out.writeStartElement(QStringLiteral("g"));
+        out.writeAttribute(
+            QStringLiteral("transform"),
+            transform(content * QTransform::fromTranslate(-tile.x(), -tile.y()), pattern));
+    }
+    ++m_inDefs;
+    const auto childrenList = pattern.children();
+    for (const DocumentNode& child : childrenList)
+        node(child, out);
+    --m_inDefs;
+    if (placed)
+        out.writeEndElement();
+    out.writeEndElement();
+    return shared(&m_patterns, element, "p");
+}
+
+// A filter as the tree holds it: its region and each primitive's subregion
+// in the user space of the group's children (filterUnits and
+// primitiveUnits userSpaceOnUse), each input named by a result where it is
+// not the previous one.
+QString Writer::filter(const DocumentNode& filter)
+{
+    using P = DocumentNode::FilterPrimitive;
+    const QVector<DocumentNode> primitives = filter.children();
+    for (const DocumentNode& primitive : primitives) {
+        if (primitive.kind() != NodeKind::FilterPrimitive)
+            refuse(primitive, QStringLiteral("a node of a kind a filter cannot hold"),
+                   DocumentWriteResult::Status::Unsupported);
+    }
+    // The results read out of order take a name.
+    QSet<int> named;
+    for (int i = 0; i < primitives.size(); ++i) {
+        const QVector<int> inputs = primitives[i].filterInputs();
+        for (int k = 0; k < inputs.size(); ++k) {
+            const int in = inputs[k];
+            if (in >= i)
+                refuse(primitives[i], QStringLiteral("a filter input that is no earlier result"),
+                       DocumentWriteResult::Status::Unsupported);
+            const bool implied = k == 0 && primitives[i].filterPrimitive() != P::Merge &&
+                                 in == (i == 0 ? int(DocumentNode::SourceGraphic) : i - 1);
+            if (in >= 0 && !implied)
+                named.insert(in);
+        }
+    }
+    const auto sourceName = [](int in) {
+        switch (in) {
+        case DocumentNode::SourceGraphic:
+            return QStringLiteral("SourceGraphic");
+        case DocumentNode::SourceAlpha:
+            return QStringLiteral("SourceAlpha");
+        default:
+            // Transparent black here, as the tree holds it.
+            return QStringLiteral("BackgroundImage");
+        }
+    };
+    const auto inputName = [&](int in) {
+        return in >= 0 ? QStringLiteral("r") + QString::number(in) : sourceName(in);
+    };
+    const QRectF region = filter.filterRegion();
+    const bool allSrgb = std::none_of(primitives.cbegin(), primitives.cend(),
+                                      [](const DocumentNode& p) { return p.filtersInLinearRgb(); });
+
+    QString element;
+    QXmlStreamWriter out(&element);
+    out.writeStartElement(QStringLiteral("filter"));
+    out.writeAttribute(QStringLiteral("id"), Placeholder);
+    out.writeAttribute(QStringLiteral("filterUnits"), QStringLiteral("userSpaceOnUse"));
+    const std::pair<const char*, double> edges[] = {{"x", region.x()},
+                                                    {"y", region.y()},
+                                                    {"width", region.width()},
+                                                    {"height", region.height()}};
+    for (const auto& [name, v] : edges)
+        out.writeAttribute(QLatin1String(name), number(v, filter));
+    // The initial value is linearRGB.
+    if (allSrgb)
+        out.writeAttribute(QStringLiteral("color-interpolation-filters"), QStringLiteral("sRGB"));
+    for (int i = 0; i < primitives.size(); ++i) {
+        const DocumentNode& p = primitives[i];
+        const QVector<int> inputs = p.filterInputs();
+        const QVector<double> values = p.filterValues();
+        out.writeStartElement(COMSvgRead::Internal::filterPrimitiveName(p.filterPrimitive()));
+        // Filter Effects 1, 9.4: the default subregion is the union of the
+        // inputs' subregions, or the region when an input is no primitive.
+        QRectF fallback;
+        bool own = inputs.isEmpty();
+        for (const int in : inputs) {
+            if (in < 0) {
+                own = true;
+                break;
+            }
+            const QRectF other = primitives[in].filterRegion();
+            fallback = fallback.isNull() ? other : fallback.united(other);
+        }
+        if (own || fallback.isNull())
+            fallback = region;
+        const QRectF sub = p.filterRegion();
+        const std::tuple<const char*, double, double> parts[] = {
+            {"x", sub.x(), fallback.x()},
+            {"y", sub.y(), fallback.y()},
+            {"width", sub.width(), fallback.width()},
+            {"height", sub.height(), fallback.height()}};
+        for (const auto& [name, v, implied] : parts) {
+            if (v != implied)
+                out.writeAttribute(QLatin1String(name), number(v, p));
+        }
+        if (named.contains(i))
+            out.writeAttribute(QStringLiteral("result"), inputName(i));
+        if (!allSrgb && !p.filtersInLinearRgb())
+            out.writeAttribute(QStringLiteral("color-interpolation-filters"),
+                               QStringLiteral("sRGB"));
+        const auto writeInputs = [&] {
+            for (int k = 0; k < inputs.size() && k < 2; ++k) {
+                const int in = inputs[k];
+                if (k == 0 && in == (i == 0 ? int(DocumentNode::SourceGraphic) : i - 1))
+                    continue;
+                out.writeAttribute(QLatin1String(k == 0 ? "in" : "in2"), inputName(in));
+            }
+        };
+        const auto pair = [&](const char* x, const char* y) {
+            if (values.value(0) != 0)
+                out.writeAttribute(QLatin1String(x), number(values.value(0), p));
+            if (values.value(1) != 0)
+                out.writeAttribute(QLatin1String(y), number(values.value(1), p));
+        };
+        switch (p.filterPrimitive()) {
+        case P::GaussianBlur:
+            writeInputs();
+            out.writeAttribute(QStringLiteral("stdDeviation"),
+                               values.value(0) == values.value(1)
+                                   ? number(values.value(0), p)
+                                   : number(values.value(0), p) + QLatin1Char(' ') +
+                                         number(values.value(1), p));
+            break;
+        case P::Offset:
+            writeInputs();
+            pair("dx", "dy");
+            break;
+        case P::Flood: {
+            const QColor color = p.brush().color();
+            QColor opaque = color;
+            opaque.setAlpha(255);
+            const QString text = writeColor(opaque, m_values);
+            if (text.isNull())
+                refuse(p, QStringLiteral("an invalid flood colour"));
+            if (text != QLatin1String("#000"))
+                out.writeAttribute(QStringLiteral("flood-color"), text);
+            if (color.alpha() != 255)
+                out.writeAttribute(QStringLiteral("flood-opacity"), alpha(color, p));
+            break;
+        }
+        case P::ColorMatrix: {
+            writeInputs();
+            if (values.size() != 20)
+                refuse(p, QStringLiteral("a colour matrix of other than 20 numbers"),
+                       DocumentWriteResult::Status::Unsupported);
+            const QString text = writeNumberList(values, m_values);
+            if (text.isNull())
+                refuse(p, QStringLiteral("a number that is not finite"));
+            out.writeAttribute(QStringLiteral("values"), text);
+            break;
+        }
+        case P::Composite: {
+            writeInputs();
+            const auto op = p.compositeOperator();
+            if (op != DocumentNode::CompositeOperator::Over)
+                out.writeAttribute(QStringLiteral("operator"),
+                                   COMSvgRead::Internal::compositeOperatorName(op));
+            if (op == DocumentNode::CompositeOperator::Arithmetic) {
+                const char* const names[] = {"k1", "k2", "k3", "k4"};
+                for (int k = 0; k < 4; ++k) {
+                    if (values.value(k) != 0)
+                        out.writeAttribute(QLatin1String(names[k]), number(values.value(k), p));
+                }
+            }
+            break;
+        }
+        case P::Merge:
+            for (const int in : inputs) {
+                out.writeEmptyElement(QStringLiteral("feMergeNode"));
+                out.writeAttribute(QStringLiteral("in"), inputName(in));
+            }
+            break;
+        case P::Blend:
+            writeInputs();
+            if (p.blendMode() != DocumentNode::BlendMode::Normal)
+                out.writeAttribute(QStringLiteral("mode"), QLatin1String(blendName(p.blendMode())));
+            break;
+        }
+        out.writeEndElement();
+    }
+    out.writeEndElement();
+    return shared(&m_filters, element, "f");
 }
 
 void Writer::shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out,
                    const QString& id)
 {
-    refusePatterns(n);
     COMSvgRead::ComputedStyle style;
     style.fill = paint(n.brush(), n);
     style.fillOpacity = n.fillOpacity();
     style.fillRule = path.fillRule();
     const QPen pen = n.pen();
     stroke(n, &style);
+    paintServers(n, &style);
     const std::optional<QXmlStreamAttributes> attributes =
         writeStyle(style, COMSvgRead::ComputedStyle(), m_values);
     if (!attributes)
@@ -472,11 +718,11 @@ void Writer::shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWr
 void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out,
                      const QXmlStreamAttributes& extra)
 {
-    refusePatterns(run);
     COMSvgRead::ComputedStyle style;
     style.fill = paint(run.brush(), run);
     style.fillOpacity = run.fillOpacity();
     stroke(run, &style);
+    paintServers(run, &style);
     const QFont font = run.font();
     QStringList families = font.families();
     if (families.isEmpty() && !font.family().isEmpty())
@@ -632,9 +878,6 @@ void Writer::clipContent(const DocumentNode& n, const QTransform& world, const D
         if (n.hasClip() || (!inner.isNull() && !clip.isNull()))
             refuse(n, QStringLiteral("a clip path's content clipped twice"),
                    DocumentWriteResult::Status::Unsupported);
-        if (inner.isNull() && !n.clipReference().isEmpty())
-            refuse(n, QStringLiteral("a clip path held only as a reference"),
-                   DocumentWriteResult::Status::UnresolvedReference);
         const QTransform innerWorld = n.transform() * world;
         const auto childrenList = n.children();
         for (const DocumentNode& child : childrenList) {
@@ -740,12 +983,16 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
 {
     const DocumentNode clipNode = n.clipPathNode();
     const DocumentNode maskNode = n.maskNode();
-    if ((clipNode.isNull() && !n.clipReference().isEmpty()) ||
-        (maskNode.isNull() && !n.maskReference().isEmpty()))
-        refuse(n, QStringLiteral("a clip path or mask held only as a reference"),
+    // CSS Masking 1, 6.1: a clip-path that names no clipPath clips nothing,
+    // as the tree paints it; a mask that names none would hide the group
+    // (7.1), which the tree that holds the group does not say.
+    if (maskNode.isNull() && !n.maskReference().isEmpty())
+        refuse(n, QStringLiteral("a mask held only as a reference"),
                DocumentWriteResult::Status::UnresolvedReference);
     QString clipId = clipNode.isNull() ? QString() : clipPath(clipNode, QTransform());
     const QString maskId = maskNode.isNull() ? QString() : mask(maskNode);
+    const DocumentNode filterNode = n.filterNode();
+    const QString filterId = filterNode.isNull() ? QString() : filter(filterNode);
     // The tree's clips are viewports: a nested svg whose view box is its own
     // rectangle clips there and places its children where they are; another
     // outline is a clip path of its own, in the same user space.
@@ -761,7 +1008,8 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
     const QString id = keptId(n);
     const bool carries = !n.transform().isIdentity() || n.opacity() < 1 ||
                          n.blendMode() != DocumentNode::BlendMode::Normal || n.isolated() ||
-                         !id.isEmpty() || !clipId.isEmpty() || !maskId.isEmpty();
+                         !id.isEmpty() || !clipId.isEmpty() || !maskId.isEmpty() ||
+                         !filterId.isEmpty();
     const QVector<DocumentNode> children = n.children();
     if (carries) {
         out.writeStartElement(QStringLiteral("g"));
@@ -775,6 +1023,8 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
             out.writeAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(clipId));
         if (!maskId.isEmpty())
             out.writeAttribute(QStringLiteral("mask"), QStringLiteral("url(#%1)").arg(maskId));
+        if (!filterId.isEmpty())
+            out.writeAttribute(QStringLiteral("filter"), QStringLiteral("url(#%1)").arg(filterId));
         QString css;
         if (n.blendMode() != DocumentNode::BlendMode::Normal)
             css += QStringLiteral("mix-blend-mode:") + QLatin1String(blendName(n.blendMode()));
@@ -848,27 +1098,9 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
     }
 }
 
-// Not written yet: a filter anywhere in the tree (and in what masks draw)
-// is refused before anything is written, rather than left out.
-void Writer::refuseFilters(const DocumentNode& n)
-{
-    if (!n.filterNode().isNull())
-        refuse(n, QStringLiteral("a filter"), DocumentWriteResult::Status::Unsupported);
-    const auto childrenList = n.children();
-    for (const DocumentNode& child : childrenList)
-        refuseFilters(child);
-    if (!n.maskNode().isNull())
-        refuseFilters(n.maskNode());
-    if (!n.fillPattern().isNull())
-        refuseFilters(n.fillPattern());
-    if (!n.strokePattern().isNull())
-        refuseFilters(n.strokePattern());
-}
-
 QByteArray Writer::write(const Document& document)
 {
     const DocumentNode root = document.root();
-    refuseFilters(root);
     const QSizeF size = document.size();
     const QRectF box = document.viewBox();
     // The default placement of the view box (xMidYMid meet), as the root's
