@@ -11,7 +11,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QPainter>
 #include <QRandomGenerator>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -424,6 +426,40 @@ void checkRoundTrip(const Document& original, bool naturalSize)
         QCOMPARE(renderDocument(back), renderDocument(original));
 }
 
+// The share of pixels, in percent, at which a premultiplied channel differs
+// by more than the tolerance: antialiased edges of two renderers differ by
+// less.
+double differingPercent(const QImage& first, const QImage& second, int tolerance = 40)
+{
+    if (first.size() != second.size())
+        return 100;
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::max(
+                {std::abs(qAlpha(p[x]) - qAlpha(q[x])), std::abs(qRed(p[x]) - qRed(q[x])),
+                 std::abs(qGreen(p[x]) - qGreen(q[x])), std::abs(qBlue(p[x]) - qBlue(q[x]))});
+            differing += d > tolerance;
+        }
+    }
+    return 100.0 * differing / (qint64(a.width()) * a.height());
+}
+
+QImage renderWithQt(const QByteArray& data, const QSize& size)
+{
+    QSvgRenderer renderer(data);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
 } // namespace
 
 class TestSvgWriteDocument : public QObject
@@ -440,6 +476,8 @@ private slots:
     void sharesDefs();
     void options();
     void generatedIds();
+    void qtProfile_data();
+    void qtProfile();
     void refused_data();
     void refused();
     void constructedTreesRefused_data();
@@ -794,6 +832,100 @@ void TestSvgWriteDocument::generatedIds()
     for (const QString& reference : references)
         QVERIFY2(ids.contains(reference), qPrintable(reference));
     QCOMPARE(renderDocument(load(written)), renderDocument(loaded));
+}
+
+void TestSvgWriteDocument::qtProfile_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    // What the written file may not hold: QSvgRenderer draws none of it.
+    QTest::addColumn<QStringList>("absent");
+    const QStringList masking{"<clipPath", "clip-path=", "<mask", "mask="};
+    QTest::newRow("clip path of a stroked, gradient-filled shape, in box units")
+        << svg("<linearGradient id=\"l\"><stop stop-color=\"gold\"/><stop offset=\"1\" "
+               "stop-color=\"navy\"/></linearGradient><clipPath id=\"c\" "
+               "clipPathUnits=\"objectBoundingBox\"><circle cx=\".5\" cy=\".5\" r=\".5\"/><rect "
+               "width=\".3\" height=\"1\"/></clipPath><g transform=\"rotate(10 50 40)\"><rect "
+               "x=\"10\" y=\"5\" width=\"80\" height=\"70\" fill=\"url(#l)\" stroke=\"red\" "
+               "stroke-width=\"6\" stroke-dasharray=\"9 3\" clip-path=\"url(#c)\"/></g>")
+        << masking;
+    QTest::newRow("clip path on a clip path, of text, over a group")
+        << svg("<clipPath id=\"o\"><rect width=\"60\" height=\"80\"/></clipPath><clipPath "
+               "id=\"c\" clip-path=\"url(#o)\"><text x=\"5\" y=\"60\" font-family=\"DejaVu Sans\" "
+               "font-size=\"60\" font-weight=\"bold\">Hi</text><circle cx=\"80\" cy=\"40\" "
+               "r=\"15\"/></clipPath><g clip-path=\"url(#c)\"><rect width=\"100\" height=\"80\" "
+               "fill=\"teal\"/><g transform=\"scale(2)\"><circle cx=\"20\" cy=\"20\" r=\"10\" "
+               "fill=\"orange\"/></g></g>")
+        << masking;
+    QTest::newRow("nested viewports")
+        << svg("<svg x=\"10\" y=\"10\" width=\"50\" height=\"40\" viewBox=\"0 0 10 10\" "
+               "preserveAspectRatio=\"none\"><circle cx=\"5\" cy=\"5\" r=\"7\" fill=\"green\" "
+               "stroke=\"black\"/><svg x=\"5\" width=\"4\" height=\"4\"><rect width=\"9\" "
+               "height=\"9\" fill=\"red\"/></svg></svg>")
+        << masking;
+    // QSvgRenderer gives a group's opacity to each shape in it.
+    QTest::newRow("opacity over overlapping shapes, and over one")
+        << svg("<g opacity=\".5\"><rect width=\"50\" height=\"50\" fill=\"red\"/><rect "
+               "x=\"20\" y=\"20\" width=\"50\" height=\"50\" fill=\"blue\"/></g><g "
+               "opacity=\".4\"><circle cx=\"80\" cy=\"20\" r=\"15\" fill=\"green\" "
+               "stroke=\"black\" stroke-width=\"8\"/></g><g opacity=\".5\"><rect x=\"70\" "
+               "y=\"50\" width=\"20\" height=\"20\"/></g>")
+        << QStringList{"style="};
+    QTest::newRow("mask, filter and pattern")
+        << svg("<mask id=\"m\"><circle cx=\"25\" cy=\"25\" r=\"20\" fill=\"#fff\"/></mask><rect "
+               "width=\"50\" height=\"50\" fill=\"purple\" mask=\"url(#m)\"/><filter id=\"f\">"
+               "<feGaussianBlur stdDeviation=\"2\"/></filter><rect x=\"55\" y=\"5\" width=\"30\" "
+               "height=\"30\" fill=\"navy\" filter=\"url(#f)\"/><pattern id=\"p\" width=\"8\" "
+               "height=\"8\" patternUnits=\"userSpaceOnUse\"><rect width=\"4\" height=\"4\" "
+               "fill=\"red\"/></pattern><rect x=\"10\" y=\"55\" width=\"80\" height=\"20\" "
+               "fill=\"url(#p)\" stroke=\"black\"/>")
+        << QStringList{"<mask", "mask=", "<filter", "filter=", "<pattern", "url(#p"};
+    QTest::newRow("paint-order, a clipped image, style-only properties")
+        << svg("<rect x=\"10\" y=\"10\" width=\"30\" height=\"30\" fill=\"gold\" "
+               "stroke=\"black\" stroke-width=\"8\" paint-order=\"stroke\"/><clipPath "
+               "id=\"c\"><circle cx=\"70\" cy=\"30\" r=\"20\"/></clipPath><image x=\"50\" "
+               "y=\"10\" width=\"40\" height=\"40\" preserveAspectRatio=\"none\" "
+               "clip-path=\"url(#c)\" href=\"" +
+               pngUri() +
+               "\"/><rect x=\"10\" y=\"50\" width=\"30\" height=\"20\" fill=\"red\" "
+               "style=\"mix-blend-mode:multiply\"/>")
+        << (QStringList{"paint-order", "style="} + masking);
+    QTest::newRow("text laid out otherwise by QtSvg")
+        << svg("<text x=\"5\" y=\"30\" font-family=\"DejaVu Sans\" font-size=\"20\" "
+               "letter-spacing=\"4\" text-decoration=\"underline\">ab c</text><text x=\"5\" "
+               "y=\"60\" font-family=\"DejaVu Sans\" font-size=\"20\" rotate=\"20\">xyz</text>")
+        << QStringList{"<text", "letter-spacing", "rotate="};
+}
+
+// Written for QtSvg, the document draws in QSvgRenderer as the library draws
+// the original, holds nothing that QSvgRenderer leaves out, and reads back
+// through the library to the same drawing.
+void TestSvgWriteDocument::qtProfile()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, absent);
+    const Document original = load(document);
+    QCOMPARE(original.status(), Document::Status::Ok);
+    DocumentWriteOptions options;
+    options.setProfile(DocumentWriteOptions::Profile::QtSvg);
+    DocumentWriteResult result;
+    const QByteArray written = writeDocument(original, options, &result);
+    QVERIFY2(result.isOk(), qPrintable(result.errorString()));
+    QVERIFY(wellFormed(written));
+    for (const QString& text : absent)
+        QVERIFY2(!written.contains(text.toUtf8()), qPrintable(text + " in " + written));
+    // No nested viewport.
+    QCOMPARE(written.count("<svg"), 1);
+    const QImage expected = renderDocument(original);
+    const double byQt = differingPercent(renderWithQt(written, expected.size()), expected);
+    if (byQt > 0.5)
+        QFAIL(qPrintable(
+            QString("%1% of the pixels differ in QSvgRenderer; the original there: %2%")
+                .arg(byQt)
+                .arg(differingPercent(renderWithQt(document, expected.size()), expected))));
+    const Document back = load(written);
+    QCOMPARE(back.status(), Document::Status::Ok);
+    const double byLibrary = differingPercent(renderDocument(back), expected);
+    QVERIFY2(byLibrary <= 0.5, qPrintable(QString("%1% of the pixels differ").arg(byLibrary)));
 }
 
 void TestSvgWriteDocument::refused_data()

@@ -1547,12 +1547,18 @@ void TestSvgRoundtrip::badInput_data()
     row("compare good.svg --dialect=yes", "the option --dialect takes no value", true);
     row("compare good.svg --against folder.svg",
         "--against compares two documents, and 'folder.svg' is a folder", true);
-    row("compare good.svg --against good.svg --reference rsvg",
-        "the option --reference is not for --against", true);
+    row("compare good.svg --against good.svg --jobs 2", "the option --jobs is not for --against",
+        true);
     row("compare good.svg --against good.svg --renderer inkscape",
         "the renderer must be library, qt or rsvg, not 'inkscape'", true);
+    row("compare good.svg --against good.svg --reference inkscape",
+        "the reference must be library, qt or rsvg, not 'inkscape'", true);
     row("compare good.svg --against good.svg --renderer qt --dialect",
-        "the option --dialect is for the library's painting, not for --renderer qt", true);
+        "the option --dialect is for the library's painting of both documents, not for "
+        "--renderer qt",
+        true);
+    row("simplify good.svg out.svg --for browsers", "the reader must be qtsvg, not 'browsers'",
+        true);
     row("compare - --against -", "only one of the two documents can be standard input", true);
     row("simplify good.svg out.svg --precision 0",
         "the precision must be a whole number from 1 to 17, not '0'", true);
@@ -1748,6 +1754,8 @@ void TestSvgRoundtrip::simplifyRendersAlike_data()
     // Numbers rounded to 6 digits still draw the sample to within the antialiasing.
     QTest::newRow("sample.svg --precision 6")
         << QString(SAMPLE_SVG) << QStringList{"--precision", "6"} << 0.1;
+    QTest::newRow("sample.svg --for qtsvg")
+        << QString(SAMPLE_SVG) << QStringList{"--for", "qtsvg"} << 0.0;
 }
 
 void TestSvgRoundtrip::simplifyRendersAlike()
@@ -1769,22 +1777,24 @@ void TestSvgRoundtrip::simplifyRendersAlike()
     QVERIFY(!original.isNull() && !simplified.isNull());
     const double percent = ComparePixels(original, simplified, PixelTolerance).percent();
     QVERIFY2(percent <= threshold, qPrintable(QString("%1% differ").arg(percent)));
+    if (!options.contains("--for"))
+        return;
+    // Written for QtSvg: Qt's renderer draws it as the library draws the original.
+    const Run qt = run({"compare", written, "--against", path, "--renderer", "qt", "--reference",
+                        "library", "--threshold", "0.5"});
+    QVERIFY2(qt.exitCode == 0, qPrintable(qt.out + qt.err));
 }
 
 void TestSvgRoundtrip::simplifyRefuses_data()
 {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QString>("message");
-    // A paint the writer does not write yet.
-    QTest::newRow("pattern")
-        << MinimalSvg("\n<pattern id=\"p\" width=\"2\" height=\"2\" "
-                      "patternUnits=\"userSpaceOnUse\"><rect width=\"1\" height=\"1\"/></pattern>"
-                      "<rect width=\"8\" height=\"8\" fill=\"url(#p)\"/>")
-        << "'refuses.svg' is not written (unsupported): a pattern (line 2)";
-    QTest::newRow("clip path of nothing")
-        << MinimalSvg("<rect width=\"10\" height=\"10\" clip-path=\"url(#c)\"/>")
-        << "'refuses.svg' is not written (unresolved reference): a clip path or mask held only "
-           "as a reference (line 1)";
+    // A denormal view box: its placement's scale is infinite.
+    QTest::newRow("infinite placement")
+        << MinimalSvg("\n<rect width=\"1e-310\" height=\"1e-310\"/>",
+                      "width=\"100\" height=\"100\" viewBox=\"0 0 1e-310 1e-310\"")
+        << "'refuses.svg' is not written (unexpressible): a transform that is not finite (line "
+           "1)";
     QTest::newRow("not XML") << QByteArray("<svg><rect></svg>")
                              << "'refuses.svg' is refused: not well-formed XML: ";
 }
@@ -1816,11 +1826,12 @@ void TestSvgRoundtrip::simplifyStandardStreams()
                                  "height=\"50\"><path d=\"M0 0H10V10H0z\" fill=\"#00f\"/></svg>"));
     const Run refused =
         runWith({"simplify", "-", "-"},
-                MinimalSvg("<rect width=\"10\" height=\"10\" clip-path=\"url(#m)\"/>"));
+                MinimalSvg("<rect width=\"1e-310\" height=\"1e-310\"/>",
+                           "width=\"9\" height=\"9\" viewBox=\"0 0 1e-310 1e-310\""));
     QCOMPARE(refused.exitCode, 2);
     QCOMPARE(refused.out, QString());
-    QCOMPARE(refused.err, QString("svg-roundtrip: '-' is not written (unresolved reference): a "
-                                  "clip path or mask held only as a reference (line 1)\n"));
+    QCOMPARE(refused.err, QString("svg-roundtrip: '-' is not written (unexpressible): a "
+                                  "transform that is not finite (line 1)\n"));
 }
 
 void TestSvgRoundtrip::simplifyFolder()
@@ -1835,11 +1846,10 @@ void TestSvgRoundtrip::simplifyFolder()
     write("to-simplify/image.svg", MinimalSvg("<image href=\"dot.png\" width=\"8\" "
                                               "height=\"8\"/><foreignObject/>"));
     write("to-simplify/broken.svg", "<svg");
-    // A paint the writer does not write yet.
-    write("to-simplify/pattern.svg",
-          MinimalSvg("<pattern id=\"p\" width=\"2\" height=\"2\" patternUnits=\"userSpaceOnUse\">"
-                     "<rect width=\"1\" height=\"1\"/></pattern><rect width=\"5\" "
-                     "height=\"5\" fill=\"url(#p) red\"/>"));
+    // A value that SVG cannot express.
+    write("to-simplify/infinite.svg",
+          MinimalSvg("<rect width=\"1e-310\" height=\"1e-310\"/>",
+                     "width=\"9\" height=\"9\" viewBox=\"0 0 1e-310 1e-310\""));
     write("to-simplify/notes.txt", "not SVG");
 
     const QString out = m_dir.filePath("simplified");
@@ -1855,14 +1865,15 @@ void TestSvgRoundtrip::simplifyFolder()
     QCOMPARE(lines.value(0), QString("a.svg %1 -> %2 bytes").arg(square.size()).arg(aAfter));
     QVERIFY2(lines.value(1).startsWith("refused broken.svg: '"), qPrintable(result.out));
     QCOMPARE(lines.value(2), QString("image.svg %1 -> %2 bytes").arg(imageBytes).arg(imageAfter));
-    QVERIFY2(lines.value(3).startsWith("refused pattern.svg: '") &&
-                 lines.value(3).endsWith("is not written (unsupported): a pattern (line 1)"),
+    QVERIFY2(lines.value(3).startsWith("refused infinite.svg: '") &&
+                 lines.value(3).endsWith(
+                     "is not written (unexpressible): a transform that is not finite (line 1)"),
              qPrintable(result.out));
     QCOMPARE(lines.value(4), QString("sub/use.svg %1 -> %2 bytes").arg(useBytes).arg(useAfter));
     QCOMPARE(
         lines.mid(5),
         (QStringList{"files            5", "written          3 (60.00%)", "refused          2",
-                     "  does not load:         1", "  unsupported:           1",
+                     "  does not load:         1", "  unexpressible:         1",
                      QString("bytes            %1 before, %2 after (%3%), of the files "
                              "written")
                          .arg(square.size() + useBytes + imageBytes)
@@ -1873,7 +1884,7 @@ void TestSvgRoundtrip::simplifyFolder()
                      ""}));
     // The reading's warnings are summed as compare sums them.
     QCOMPARE(result.err, QString("svg-roundtrip: <foreignObject>: once in 1 file\n"));
-    QVERIFY(!QFileInfo::exists(out + "/pattern.svg"));
+    QVERIFY(!QFileInfo::exists(out + "/infinite.svg"));
     QVERIFY(!QFileInfo::exists(out + "/notes.txt"));
     const double percent =
         ComparePixels(render(folder + "/sub/use.svg"), render(out + "/sub/use.svg"), PixelTolerance)
@@ -1895,20 +1906,27 @@ void TestSvgRoundtrip::compareAgainst_data()
     // Moved: 200 of its 5,000 pixels differ at each place, 400 in all.
     write("against-c.svg", MinimalSvg("<rect x=\"20\" width=\"10\" height=\"10\" fill=\"blue\"/>"));
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("renderer");
-    QTest::newRow("library") << QStringList() << "the library";
-    QTest::newRow("--dialect") << QStringList{"--dialect"} << "the library's dialect";
-    QTest::newRow("--renderer qt") << QStringList{"--renderer", "qt"} << "Qt's SVG renderer";
-    QTest::newRow("--renderer rsvg") << QStringList{"--renderer", "rsvg"} << "rsvg-convert";
+    QTest::addColumn<QString>("painted");
+    QTest::newRow("library") << QStringList() << ", both painted by the library";
+    QTest::newRow("--dialect") << QStringList{"--dialect"}
+                               << ", both painted by the library's dialect";
+    QTest::newRow("--renderer qt")
+        << QStringList{"--renderer", "qt"} << ", both painted by Qt's SVG renderer";
+    QTest::newRow("--renderer rsvg")
+        << QStringList{"--renderer", "rsvg"} << ", both painted by rsvg-convert";
+    QTest::newRow("--renderer qt --reference rsvg")
+        << QStringList{"--renderer", "qt", "--reference", "rsvg"}
+        << " painted by rsvg-convert, painted by Qt's SVG renderer";
+    QTest::newRow("--reference library")
+        << QStringList{"--reference", "library"} << ", both painted by the library";
 }
 
-// Two documents painted by one renderer.
+// Two documents painted by one renderer, or each by its own.
 void TestSvgRoundtrip::compareAgainst()
 {
     QFETCH(QStringList, options);
-    QFETCH(QString, renderer);
-    const QString line =
-        "%1 of the pixels differ from %2, both painted by " + renderer + " (threshold %3)\n";
+    QFETCH(QString, painted);
+    const QString line = "%1 of the pixels differ from %2" + painted + " (threshold %3)\n";
     const Run same = run(
         QStringList{"compare", "against-a.svg", "--against", "against-b.svg", "--threshold", "0"} +
         options);

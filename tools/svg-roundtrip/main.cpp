@@ -213,10 +213,10 @@ PanelCaptions CaptionsOf(const FileComparison& comparison, const ComparisonOptio
 // compare IN.svg --against OTHER.svg: both painted by --renderer.
 int CompareAgainst(const Arguments& parsed)
 {
-    for (const char* option : {"reference", "min-share", "jobs"}) {
+    for (const char* option : {"min-share", "jobs"}) {
         if (parsed.options.contains(option))
-            throw UsageError{QString("the option --%1 is not for --against, which paints both "
-                                     "documents with --renderer")
+            throw UsageError{QString("the option --%1 is not for --against, which compares two "
+                                     "documents")
                                  .arg(option)};
     }
     const QString first = parsed.positional[0];
@@ -228,31 +228,44 @@ int CompareAgainst(const Arguments& parsed)
     }
     if (IsStandardStream(first) && IsStandardStream(second))
         throw UsageError{"only one of the two documents can be standard input"};
+    const auto rendererOf = [](const QString& name, const char* option, QString* shown) {
+        if (name == "qt") {
+            *shown = ReferenceName(Reference::Qt);
+            return Renderer::Qt;
+        }
+        if (name == "rsvg") {
+            *shown = ReferenceName(Reference::Rsvg);
+            return Renderer::Rsvg;
+        }
+        if (name != "library")
+            throw UsageError{QString("the %1 must be library, qt or rsvg, not '%2'")
+                                 .arg(QLatin1String(option), name)};
+        *shown = "the library";
+        return Renderer::Library;
+    };
     const QString name = parsed.options.value("renderer", "library");
-    Renderer renderer = Renderer::Library;
-    QString rendererName = "the library";
-    if (name == "qt") {
-        renderer = Renderer::Qt;
-        rendererName = ReferenceName(Reference::Qt);
-    } else if (name == "rsvg") {
-        renderer = Renderer::Rsvg;
-        rendererName = ReferenceName(Reference::Rsvg);
-    } else if (name != "library") {
-        throw UsageError{QString("the renderer must be library, qt or rsvg, not '%1'").arg(name)};
-    }
+    QString rendererName;
+    Renderer renderer = rendererOf(name, "renderer", &rendererName);
     if (parsed.options.contains("dialect")) {
-        if (renderer != Renderer::Library)
-            throw UsageError{"the option --dialect is for the library's painting, not for "
-                             "--renderer " +
-                             name};
+        if (renderer != Renderer::Library || parsed.options.contains("reference"))
+            throw UsageError{"the option --dialect is for the library's painting of both "
+                             "documents, not for --renderer " +
+                             name + " or --reference"};
         RefuseLoadOptionsWith(parsed, "--dialect");
         renderer = Renderer::Dialect;
         rendererName = "the library's dialect";
     }
+    // OTHER.svg painted by another renderer: a rewritten file against its
+    // original as a reference paints it.
+    QString referenceName = rendererName;
+    const Renderer reference =
+        parsed.options.contains("reference")
+            ? rendererOf(parsed.options.value("reference"), "reference", &referenceName)
+            : renderer;
     const double threshold = PercentOption(parsed, "threshold", DefaultThreshold, "threshold");
     const int requestedScale = IntegerOption(parsed, "scale", 0, MaximumScale, "scale");
     const FileComparison comparison =
-        CompareDocuments(first, second, renderer, LoadOptionsOf(parsed));
+        CompareDocuments(first, second, renderer, reference, LoadOptionsOf(parsed));
     WarnAll(comparison.warnings);
     if (parsed.positional.size() == 2)
         SaveImage(DifferenceImage(comparison,
@@ -260,9 +273,14 @@ int CompareAgainst(const Arguments& parsed)
                                              QFileInfo(second).fileName()),
                                   requestedScale),
                   parsed.positional[1]);
-    Print(
-        QString("%1 from %2, both painted by %3 (threshold %4)")
-            .arg(DifferenceText(comparison.difference), second, rendererName, Percent(threshold)));
+    if (referenceName == rendererName)
+        Print(QString("%1 from %2, both painted by %3 (threshold %4)")
+                  .arg(DifferenceText(comparison.difference), second, rendererName,
+                       Percent(threshold)));
+    else
+        Print(QString("%1 from %2 painted by %3, painted by %4 (threshold %5)")
+                  .arg(DifferenceText(comparison.difference), second, referenceName, rendererName,
+                       Percent(threshold)));
     return comparison.difference.percent() <= threshold ? 0 : 1;
 }
 
@@ -362,14 +380,17 @@ int Compare(const QStringList& arguments)
         "when more than the threshold differ.",
         QList<Option>{
             {"threshold", "Percent of the pixels that may differ (default 2).", "PERCENT"},
-            {"reference", "The reference renderer: qt (default) or rsvg (rsvg-convert).", "NAME"},
+            {"reference",
+             "The reference renderer: qt (default) or rsvg (rsvg-convert); with --against, "
+             "what paints OTHER.svg: library, qt or rsvg (default: --renderer).",
+             "NAME"},
             {"renderer",
              "What is compared with it: library (default) or qt; with --against, what paints "
              "both documents: library (default), qt or rsvg.",
              "NAME"},
             {"against",
              "Compare IN.svg with this document ('-': standard input), each painted at its own "
-             "size by --renderer.",
+             "size: IN.svg by --renderer, OTHER.svg by --reference.",
              "OTHER.svg"},
             DialectOption,
             {"scale",

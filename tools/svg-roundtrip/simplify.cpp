@@ -38,6 +38,8 @@ struct SimplifyOptions
 {
     LoadOptions load;
     int precision = 0; // significant digits; 0: the shortest round trip
+    COMSvgWrite::DocumentWriteOptions::Profile profile =
+        COMSvgWrite::DocumentWriteOptions::Profile::Plain;
 };
 
 QString StatusName(WriteStatus status)
@@ -89,6 +91,7 @@ Written SimplifyBytes(const QByteArray& bytes, const QString& path, const Simpli
     if (options.precision > 0)
         values.setSignificantDigits(options.precision);
     writeOptions.setValueOptions(values);
+    writeOptions.setProfile(options.profile);
     COMSvgWrite::DocumentWriteResult result;
     Written written{COMSvgWrite::writeDocument(document, writeOptions, &result),
                     WarningsOf(document)};
@@ -233,8 +236,9 @@ int SvgRoundtrip::Simplify(const QStringList& arguments)
         "simplify", arguments, "IN.svg OUT.svg | FOLDER OUTFOLDER",
         "Read the document through the library's document layer and write it back as plain "
         "SVG: no style sheet, no use, no inheritance, every length in px, numbers at their "
-        "shortest. A document with what the writer does not write (clip paths, masks, images) "
-        "or cannot express is refused with the reason, exit status 2. For a folder, every SVG "
+        "shortest. With --for qtsvg, only what QSvgRenderer draws right. A document with what "
+        "the writer cannot express is refused with the reason, exit status 2. For a folder, "
+        "every SVG "
         "file under it is written to the same name under OUTFOLDER, with the progress and a "
         "summary as compare gives them; refused files are counted there, and the exit status "
         "is 0.",
@@ -243,6 +247,13 @@ int SvgRoundtrip::Simplify(const QStringList& arguments)
              "Write numbers rounded to N significant digits, 1 to 17 (default: the "
              "shortest text that reads back to the same number).",
              "N"},
+            {"for",
+             "Write for one reader: qtsvg (QSvgRenderer of QtSvg 5.15 and Qt 6.4): attributes "
+             "only; clip paths and nested viewports flattened into the geometry they clip; "
+             "masks, filters, patterns and group opacity over overlapping paints as images "
+             "painted by the library at the document's size; paint-order as two shapes; text "
+             "that QtSvg lays out otherwise as outlines.",
+             "READER"},
             {"jobs", "For a folder: the number of files written at once (default 1).", "N"}} +
             LoadOptionList,
         2, 2,
@@ -254,6 +265,12 @@ int SvgRoundtrip::Simplify(const QStringList& arguments)
         return ExitDone;
     SimplifyOptions options;
     options.precision = IntegerOption(parsed, "precision", 0, MaximumPrecision, "precision");
+    if (parsed.options.contains("for")) {
+        if (parsed.options.value("for") != "qtsvg")
+            throw UsageError{
+                QString("the reader must be qtsvg, not '%1'").arg(parsed.options.value("for"))};
+        options.profile = COMSvgWrite::DocumentWriteOptions::Profile::QtSvg;
+    }
     const int jobs = IntegerOption(parsed, "jobs", 1, MaximumJobs, "number of jobs");
     options.load = LoadOptionsOf(parsed);
     const QString in = parsed.positional[0];

@@ -13,7 +13,7 @@
 namespace SvgRoundtrip {
 
 // svg-roundtrip simplify IN.svg OUT.svg | FOLDER OUTFOLDER [--precision N]
-// [--jobs N] [load options]. A document the writer refuses is a Failure
+// [--for qtsvg] [--jobs N] [load options]. A document the writer refuses is a Failure
 // (ExitBadInput) that names its status and reason; in the folder form it is
 // counted in the summary and the exit status is 0.
 int Simplify(const QStringList& arguments);

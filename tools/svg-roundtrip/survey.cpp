@@ -193,14 +193,14 @@ SvgRoundtrip::FileComparison SvgRoundtrip::CompareFile(const QString& path,
 
 SvgRoundtrip::FileComparison SvgRoundtrip::CompareDocuments(const QString& first,
                                                             const QString& second,
-                                                            Renderer renderer,
+                                                            Renderer renderer, Renderer reference,
                                                             const LoadOptions& load)
 {
-    ComparisonOptions options;
-    options.load = load;
-    options.candidate = renderer == Renderer::Dialect ? Candidate::Dialect : Candidate::Library;
     FileComparison comparison;
-    const auto paint = [&](const QString& path) {
+    const auto paint = [&](const QString& path, Renderer renderer) {
+        ComparisonOptions options;
+        options.load = load;
+        options.candidate = renderer == Renderer::Dialect ? Candidate::Dialect : Candidate::Library;
         const PreparedFile file = PrepareFile(path, options);
         switch (renderer) {
         case Renderer::Library:
@@ -213,8 +213,8 @@ SvgRoundtrip::FileComparison SvgRoundtrip::CompareDocuments(const QString& first
         }
         return RenderWithRsvg(path, file.bytes, file.canvas);
     };
-    comparison.candidate = paint(first);
-    comparison.reference = paint(second);
+    comparison.candidate = paint(first, renderer);
+    comparison.reference = paint(second, reference);
     comparison.difference =
         ComparePixels(comparison.candidate, comparison.reference, PixelTolerance);
     return comparison;

@@ -84,12 +84,13 @@ enum class Renderer {
     Rsvg,    // rsvg-convert
 };
 
-// Paints both files with the renderer, each on the canvas of its own size as
-// the library reads it (the dialect's for Renderer::Dialect), and compares
-// them; the first is the comparison's candidate, the second its reference.
-// Throws a Failure when either does not read or the renderer fails.
+// Paints the first file with the renderer and the second with the
+// reference, each on the canvas of its own size as the library reads it (the
+// dialect's for Renderer::Dialect), and compares them; the first is the
+// comparison's candidate, the second its reference. Throws a Failure when
+// either does not read or a renderer fails.
 FileComparison CompareDocuments(const QString& first, const QString& second, Renderer renderer,
-                                const LoadOptions& load);
+                                Renderer reference, const LoadOptions& load);
 
 struct FolderOptions
 {

@@ -7,6 +7,7 @@
 #include "../document/svgdocument.h"
 #include "../document/svgdocument_p.h"
 #include "../document/svgfilter_p.h"
+#include "../document/svgpainter.h"
 #include "../read/svgreadpresentation.h"
 #include "../read/svgreadstyle.h"
 
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QImageWriter>
 #include <QLinearGradient>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QSet>
 #include <QXmlStreamWriter>
@@ -34,6 +36,7 @@ public:
     WriteOptions values;
     DocumentWriteOptions::TextForm textForm = DocumentWriteOptions::TextForm::Text;
     bool keepIds = false;
+    DocumentWriteOptions::Profile profile = DocumentWriteOptions::Profile::Plain;
 };
 
 class DocumentWriteResultData : public QSharedData
@@ -94,6 +97,16 @@ bool DocumentWriteOptions::keepsIds() const
 void DocumentWriteOptions::setKeepIds(bool keep)
 {
     d->keepIds = keep;
+}
+
+DocumentWriteOptions::Profile DocumentWriteOptions::profile() const
+{
+    return d->profile;
+}
+
+void DocumentWriteOptions::setProfile(Profile profile)
+{
+    d->profile = profile;
 }
 
 DocumentWriteResult::DocumentWriteResult() : d(new DocumentWriteResultData) {}
@@ -230,8 +243,13 @@ class Writer
 {
 public:
     explicit Writer(const DocumentWriteOptions& options)
-        : m_options(options), m_values(options.valueOptions())
-    {}
+        : m_options(options), m_values(options.valueOptions()),
+          m_qt(options.profile() == DocumentWriteOptions::Profile::QtSvg)
+    {
+        // QtSvg reads no `style`-only property.
+        if (m_qt)
+            m_values.setStyleSyntax(WriteOptions::StyleSyntax::PresentationAttributes);
+    }
 
     QByteArray write(const Document& document);
 
@@ -248,6 +266,12 @@ private:
     void textRun(const DocumentNode& run, QXmlStreamWriter& out,
                  const QXmlStreamAttributes& extra = {});
     void image(const DocumentNode& n, QXmlStreamWriter& out);
+    void picture(QImage picture, const QTransform& place, const DocumentNode& n,
+                 QXmlStreamWriter& out);
+    // The QtSvg profile.
+    void qtGroup(const DocumentNode& n, QXmlStreamWriter& out);
+    void qtShape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out);
+    bool raster(const DocumentNode& n, QXmlStreamWriter& out);
     QString clipPath(const DocumentNode& clip, const QTransform& into);
     QString clipOutline(const QPainterPath& outline, const DocumentNode& n);
     void clipContent(const DocumentNode& n, const QTransform& world, const DocumentNode& clip,
@@ -318,7 +342,123 @@ private:
     // Inside a mask, which is written once for all the groups it masks.
     int m_inDefs = 0;
     bool m_xlink = false;
+    // The QtSvg profile: from the current user space to the pixels of the
+    // document at its own size, and the clip flattened so far, in the
+    // current user space.
+    bool m_qt = false;
+    QTransform m_world;
+    std::optional<QPainterPath> m_clip;
+    QSizeF m_size;
 };
+
+QPainterPath clipRegion(const DocumentNode& clip, const QTransform& world);
+
+// What a clip path's children cover (CSS Masking 1, 6.1), as the painter
+// takes it: each outline by its own rule, united, cut by the clip paths of
+// the groups in it.
+QPainterPath unionOf(const QVector<DocumentNode>& nodes, const QTransform& world)
+{
+    QPainterPath region;
+    bool first = true;
+    for (const DocumentNode& node : nodes) {
+        QPainterPath part;
+        switch (node.kind()) {
+        case NodeKind::Path:
+            part = world.map(node.path());
+            break;
+        case NodeKind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs)
+                part.addPath(world.map(run.outline()));
+            break;
+        }
+        case NodeKind::Group: {
+            const QTransform inner = node.transform() * world;
+            part = unionOf(node.children(), inner);
+            if (!node.clipPathNode().isNull())
+                part = part.intersected(clipRegion(node.clipPathNode(), inner));
+            break;
+        }
+        default:
+            continue;
+        }
+        region = first ? part : region.united(part);
+        first = false;
+    }
+    return region;
+}
+
+QPainterPath clipRegion(const DocumentNode& clip, const QTransform& world)
+{
+    QPainterPath region = unionOf(clip.children(), clip.transform() * world);
+    if (!clip.clipPathNode().isNull())
+        region = region.intersected(clipRegion(clip.clipPathNode(), world));
+    return region;
+}
+
+bool fills(const DocumentNode& n)
+{
+    return n.brush().style() != Qt::NoBrush || !n.fillPattern().isNull();
+}
+
+bool strokes(const DocumentNode& n)
+{
+    return n.pen().style() != Qt::NoPen &&
+           (n.pen().brush().style() != Qt::NoBrush || !n.strokePattern().isNull());
+}
+
+// How many paints the node lays on each other, up to two: QtSvg gives a
+// group's opacity to each of them, which is the group's layer only for one.
+int paints(const DocumentNode& n)
+{
+    switch (n.kind()) {
+    case NodeKind::Path:
+        return int(fills(n)) + int(strokes(n));
+    case NodeKind::Image:
+        return 1;
+    case NodeKind::Text:
+    case NodeKind::Group: {
+        int count = 0;
+        const auto childrenList = n.children();
+        for (const DocumentNode& child : childrenList) {
+            count += child.kind() == NodeKind::TextRun ? int(fills(child)) + int(strokes(child))
+                                                       : paints(child);
+            if (count > 1)
+                return count;
+        }
+        return count;
+    }
+    default:
+        return 0;
+    }
+}
+
+// A copy of a shape's node with another outline and paints.
+DocumentNode variant(const DocumentNode& n, const QPainterPath& path, const QBrush& brush,
+                     double opacity, const DocumentNode& pattern)
+{
+    auto* data = new COMSvgRead::DocumentNodeData(*COMSvgRead::DocumentNodeData::of(n));
+    data->kind = NodeKind::Path;
+    data->path = path;
+    data->brush = brush;
+    data->fillOpacity = opacity;
+    data->fillPattern = pattern;
+    data->pen = QPen(Qt::NoPen);
+    data->strokePattern = DocumentNode();
+    data->paintOrder = DocumentNode::PaintOrder::FillStroke;
+    return COMSvgRead::DocumentNodeData::wrap(data);
+}
+
+// A text run that QtSvg lays out as the tree does: at its start, one
+// rotation for all, no spacing, decoration or small caps.
+bool plainRun(const DocumentNode& run)
+{
+    const QFont font = run.font();
+    return run.rotation() == 0 && font.letterSpacing() == 0 && font.wordSpacing() == 0 &&
+           !font.underline() && !font.overline() && !font.strikeOut() &&
+           font.capitalization() != QFont::SmallCaps && run.fillPattern().isNull() &&
+           run.strokePattern().isNull() && !run.pen().isCosmetic();
+}
 
 // A node's id once: the instances of a `use` share their element's.
 QString Writer::keptId(const DocumentNode& n)
@@ -943,7 +1083,16 @@ QString Writer::mask(const DocumentNode& mask)
 
 void Writer::image(const DocumentNode& n, QXmlStreamWriter& out)
 {
-    QImage picture = n.image();
+    if (m_qt && m_clip) {
+        raster(n, out);
+        return;
+    }
+    picture(n.image(), QTransform(), n, out);
+}
+
+void Writer::picture(QImage picture, const QTransform& place, const DocumentNode& n,
+                     QXmlStreamWriter& out)
+{
     if (picture.isNull())
         return;
     // The image is sized in user units: a resolution would only add a chunk.
@@ -964,6 +1113,8 @@ void Writer::image(const DocumentNode& n, QXmlStreamWriter& out)
     const QString id = keptId(n);
     if (!id.isEmpty())
         out.writeAttribute(QStringLiteral("id"), id);
+    if (!place.isIdentity())
+        out.writeAttribute(QStringLiteral("transform"), transform(place, n));
     // The tree holds the image one pixel a user unit from (0, 0), placed by
     // the groups above it: at its own size any preserveAspectRatio places it
     // so, and none says so to a reader that sizes it otherwise.
@@ -971,7 +1122,7 @@ void Writer::image(const DocumentNode& n, QXmlStreamWriter& out)
     out.writeAttribute(QStringLiteral("height"), QString::number(picture.height()));
     out.writeAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
     // SVG 1.1's keyword, which CSS Images 3 keeps.
-    if (!n.smoothImage())
+    if (!n.smoothImage() && n.kind() == NodeKind::Image)
         out.writeAttribute(QStringLiteral("image-rendering"), QStringLiteral("optimizeSpeed"));
     // xlink:href, which SVG 1.1 readers need and SVG 2 ones still read.
     m_xlink = true;
@@ -979,8 +1130,176 @@ void Writer::image(const DocumentNode& n, QXmlStreamWriter& out)
                        QStringLiteral("data:image/png;base64,") + QLatin1String(png.toBase64()));
 }
 
+// The QtSvg profile's last resort: the node painted by the library's
+// painter, under the clip flattened so far, at the pixels of the document
+// at its own size, cut to what it paints and placed back into the current
+// user space. False when it cannot be (the document too large, the user
+// space degenerate), the node then written as it is.
+bool Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
+{
+    constexpr double MaxSide = 4096;
+    if (!(m_size.width() >= 0.5 && m_size.height() >= 0.5 && m_size.width() <= MaxSide &&
+          m_size.height() <= MaxSide))
+        return false;
+    bool invertible = false;
+    const QTransform back = m_world.inverted(&invertible);
+    if (!invertible)
+        return false;
+    auto* outer = new COMSvgRead::DocumentNodeData;
+    outer->kind = NodeKind::Group;
+    outer->transform = m_world;
+    if (m_clip) {
+        outer->hasClip = true;
+        outer->clip = *m_clip;
+    }
+    outer->children << n;
+    auto* data = new COMSvgRead::DocumentData;
+    data->status = Document::Status::Ok;
+    data->size = m_size;
+    data->root = COMSvgRead::DocumentNodeData::wrap(outer);
+    const Document document = COMSvgRead::DocumentData::wrap(data);
+    // At the document's size rounded, as renderDocument() takes it.
+    const QImage pixels = COMSvgRead::renderDocument(document);
+    if (pixels.isNull())
+        return false;
+    int left = pixels.width(), top = pixels.height(), right = -1, bottom = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return true;
+    const QTransform unit =
+        QTransform::fromScale(m_size.width() / pixels.width(), m_size.height() / pixels.height());
+    picture(pixels.copy(left, top, right - left + 1, bottom - top + 1)
+                .convertToFormat(QImage::Format_ARGB32),
+            QTransform::fromTranslate(left, top) * unit * back, n, out);
+    return true;
+}
+
+// The QtSvg profile's group: what QtSvg cannot layer is painted into an
+// image; a clip, of a clip path or a viewport, goes down to the shapes.
+void Writer::qtGroup(const DocumentNode& n, QXmlStreamWriter& out)
+{
+    const bool layered =
+        !n.maskNode().isNull() || !n.filterNode().isNull() || (n.opacity() < 1 && paints(n) > 1);
+    if (layered && raster(n, out))
+        return;
+    bool invertible = false;
+    const QTransform into = n.transform().inverted(&invertible);
+    if (!invertible)
+        return;
+    const std::optional<QPainterPath> savedClip = m_clip;
+    const QTransform savedWorld = m_world;
+    std::optional<QPainterPath> clip;
+    if (m_clip)
+        clip = into.map(*m_clip);
+    const auto cut = [&](const QPainterPath& region) {
+        clip = clip ? clip->intersected(region) : region;
+    };
+    if (!n.clipPathNode().isNull())
+        cut(clipRegion(n.clipPathNode(), QTransform()));
+    if (n.hasClip())
+        cut(n.clipPath());
+    m_clip = clip;
+    m_world = n.transform() * m_world;
+    const QString id = keptId(n);
+    const bool carries = !n.transform().isIdentity() || n.opacity() < 1 || !id.isEmpty();
+    if (carries) {
+        out.writeStartElement(QStringLiteral("g"));
+        if (!id.isEmpty())
+            out.writeAttribute(QStringLiteral("id"), id);
+        if (!n.transform().isIdentity())
+            out.writeAttribute(QStringLiteral("transform"), transform(n.transform(), n));
+        if (n.opacity() < 1)
+            out.writeAttribute(QStringLiteral("opacity"), number(n.opacity(), n));
+    }
+    const auto childrenList = n.children();
+    for (const DocumentNode& child : childrenList)
+        node(child, out);
+    if (carries)
+        out.writeEndElement();
+    m_clip = savedClip;
+    m_world = savedWorld;
+}
+
+// The QtSvg profile's shape: a pattern painted into an image; a clip
+// intersected with the fill and the stroke's outline; paint-order as two
+// shapes.
+void Writer::qtShape(const DocumentNode& shapeNode, const QPainterPath& path, QXmlStreamWriter& out)
+{
+    // A run is painted as its outline: a shape of its own.
+    DocumentNode n = shapeNode;
+    if (n.kind() == NodeKind::TextRun) {
+        auto* data = new COMSvgRead::DocumentNodeData(*COMSvgRead::DocumentNodeData::of(n));
+        data->kind = NodeKind::Path;
+        data->path = path;
+        n = COMSvgRead::DocumentNodeData::wrap(data);
+    }
+    if (!n.fillPattern().isNull() || !n.strokePattern().isNull() ||
+        (m_clip && n.pen().style() != Qt::NoPen && n.pen().isCosmetic())) {
+        if (raster(n, out))
+            return;
+    }
+    if (!m_clip && n.paintOrder() == DocumentNode::PaintOrder::FillStroke) {
+        shape(n, path, out, keptId(n));
+        return;
+    }
+    const QPen pen = n.pen();
+    QPainterPath fill = path;
+    QPainterPath stroke;
+    if (strokes(n)) {
+        if (m_clip) {
+            QPainterPathStroker stroker(pen);
+            stroke = stroker.createStroke(path);
+        }
+    }
+    if (m_clip) {
+        fill = fills(n) ? fill.intersected(*m_clip) : QPainterPath();
+        stroke = stroke.intersected(*m_clip);
+    }
+    const auto writeFill = [&] {
+        if (fills(n) && !fill.isEmpty())
+            shape(variant(n, fill, n.brush(), n.fillOpacity(), n.fillPattern()), fill, out,
+                  QString());
+    };
+    const auto writeStroke = [&] {
+        if (!strokes(n))
+            return;
+        if (m_clip) {
+            if (!stroke.isEmpty())
+                shape(variant(n, stroke, pen.brush(), n.strokeOpacity(), n.strokePattern()), stroke,
+                      out, QString());
+            return;
+        }
+        auto* data = new COMSvgRead::DocumentNodeData(*COMSvgRead::DocumentNodeData::of(n));
+        data->brush = QBrush(Qt::NoBrush);
+        data->fillPattern = DocumentNode();
+        data->paintOrder = DocumentNode::PaintOrder::FillStroke;
+        shape(COMSvgRead::DocumentNodeData::wrap(data), path, out, QString());
+    };
+    if (n.paintOrder() == DocumentNode::PaintOrder::StrokeFill) {
+        writeStroke();
+        writeFill();
+    } else {
+        writeFill();
+        writeStroke();
+    }
+}
+
 void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
 {
+    if (m_qt && m_inDefs == 0) {
+        qtGroup(n, out);
+        return;
+    }
     const DocumentNode clipNode = n.clipPathNode();
     const DocumentNode maskNode = n.maskNode();
     // CSS Masking 1, 6.1: a clip-path that names no clipPath clips nothing,
@@ -1069,8 +1388,12 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
         group(n, out);
         break;
     case NodeKind::Path:
-        if (!n.path().isEmpty())
-            shape(n, n.path(), out, keptId(n));
+        if (!n.path().isEmpty()) {
+            if (m_qt && m_inDefs == 0)
+                qtShape(n, n.path(), out);
+            else
+                shape(n, n.path(), out, keptId(n));
+        }
         break;
     case NodeKind::Text: {
         const auto childrenList = n.children();
@@ -1078,7 +1401,13 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
             if (run.kind() != NodeKind::TextRun)
                 refuse(run, QStringLiteral("a node of a kind the writer does not know"),
                        DocumentWriteResult::Status::Unsupported);
-            if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines) {
+            if (m_qt && m_inDefs == 0 &&
+                (m_clip || !plainRun(run) ||
+                 m_options.textForm() == DocumentWriteOptions::TextForm::Outlines)) {
+                const QPainterPath outline = run.outline();
+                if (!outline.isEmpty())
+                    qtShape(run, outline, out);
+            } else if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines) {
                 const QPainterPath outline = run.outline();
                 if (!outline.isEmpty())
                     shape(run, outline, out, QString());
@@ -1122,6 +1451,9 @@ QByteArray Writer::write(const Document& document)
 
     if (m_options.keepsIds())
         collectIds(root);
+    m_size = size;
+    if (keepBox)
+        m_world = root.transform();
     QString body;
     {
         QXmlStreamWriter out(&body);

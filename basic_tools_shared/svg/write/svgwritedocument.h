@@ -45,6 +45,27 @@ public:
         Outlines,
     };
 
+    /** Which readers the written file is for. @since 1.2 */
+    enum class Profile {
+        /** Any SVG 1.1 or SVG 2 reader: the tree as it is. */
+        Plain,
+        /**
+         * QSvgRenderer of QtSvg 5.15 and Qt 6.4, which draws no clip path,
+         * mask, pattern, filter or nested viewport, applies a group's
+         * opacity to each shape in it, and reads no `style`-only property
+         * nor `paint-order`: attributes only; clip paths and viewports
+         * flattened into the geometry of what they clip
+         * (QPainterPath::intersected(), strokes as their outlines); a
+         * group whose opacity falls on more than one paint, a masked or
+         * filtered group, and a shape painted with a pattern (or clipped
+         * that is no path) as an `image` of its pixels painted by this
+         * library's painter at the document's own size, placed by the
+         * groups above it; paint-order as two shapes; text runs with
+         * rotation, spacing, decoration or small caps as outlines.
+         */
+        QtSvg,
+    };
+
     /** Shortest round trip, text as text, no node ids. */
     DocumentWriteOptions();
     /** A copy, sharing the data until one of them changes. */
@@ -76,6 +97,11 @@ public:
     /** Sets whether the tree's node ids are written. */
     void setKeepIds(bool keep);
 
+    /** Which readers the file is for (Plain by default). @since 1.2 */
+    Profile profile() const;
+    /** Sets which readers the file is for. @since 1.2 */
+    void setProfile(Profile profile);
+
 private:
     QSharedDataPointer<DocumentWriteOptionsData> d;
 };
@@ -93,7 +119,7 @@ public:
         Ok,                  ///< written
         NotLoaded,           ///< the document did not load (Document::status())
         Unexpressible,       ///< a value SVG has no text for (NaN, a perspective transform)
-        UnresolvedReference, ///< a clip path or mask that the tree holds only as a reference
+        UnresolvedReference, ///< a mask that the tree holds only as a reference
         /** a node of a kind the writer does not know, or one it has no
          * element for (a clip path's content clipped twice), refused rather
          * than left out @since 1.1 */
@@ -150,19 +176,33 @@ private:
  * - An image is an `image` at its pixel size, placed by the groups above
  *   it, its pixels a PNG in a `data:` URI, with `image-rendering` where it is
  *   not smoothed.
- * - Gradients, clip paths and masks go in one `defs` at the start, each
- *   written once however many nodes use it, with ids that no kept node id
- *   takes.
+ * - A pattern is a `pattern` in the user space of the shape it paints
+ *   (patternUnits userSpaceOnUse): its tile, the tree's transform as
+ *   `patternTransform`, and the content's placement (its view box or box
+ *   units) on a group inside. @since 1.2
+ * - A filter is a `filter` on the group, its region and each primitive's
+ *   subregion in the user space of the group's children (filterUnits
+ *   userSpaceOnUse), each input named by a `result` where it is not the
+ *   previous result, `color-interpolation-filters` where it is sRGB.
+ *   @since 1.2
+ * - A clip-path that names no clipPath clips nothing (CSS Masking 1, 6.1),
+ *   as the tree paints it: the group is written unclipped. @since 1.2
+ * - Gradients, patterns, filters, clip paths and masks go in one `defs` at
+ *   the start, each written once however many nodes use it, with ids that
+ *   no kept node id takes.
  * - Text is written by the options' TextForm: each run as a `text` element
  *   at its start, with its font, fill and stroke, or as its outline.
  * - The root is an `svg` of the document's size; the document's view box is
  *   kept where the root's placement is the default one (`xMidYMid meet`).
  *
+ * The options' Profile::QtSvg writes the same drawing in what QSvgRenderer
+ * draws right (see Profile).
+ *
  * Refused (an empty QByteArray, with the reason in @p result when it is not
  * null) for a document that did not load, a value that SVG cannot express
- * (a NaN coordinate, a perspective transform), a clip path or mask that the
- * tree holds only as a reference, and a node the writer does not know: what
- * is written is never invalid SVG and never a different drawing.
+ * (a NaN coordinate, a perspective transform), a mask that the tree holds
+ * only as a reference, and a node the writer does not know: what is
+ * written is never invalid SVG and never a different drawing.
  *
  * A document of one red 10 x 10 square gives
  * `<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><path
