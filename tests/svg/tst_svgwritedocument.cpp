@@ -889,6 +889,14 @@ void TestSvgWriteDocument::qtProfile_data()
                "\"/><rect x=\"10\" y=\"50\" width=\"30\" height=\"20\" fill=\"red\" "
                "style=\"mix-blend-mode:multiply\"/>")
         << (QStringList{"paint-order", "style="} + masking);
+    // QSvgRenderer places the band of a radial gradient of small
+    // coordinates under a large transform otherwise.
+    QTest::newRow("radial gradient in box units with a focal point")
+        << svg("<radialGradient id=\"r\" cx=\".44\" cy=\".24\" r=\".4\" fx=\".45\" "
+               "fy=\".25\"><stop stop-color=\"#fff\"/><stop offset=\"1\" "
+               "stop-color=\"#ffc613\"/></radialGradient><rect x=\"2\" y=\"2\" width=\"96\" "
+               "height=\"46\" fill=\"url(#r)\"/>")
+        << QStringList{"style="};
     QTest::newRow("text laid out otherwise by QtSvg")
         << svg("<text x=\"5\" y=\"30\" font-family=\"DejaVu Sans\" font-size=\"20\" "
                "letter-spacing=\"4\" text-decoration=\"underline\">ab c</text><text x=\"5\" "

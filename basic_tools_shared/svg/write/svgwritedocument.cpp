@@ -504,6 +504,19 @@ QString Writer::gradient(const QBrush& brush, const DocumentNode& n)
                                  : QStringLiteral("radialGradient"));
     out.writeAttribute(QStringLiteral("id"), Placeholder);
     out.writeAttribute(QStringLiteral("gradientUnits"), QStringLiteral("userSpaceOnUse"));
+    // QSvgRenderer draws a radial gradient of small coordinates under a large
+    // gradientTransform (bounding-box units, as the tree holds them) with a
+    // band out of place: for it the transform's scale goes into the
+    // coordinates, p·s·(S(1/s)·T) = p·T.
+    QTransform placement = brush.transform();
+    double scale = 1;
+    if (m_qt && !linear) {
+        const double s = std::sqrt(std::abs(placement.determinant()));
+        if (std::isfinite(s) && s > 0 && std::isfinite(1 / s)) {
+            scale = s;
+            placement = QTransform::fromScale(1 / s, 1 / s) * placement;
+        }
+    }
     if (linear) {
         const auto* l = static_cast<const QLinearGradient*>(g);
         const std::pair<const char*, double> values[] = {{"x1", l->start().x()},
@@ -514,18 +527,18 @@ QString Writer::gradient(const QBrush& brush, const DocumentNode& n)
             out.writeAttribute(QLatin1String(name), number(v, n));
     } else {
         const auto* r = static_cast<const QRadialGradient*>(g);
-        out.writeAttribute(QStringLiteral("cx"), number(r->center().x(), n));
-        out.writeAttribute(QStringLiteral("cy"), number(r->center().y(), n));
-        out.writeAttribute(QStringLiteral("r"), number(r->centerRadius(), n));
+        out.writeAttribute(QStringLiteral("cx"), number(r->center().x() * scale, n));
+        out.writeAttribute(QStringLiteral("cy"), number(r->center().y() * scale, n));
+        out.writeAttribute(QStringLiteral("r"), number(r->centerRadius() * scale, n));
         if (r->focalPoint() != r->center()) {
-            out.writeAttribute(QStringLiteral("fx"), number(r->focalPoint().x(), n));
-            out.writeAttribute(QStringLiteral("fy"), number(r->focalPoint().y(), n));
+            out.writeAttribute(QStringLiteral("fx"), number(r->focalPoint().x() * scale, n));
+            out.writeAttribute(QStringLiteral("fy"), number(r->focalPoint().y() * scale, n));
         }
         if (r->focalRadius() > 0)
-            out.writeAttribute(QStringLiteral("fr"), number(r->focalRadius(), n));
+            out.writeAttribute(QStringLiteral("fr"), number(r->focalRadius() * scale, n));
     }
-    if (!brush.transform().isIdentity())
-        out.writeAttribute(QStringLiteral("gradientTransform"), transform(brush.transform(), n));
+    if (!placement.isIdentity())
+        out.writeAttribute(QStringLiteral("gradientTransform"), transform(placement, n));
     if (g->spread() == QGradient::ReflectSpread)
         out.writeAttribute(QStringLiteral("spreadMethod"), QStringLiteral("reflect"));
     else if (g->spread() == QGradient::RepeatSpread)
