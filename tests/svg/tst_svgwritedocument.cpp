@@ -22,6 +22,7 @@ using namespace COMSvgWrite;
 using Kind = DocumentNode::Kind;
 
 Q_DECLARE_METATYPE(COMSvgWrite::DocumentWriteResult::Status)
+Q_DECLARE_METATYPE(COMSvgWrite::DocumentWriteOptions::Profile)
 
 namespace {
 
@@ -939,26 +940,38 @@ void TestSvgWriteDocument::qtProfile()
 void TestSvgWriteDocument::refused_data()
 {
     QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<DocumentWriteOptions::Profile>("profile");
     QTest::addColumn<DocumentWriteResult::Status>("status");
-    QTest::newRow("not loaded") << QByteArray("<html/>") << DocumentWriteResult::Status::NotLoaded;
+    const auto plain = DocumentWriteOptions::Profile::Plain;
+    QTest::newRow("not loaded") << QByteArray("<html/>") << plain
+                                << DocumentWriteResult::Status::NotLoaded;
     // A denormal view box: its placement's scale is infinite.
     QTest::newRow("infinite placement")
         << svg("<rect width=\"1e-310\" height=\"1e-310\"/>",
                "width=\"100\" height=\"100\" viewBox=\"0 0 1e-310 1e-310\"")
-        << DocumentWriteResult::Status::Unexpressible;
+        << plain << DocumentWriteResult::Status::Unexpressible;
     QTest::newRow("mask region to infinity")
         << svg("<mask id=\"m\" maskUnits=\"userSpaceOnUse\" x=\"1e308\" width=\"1.7e308\" "
                "height=\"10\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
                "<rect width=\"9\" height=\"9\" mask=\"url(#m)\"/>")
-        << DocumentWriteResult::Status::Unexpressible;
+        << plain << DocumentWriteResult::Status::Unexpressible;
+    // For QtSvg a mask is painted into an image of the document's size.
+    QTest::newRow("mask in a document too large for its image")
+        << svg("<mask id=\"m\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
+               "<rect width=\"9\" height=\"9\" mask=\"url(#m)\"/>",
+               "width=\"5000\" height=\"10\"")
+        << DocumentWriteOptions::Profile::QtSvg << DocumentWriteResult::Status::Unsupported;
 }
 
 void TestSvgWriteDocument::refused()
 {
     QFETCH(QByteArray, document);
+    QFETCH(DocumentWriteOptions::Profile, profile);
     QFETCH(DocumentWriteResult::Status, status);
+    DocumentWriteOptions options;
+    options.setProfile(profile);
     DocumentWriteResult result;
-    QCOMPARE(writeDocument(load(document), {}, &result), QByteArray());
+    QCOMPARE(writeDocument(load(document), options, &result), QByteArray());
     QCOMPARE(result.status(), status);
     QVERIFY(!result.errorString().isEmpty());
 }

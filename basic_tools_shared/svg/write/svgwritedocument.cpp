@@ -271,7 +271,7 @@ private:
     // The QtSvg profile.
     void qtGroup(const DocumentNode& n, QXmlStreamWriter& out);
     void qtShape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out);
-    bool raster(const DocumentNode& n, QXmlStreamWriter& out);
+    void raster(const DocumentNode& n, QXmlStreamWriter& out);
     QString clipPath(const DocumentNode& clip, const QTransform& into);
     QString clipOutline(const QPainterPath& outline, const DocumentNode& n);
     void clipContent(const DocumentNode& n, const QTransform& world, const DocumentNode& clip,
@@ -1146,18 +1146,20 @@ void Writer::picture(QImage picture, const QTransform& place, const DocumentNode
 // The QtSvg profile's last resort: the node painted by the library's
 // painter, under the clip flattened so far, at the pixels of the document
 // at its own size, cut to what it paints and placed back into the current
-// user space. False when it cannot be (the document too large, the user
-// space degenerate), the node then written as it is.
-bool Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
+// user space. Refused for a document too large to be painted so.
+void Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
 {
     constexpr double MaxSide = 4096;
-    if (!(m_size.width() >= 0.5 && m_size.height() >= 0.5 && m_size.width() <= MaxSide &&
-          m_size.height() <= MaxSide))
-        return false;
+    if (!(m_size.width() <= MaxSide && m_size.height() <= MaxSide))
+        refuse(n,
+               QStringLiteral("a node that QtSvg does not draw, in a document too large to "
+                              "paint it into an image"),
+               DocumentWriteResult::Status::Unsupported);
+    // A degenerate user space, or a document without area, shows nothing.
     bool invertible = false;
     const QTransform back = m_world.inverted(&invertible);
-    if (!invertible)
-        return false;
+    if (!invertible || !(m_size.width() >= 0.5 && m_size.height() >= 0.5))
+        return;
     auto* outer = new COMSvgRead::DocumentNodeData;
     outer->kind = NodeKind::Group;
     outer->transform = m_world;
@@ -1174,7 +1176,10 @@ bool Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
     // At the document's size rounded, as renderDocument() takes it.
     const QImage pixels = COMSvgRead::renderDocument(document);
     if (pixels.isNull())
-        return false;
+        refuse(n,
+               QStringLiteral("a node that QtSvg does not draw, which could not be painted "
+                              "into an image"),
+               DocumentWriteResult::Status::Unsupported);
     int left = pixels.width(), top = pixels.height(), right = -1, bottom = -1;
     for (int y = 0; y < pixels.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
@@ -1188,13 +1193,12 @@ bool Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
         }
     }
     if (right < 0)
-        return true;
+        return;
     const QTransform unit =
         QTransform::fromScale(m_size.width() / pixels.width(), m_size.height() / pixels.height());
     picture(pixels.copy(left, top, right - left + 1, bottom - top + 1)
                 .convertToFormat(QImage::Format_ARGB32),
             QTransform::fromTranslate(left, top) * unit * back, n, out);
-    return true;
 }
 
 // The QtSvg profile's group: what QtSvg cannot layer is painted into an
@@ -1203,8 +1207,10 @@ void Writer::qtGroup(const DocumentNode& n, QXmlStreamWriter& out)
 {
     const bool layered =
         !n.maskNode().isNull() || !n.filterNode().isNull() || (n.opacity() < 1 && paints(n) > 1);
-    if (layered && raster(n, out))
+    if (layered) {
+        raster(n, out);
         return;
+    }
     bool invertible = false;
     const QTransform into = n.transform().inverted(&invertible);
     if (!invertible)
@@ -1258,8 +1264,8 @@ void Writer::qtShape(const DocumentNode& shapeNode, const QPainterPath& path, QX
     }
     if (!n.fillPattern().isNull() || !n.strokePattern().isNull() ||
         (m_clip && n.pen().style() != Qt::NoPen && n.pen().isCosmetic())) {
-        if (raster(n, out))
-            return;
+        raster(n, out);
+        return;
     }
     if (!m_clip && n.paintOrder() == DocumentNode::PaintOrder::FillStroke) {
         shape(n, path, out, keptId(n));
