@@ -898,6 +898,15 @@ void TestSvgWriteDocument::qtProfile_data()
                "stop-color=\"#ffc613\"/></radialGradient><rect x=\"2\" y=\"2\" width=\"96\" "
                "height=\"46\" fill=\"url(#r)\"/>")
         << QStringList{"style="};
+    // QSvgRenderer reads no focal radius.
+    QTest::newRow("radial gradient with a focal radius, on a shape and on text")
+        << svg("<radialGradient id=\"s\" cx=\"30\" cy=\"25\" r=\"20\" fx=\"35\" fy=\"22\" "
+               "fr=\"5\" gradientUnits=\"userSpaceOnUse\" spreadMethod=\"repeat\"><stop "
+               "stop-color=\"blue\"/><stop offset=\"1\" stop-color=\"green\"/></radialGradient>"
+               "<circle cx=\"30\" cy=\"25\" r=\"20\" fill=\"url(#s)\"/><text x=\"55\" "
+               "y=\"40\" font-family=\"DejaVu Sans\" font-size=\"40\" "
+               "fill=\"url(#s)\">W</text>")
+        << QStringList{"fr=", "<text"};
     QTest::newRow("text laid out otherwise by QtSvg")
         << svg("<text x=\"5\" y=\"30\" font-family=\"DejaVu Sans\" font-size=\"20\" "
                "letter-spacing=\"4\" text-decoration=\"underline\">ab c</text><text x=\"5\" "

@@ -449,13 +449,26 @@ DocumentNode variant(const DocumentNode& n, const QPainterPath& path, const QBru
     return COMSvgRead::DocumentNodeData::wrap(data);
 }
 
+// A paint that QtSvg reads otherwise: a radial gradient's focal radius
+// (SVG 2's fr) is not read.
+bool unreadPaint(const QBrush& brush)
+{
+    return brush.style() == Qt::RadialGradientPattern &&
+           static_cast<const QRadialGradient*>(brush.gradient())->focalRadius() > 0;
+}
+
+bool unreadPaints(const DocumentNode& n)
+{
+    return unreadPaint(n.brush()) || (n.pen().style() != Qt::NoPen && unreadPaint(n.pen().brush()));
+}
+
 // A text run that QtSvg lays out as the tree does: at its start, one
 // rotation for all, no spacing, decoration or small caps.
 bool plainRun(const DocumentNode& run)
 {
     const QFont font = run.font();
-    return run.rotation() == 0 && font.letterSpacing() == 0 && font.wordSpacing() == 0 &&
-           !font.underline() && !font.overline() && !font.strikeOut() &&
+    return !unreadPaints(run) && run.rotation() == 0 && font.letterSpacing() == 0 &&
+           font.wordSpacing() == 0 && !font.underline() && !font.overline() && !font.strikeOut() &&
            font.capitalization() != QFont::SmallCaps && run.fillPattern().isNull() &&
            run.strokePattern().isNull() && !run.pen().isCosmetic();
 }
@@ -1262,7 +1275,7 @@ void Writer::qtShape(const DocumentNode& shapeNode, const QPainterPath& path, QX
         data->path = path;
         n = COMSvgRead::DocumentNodeData::wrap(data);
     }
-    if (!n.fillPattern().isNull() || !n.strokePattern().isNull() ||
+    if (!n.fillPattern().isNull() || !n.strokePattern().isNull() || unreadPaints(n) ||
         (m_clip && n.pen().style() != Qt::NoPen && n.pen().isCosmetic())) {
         raster(n, out);
         return;
