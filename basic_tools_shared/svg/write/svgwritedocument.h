@@ -61,10 +61,11 @@ public:
          * that is no path) as an `image` of its pixels painted by this
          * library's painter at the document's own size, placed by the
          * groups above it (so too a shape whose radial gradient has a
-         * focal radius, which QtSvg does not read); paint-order as two shapes; text runs with
-         * rotation, spacing, decoration or small caps as outlines; a
-         * radial gradient's scale in its coordinates. A document more than
-         * 4096 px a side that needs such an image is refused
+         * focal radius, which QtSvg does not read); paint-order as two
+         * shapes; text runs with rotation, spacing, decoration or small
+         * caps as outlines; a radial gradient's scale in its
+         * coordinates. A document more than 4096 px a side that needs
+         * such an image is refused
          * (DocumentWriteResult::Status::Unsupported).
          */
         QtSvg,
