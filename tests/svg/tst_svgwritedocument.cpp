@@ -898,6 +898,12 @@ void TestSvgWriteDocument::qtProfile_data()
                "stop-color=\"#ffc613\"/></radialGradient><rect x=\"2\" y=\"2\" width=\"96\" "
                "height=\"46\" fill=\"url(#r)\"/>")
         << QStringList{"style="};
+    // QSvgRenderer blends nothing: the painter's fixtures of blending.
+    for (const char* name : {"blend-modes.svg", "isolation.svg"}) {
+        QFile file(QString(FIXTURES_DIR "/blending/") + name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTest::newRow(name) << file.readAll() << QStringList{"mix-blend-mode", "isolation"};
+    }
     // QSvgRenderer reads no focal radius.
     QTest::newRow("radial gradient with a focal radius, on a shape and on text")
         << svg("<radialGradient id=\"s\" cx=\"30\" cy=\"25\" r=\"20\" fx=\"35\" fy=\"22\" "

@@ -250,9 +250,9 @@ int SvgRoundtrip::Simplify(const QStringList& arguments)
             {"for",
              "Write for one reader: qtsvg (QSvgRenderer of QtSvg 5.15 and Qt 6.4): attributes "
              "only; clip paths and nested viewports flattened into the geometry they clip; "
-             "masks, filters, patterns and group opacity over overlapping paints as images "
-             "painted by the library at the document's size; paint-order as two shapes; text "
-             "that QtSvg lays out otherwise as outlines.",
+             "masks, filters, patterns, blend modes and group opacity over overlapping paints "
+             "as images painted by the library at the document's size; paint-order as two "
+             "shapes; text that QtSvg lays out otherwise as outlines.",
              "READER"},
             {"jobs", "For a folder: the number of files written at once (default 1).", "N"}} +
             LoadOptionList,

@@ -51,22 +51,22 @@ public:
         Plain,
         /**
          * QSvgRenderer of QtSvg 5.15 and Qt 6.4, which draws no clip path,
-         * mask, pattern, filter or nested viewport, applies a group's
-         * opacity to each shape in it, and reads no `style`-only property
-         * nor `paint-order`: attributes only; clip paths and viewports
-         * flattened into the geometry of what they clip
-         * (QPainterPath::intersected(), strokes as their outlines); a
-         * group whose opacity falls on more than one paint, a masked or
-         * filtered group, and a shape painted with a pattern (or clipped
-         * that is no path) as an `image` of its pixels painted by this
-         * library's painter at the document's own size, placed by the
-         * groups above it (so too a shape whose radial gradient has a
-         * focal radius, which QtSvg does not read); paint-order as two
-         * shapes; text runs with rotation, spacing, decoration or small
-         * caps as outlines; a radial gradient's scale in its
-         * coordinates. A document more than 4096 px a side that needs
-         * such an image is refused
-         * (DocumentWriteResult::Status::Unsupported).
+         * mask, pattern, filter, blend mode or nested viewport, applies a
+         * group's opacity to each shape in it, and reads no `style`-only
+         * property nor `paint-order`. Written: attributes only; clip paths
+         * and viewports flattened into the geometry of what they clip
+         * (QPainterPath::intersected(), strokes as their outlines); as an
+         * `image` of its pixels painted by this library's painter at the
+         * document's own size, placed by the groups above it: a group whose
+         * opacity falls on more than one paint, a masked or filtered group,
+         * the layer that a blend mode blends in (the whole drawing where no
+         * group isolates it), a shape painted with a pattern or with a
+         * radial gradient's focal radius (which QtSvg does not read), and
+         * what is clipped that is no path; paint-order as two shapes; text
+         * runs with rotation, spacing, decoration or small caps as
+         * outlines; a radial gradient's scale in its coordinates. A
+         * document more than 4096 px a side that needs such an image is
+         * refused (DocumentWriteResult::Status::Unsupported).
          */
         QtSvg,
     };
