@@ -212,7 +212,7 @@ void TestSvgDocument::dump_data()
     // otherwise than it would look); SVG 2, 8.11: box units on a line
     // without height ignore the filter.
     QTest::newRow("filter references")
-        << svg("<filter id=\"empty\"/><filter id=\"t\"><feTurbulence/><feFlood/></filter>"
+        << svg("<filter id=\"empty\"/><filter id=\"t\"><feTile/><feFlood/></filter>"
                "<filter id=\"u\" filterUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" "
                "width=\"50%\" height=\"10\"><feFlood y=\"10%\"/></filter>"
                "<rect id=\"shown\" width=\"1\" height=\"1\" filter=\"url(#none)\"/>"
