@@ -23,8 +23,9 @@ double lum(const Color& c)
     return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2];
 }
 
-Color clipColor(Color c)
+Color clipColor(const Color& in)
 {
+    Color c = in;
     const double l = lum(c);
     const double n = std::min({c[0], c[1], c[2]});
     const double x = std::max({c[0], c[1], c[2]});
@@ -41,8 +42,9 @@ Color clipColor(Color c)
     return c;
 }
 
-Color setLum(Color c, double l)
+Color setLum(const Color& in, double l)
 {
+    Color c = in;
     const double d = l - lum(c);
     for (double& v : c)
         v += d;
@@ -54,8 +56,9 @@ double sat(const Color& c)
     return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
 }
 
-Color setSat(Color c, double s)
+Color setSat(const Color& in, double s)
 {
+    Color c = in;
     // The indices of the largest, middle and smallest component.
     std::array<size_t, 3> order{0, 1, 2};
     std::sort(order.begin(), order.end(), [&c](size_t a, size_t b) { return c[a] > c[b]; });
@@ -124,7 +127,7 @@ void COMSvgRead::Internal::blendNonSeparable(QImage* backdrop, const QImage& sou
             const Color cs = straight(s, alphaS);
             const Color cb = straight(b, alphaB);
             const Color mixed = blend(mode, cb, cs);
-            // Compositing 1, 9.1.4: Cs' = (1 - ab)·Cs + ab·B(Cb, Cs), then
+            // Compositing 1, 10: Cs' = (1 - ab)·Cs + ab·B(Cb, Cs), then
             // source-over; premultiplied, co = as·Cs' + ab·Cb·(1 - as).
             const double alphaO = alphaS + alphaB * (1 - alphaS);
             std::array<int, 3> channel{};

@@ -19,7 +19,7 @@ namespace Internal {
 bool isNonSeparable(DocumentNode::BlendMode mode);
 
 // Blends `source` into `backdrop` with a non-separable mode and composites
-// it source-over (Compositing 1, 9.1.4 and 10.2): both premultiplied
+// it source-over (Compositing 1, 10 and 10.2): both premultiplied
 // ARGB32, the source's pixel (x, y) over the backdrop's (x, y); pixels
 // outside either image are left alone. Any other mode leaves the backdrop
 // unchanged.
