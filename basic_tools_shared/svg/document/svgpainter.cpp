@@ -314,7 +314,10 @@ private:
         if (!device || device->devType() != QInternal::Image)
             return false;
         const auto* image = static_cast<const QImage*>(device);
-        if (image->format() != QImage::Format_ARGB32_Premultiplied)
+        // The layer's bounds are the image's own pixels only without a view
+        // transform or a device pixel ratio.
+        if (image->format() != QImage::Format_ARGB32_Premultiplied ||
+            image->devicePixelRatio() != 1 || m_painter->viewTransformEnabled())
             return false;
         const QRect area = bounds & image->rect();
         if (area.isEmpty())

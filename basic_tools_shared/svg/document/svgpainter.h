@@ -37,8 +37,9 @@ namespace COMSvgRead {
  * blending descendant. Blend modes are QPainter's composition modes; hue,
  * saturation, color and luminosity are computed from the layer and the
  * backdrop (Compositing 1) where the painter's device is a premultiplied
- * QImage (as renderDocument()'s is), and painted as normal on other
- * devices. A pattern's tile
+ * QImage of device pixel ratio 1 and the painter has no window or viewport
+ * set (as in renderDocument()), and painted as normal elsewhere. A
+ * pattern's tile
  * is painted at the device's scale of the shape it fills or strokes (so
  * that no tile pixel is magnified) and repeated as a texture brush. A
  * filter runs over the group's layer, which then covers the filter region's
