@@ -149,12 +149,14 @@ double TurbulenceLattice::turbulence(int channel, QPointF point,
         // The frequencies are moved to the nearer of the two that fit a whole
         // number of lattice cells into the tile, so that its edges meet.
         const QRectF& tile = parameters.tile;
+        // A low of 0 would make the reference's frequency / low infinite,
+        // which never compares less: high is taken, as there.
         const auto fit = [](double frequency, double length) {
-            if (frequency == 0.0)
+            if (frequency == 0.0 || !(length > 0))
                 return frequency;
             const double low = std::floor(length * frequency) / length;
             const double high = std::ceil(length * frequency) / length;
-            return frequency / low < high / frequency ? low : high;
+            return low > 0 && frequency / low < high / frequency ? low : high;
         };
         frequencyX = fit(frequencyX, tile.width());
         frequencyY = fit(frequencyY, tile.height());
