@@ -88,6 +88,12 @@ TARGETS = [
     # Each guarded object leaves its proxy in constant time.
     ("guarded objects of one proxy destroyed, 100,000 / 10,000 time", "GuardedDestroy/Library/100000", "GuardedDestroy/Library/10000", "growth", 11.0),
 ] + [
+    # A region of 9 times the pixels costs at most 11 times the time.
+    ("%s, 3000² / 1000² pixels time" % variant, "PaintRegion/%s/3000px" % variant,
+     "PaintRegion/%s/1000px" % variant, "growth", 11.0)
+    for variant in ("Turbulence", "DiffuseLighting", "SpecularLighting", "MixBlendLuminosity",
+                    "FeBlendHue")
+] + [
     ("thread's QRegExp copy, " + pattern, "RegExpCopy/Alternating/" + pattern, "thread_copy_cost", "counter", 1.10)
     # The vocabulary's patterns on the threads' copies: GetSize matches on one,
     # the literal forms on the others (the library scans colours, lengths and
@@ -179,7 +185,7 @@ def reference_of(name):
 GROUPS = ["DocumentRead", "PathRead", "PathWrite", "SvgReadPath", "TransformRead",
           "SvgReadTransform", "GetColor", "BrushRead", "BrushWrite", "PenRead", "PenWrite",
           "FontRead", "Merge", "RegExpCopy", "ReadColor",
-          "ComputedStyle", "GuardedDestroy"]
+          "ComputedStyle", "GuardedDestroy", "PaintRegion"]
 
 
 def order(name):

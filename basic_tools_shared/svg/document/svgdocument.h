@@ -331,6 +331,23 @@ public:
         Composite,
         Merge, ///< feMerge: its feMergeNode inputs, the first at the bottom
         Blend, ///< feBlend: blendMode(); the first input over the second
+        /** feTurbulence: no input; filterValues() are baseFrequency x and y,
+         * numOctaves, seed, 1 for fractalNoise (0 for turbulence) and 1 for
+         * stitchTiles, then, for primitiveUnits objectBoundingBox, the
+         * box's x, y, width and height, whose unit square the noise is
+         * evaluated in. @since 1.2 */
+        Turbulence,
+        /** feDiffuseLighting: brush() holds lighting-color; filterValues()
+         * are surfaceScale, diffuseConstant, 1, kernelUnitLength x and y (0
+         * when not given), then the light: 0 for none, 1 for feDistantLight
+         * (then azimuth, elevation), 2 for fePointLight (then x, y, z), 3 for
+         * feSpotLight (then x, y, z, pointsAtX, pointsAtY, pointsAtZ,
+         * specularExponent, limitingConeAngle, which is 180 when not
+         * given); positions in the user units of filterRegion(). @since 1.2 */
+        DiffuseLighting,
+        /** feSpecularLighting: as DiffuseLighting, with specularConstant and
+         * specularExponent in place of diffuseConstant and 1. @since 1.2 */
+        SpecularLighting,
     };
     /** How feComposite combines its two inputs (Filter Effects 1, 15.12).
      * @since 1.1 */

@@ -2,8 +2,11 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "svgblend_p.h"
 #include "svgdocument_p.h"
 #include "svgfilter_p.h"
+#include "svgfilterlighting_p.h"
+#include "svgfilterturbulence_p.h"
 
 #include <basic_tools_shared/svg/read/svgread.h>
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
@@ -35,7 +38,14 @@ const std::pair<const char*, Primitive> Primitives[] = {
     {"feComposite", Primitive::Composite},
     {"feMerge", Primitive::Merge},
     {"feBlend", Primitive::Blend},
+    {"feTurbulence", Primitive::Turbulence},
+    {"feDiffuseLighting", Primitive::DiffuseLighting},
+    {"feSpecularLighting", Primitive::SpecularLighting},
 };
+
+// The light sources of Filter Effects 1, read as part of a lighting
+// primitive.
+const char* const Lights[] = {"feDistantLight", "fePointLight", "feSpotLight"};
 
 std::optional<Primitive> primitiveOf(const QString& name)
 {
@@ -49,11 +59,13 @@ std::optional<Primitive> primitiveOf(const QString& name)
 // The other primitives of Filter Effects 1, 4, which are not painted here.
 bool isOtherPrimitive(const QString& name)
 {
-    static const char* const Names[] = {
-        "feComponentTransfer", "feConvolveMatrix",   "feDiffuseLighting",
-        "feDisplacementMap",   "feDropShadow",       "feImage",
-        "feMorphology",        "feSpecularLighting", "feTile",
-        "feTurbulence"};
+    static const char* const Names[] = {"feComponentTransfer",
+                                        "feConvolveMatrix",
+                                        "feDisplacementMap",
+                                        "feDropShadow",
+                                        "feImage",
+                                        "feMorphology",
+                                        "feTile"};
     return std::any_of(std::begin(Names), std::end(Names),
                        [&name](const char* other) { return name == QLatin1String(other); });
 }
@@ -167,11 +179,101 @@ bool linearRgb(const FilterReading& reading, int index)
     return true;
 }
 
+// Filter Effects 1, feTurbulence: values that are not allowed (a negative
+// frequency, a numOctaves that is no integer) are taken as not given.
+QVector<double> turbulenceValues(const XmlElement& source, const QRectF& box, bool boxUnits)
+{
+    const QVector<double> frequency =
+        readNumberList(source.attribute(QLatin1String("baseFrequency")));
+    double x = frequency.value(0, 0);
+    double y = frequency.size() == 2 ? frequency[1] : x;
+    if (frequency.isEmpty() || frequency.size() > 2 || !(x >= 0 && y >= 0) || !std::isfinite(x) ||
+        !std::isfinite(y))
+        x = y = 0;
+    double octaves = readNumber(source.attribute(QLatin1String("numOctaves"))).value_or(1);
+    if (octaves != std::floor(octaves))
+        octaves = 1;
+    octaves = std::clamp(octaves, 0.0, double(MaxTurbulenceOctaves));
+    const double seed = readNumber(source.attribute(QLatin1String("seed"))).value_or(0);
+    const bool fractal =
+        source.attribute(QLatin1String("type")).trimmed() == QLatin1String("fractalNoise");
+    const bool stitch =
+        source.attribute(QLatin1String("stitchTiles")).trimmed() == QLatin1String("stitch");
+    QVector<double> values{
+        x, y, octaves, std::isfinite(seed) ? seed : 0, fractal ? 1.0 : 0.0, stitch ? 1.0 : 0.0};
+    if (boxUnits)
+        values << box.x() << box.y() << box.width() << box.height();
+    return values;
+}
+
+// Filter Effects 1, feDiffuseLighting and feSpecularLighting, and the
+// light sources: positions in `box` units (the unit box for user space),
+// a z by the box's normalised diagonal.
+QVector<double> lightingValues(const XmlTree& tree, const XmlElement& source, bool specular,
+                               const QRectF& box, double scaleX, double scaleY)
+{
+    const auto number = [](const XmlElement& of, const char* name, double fallback) {
+        const double value = readNumber(of.attribute(QLatin1String(name))).value_or(fallback);
+        return std::isfinite(value) ? value : fallback;
+    };
+    double constant = number(source, specular ? "specularConstant" : "diffuseConstant", 1);
+    if (constant < 0)
+        constant = 1;
+    const double exponent = specular ? number(source, "specularExponent", 1) : 1;
+    const QVector<double> kernel =
+        readNumberList(source.attribute(QLatin1String("kernelUnitLength")));
+    double kx = kernel.value(0, 0);
+    double ky = kernel.size() == 2 ? kernel[1] : kx;
+    if (kernel.isEmpty() || kernel.size() > 2 || !(kx > 0 && ky > 0))
+        kx = ky = 0;
+    QVector<double> values{number(source, "surfaceScale", 1), constant, exponent, kx * scaleX,
+                           ky * scaleY};
+    const XmlElement* light = nullptr;
+    int kind = 0;
+    for (const XmlChild& child : source.children) {
+        if (child.element < 0)
+            continue;
+        const XmlElement& element = tree.elements[child.element];
+        for (size_t i = 0; i < std::size(Lights); ++i) {
+            if (element.name == QLatin1String(Lights[i])) {
+                light = &element;
+                kind = int(i) + 1;
+            }
+        }
+        if (light)
+            break;
+    }
+    values << kind;
+    if (!light)
+        return values;
+    if (kind == 1) {
+        values << number(*light, "azimuth", 0) << number(*light, "elevation", 0);
+        return values;
+    }
+    const double diagonal =
+        std::sqrt((box.width() * box.width() + box.height() * box.height()) / 2);
+    const auto point = [&](const char* x, const char* y, const char* z) {
+        values << box.x() + box.width() * number(*light, x, 0)
+               << box.y() + box.height() * number(*light, y, 0) << diagonal * number(*light, z, 0);
+    };
+    point("x", "y", "z");
+    if (kind == 3) {
+        point("pointsAtX", "pointsAtY", "pointsAtZ");
+        values << number(*light, "specularExponent", 1)
+               << (light->hasAttribute(QLatin1String("limitingConeAngle"))
+                       ? number(*light, "limitingConeAngle", 180)
+                       : 180.0);
+    }
+    return values;
+}
+
 } // namespace
 
 bool COMSvgRead::Internal::isReadByFilter(const QString& name)
 {
-    return primitiveOf(name).has_value() || name == QLatin1String("feMergeNode");
+    return primitiveOf(name).has_value() || name == QLatin1String("feMergeNode") ||
+           std::any_of(std::begin(Lights), std::end(Lights),
+                       [&name](const char* light) { return name == QLatin1String(light); });
 }
 
 QString COMSvgRead::Internal::filterReference(const QString& value)
@@ -319,6 +421,20 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
                                   .value_or(DocumentNode::BlendMode::Normal);
             data->filterInputs = {input(source, "in"), input(source, "in2")};
             break;
+        case Primitive::Turbulence:
+            data->filterValues = turbulenceValues(source, box, boxPrimitives);
+            break;
+        case Primitive::DiffuseLighting:
+        case Primitive::SpecularLighting: {
+            data->filterValues =
+                lightingValues(tree, source, *kind == Primitive::SpecularLighting,
+                               boxPrimitives ? box : QRectF(0, 0, 1, 1), scaleX, scaleY);
+            data->brush = QBrush(readColor(reading.declared(child.element, "lighting-color"),
+                                           reading.currentColor(child.element))
+                                     .value_or(QColor(Qt::white)));
+            data->filterInputs = {input(source, "in")};
+            break;
+        }
         }
         // Filter Effects 1, 9.4: the subregion defaults to the union of the
         // inputs' subregions, or to the filter's region when an input is no
@@ -630,6 +746,89 @@ void arithmetic(QImage* result, const QImage& first, const QVector<double>& k)
     }
 }
 
+QColor inSpace(QColor color, bool linear)
+{
+    if (!linear)
+        return color;
+    const auto map = [](int c) { return tables().toLinear[size_t(c)]; };
+    return QColor(map(color.red()), map(color.green()), map(color.blue()), color.alpha());
+}
+
+// Filter Effects 1, feTurbulence: each device pixel is mapped back to the
+// user space (and to the bounding box's unit square for primitiveUnits
+// objectBoundingBox), where the noise is evaluated.
+void turbulence(QImage* result, const DocumentNode& primitive, const QTransform& world,
+                const QRect& bounds)
+{
+    const QVector<double> values = primitive.filterValues();
+    TurbulenceParameters parameters;
+    parameters.baseFrequencyX = values[0];
+    parameters.baseFrequencyY = values[1];
+    parameters.octaves = int(values[2]);
+    parameters.fractalNoise = values[4] != 0;
+    parameters.stitchTiles = values[5] != 0;
+    parameters.tile = primitive.filterRegion();
+    QTransform toNoise = world.inverted();
+    if (values.size() >= 10 && values[8] > 0 && values[9] > 0) {
+        const QTransform toBox(1 / values[8], 0, 0, 1 / values[9], -values[6] / values[8],
+                               -values[7] / values[9]);
+        toNoise *= toBox;
+        parameters.tile = toBox.mapRect(parameters.tile);
+    }
+    paintTurbulence(result, deviceRect(primitive.filterRegion(), world, bounds), bounds.topLeft(),
+                    toNoise, values[3], parameters);
+}
+
+// The lighting's numbers on the device: light positions through `world`
+// into the buffer's pixels, heights by the map's mean scale, a distant
+// light's azimuth turned with the plane.
+Lighting lighting(const DocumentNode& primitive, const QTransform& world, const QRect& bounds)
+{
+    const QVector<double> values = primitive.filterValues();
+    Lighting lighting;
+    lighting.specular = primitive.filterPrimitive() == Primitive::SpecularLighting;
+    lighting.surfaceScale = values[0];
+    lighting.constant = values[1];
+    lighting.specularExponent = values[2];
+    if (values[3] > 0 && values[4] > 0) {
+        const QPointF step = deviceDeviation(world, values[3], values[4]);
+        lighting.step = QPointF(std::clamp(step.x(), 1e-3, 1e6), std::clamp(step.y(), 1e-3, 1e6));
+    }
+    lighting.color = inSpace(primitive.brush().color(), primitive.filtersInLinearRgb());
+    const double scale = std::sqrt(std::abs(world.determinant()));
+    const auto place = [&](int at) {
+        const QPointF p =
+            world.map(QPointF(values[at], values[at + 1])) - QPointF(bounds.topLeft());
+        return std::array<double, 3>{p.x(), p.y(), values[at + 2] * scale};
+    };
+    Light& light = lighting.light;
+    switch (int(values[5])) {
+    case 1: {
+        light.kind = Light::Kind::Distant;
+        const double azimuth = values[6] * M_PI / 180;
+        const QPointF direction =
+            world.map(QPointF(std::cos(azimuth), std::sin(azimuth))) - world.map(QPointF());
+        light.azimuth = std::atan2(direction.y(), direction.x()) * 180 / M_PI;
+        light.elevation = values[7];
+        break;
+    }
+    case 2:
+        light.kind = Light::Kind::Point;
+        light.position = place(6);
+        break;
+    case 3:
+        light.kind = Light::Kind::Spot;
+        light.position = place(6);
+        light.pointsAt = place(9);
+        light.spotExponent = values[12];
+        light.limitingConeAngle = values[13];
+        break;
+    default:
+        break;
+    }
+    return lighting;
+}
+
 QPainter::CompositionMode compositeComposition(Operator op)
 {
     switch (op) {
@@ -795,15 +994,19 @@ private:
         }
         case Primitive::Flood: {
             *result = newBuffer(m_source.size());
-            QColor color = primitive.brush().color();
-            if (linear) {
-                const auto map = [](int c) { return tables().toLinear[size_t(c)]; };
-                color =
-                    QColor(map(color.red()), map(color.green()), map(color.blue()), color.alpha());
-            }
-            result->fill(color);
+            result->fill(inSpace(primitive.brush().color(), linear));
             break;
         }
+        case Primitive::Turbulence:
+            *result = newBuffer(m_source.size());
+            turbulence(result, primitive, world, bounds);
+            break;
+        case Primitive::DiffuseLighting:
+        case Primitive::SpecularLighting:
+            *result = newBuffer(m_source.size());
+            paintLighting(result, *first, deviceRect(primitive.filterRegion(), world, bounds),
+                          lighting(primitive, world, bounds));
+            break;
         case Primitive::ColorMatrix:
             *result = std::move(*first);
             applyColorMatrix(result, values);
@@ -817,6 +1020,11 @@ private:
             if (primitive.filterPrimitive() == Primitive::Composite &&
                 primitive.compositeOperator() == Operator::Arithmetic) {
                 arithmetic(result, *first, values);
+                break;
+            }
+            if (primitive.filterPrimitive() == Primitive::Blend &&
+                isNonSeparable(primitive.blendMode())) {
+                blendNonSeparable(result, *first, primitive.blendMode());
                 break;
             }
             QPainter painter(result);
@@ -869,6 +1077,11 @@ QRect COMSvgRead::Internal::filterLayerBounds(const DocumentNode& filter, const 
         } else if (primitive.filterPrimitive() == Primitive::Offset) {
             const QPointF offset = world.map(QPointF(values[0], values[1])) - world.map(QPointF());
             reach += std::max(std::abs(offset.x()), std::abs(offset.y())) + 1;
+        } else if (primitive.filterPrimitive() == Primitive::DiffuseLighting ||
+                   primitive.filterPrimitive() == Primitive::SpecularLighting) {
+            // The normal reads the neighbours one kernel unit away.
+            const QPointF step = deviceDeviation(world, values[3], values[4]);
+            reach += std::max({1.0, step.x(), step.y()}) + 1;
         }
     }
     const int margin = int(std::min(reach, 1e6));
@@ -920,7 +1133,7 @@ QPainter::CompositionMode COMSvgRead::Internal::blendComposition(DocumentNode::B
         return QPainter::CompositionMode_Difference;
     case Mode::Exclusion:
         return QPainter::CompositionMode_Exclusion;
-    // QPainter has no non-separable modes: they are painted as normal.
+    // QPainter has no non-separable modes: blendNonSeparable() computes them.
     case Mode::Normal:
     case Mode::Hue:
     case Mode::Saturation:

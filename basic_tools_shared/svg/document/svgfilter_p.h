@@ -72,7 +72,7 @@ bool runFilter(const DocumentNode& filter, const QTransform& world, const QRect&
 // The dump's names.
 QString filterPrimitiveName(DocumentNode::FilterPrimitive primitive);
 // The composition mode of a separable blend mode (Compositing 1, 10.1);
-// source-over for normal and the non-separable ones.
+// source-over for normal and the non-separable ones (blendNonSeparable()).
 QPainter::CompositionMode blendComposition(DocumentNode::BlendMode mode);
 QString compositeOperatorName(DocumentNode::CompositeOperator op);
 

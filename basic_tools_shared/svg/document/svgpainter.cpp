@@ -4,6 +4,7 @@
 
 #include "svgpainter.h"
 
+#include "svgblend_p.h"
 #include "svgfilter_p.h"
 
 #include <QPainter>
@@ -54,8 +55,7 @@ QPainterPath snapped(QPainterPath path)
 
 bool blends(const DocumentNode& node)
 {
-    return node.kind() == Kind::Group &&
-           Internal::blendComposition(node.blendMode()) != QPainter::CompositionMode_SourceOver;
+    return node.kind() == Kind::Group && node.blendMode() != DocumentNode::BlendMode::Normal;
 }
 
 // Whether a group's isolation changes what it paints: only a blending
@@ -289,13 +289,64 @@ private:
                                                      [this](qint64 more) { return reserve(more); },
                                                      [this](qint64 fewer) { m_alive -= fewer; });
         const bool masked = filtered && (mask.isNull() || applyMask(&layer, bounds, mask, world));
-        if (masked) {
+        if (masked && !(Internal::isNonSeparable(group.blendMode()) &&
+                        blendOnDevice(&layer, bounds, opacity * alpha, group.blendMode()))) {
             m_painter->setOpacity(opacity * alpha);
             m_painter->setCompositionMode(Internal::blendComposition(group.blendMode()));
             m_painter->drawImage(bounds.topLeft(), layer);
         }
         m_alive -= pixels;
         m_painter->restore();
+    }
+
+    // A non-separable mode reads the backdrop's colours, which QPainter's
+    // composition modes cannot: when the device is a premultiplied image
+    // (as the painter's own layers are), its pixels under the layer are
+    // blended on a copy that is put back in their place with
+    // CompositionMode_Source, so that the clip's antialiased edge mixes
+    // the result with the backdrop by its coverage. False when the device
+    // is of another kind or the copy passes the limits: the layer is then
+    // painted as normal.
+    bool blendOnDevice(QImage* layer, const QRect& bounds, double opacity,
+                       DocumentNode::BlendMode mode)
+    {
+        QPaintDevice* device = m_painter->device();
+        if (!device || device->devType() != QInternal::Image)
+            return false;
+        const auto* image = static_cast<const QImage*>(device);
+        // The layer's bounds are the image's own pixels only without a view
+        // transform or a device pixel ratio.
+        if (image->format() != QImage::Format_ARGB32_Premultiplied ||
+            image->devicePixelRatio() != 1 || m_painter->viewTransformEnabled())
+            return false;
+        const QRect area = bounds & image->rect();
+        if (area.isEmpty())
+            return true;
+        const qint64 pixels = qint64(area.width()) * area.height();
+        if (!reserve(pixels))
+            return false;
+        QImage backdrop = image->copy(area);
+        if (opacity < 1) {
+            // Premultiplied, the opacity scales every channel.
+            const uint scale = uint(std::lround(opacity * 256));
+            for (int y = 0; y < layer->height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(layer->scanLine(y));
+                for (int x = 0; x < layer->width(); ++x) {
+                    const QRgb p = line[x];
+                    line[x] =
+                        qRgba(int(uint(qRed(p)) * scale >> 8), int(uint(qGreen(p)) * scale >> 8),
+                              int(uint(qBlue(p)) * scale >> 8), int(uint(qAlpha(p)) * scale >> 8));
+                }
+            }
+        }
+        Internal::blendNonSeparable(
+            &backdrop, area == bounds ? *layer : layer->copy(area.translated(-bounds.topLeft())),
+            mode);
+        m_painter->setOpacity(1);
+        m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+        m_painter->drawImage(area.topLeft(), backdrop);
+        m_alive -= pixels;
+        return true;
     }
 
     void paintImage(const DocumentNode& node, const QTransform& world, double alpha)

@@ -35,15 +35,23 @@ namespace COMSvgRead {
  * or only a stroke takes the opacity as it paints), a mask (the mask's
  * content takes a second layer), a blend mode, and isolation around a
  * blending descendant. Blend modes are QPainter's composition modes; hue,
- * saturation, color and luminosity are painted as normal. A pattern's tile
+ * saturation, color and luminosity are computed from the layer and the
+ * backdrop (Compositing 1) where the painter's device is a premultiplied
+ * QImage of device pixel ratio 1 and the painter has no window or viewport
+ * set (as in renderDocument()), and painted as normal elsewhere. A
+ * pattern's tile
  * is painted at the device's scale of the shape it fills or strokes (so
  * that no tile pixel is magnified) and repeated as a texture brush. A
  * filter runs over the group's layer, which then covers the filter region's
  * device pixels (less what cannot reach the visible part), before its clip
  * path, mask and opacity: feGaussianBlur (three box blurs from a deviation
  * of 2 device pixels on, the exact kernel below it, edgeMode none), feOffset
- * (in whole device pixels), feFlood, feColorMatrix, feComposite, feMerge and
- * feBlend (QPainter's modes), on premultiplied 8-bit buffers, in linear RGB
+ * (in whole device pixels), feFlood, feColorMatrix, feComposite, feMerge,
+ * feBlend (all sixteen modes), feTurbulence (Filter Effects 1's reference
+ * noise at each device pixel's corner mapped back to user space, at most
+ * 24 octaves) and feDiffuseLighting and feSpecularLighting (surface normals
+ * over device pixels, light positions mapped to the device), on
+ * premultiplied 8-bit buffers, in linear RGB
  * unless color-interpolation-filters asks for sRGB; deviations are measured
  * along the device axes, exact for scales and quarter turns. Each result
  * is a layer of the region's size, given back once no later primitive

@@ -206,13 +206,46 @@ void TestSvgDocument::dump_data()
                    "0.715,0.072,0,0,0.213,0.715,0.072,0,0,0,0,0,1,0 srgb\n"
                    "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#000000 "
                    "stroke=none\n");
+    // feTurbulence and the lighting primitives: values that are not allowed
+    // (a negative frequency, a fractional numOctaves, a negative constant, a
+    // zero kernelUnitLength) read as not given, the bounding box appended for
+    // the noise in box units; light positions in box units mapped to user
+    // space (z by the box's normalised diagonal), a spot light without a cone
+    // given 180 degrees; lighting-color with currentColor.
+    QTest::newRow("turbulence and lighting")
+        << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\" x=\"0\" y=\"0\" "
+               "width=\"1\" height=\"1\"><feTurbulence baseFrequency=\"-1\" "
+               "numOctaves=\"2.5\" seed=\"4.7\" type=\"fractalNoise\" "
+               "stitchTiles=\"stitch\"/><feTurbulence baseFrequency=\"2 3\" "
+               "numOctaves=\"100\"/><feDiffuseLighting diffuseConstant=\"-2\" "
+               "kernelUnitLength=\"0\" lighting-color=\"currentColor\" color=\"lime\">"
+               "<fePointLight x=\"0.5\" y=\"1\" z=\"1\"/></feDiffuseLighting>"
+               "<feSpecularLighting specularConstant=\"2\" specularExponent=\"20\" "
+               "kernelUnitLength=\"0.1\" surfaceScale=\"3\"><feSpotLight pointsAtX=\"1\"/>"
+               "</feSpecularLighting><feDiffuseLighting><feDistantLight azimuth=\"30\" "
+               "elevation=\"60\"/></feDiffuseLighting><feSpecularLighting/></filter>"
+               "<rect x=\"10\" y=\"10\" width=\"20\" height=\"10\" filter=\"url(#f)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      filter id=f region=10,10 20x10\n"
+                   "        feTurbulence region=10,10 20x10 0,0,1,4.7,1,1,10,10,20,10\n"
+                   "        feTurbulence region=10,10 20x10 2,3,24,0,0,0,10,10,20,10\n"
+                   "        feDiffuseLighting region=10,10 20x10 in=1 #00ff00 "
+                   "1,1,1,0,0,2,20,20,15.8114\n"
+                   "        feSpecularLighting region=10,10 20x10 in=2 #ffffff "
+                   "3,2,20,2,1,3,10,10,0,30,10,0,1,180\n"
+                   "        feDiffuseLighting region=10,10 20x10 in=3 #ffffff 1,1,1,0,0,1,30,60\n"
+                   "        feSpecularLighting region=10,10 20x10 in=4 #ffffff 1,1,1,0,0,0\n"
+                   "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#000000 "
+                   "stroke=none\n");
     // Filter Effects 1, 5: a reference to no filter is ignored; 9.3: a filter
     // without primitives paints nothing; a filter holding a primitive that
     // is not painted here leaves its element out (rather than painting it
     // otherwise than it would look); SVG 2, 8.11: box units on a line
     // without height ignore the filter.
     QTest::newRow("filter references")
-        << svg("<filter id=\"empty\"/><filter id=\"t\"><feTurbulence/><feFlood/></filter>"
+        << svg("<filter id=\"empty\"/><filter id=\"t\"><feTile/><feFlood/></filter>"
                "<filter id=\"u\" filterUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" "
                "width=\"50%\" height=\"10\"><feFlood y=\"10%\"/></filter>"
                "<rect id=\"shown\" width=\"1\" height=\"1\" filter=\"url(#none)\"/>"

@@ -49,6 +49,9 @@ private slots:
     void masksBounded();
     void patternsBounded();
     void filtersBounded();
+    void turbulenceReference_data();
+    void turbulenceReference();
+    void turbulenceAndLightingBounded();
 };
 
 void TestSvgPainter::matchesRsvg_data()
@@ -250,6 +253,106 @@ void TestSvgPainter::filtersBounded()
             painter.end();
             QCOMPARE(image.pixel(20, 20), qRgba(0, 0, 0, 0));
         }
+    }
+}
+
+void TestSvgPainter::turbulenceReference_data()
+{
+    QTest::addColumn<bool>("fractal");
+    QTest::addColumn<bool>("stitch");
+    QTest::addColumn<QPoint>("at");
+    // The premultiplied red, green and blue and the alpha that Filter
+    // Effects 1's reference code for feTurbulence gives (compiled as it
+    // stands there, its channels scaled to 0-255 and clamped) for seed 5,
+    // baseFrequency 0.045 0.07, numOctaves 3 and, stitching, the tile 0 0
+    // 64 64.
+    QTest::addColumn<QVector<double>>("expected");
+    QTest::newRow("turbulence (17, 33)")
+        << false << false << QPoint(17, 33) << QVector<double>{20.700, 4.530, 9.348, 68.956};
+    QTest::newRow("turbulence (63, 63)")
+        << false << false << QPoint(63, 63) << QVector<double>{13.843, 50.905, 57.519, 99.078};
+    QTest::newRow("turbulence (63, 20)")
+        << false << false << QPoint(63, 20) << QVector<double>{19.958, 20.064, 13.117, 45.513};
+    QTest::newRow("fractalNoise (17, 33)")
+        << true << false << QPoint(17, 33) << QVector<double>{54.111, 47.925, 46.064, 94.855};
+    QTest::newRow("fractalNoise (63, 63)")
+        << true << false << QPoint(63, 63) << QVector<double>{62.241, 31.040, 100.902, 127.680};
+    QTest::newRow("fractalNoise (63, 20)")
+        << true << false << QPoint(63, 20) << QVector<double>{42.658, 67.945, 37.330, 104.888};
+    QTest::newRow("turbulence stitch (17, 33)")
+        << false << true << QPoint(17, 33) << QVector<double>{15.838, 9.573, 12.702, 62.333};
+    QTest::newRow("turbulence stitch (63, 63)")
+        << false << true << QPoint(63, 63) << QVector<double>{4.986, 7.792, 8.775, 40.855};
+    QTest::newRow("turbulence stitch (63, 20)")
+        << false << true << QPoint(63, 20) << QVector<double>{18.832, 47.464, 20.278, 106.580};
+    QTest::newRow("fractalNoise stitch (17, 33)")
+        << true << true << QPoint(17, 33) << QVector<double>{59.695, 43.810, 62.307, 103.520};
+    QTest::newRow("fractalNoise stitch (63, 63)")
+        << true << true << QPoint(63, 63) << QVector<double>{64.938, 88.071, 58.077, 147.927};
+    QTest::newRow("fractalNoise stitch (63, 20)")
+        << true << true << QPoint(63, 20) << QVector<double>{78.725, 97.955, 86.540, 145.414};
+}
+
+// In sRGB the noise's channels are the pixel's own: each lies within one
+// step of the reference's value.
+void TestSvgPainter::turbulenceReference()
+{
+    QFETCH(bool, fractal);
+    QFETCH(bool, stitch);
+    QFETCH(QPoint, at);
+    QFETCH(QVector<double>, expected);
+    const QByteArray type = fractal ? "fractalNoise" : "turbulence";
+    const QByteArray stitchTiles = stitch ? "stitch" : "noStitch";
+    const Document document = Document::fromData(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><filter id='f' "
+        "filterUnits='userSpaceOnUse' x='0' y='0' width='64' height='64' "
+        "color-interpolation-filters='sRGB'><feTurbulence type='" +
+        type + "' stitchTiles='" + stitchTiles +
+        "' baseFrequency='0.045 0.07' numOctaves='3' seed='5'/></filter><rect width='64' "
+        "height='64' filter='url(#f)'/></svg>");
+    QCOMPARE(document.status(), Document::Status::Ok);
+    const QRgb pixel = renderDocument(document).pixel(at);
+    const int channels[] = {qRed(pixel), qGreen(pixel), qBlue(pixel), qAlpha(pixel)};
+    for (int c = 0; c < 4; ++c)
+        QVERIFY2(
+            std::abs(channels[c] - expected[c]) <= 1,
+            qPrintable(QString("channel %1: %2, not %3").arg(c).arg(channels[c]).arg(expected[c])));
+}
+
+// Turbulence and lighting take a buffer of their region like every
+// primitive, refused past the limits; numOctaves is bounded, so that a
+// huge count paints as quickly as a few dozen octaves, and alike.
+void TestSvgPainter::turbulenceAndLightingBounded()
+{
+    const auto document = [](const QByteArray& primitive) {
+        return Document::fromData(
+            "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><filter id='f' "
+            "filterUnits='userSpaceOnUse' x='0' y='0' width='40' height='40'>" +
+            primitive + "</filter><rect width='40' height='40' filter='url(#f)'/></svg>");
+    };
+    const Document huge =
+        document("<feTurbulence baseFrequency='0.1' numOctaves='2000000000' seed='2'/>");
+    const Document bounded =
+        document("<feTurbulence baseFrequency='0.1' numOctaves='24' seed='2'/>");
+    const Document lit =
+        document("<feDiffuseLighting><fePointLight x='20' y='20' z='10'/></feDiffuseLighting>");
+    QCOMPARE(huge.status(), Document::Status::Ok);
+    const QImage noise = renderDocument(huge);
+    QVERIFY(qAlpha(noise.pixel(13, 27)) > 0);
+    QCOMPARE(noise, renderDocument(bounded));
+    // A flat surface under a light above its middle: lit white there.
+    QCOMPARE(renderDocument(lit).pixel(20, 20), qRgb(255, 255, 255));
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    DocumentLimits limits;
+    // Room for the group's layer and one buffer, not the result's and a
+    // scratch one beside it.
+    limits.setLimit(DocumentLimits::Limit::LayerPixels, 2 * 40 * 40);
+    for (const Document* each : {&huge, &lit}) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QVERIFY(paintDocument(*each, &painter, QRectF(0, 0, 40, 40), limits));
+        painter.end();
+        QCOMPARE(image.pixel(20, 20), qRgba(0, 0, 0, 0));
     }
 }
 
