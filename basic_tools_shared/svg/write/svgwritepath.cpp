@@ -4,6 +4,7 @@
 
 #include "svgwrite.h"
 #include "svgwrite_p.h"
+#include "svgwritepath_p.h"
 
 #include <QPainterPath>
 
@@ -81,7 +82,7 @@ public:
     explicit PathWriter(NumberFormat format) : m_format(format) {}
 
     bool write(const QPainterPath& path);
-    QString text() const { return m_out.toString(); }
+    std::string& buffer() { return m_out.text; }
 
 private:
     void moveTo(double px, double py, bool drawingFollows);
@@ -118,7 +119,8 @@ private:
     double m_controlX = 0, m_controlY = 0;
     char m_controlKind = 0;
     bool m_closed = false;
-    bool m_drawn = false; // the subpath has drawn since its move
+    bool m_drawn = false;   // the subpath has drawn since its move
+    bool m_written = false; // a command has been written
     // The letter the next group repeats without being written: L after M, l
     // after m, none after z.
     char m_implicit = 0;
@@ -198,6 +200,7 @@ void PathWriter::commit(const Candidate& candidate)
     m_controlX = candidate.cx;
     m_controlY = candidate.cy;
     m_closed = candidate.closes;
+    m_written = true;
     switch (candidate.letter) {
     case 'M':
         m_implicit = 'L';
@@ -237,7 +240,7 @@ void PathWriter::moveTo(double px, double py, bool drawingFollows)
     c.y = ay.absolute.value;
     consider(c);
     // The first m of a path is absolute anyway.
-    if (!m_out.text.empty() && ax.relativeOk && ay.relativeOk) {
+    if (m_written && ax.relativeOk && ay.relativeOk) {
         c.letter = 'm';
         c.numbers[0] = &ax.relative;
         c.numbers[1] = &ay.relative;
@@ -491,7 +494,7 @@ bool PathWriter::write(const QPainterPath& path)
         if (!(std::fabs(e.x) < QtCoordinateLimit && std::fabs(e.y) < QtCoordinateLimit))
             return false;
     }
-    m_out.text.reserve(std::size_t(count) * 8);
+    m_out.text.reserve(m_out.text.size() + std::size_t(count) * 8);
     const auto subpathEndsAt = [&](int i) { return i >= count || path.elementAt(i).isMoveTo(); };
     int i = 0;
     while (i < count) {
@@ -530,11 +533,25 @@ bool PathWriter::write(const QPainterPath& path)
 
 } // namespace
 
+bool COMSvgWrite::Internal::appendPathData(std::string* out, const QPainterPath& path,
+                                           NumberFormat format)
+{
+    PathWriter writer(format);
+    const std::size_t before = out->size();
+    // The writer appends to the caller's buffer in place; its separator rule
+    // starts afresh, as at the start of an attribute.
+    std::swap(writer.buffer(), *out);
+    const bool ok = writer.write(path);
+    std::swap(writer.buffer(), *out);
+    if (!ok)
+        out->resize(before);
+    return ok;
+}
+
 QString COMSvgWrite::writePathData(const QPainterPath& path, const WriteOptions& options)
 {
-    PathWriter writer(numberFormat(options));
-    if (!writer.write(path))
+    std::string text;
+    if (!appendPathData(&text, path, numberFormat(options)))
         return QString();
-    const QString text = writer.text();
-    return text.isNull() ? QString(QLatin1String("")) : text;
+    return QString(QLatin1String(text.data(), int(text.size())));
 }
