@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "svgpaintdevice.h"
 
 #include "svgwrite_p.h"
@@ -148,6 +152,8 @@ private:
                const char* opacityName, double opacity);
     bool gradient(std::string* out, const QBrush& brush);
     bool penAttributes(std::string* out, const QPen& pen);
+    bool fillStyle(std::string* out);
+    bool strokeStyle(std::string* out);
 
     bool prepare(bool* visible);
     void updateClip();
@@ -180,6 +186,20 @@ private:
     bool m_clipDirty = false;
     int m_clip = 0;           // the clip path's id; 0 for none
     bool m_clipEmpty = false; // the clip leaves nothing visible
+
+    // The presentation last written for a brush and a pen: a document
+    // painter sets the same ones again for every shape.
+    struct StyleCache
+    {
+        bool valid = false;
+        bool ok = false;
+        double opacity = 1;
+        std::string text;
+    };
+    StyleCache m_fillCache;
+    QBrush m_fillCacheBrush;
+    StyleCache m_strokeCache;
+    QPen m_strokeCachePen;
 
     std::vector<Element> m_run; // the elements under the clip m_runClip
     int m_runClip = 0;
@@ -452,8 +472,40 @@ bool SvgPaintEngine::penAttributes(std::string* out, const QPen& pen)
     return true;
 }
 
+bool SvgPaintEngine::fillStyle(std::string* out)
+{
+    if (!m_fillCache.valid || m_fillCache.opacity != m_opacity || !(m_fillCacheBrush == m_brush)) {
+        m_fillCache.text.clear();
+        m_fillCache.ok =
+            paint(&m_fillCache.text, "fill", m_brush, "black", "fill-opacity", m_opacity);
+        m_fillCache.opacity = m_opacity;
+        m_fillCacheBrush = m_brush;
+        m_fillCache.valid = true;
+    }
+    if (m_fillCache.ok)
+        *out += m_fillCache.text;
+    return m_fillCache.ok;
+}
+
+bool SvgPaintEngine::strokeStyle(std::string* out)
+{
+    if (!m_strokeCache.valid || m_strokeCache.opacity != m_opacity ||
+        !(m_strokeCachePen == m_pen)) {
+        m_strokeCache.text.clear();
+        m_strokeCache.ok = penAttributes(&m_strokeCache.text, m_pen);
+        m_strokeCache.opacity = m_opacity;
+        m_strokeCachePen = m_pen;
+        m_strokeCache.valid = true;
+    }
+    if (m_strokeCache.ok)
+        *out += m_strokeCache.text;
+    return m_strokeCache.ok;
+}
+
 bool SvgPaintEngine::begin(QPaintDevice*)
 {
+    m_fillCache.valid = false;
+    m_strokeCache.valid = false;
     m_device->warnings.clear();
     m_reported.clear();
     m_defs.clear();
@@ -518,24 +570,26 @@ bool SvgPaintEngine::end()
         document += m_defs;
         document += "</defs>";
     }
-    document += m_body;
-    document += "</svg>\n";
-    m_body.clear();
-    m_defs.clear();
+    m_body += "</svg>\n";
 
     bool written = false;
-    if (m_device->device) {
-        QIODevice* out = m_device->device;
-        if (out->isOpen() || out->open(QIODevice::WriteOnly))
-            written =
-                out->write(document.data(), qint64(document.size())) == qint64(document.size());
-    } else {
-        QFile file(m_device->fileName);
+    QFile file;
+    QIODevice* out = m_device->device;
+    if (!out) {
+        file.setFileName(m_device->fileName);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            written =
-                file.write(document.data(), qint64(document.size())) == qint64(document.size()) &&
-                file.flush();
+            out = &file;
+    } else if (!out->isOpen() && !out->open(QIODevice::WriteOnly)) {
+        out = nullptr;
     }
+    if (out) {
+        written = out->write(document.data(), qint64(document.size())) == qint64(document.size()) &&
+                  out->write(m_body.data(), qint64(m_body.size())) == qint64(m_body.size());
+        if (out == &file)
+            written = file.flush() && written;
+    }
+    m_body.clear();
+    m_defs.clear();
     if (!written)
         m_device->status = SvgPaintDevice::Status::DeviceError;
     else if (!m_device->warnings.isEmpty())
@@ -759,7 +813,7 @@ void SvgPaintEngine::outline(const QPainterPath& path, bool fill, bool stroke)
         element.geometry.insert(0, " d=\"");
         element.geometry += '"';
         element.fill = " fill=\"none\"";
-        if (!penAttributes(&element.stroke, m_pen)) {
+        if (!strokeStyle(&element.stroke)) {
             warn(QStringLiteral("a pen with a value that SVG cannot express is left out"));
             return;
         }
@@ -776,7 +830,7 @@ void SvgPaintEngine::outline(const QPainterPath& path, bool fill, bool stroke)
     element.geometry += '"';
     element.transform = m_transformText;
     if (fill) {
-        if (!paint(&element.fill, "fill", m_brush, "black", "fill-opacity", m_opacity)) {
+        if (!fillStyle(&element.fill)) {
             warn(QStringLiteral("a brush with a value that SVG cannot express is left out"));
             fill = false;
         } else if (path.fillRule() == Qt::OddEvenFill) {
@@ -785,7 +839,7 @@ void SvgPaintEngine::outline(const QPainterPath& path, bool fill, bool stroke)
     }
     if (!fill)
         element.fill = " fill=\"none\"";
-    if (stroke && !penAttributes(&element.stroke, m_pen)) {
+    if (stroke && !strokeStyle(&element.stroke)) {
         warn(QStringLiteral("a pen with a value that SVG cannot express is left out"));
         element.stroke.clear();
         stroke = false;
@@ -1019,10 +1073,10 @@ void SvgPaintEngine::drawEllipse(const QRectF& rect)
         attribute(&element.geometry, "ry", ry);
     }
     element.transform = m_transformText;
-    bool filled = fill && paint(&element.fill, "fill", m_brush, "black", "fill-opacity", m_opacity);
+    bool filled = fill && fillStyle(&element.fill);
     if (!filled)
         element.fill = " fill=\"none\"";
-    bool stroked = stroke && penAttributes(&element.stroke, m_pen);
+    bool stroked = stroke && strokeStyle(&element.stroke);
     if (stroke && !stroked) {
         element.stroke.clear();
         warn(QStringLiteral("a pen with a value that SVG cannot express is left out"));

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #ifndef BASIC_TOOLS_SHARED_SVG_WRITE_SVGPAINTDEVICE_H
 #define BASIC_TOOLS_SHARED_SVG_WRITE_SVGPAINTDEVICE_H
 

@@ -489,22 +489,27 @@ void PathWriter::endSubpath()
 bool PathWriter::write(const QPainterPath& path)
 {
     const int count = path.elementCount();
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
-        if (!(std::fabs(e.x) < QtCoordinateLimit && std::fabs(e.y) < QtCoordinateLimit))
-            return false;
-    }
+    if (count == 0)
+        return true;
+    const auto elements = [&path](int i) { return path.elementAt(i); };
+    const auto holdable = [](const QPainterPath::Element& e) {
+        return std::fabs(e.x) < QtCoordinateLimit && std::fabs(e.y) < QtCoordinateLimit;
+    };
     m_out.text.reserve(m_out.text.size() + std::size_t(count) * 8);
-    const auto subpathEndsAt = [&](int i) { return i >= count || path.elementAt(i).isMoveTo(); };
+    const auto subpathEndsAt = [&](int i) { return i >= count || elements(i).isMoveTo(); };
+    // A refusal comes before a command that could use the refused point;
+    // what was written before it the caller drops.
     int i = 0;
     while (i < count) {
-        const QPainterPath::Element& e = path.elementAt(i);
+        const QPainterPath::Element e = elements(i);
+        if (!holdable(e))
+            return false;
         switch (e.type) {
         case QPainterPath::MoveToElement:
             // A move that a move follows (closeSubpath and a drawing call
             // after a move leave two) would read as one: QPainterPath::moveTo
             // replaces a last move.
-            if (i + 1 >= count || !path.elementAt(i + 1).isMoveTo())
+            if (i + 1 >= count || !elements(i + 1).isMoveTo())
                 moveTo(e.x, e.y, !subpathEndsAt(i + 1));
             ++i;
             continue;
@@ -514,12 +519,16 @@ bool PathWriter::write(const QPainterPath& path)
             lineTo(e.x, e.y, subpathEndsAt(i + 1));
             ++i;
             break;
-        case QPainterPath::CurveToElement:
-            if (i == 0 || i + 2 >= count ||
-                path.elementAt(i + 1).type != QPainterPath::CurveToDataElement ||
-                path.elementAt(i + 2).type != QPainterPath::CurveToDataElement)
+        case QPainterPath::CurveToElement: {
+            if (i == 0 || i + 2 >= count)
                 return false;
-            curveTo(e, path.elementAt(i + 1), path.elementAt(i + 2), subpathEndsAt(i + 3));
+            const QPainterPath::Element c2 = elements(i + 1);
+            const QPainterPath::Element end = elements(i + 2);
+            if (c2.type != QPainterPath::CurveToDataElement ||
+                end.type != QPainterPath::CurveToDataElement || !holdable(c2) || !holdable(end))
+                return false;
+            curveTo(e, c2, end, subpathEndsAt(i + 3));
+        }
             i += 3;
             break;
         default:

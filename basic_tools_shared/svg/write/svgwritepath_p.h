@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the path data writer as the paint
 // device calls it, appending to its own buffer. Never installed, never
 // exported.
