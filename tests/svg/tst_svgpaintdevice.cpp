@@ -153,6 +153,7 @@ private slots:
     void generatedShapesReadBack();
     void fillThenStrokeIsOneElement();
     void exactOutput();
+    void clipOfTheWholeViewIsLeftOut();
     void renderedAsQPainterDraws_data();
     void renderedAsQPainterDraws();
     void badInputIsLeftOut_data();
@@ -286,6 +287,35 @@ void TestSvgPaintDevice::exactOutput()
                         "stroke-dasharray=\"2 1\" d=\"M0 8H16\"/>"
                         "<circle transform=\"translate(4 4)\" fill=\"#123\" cx=\"4\" cy=\"4\" "
                         "r=\"4\"/></svg>\n"));
+}
+
+// A clip that holds the view clips nothing; one that does not is written,
+// once for consecutive elements; a bow tie through the view's corners is no
+// rectangle.
+void TestSvgPaintDevice::clipOfTheWholeViewIsLeftOut()
+{
+    const QByteArray whole = paint([](QPainter& painter) {
+        painter.setClipRect(QRectF(0, 0, 200, 200));
+        painter.fillRect(QRectF(10, 10, 20, 20), Qt::red);
+        painter.setClipRect(QRectF(-5, -5, 300, 300));
+        painter.fillRect(QRectF(10, 10, 20, 20), Qt::blue);
+    });
+    QVERIFY2(!whole.contains("clip"), whole.constData());
+    const QByteArray part = paint([](QPainter& painter) {
+        painter.setClipRect(QRectF(0, 0, 100, 200));
+        painter.fillRect(QRectF(10, 10, 20, 20), Qt::red);
+        painter.fillRect(QRectF(10, 40, 20, 20), Qt::blue);
+        QPainterPath bowTie;
+        bowTie.moveTo(0, 0);
+        bowTie.lineTo(200, 200);
+        bowTie.lineTo(200, 0);
+        bowTie.lineTo(0, 200);
+        bowTie.closeSubpath();
+        painter.setClipPath(bowTie);
+        painter.fillRect(QRectF(10, 70, 20, 20), Qt::green);
+    });
+    QCOMPARE(part.count("<clipPath"), 2);
+    QCOMPARE(part.count("clip-path=\"url("), 2);
 }
 
 void TestSvgPaintDevice::renderedAsQPainterDraws_data()

@@ -160,7 +160,8 @@ private:
     bool cosmeticUnderTransform() const;
     void add(Element&& element);
     void flushRun();
-    void writeElement(const Element& element, bool withPresentation);
+    void writeElement(const Element& element, bool withTransform, bool withStyle = true);
+    void writeStyled(std::size_t begin, std::size_t end, bool transformOutside);
 
     void outline(const QPainterPath& path, bool fill, bool stroke);
     void outlineInPerspective(const QPainterPath& path, bool fill, bool stroke);
@@ -649,9 +650,33 @@ void SvgPaintEngine::updateClip()
         const QSizeF size = m_device->documentSize();
         const QRectF visible =
             m_device->viewBox.isNull() ? QRectF(QPointF(0, 0), size) : m_device->viewBox;
+        // A rectangle (QPainter::setClipRect) that holds the view clips
+        // nothing; QPainterPath::contains(QRectF) is false for its own
+        // rectangle, whose edges lie on the outline.
+        // Its four corners in turn, each edge along an axis.
+        const QRectF bounds = path.boundingRect();
+        bool rectangle = path.elementCount() <= 5 && path.elementCount() >= 4;
+        int corners = 0;
+        for (int i = 0; rectangle && i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const bool right = e.x == bounds.right();
+            const bool bottom = e.y == bounds.bottom();
+            rectangle = (e.type == QPainterPath::MoveToElement) == (i == 0) &&
+                        e.type != QPainterPath::CurveToElement && (right || e.x == bounds.left()) &&
+                        (bottom || e.y == bounds.top());
+            if (i > 0 && rectangle) {
+                const QPainterPath::Element last = path.elementAt(i - 1);
+                rectangle = e.x == last.x || e.y == last.y;
+            }
+            if (i < 4)
+                corners |= 1 << ((right ? 1 : 0) + (bottom ? 2 : 0));
+        }
+        rectangle = rectangle && corners == 15;
+        const bool holdsView =
+            !visible.isEmpty() && (rectangle ? bounds.contains(visible) : path.contains(visible));
         if (path.isEmpty()) {
             m_clipEmpty = true;
-        } else if (visible.isEmpty() || !path.contains(visible)) {
+        } else if (!holdsView) {
             std::string d;
             if (!appendPathData(&d, path, m_format)) {
                 warn(QStringLiteral("a clip path with a coordinate that is not finite is "
@@ -723,12 +748,13 @@ void SvgPaintEngine::add(Element&& element)
     }
 }
 
-void SvgPaintEngine::writeElement(const Element& element, bool withPresentation)
+void SvgPaintEngine::writeElement(const Element& element, bool withTransform, bool withStyle)
 {
     m_body += '<';
     m_body += element.tag;
-    if (withPresentation) {
+    if (withTransform)
         m_body += element.transform;
+    if (withStyle) {
         m_body += element.fill;
         m_body += element.stroke;
     }
@@ -744,8 +770,38 @@ void SvgPaintEngine::writeElement(const Element& element, bool withPresentation)
     }
 }
 
-// Writes the run under its clip: consecutive elements of one transform and
-// presentation in one group that carries them.
+// Writes elements [begin, end) of the run, consecutive ones of one
+// presentation in one group that carries it; their transform too unless it
+// is written around them.
+void SvgPaintEngine::writeStyled(std::size_t begin, std::size_t end, bool transformOutside)
+{
+    std::size_t i = begin;
+    while (i < end) {
+        const Element& first = m_run[i];
+        std::size_t j = i + 1;
+        while (j < end && first.groupable && m_run[j].groupable && m_run[j].fill == first.fill &&
+               m_run[j].stroke == first.stroke &&
+               (transformOutside || m_run[j].transform == first.transform))
+            ++j;
+        if (j - i == 1) {
+            writeElement(first, !transformOutside);
+        } else {
+            m_body += "<g";
+            if (!transformOutside)
+                m_body += first.transform;
+            m_body += first.fill;
+            m_body += first.stroke;
+            m_body += '>';
+            for (std::size_t k = i; k < j; ++k)
+                writeElement(m_run[k], false, false);
+            m_body += "</g>";
+        }
+        i = j;
+    }
+}
+
+// Writes the run under its clip: consecutive elements of one transform in a
+// group that carries it, and within it those of one presentation.
 void SvgPaintEngine::flushRun()
 {
     if (m_run.empty())
@@ -759,23 +815,17 @@ void SvgPaintEngine::flushRun()
     const std::size_t count = m_run.size();
     std::size_t i = 0;
     while (i < count) {
-        const Element& first = m_run[i];
         std::size_t j = i + 1;
-        while (j < count && first.groupable && m_run[j].groupable &&
-               m_run[j].transform == first.transform && m_run[j].fill == first.fill &&
-               m_run[j].stroke == first.stroke)
+        while (j < count && m_run[j].transform == m_run[i].transform)
             ++j;
-        if (j - i == 1) {
-            writeElement(first, true);
-        } else {
+        if (j - i > 1 && !m_run[i].transform.empty()) {
             m_body += "<g";
-            m_body += first.transform;
-            m_body += first.fill;
-            m_body += first.stroke;
+            m_body += m_run[i].transform;
             m_body += '>';
-            for (std::size_t k = i; k < j; ++k)
-                writeElement(m_run[k], false);
+            writeStyled(i, j, true);
             m_body += "</g>";
+        } else {
+            writeStyled(i, j, false);
         }
         i = j;
     }

@@ -22,6 +22,7 @@ constexpr double QtCoordinateLimit = 1e128;
 // coordinate, which the reader adds back (ox + v, in svgreadpath.cpp).
 struct Axis
 {
+    bool shortRelatives = false; // see relativeToPlaces
     double target = 0;
     Number absolute;
     Number relative;
@@ -40,6 +41,8 @@ struct Axis
             relative.set(value - current, format);
             relativeRead = current + relative.value;
             relativeOk = sameValue(relativeRead, value, absolute, format);
+            if (shortRelatives)
+                relativeToPlaces(value, current, format);
             return;
         }
         // At the shortest round trip a text reads back as its double, so
@@ -50,6 +53,29 @@ struct Axis
         relativeOk = sameValue(relativeRead, value, absolute, format);
         if (relativeOk)
             relative.setLazy(relative.value, format);
+    }
+    // At significant digits, the difference needs no more places than the
+    // absolute number has (the reader adds it to a current point that holds
+    // its own rounded places): a small difference then takes fewer digits
+    // than the precision. Taken where it is shorter.
+    void relativeToPlaces(double value, double current, NumberFormat format)
+    {
+        int places = 0;
+        for (int i = 0; i < absolute.length; ++i) {
+            if (absolute.text[i] == 'e')
+                return;
+            if (absolute.text[i] == '.')
+                places = absolute.length - i - 1;
+        }
+        Number shorter;
+        shorter.set(value - current, {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places});
+        const double read = current + shorter.value;
+        if ((!relativeOk || shorter.length < relative.length) &&
+            sameValue(read, value, absolute, format)) {
+            relative = shorter;
+            relativeRead = read;
+            relativeOk = true;
+        }
     }
     Number& number(bool relativeForm) { return relativeForm ? relative : absolute; }
     double read(bool relativeForm) const { return relativeForm ? relativeRead : absolute.value; }
@@ -79,7 +105,9 @@ struct QuadraticAxis
 class PathWriter
 {
 public:
-    explicit PathWriter(NumberFormat format) : m_format(format) {}
+    PathWriter(NumberFormat format, bool shortRelatives)
+        : m_format(format), m_shortRelatives(shortRelatives)
+    {}
 
     bool write(const QPainterPath& path);
     std::string& buffer() { return m_out.text; }
@@ -111,6 +139,7 @@ private:
     }
 
     NumberFormat m_format;
+    bool m_shortRelatives;
     TextBuffer m_out;
     // The reader's state: current point, subpath start, the control point
     // that S and T reflect, whether z was the last command.
@@ -221,6 +250,7 @@ void PathWriter::commit(const Candidate& candidate)
 void PathWriter::moveTo(double px, double py, bool drawingFollows)
 {
     Axis ax, ay;
+    ax.shortRelatives = ay.shortRelatives = m_shortRelatives;
     ax.set(px, m_x, m_format);
     ay.set(py, m_y, m_format);
     m_drawn = false;
@@ -298,6 +328,7 @@ void PathWriter::addLine(Axis& ax, Axis& ay, bool last)
 void PathWriter::lineTo(double px, double py, bool last)
 {
     Axis ax, ay;
+    ax.shortRelatives = ay.shortRelatives = m_shortRelatives;
     ax.set(px, m_x, m_format);
     ay.set(py, m_y, m_format);
     // A line of no length (QPainterPath::addRect leaves them) would read as
@@ -420,6 +451,8 @@ void PathWriter::curveTo(const QPainterPath::Element& c1, const QPainterPath::El
                          const QPainterPath::Element& p, bool last)
 {
     Axis axes[6];
+    for (Axis& axis : axes)
+        axis.shortRelatives = m_shortRelatives;
     const double targets[6] = {c1.x, c1.y, c2.x, c2.y, p.x, p.y};
     for (int i = 0; i < 6; ++i)
         axes[i].set(targets[i], i % 2 == 0 ? m_x : m_y, m_format);
@@ -545,16 +578,33 @@ bool PathWriter::write(const QPainterPath& path)
 bool COMSvgWrite::Internal::appendPathData(std::string* out, const QPainterPath& path,
                                            NumberFormat format)
 {
-    PathWriter writer(format);
     const std::size_t before = out->size();
-    // The writer appends to the caller's buffer in place; its separator rule
-    // starts afresh, as at the start of an attribute.
-    std::swap(writer.buffer(), *out);
-    const bool ok = writer.write(path);
-    std::swap(writer.buffer(), *out);
-    if (!ok)
+    const auto write = [&](bool shortRelatives) {
+        PathWriter writer(format, shortRelatives);
+        // The writer appends to the caller's buffer in place; its separator
+        // rule starts afresh, as at the start of an attribute.
+        std::swap(writer.buffer(), *out);
+        const bool ok = writer.write(path);
+        std::swap(writer.buffer(), *out);
+        return ok;
+    };
+    if (!write(false)) {
         out->resize(before);
-    return ok;
+        return false;
+    }
+    // At significant digits, relative numbers rounded to the places of the
+    // absolute ones are mostly shorter; each choice is made command by
+    // command, so the text is kept only where it is shorter as a whole.
+    if (format.kind == WriteOptions::Precision::SignificantDigits) {
+        std::string plain = out->substr(before);
+        out->resize(before);
+        write(true);
+        if (out->size() - before > plain.size()) {
+            out->resize(before);
+            *out += plain;
+        }
+    }
+    return true;
 }
 
 QString COMSvgWrite::writePathData(const QPainterPath& path, const WriteOptions& options)
