@@ -5,7 +5,8 @@
 // Painting through QPainter into the library's SVG paint device against into
 // QSvgGenerator: the real icons and drawings as the library's painter draws
 // them, recorded once and played into each writer. Each row also counts the
-// bytes written, and the library's row its size against QSvgGenerator's.
+// bytes written, and the library's row its size against QSvgGenerator's, at
+// the shortest round trip and at QSvgGenerator's six significant digits.
 #include "paintedsamples.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +55,9 @@ void registerRows()
                 const qint64 peer = writeAll(in, writeWithSvgGenerator);
                 state.counters["bytes"] = double(bytes);
                 state.counters["size_vs_qsvggenerator"] = double(bytes) / double(peer);
+                const qint64 six =
+                    writeAll(in, [](const PaintedSample& s) { return writeWithPaintDevice(s, 6); });
+                state.counters["size6_vs_qsvggenerator"] = double(six) / double(peer);
                 state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(in.size()));
             })
             ->Unit(benchmark::kMillisecond);

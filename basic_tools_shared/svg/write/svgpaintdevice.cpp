@@ -1387,6 +1387,11 @@ QPaintEngine* SvgPaintDevice::paintEngine() const
     return d->engine.get();
 }
 
+int SvgPaintDevice::devType() const
+{
+    return QInternal::UnknownDevice;
+}
+
 int SvgPaintDevice::metric(PaintDeviceMetric metric) const
 {
     const QSizeF size = d->documentSize();

@@ -158,6 +158,8 @@ public:
 
     /** The engine that writes; owned by the device. */
     QPaintEngine* paintEngine() const override;
+    /** QInternal::UnknownDevice: no device QPainter treats specially. */
+    int devType() const override;
 
 protected:
     /** The size in px (rounded up), the resolution, 32 bits of colour. */
