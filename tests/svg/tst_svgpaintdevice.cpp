@@ -159,6 +159,7 @@ private slots:
     void badInputIsLeftOut_data();
     void badInputIsLeftOut();
     void perspectiveIsDrawnByQPainter();
+    void compositionModeIsWarned();
     void outputErrors();
     void titleAndDescription();
 };
@@ -389,6 +390,16 @@ void TestSvgPaintDevice::renderedAsQPainterDraws_data()
         p.drawPoint(QPointF(20, 20));
         p.drawPoint(QPointF(180, 20));
     });
+    // QPainter paints these itself on the device, as an image.
+    QTest::newRow("hatch brush, conical gradient") << Drawing([](QPainter& p) {
+        p.fillRect(QRectF(10, 10, 80, 80), QBrush(Qt::darkBlue, Qt::DiagCrossPattern));
+        QConicalGradient g(150, 150, 30);
+        g.setColorAt(0, Qt::red);
+        g.setColorAt(1, Qt::blue);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(QRectF(100, 100, 100, 100));
+    });
     QTest::newRow("text as outlines") << Drawing([](QPainter& p) {
         QFont font;
         font.setPixelSize(40);
@@ -517,6 +528,22 @@ void TestSvgPaintDevice::perspectiveIsDrawnByQPainter()
     QVERIFY2(
         sameArea(perspective.map(path), found.first().second.map(found.first().first.path()), &why),
         qPrintable(why));
+}
+
+// SVG 1.1 has no composition modes: the element is written as source-over.
+void TestSvgPaintDevice::compositionModeIsWarned()
+{
+    SvgPaintDevice::Status status;
+    QStringList warnings;
+    const QByteArray svg = paint(
+        [](QPainter& painter) {
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            painter.fillRect(QRectF(0, 0, 10, 10), Qt::red);
+        },
+        &status, &warnings);
+    QCOMPARE(status, SvgPaintDevice::Status::ElementsLeftOut);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(paths(svg).size(), 1);
 }
 
 void TestSvgPaintDevice::outputErrors()

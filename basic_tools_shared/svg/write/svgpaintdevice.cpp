@@ -1152,7 +1152,7 @@ void SvgPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
             warn(QStringLiteral("an image with a coordinate that is not finite is left out"));
             return;
         }
-    if (image.isNull() || r.width() <= 0 || r.height() <= 0)
+    if (image.isNull() || r.width() <= 0 || r.height() <= 0 || sr.width() <= 0 || sr.height() <= 0)
         return;
     if (m_perspective) {
         warn(QStringLiteral("an image under a perspective transform is left out"));

@@ -39,7 +39,7 @@ class SvgPaintDevicePrivate;
  * of one presentation share a group that carries it.
  *
  * What it writes: paths, rectangles, polygons and polylines, lines, ellipses
- * (as `ellipse` or `circle` where no transform skews them), text as `text`
+ * (as `ellipse` or `circle`), text as `text`
  * elements (or as glyph outlines, by setTextMode()), images and pixmaps as
  * embedded PNG (`data:` URLs), solid pens and dashes (in absolute lengths),
  * solid brushes, linear and radial gradients (logical or object-bounding
@@ -52,12 +52,13 @@ class SvgPaintDevicePrivate;
  * What it cannot write is left out with a warning (warnings(), status()
  * ElementsLeftOut), never written as invalid SVG: an element with a
  * coordinate that is not finite, a transform or gradient with a number that
- * is not finite. A brush of a pattern or texture style and a conical
- * gradient are written as their colour (the first stop's for a conical
- * gradient), with a warning. QPainter itself draws perspective transforms,
- * composition modes other than source-over and conical gradients on a
- * device that does not (this one), by transforming the outlines or
- * painting an image.
+ * is not finite. Under a perspective transform, which SVG lacks, fills
+ * and strokes are written as their outlines mapped into device coordinates;
+ * an image, a text written as text, or a gradient there is left out with a
+ * warning. A composition mode other than source-over is written as
+ * source-over, with a warning. Hatch and texture brushes and conical
+ * gradients QPainter paints itself on this device, as an image of the fill,
+ * which is written as such.
  *
  * The document is written when the painter ends (QPainter::end()) to the
  * output device or file: `width` and `height` in px from size(), and
@@ -90,7 +91,7 @@ public:
         NotStarted,
         /** Written whole. */
         Ok,
-        /** Written, with elements left out or written as their colour: see warnings(). */
+        /** Written, with elements left out or drawn otherwise: see warnings(). */
         ElementsLeftOut,
         /** No output device or file was set, or it could not be opened or written. */
         DeviceError,
