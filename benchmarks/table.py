@@ -24,7 +24,7 @@ REFERENCES = {"RegExpCopy": "Shared"}
 # fast_float, the output written by std::to_chars), so that the table shows how
 # far each reader and writer is from its limit.
 BOUNDS = {"fast_float", "QPainterPath", "QTransform", "QPen", "QFont", "QColor::fromRgb", "QBrush",
-          "Attributes", "std::to_chars", "std::to_chars_shortest", "QXmlStreamReader", "pugixml", "Bound", "QtObjects"}
+          "Attributes", "std::to_chars", "std::to_chars_shortest", "NoOp", "QXmlStreamReader", "pugixml", "Bound", "QtObjects"}
 
 # (what, numerator, denominator, kind, limit). "faster": the numerator's speed
 # is at least limit times the denominator's. "growth" and "cost": the
