@@ -729,7 +729,7 @@ QString COMSvgWrite::writeColor(const QColor& color, const WriteOptions& options
         } else {
             text = "rgb(";
             for (int i = 0; i < 3; ++i) {
-                char digits[4];
+                char digits[12]; // writeInteger's longest, as the compiler cannot bound the channel
                 text.append(digits, writeInteger(digits, channels[i]));
                 text += i < 2 ? ' ' : '/';
             }

@@ -159,6 +159,7 @@ private:
     // lower bound of each one's cost (exact once its numbers are).
     Candidate m_candidates[16];
     int m_bounds[16] = {};
+    bool m_exact[16] = {}; // whether the bound is the cost
     int m_candidateCount = 0;
 };
 
@@ -192,13 +193,16 @@ void PathWriter::consider(const Candidate& candidate)
 {
     bool exact = false;
     m_bounds[m_candidateCount] = cost(candidate, &exact);
+    m_exact[m_candidateCount] = exact;
     m_candidates[m_candidateCount++] = candidate;
 }
 
 // The first of the shortest candidates. The one of least (bound, order) is it
 // once its cost is exact: every other costs at least its bound, which is more,
 // or as much and later. Until then its pending numbers are written, which only
-// raises bounds (a bound kept from before stays a bound).
+// raises bounds (a bound kept from before stays a bound). A bound exact when
+// it was taken stays the cost: its candidate had no pending number, and
+// resolving another candidate's numbers changes only pending ones.
 const Candidate& PathWriter::best()
 {
     for (;;) {
@@ -207,13 +211,13 @@ const Candidate& PathWriter::best()
             if (m_bounds[i] < m_bounds[chosen])
                 chosen = i;
         const Candidate& candidate = m_candidates[chosen];
-        bool exact = false;
-        const int c = cost(candidate, &exact);
-        if (exact && c == m_bounds[chosen])
+        if (m_exact[chosen])
             return candidate;
+        bool exact = false;
         for (int i = 0; i < candidate.count; ++i)
             candidate.numbers[i]->resolve();
         m_bounds[chosen] = cost(candidate, &exact);
+        m_exact[chosen] = exact;
     }
 }
 
