@@ -162,6 +162,7 @@ private slots:
     void compositionModeIsWarned();
     void outputErrors();
     void titleAndDescription();
+    void textAsText();
 };
 
 void TestSvgPaintDevice::generatedShapesReadBack_data()
@@ -596,6 +597,44 @@ void TestSvgPaintDevice::titleAndDescription()
     const Document document = Document::fromData(svg);
     QCOMPARE(document.status(), Document::Status::Ok);
     QCOMPARE(document.size(), QSizeF(10, 5));
+}
+
+// QPainter::drawText as a text element: its characters, font and colour
+// read back.
+void TestSvgPaintDevice::textAsText()
+{
+    const QString text = QStringLiteral("a < b & \"c\" 'd'");
+    const QByteArray svg = paint([&](QPainter& painter) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(20);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::darkGreen);
+        painter.translate(5, 0);
+        painter.drawText(QPointF(10, 50), text);
+    });
+    QVERIFY2(svg.contains("<text"), svg.constData());
+    const Document document = Document::fromData(svg);
+    QCOMPARE(document.status(), Document::Status::Ok);
+    QVector<DocumentNode> runs;
+    const std::function<void(const DocumentNode&)> walk = [&](const DocumentNode& node) {
+        if (node.kind() == Kind::TextRun)
+            runs.append(node);
+        const QVector<DocumentNode> children = node.children();
+        for (const DocumentNode& child : children)
+            walk(child);
+    };
+    walk(document.root());
+    QString read;
+    for (const DocumentNode& run : runs)
+        read += run.text();
+    QCOMPARE(read, text);
+    QCOMPARE(runs.first().font().pixelSize(), 20);
+    QCOMPARE(runs.first().font().family(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(runs.first().font().bold());
+    QCOMPARE(runs.first().position(), QPointF(10, 50));
+    QVERIFY2(svg.contains("transform=\"translate(5)\""), svg.constData());
+    QCOMPARE(runs.first().brush().color(), QColor(Qt::darkGreen));
 }
 
 QTEST_MAIN(TestSvgPaintDevice)
