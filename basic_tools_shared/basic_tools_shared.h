@@ -23,6 +23,7 @@
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
 #include <basic_tools_shared/svg/read/svgreadpresentation.h>
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
+#include <basic_tools_shared/svg/write/svgpaintdevice.h>
 #include <basic_tools_shared/svg/write/svgwrite.h>
 #include <basic_tools_shared/version.h>
 

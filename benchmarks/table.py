@@ -24,7 +24,7 @@ REFERENCES = {"RegExpCopy": "Shared"}
 # fast_float, the output written by std::to_chars), so that the table shows how
 # far each reader and writer is from its limit.
 BOUNDS = {"fast_float", "QPainterPath", "QTransform", "QPen", "QFont", "QColor::fromRgb", "QBrush",
-          "Attributes", "std::to_chars", "std::to_chars_shortest", "QXmlStreamReader", "pugixml", "Bound", "QtObjects"}
+          "Attributes", "std::to_chars", "std::to_chars_shortest", "NoOp", "QXmlStreamReader", "pugixml", "Bound", "QtObjects"}
 
 # (what, numerator, denominator, kind, limit). "faster": the numerator's speed
 # is at least limit times the denominator's. "growth" and "cost": the
@@ -41,6 +41,13 @@ TARGETS = [
     # the same numbers, absolute ones only, without choosing any form.
     ("conformant path writer vs std::to_chars shortest, 1 MB", "PathWrite/Conformant/1MB", "PathWrite/std::to_chars_shortest/1MB", "faster", 1 / 1.3),
     ("conformant path writer vs QSvgGenerator, 1 MB", "PathWrite/Conformant/1MB", "PathWrite/QSvgGenerator/1MB", "faster", 3.0),
+    # The paint device against QSvgGenerator on the same QPainter calls: the
+    # real samples as the library's painter draws them.
+    ("paint device vs QSvgGenerator, icons", "PaintWrite/Library/icons", "PaintWrite/QSvgGenerator/icons", "faster", 3.0),
+    ("paint device vs QSvgGenerator, drawings", "PaintWrite/Library/drawings", "PaintWrite/QSvgGenerator/drawings", "faster", 3.0),
+    # Its bytes against QSvgGenerator's at QSvgGenerator's six significant digits.
+    ("paint device bytes / QSvgGenerator's, icons", "PaintWrite/Library/icons", "size6_vs_qsvggenerator", "counter", 0.5),
+    ("paint device bytes / QSvgGenerator's, drawings", "PaintWrite/Library/drawings", "size6_vs_qsvggenerator", "counter", 0.5),
     ("path reader, 10 MB time / 1 MB time", "PathRead/Library/10MB", "PathRead/Library/1MB", "growth", 11.0),
     ("path writer, 10 MB time / 1 MB time", "PathWrite/Library/10MB", "PathWrite/Library/1MB", "growth", 11.0),
     ("transform reader, 10,000 / 1,000 items time", "TransformRead/Library/10000items", "TransformRead/Library/1000items", "growth", 11.0),
@@ -182,7 +189,7 @@ def reference_of(name):
     return None if variant == reference else "/".join((group, reference, case))
 
 
-GROUPS = ["DocumentRead", "PathRead", "PathWrite", "SvgReadPath", "TransformRead",
+GROUPS = ["DocumentRead", "PathRead", "PathWrite", "PaintWrite", "SvgReadPath", "TransformRead",
           "SvgReadTransform", "GetColor", "BrushRead", "BrushWrite", "PenRead", "PenWrite",
           "FontRead", "Merge", "RegExpCopy", "ReadColor",
           "ComputedStyle", "GuardedDestroy", "PaintRegion"]

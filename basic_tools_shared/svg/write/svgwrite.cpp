@@ -323,26 +323,167 @@ void shortestDecimal(double m, Decimal* decimal)
 
 } // namespace
 
-int COMSvgWrite::Internal::formatShortestQuick(char* out, double value, int* minimumLength)
+namespace {
+
+// "00" to "99", for writing two digits at a time.
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of n (1 <= n < 10^16), right-aligned ending at end;
+// returns their count.
+int writeDigitsBackward(char* end, std::uint64_t n)
+{
+    char* p = end;
+    while (n >= 100) {
+        const unsigned pair = unsigned(n % 100) * 2;
+        n /= 100;
+        p -= 2;
+        p[0] = DigitPairs[pair];
+        p[1] = DigitPairs[pair + 1];
+    }
+    if (n >= 10) {
+        p -= 2;
+        p[0] = DigitPairs[n * 2];
+        p[1] = DigitPairs[n * 2 + 1];
+    } else {
+        *--p = char('0' + n);
+    }
+    return int(end - p);
+}
+
+// How the quick shortest form went.
+enum class Quick {
+    Written,      // the text is at out
+    Unreadable,   // no decimal of at most K places reads back (std::to_chars finds the digits)
+    ExponentForm, // the digits are found, but the exponent form may be shorter
+};
+
+// The shortest round trip of the nonzero finite value at out, as
+// formatNumber writes it, for the common case that quickShortest's argument
+// covers (a decimal of at most K places reads back as the value), in one
+// pass: the same N and K, the trailing zeros after the point removed, then
+// the plain form, which writeDecimal chooses unless the integer ends in three
+// zeros or more or the fraction starts with three or more (where an exponent
+// form can be shorter; writeDecimal then decides).
+Quick quickPlain(char* out, double value, int* length, int* places, bool* point)
+{
+    const double m = std::fabs(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &m, sizeof bits);
+    const int biased = int(bits >> 52) & 0x7ff;
+    const int e = biased - 1023;
+    if (biased == 0 || e > 49) {
+        *places = -1;
+        return Quick::Unreadable;
+    }
+    int k = ((49 - e) * 78913) >> 18;
+    if (k > 22)
+        k = 22;
+    *places = k;
+    const double product = m * ExactPowersOfTen[k];
+    std::uint64_t n = std::uint64_t(product + 0.5);
+    if (n == 0 || double(n) / ExactPowersOfTen[k] != m)
+        return Quick::Unreadable;
+    // At most 15 trailing zeros (n < 2^50 < 10^16, n != 0) and K <= 22: the
+    // steps 8, 4, 2, 1, each taken once where both allow it, remove
+    // min(K, zeros) of them.
+    for (const auto& [power, zeros] :
+         {std::pair<std::uint64_t, int>{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}}) {
+        if (k >= zeros && n % power == 0) {
+            n /= power;
+            k -= zeros;
+        }
+    }
+    if (k == 0 && n % 1000 == 0)
+        return Quick::ExponentForm;
+    char digits[20];
+    char* const digitsEnd = digits + sizeof digits;
+    const int count = writeDigitsBackward(digitsEnd, n);
+    const char* first = digitsEnd - count;
+    const int integerDigits = count - k;
+    if (integerDigits <= -3)
+        return Quick::ExponentForm;
+    char* p = out;
+    if (value < 0)
+        *p++ = '-';
+    if (integerDigits > 0) {
+        std::memcpy(p, first, std::size_t(integerDigits));
+        p += integerDigits;
+        if (k > 0) {
+            *p++ = '.';
+            std::memcpy(p, first + integerDigits, std::size_t(k));
+            p += k;
+        }
+    } else {
+        *p++ = '.';
+        for (int i = integerDigits; i < 0; ++i)
+            *p++ = '0';
+        std::memcpy(p, first, std::size_t(count));
+        p += count;
+    }
+    *length = int(p - out);
+    *point = k > 0;
+    return Quick::Written;
+}
+
+char* formatShortestSlowNonzero(char* out, double value)
+{
+    char buffer[64];
+    // std::to_chars without a precision gives the shortest digits that read
+    // back to the same double (C++17, [charconv.to.chars]).
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                    std::chars_format::scientific)
+                          .ptr;
+    Decimal decimal;
+    fromScientific(buffer, end, &decimal);
+    return writeDecimal(out, value < 0, decimal);
+}
+
+} // namespace
+
+int COMSvgWrite::Internal::formatShortestQuick(char* out, double value, int* minimumLength,
+                                               bool* pointOrExponent)
 {
     if (value == 0) {
         char* end = formatNumber(out, value, NumberFormat());
+        *pointOrExponent = false;
         return int(end - out);
     }
-    Decimal decimal;
-    int places;
-    const double m = std::fabs(value);
-    if (quickShortest(m, &decimal, &places))
-        return int(writeDecimal(out, value < 0, decimal) - out);
+    int length = 0;
+    int places = 0;
+    switch (quickPlain(out, value, &length, &places, pointOrExponent)) {
+    case Quick::Written:
+        return length;
+    case Quick::ExponentForm: {
+        Decimal decimal;
+        int ignored;
+        quickShortest(std::fabs(value), &decimal, &ignored);
+        length = int(writeDecimal(out, value < 0, decimal) - out);
+        *pointOrExponent = std::memchr(out, '.', std::size_t(length)) != nullptr ||
+                           std::memchr(out, 'e', std::size_t(length)) != nullptr;
+        return length;
+    }
+    case Quick::Unreadable:
+        break;
+    }
     // No decimal of at most K = places digits after the point reads back:
     // the plain form has a point and at least K + 1 places; the exponent form
     // at least n + 2 characters for n significant digits, n >= L + K + 2 with
     // L the leading digit's position, L >= -2 for m >= 2^-6.
-    int length = 1;
-    if (places >= 0 && m >= 1.0 / 64)
-        length = places + 2;
-    *minimumLength = length + (value < 0 ? 1 : 0);
+    int bound = 1;
+    if (places >= 0 && std::fabs(value) >= 1.0 / 64)
+        bound = places + 2;
+    *minimumLength = bound + (value < 0 ? 1 : 0);
     return -1;
+}
+
+char* COMSvgWrite::Internal::formatShortestSlow(char* out, double value)
+{
+    if (value == 0)
+        return formatNumber(out, value, NumberFormat());
+    return formatShortestSlowNonzero(out, value);
 }
 
 COMSvgWrite::Internal::NumberFormat COMSvgWrite::Internal::numberFormat(const WriteOptions& options)
@@ -359,6 +500,19 @@ char* COMSvgWrite::Internal::formatNumber(char* out, double value, NumberFormat 
             *out++ = '-';
         *out++ = '0';
         return out;
+    }
+    if (format.shortest()) {
+        int length = 0;
+        int places = 0;
+        bool point = false;
+        switch (quickPlain(out, value, &length, &places, &point)) {
+        case Quick::Written:
+            return out + length;
+        case Quick::Unreadable:
+            return formatShortestSlowNonzero(out, value);
+        case Quick::ExponentForm:
+            break;
+        }
     }
     char buffer[64];
     const char* end = nullptr;
@@ -575,7 +729,7 @@ QString COMSvgWrite::writeColor(const QColor& color, const WriteOptions& options
         } else {
             text = "rgb(";
             for (int i = 0; i < 3; ++i) {
-                char digits[4];
+                char digits[12]; // writeInteger's longest, as the compiler cannot bound the channel
                 text.append(digits, writeInteger(digits, channels[i]));
                 text += i < 2 ? ' ' : '/';
             }

@@ -49,9 +49,15 @@ char* formatNumber(char* out, double value, NumberFormat format);
 
 // The shortest round trip of the finite `value` at out, as formatNumber
 // writes it, when it is found without std::to_chars (digits that end a few
-// places after the point); returns its length. Otherwise returns -1 and sets
-// *minimumLength to a length that formatNumber's text is not shorter than.
-int formatShortestQuick(char* out, double value, int* minimumLength);
+// places after the point); returns its length, with *pointOrExponent
+// telling whether the text holds a point or an exponent. Otherwise returns
+// -1 and sets *minimumLength to a length that formatNumber's text is not
+// shorter than.
+int formatShortestQuick(char* out, double value, int* minimumLength, bool* pointOrExponent);
+
+// formatNumber at the shortest round trip for a value that
+// formatShortestQuick did not write: straight to std::to_chars.
+char* formatShortestSlow(char* out, double value);
 
 // The decimal digits of an integer at out; returns the end. Not
 // std::to_chars: its integer form is a template whose instances libstdc++
@@ -93,19 +99,17 @@ struct Number
         }
         value = v;
         int minimum = 0;
-        const int quick = formatShortestQuick(text, v, &minimum);
+        const int quick = formatShortestQuick(text, v, &minimum, &pointOrExponent);
         pending = quick < 0;
         length = pending ? minimum : quick;
         if (pending)
             pointOrExponent = false;
-        else
-            scan();
     }
     void resolve()
     {
         if (!pending)
             return;
-        length = int(formatNumber(text, value, NumberFormat()) - text);
+        length = int(formatShortestSlow(text, value) - text);
         pending = false;
         scan();
     }

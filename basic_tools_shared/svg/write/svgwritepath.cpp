@@ -4,6 +4,7 @@
 
 #include "svgwrite.h"
 #include "svgwrite_p.h"
+#include "svgwritepath_p.h"
 
 #include <QPainterPath>
 
@@ -21,6 +22,7 @@ constexpr double QtCoordinateLimit = 1e128;
 // coordinate, which the reader adds back (ox + v, in svgreadpath.cpp).
 struct Axis
 {
+    bool shortRelatives = false; // see relativeToPlaces
     double target = 0;
     Number absolute;
     Number relative;
@@ -39,6 +41,8 @@ struct Axis
             relative.set(value - current, format);
             relativeRead = current + relative.value;
             relativeOk = sameValue(relativeRead, value, absolute, format);
+            if (shortRelatives)
+                relativeToPlaces(value, current, format);
             return;
         }
         // At the shortest round trip a text reads back as its double, so
@@ -49,6 +53,29 @@ struct Axis
         relativeOk = sameValue(relativeRead, value, absolute, format);
         if (relativeOk)
             relative.setLazy(relative.value, format);
+    }
+    // At significant digits, the difference needs no more places than the
+    // absolute number has (the reader adds it to a current point that holds
+    // its own rounded places): a small difference then takes fewer digits
+    // than the precision. Taken where it is shorter.
+    void relativeToPlaces(double value, double current, NumberFormat format)
+    {
+        int places = 0;
+        for (int i = 0; i < absolute.length; ++i) {
+            if (absolute.text[i] == 'e')
+                return;
+            if (absolute.text[i] == '.')
+                places = absolute.length - i - 1;
+        }
+        Number shorter;
+        shorter.set(value - current, {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places});
+        const double read = current + shorter.value;
+        if ((!relativeOk || shorter.length < relative.length) &&
+            sameValue(read, value, absolute, format)) {
+            relative = shorter;
+            relativeRead = read;
+            relativeOk = true;
+        }
     }
     Number& number(bool relativeForm) { return relativeForm ? relative : absolute; }
     double read(bool relativeForm) const { return relativeForm ? relativeRead : absolute.value; }
@@ -78,10 +105,12 @@ struct QuadraticAxis
 class PathWriter
 {
 public:
-    explicit PathWriter(NumberFormat format) : m_format(format) {}
+    PathWriter(NumberFormat format, bool shortRelatives)
+        : m_format(format), m_shortRelatives(shortRelatives)
+    {}
 
     bool write(const QPainterPath& path);
-    QString text() const { return m_out.toString(); }
+    std::string& buffer() { return m_out.text; }
 
 private:
     void moveTo(double px, double py, bool drawingFollows);
@@ -110,6 +139,7 @@ private:
     }
 
     NumberFormat m_format;
+    bool m_shortRelatives;
     TextBuffer m_out;
     // The reader's state: current point, subpath start, the control point
     // that S and T reflect, whether z was the last command.
@@ -118,7 +148,8 @@ private:
     double m_controlX = 0, m_controlY = 0;
     char m_controlKind = 0;
     bool m_closed = false;
-    bool m_drawn = false; // the subpath has drawn since its move
+    bool m_drawn = false;   // the subpath has drawn since its move
+    bool m_written = false; // a command has been written
     // The letter the next group repeats without being written: L after M, l
     // after m, none after z.
     char m_implicit = 0;
@@ -128,6 +159,7 @@ private:
     // lower bound of each one's cost (exact once its numbers are).
     Candidate m_candidates[16];
     int m_bounds[16] = {};
+    bool m_exact[16] = {}; // whether the bound is the cost
     int m_candidateCount = 0;
 };
 
@@ -161,13 +193,16 @@ void PathWriter::consider(const Candidate& candidate)
 {
     bool exact = false;
     m_bounds[m_candidateCount] = cost(candidate, &exact);
+    m_exact[m_candidateCount] = exact;
     m_candidates[m_candidateCount++] = candidate;
 }
 
 // The first of the shortest candidates. The one of least (bound, order) is it
 // once its cost is exact: every other costs at least its bound, which is more,
 // or as much and later. Until then its pending numbers are written, which only
-// raises bounds (a bound kept from before stays a bound).
+// raises bounds (a bound kept from before stays a bound). A bound exact when
+// it was taken stays the cost: its candidate had no pending number, and
+// resolving another candidate's numbers changes only pending ones.
 const Candidate& PathWriter::best()
 {
     for (;;) {
@@ -176,13 +211,13 @@ const Candidate& PathWriter::best()
             if (m_bounds[i] < m_bounds[chosen])
                 chosen = i;
         const Candidate& candidate = m_candidates[chosen];
-        bool exact = false;
-        const int c = cost(candidate, &exact);
-        if (exact && c == m_bounds[chosen])
+        if (m_exact[chosen])
             return candidate;
+        bool exact = false;
         for (int i = 0; i < candidate.count; ++i)
             candidate.numbers[i]->resolve();
         m_bounds[chosen] = cost(candidate, &exact);
+        m_exact[chosen] = exact;
     }
 }
 
@@ -198,6 +233,7 @@ void PathWriter::commit(const Candidate& candidate)
     m_controlX = candidate.cx;
     m_controlY = candidate.cy;
     m_closed = candidate.closes;
+    m_written = true;
     switch (candidate.letter) {
     case 'M':
         m_implicit = 'L';
@@ -218,6 +254,7 @@ void PathWriter::commit(const Candidate& candidate)
 void PathWriter::moveTo(double px, double py, bool drawingFollows)
 {
     Axis ax, ay;
+    ax.shortRelatives = ay.shortRelatives = m_shortRelatives;
     ax.set(px, m_x, m_format);
     ay.set(py, m_y, m_format);
     m_drawn = false;
@@ -237,7 +274,7 @@ void PathWriter::moveTo(double px, double py, bool drawingFollows)
     c.y = ay.absolute.value;
     consider(c);
     // The first m of a path is absolute anyway.
-    if (!m_out.text.empty() && ax.relativeOk && ay.relativeOk) {
+    if (m_written && ax.relativeOk && ay.relativeOk) {
         c.letter = 'm';
         c.numbers[0] = &ax.relative;
         c.numbers[1] = &ay.relative;
@@ -295,6 +332,7 @@ void PathWriter::addLine(Axis& ax, Axis& ay, bool last)
 void PathWriter::lineTo(double px, double py, bool last)
 {
     Axis ax, ay;
+    ax.shortRelatives = ay.shortRelatives = m_shortRelatives;
     ax.set(px, m_x, m_format);
     ay.set(py, m_y, m_format);
     // A line of no length (QPainterPath::addRect leaves them) would read as
@@ -417,6 +455,8 @@ void PathWriter::curveTo(const QPainterPath::Element& c1, const QPainterPath::El
                          const QPainterPath::Element& p, bool last)
 {
     Axis axes[6];
+    for (Axis& axis : axes)
+        axis.shortRelatives = m_shortRelatives;
     const double targets[6] = {c1.x, c1.y, c2.x, c2.y, p.x, p.y};
     for (int i = 0; i < 6; ++i)
         axes[i].set(targets[i], i % 2 == 0 ? m_x : m_y, m_format);
@@ -486,22 +526,27 @@ void PathWriter::endSubpath()
 bool PathWriter::write(const QPainterPath& path)
 {
     const int count = path.elementCount();
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
-        if (!(std::fabs(e.x) < QtCoordinateLimit && std::fabs(e.y) < QtCoordinateLimit))
-            return false;
-    }
-    m_out.text.reserve(std::size_t(count) * 8);
-    const auto subpathEndsAt = [&](int i) { return i >= count || path.elementAt(i).isMoveTo(); };
+    if (count == 0)
+        return true;
+    const auto elements = [&path](int i) { return path.elementAt(i); };
+    const auto holdable = [](const QPainterPath::Element& e) {
+        return std::fabs(e.x) < QtCoordinateLimit && std::fabs(e.y) < QtCoordinateLimit;
+    };
+    m_out.text.reserve(m_out.text.size() + std::size_t(count) * 8);
+    const auto subpathEndsAt = [&](int i) { return i >= count || elements(i).isMoveTo(); };
+    // A refusal comes before a command that could use the refused point;
+    // what was written before it the caller drops.
     int i = 0;
     while (i < count) {
-        const QPainterPath::Element& e = path.elementAt(i);
+        const QPainterPath::Element e = elements(i);
+        if (!holdable(e))
+            return false;
         switch (e.type) {
         case QPainterPath::MoveToElement:
             // A move that a move follows (closeSubpath and a drawing call
             // after a move leave two) would read as one: QPainterPath::moveTo
             // replaces a last move.
-            if (i + 1 >= count || !path.elementAt(i + 1).isMoveTo())
+            if (i + 1 >= count || !elements(i + 1).isMoveTo())
                 moveTo(e.x, e.y, !subpathEndsAt(i + 1));
             ++i;
             continue;
@@ -511,12 +556,16 @@ bool PathWriter::write(const QPainterPath& path)
             lineTo(e.x, e.y, subpathEndsAt(i + 1));
             ++i;
             break;
-        case QPainterPath::CurveToElement:
-            if (i == 0 || i + 2 >= count ||
-                path.elementAt(i + 1).type != QPainterPath::CurveToDataElement ||
-                path.elementAt(i + 2).type != QPainterPath::CurveToDataElement)
+        case QPainterPath::CurveToElement: {
+            if (i == 0 || i + 2 >= count)
                 return false;
-            curveTo(e, path.elementAt(i + 1), path.elementAt(i + 2), subpathEndsAt(i + 3));
+            const QPainterPath::Element c2 = elements(i + 1);
+            const QPainterPath::Element end = elements(i + 2);
+            if (c2.type != QPainterPath::CurveToDataElement ||
+                end.type != QPainterPath::CurveToDataElement || !holdable(c2) || !holdable(end))
+                return false;
+            curveTo(e, c2, end, subpathEndsAt(i + 3));
+        }
             i += 3;
             break;
         default:
@@ -530,11 +579,42 @@ bool PathWriter::write(const QPainterPath& path)
 
 } // namespace
 
+bool COMSvgWrite::Internal::appendPathData(std::string* out, const QPainterPath& path,
+                                           NumberFormat format)
+{
+    const std::size_t before = out->size();
+    const auto write = [&](bool shortRelatives) {
+        PathWriter writer(format, shortRelatives);
+        // The writer appends to the caller's buffer in place; its separator
+        // rule starts afresh, as at the start of an attribute.
+        std::swap(writer.buffer(), *out);
+        const bool ok = writer.write(path);
+        std::swap(writer.buffer(), *out);
+        return ok;
+    };
+    if (!write(false)) {
+        out->resize(before);
+        return false;
+    }
+    // At significant digits, relative numbers rounded to the places of the
+    // absolute ones are mostly shorter; each choice is made command by
+    // command, so the text is kept only where it is shorter as a whole.
+    if (format.kind == WriteOptions::Precision::SignificantDigits) {
+        std::string plain = out->substr(before);
+        out->resize(before);
+        write(true);
+        if (out->size() - before > plain.size()) {
+            out->resize(before);
+            *out += plain;
+        }
+    }
+    return true;
+}
+
 QString COMSvgWrite::writePathData(const QPainterPath& path, const WriteOptions& options)
 {
-    PathWriter writer(numberFormat(options));
-    if (!writer.write(path))
+    std::string text;
+    if (!appendPathData(&text, path, numberFormat(options)))
         return QString();
-    const QString text = writer.text();
-    return text.isNull() ? QString(QLatin1String("")) : text;
+    return QString(QLatin1String(text.data(), int(text.size())));
 }

@@ -1,0 +1,93 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
+// The committed real files (data/icons, data/drawings) as the library's
+// painter draws them, recorded once as QPictures, and their playback into the
+// library's SVG paint device and into QSvgGenerator: the same QPainter calls
+// for both writers.
+#ifndef BASIC_TOOLS_SHARED_BENCHMARKS_PAINTEDSAMPLES_H
+#define BASIC_TOOLS_SHARED_BENCHMARKS_PAINTEDSAMPLES_H
+
+#include <basic_tools_shared/svg/document/svgdocument.h>
+#include <basic_tools_shared/svg/document/svgpainter.h>
+#include <basic_tools_shared/svg/write/svgpaintdevice.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QPicture>
+#include <QSvgGenerator>
+
+#include <vector>
+
+struct PaintedSample
+{
+    QString name;
+    qint64 originalBytes = 0;
+    QSizeF size;
+    QPicture picture;
+};
+
+inline std::vector<PaintedSample> paintedSamples(const QString& folder)
+{
+    std::vector<PaintedSample> samples;
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const COMSvgRead::Document document = COMSvgRead::Document::fromFile(dir.filePath(file));
+        if (document.status() != COMSvgRead::Document::Status::Ok)
+            continue;
+        PaintedSample sample;
+        sample.name = file;
+        sample.originalBytes = QFileInfo(dir.filePath(file)).size();
+        sample.size = document.size();
+        QPainter painter(&sample.picture);
+        COMSvgRead::paintDocument(document, &painter, QRectF(QPointF(0, 0), sample.size));
+        painter.end();
+        samples.push_back(std::move(sample));
+    }
+    return samples;
+}
+
+// The sample played into the library's device (numbers at their shortest
+// round trip, or at QSvgGenerator's six significant digits); its bytes.
+// Both devices take the picture's resolution, at which QPainter::drawPicture
+// plays it unscaled.
+inline QByteArray writeWithPaintDevice(const PaintedSample& sample, int significantDigits = 0)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    COMSvgWrite::SvgPaintDevice device;
+    device.setResolution(sample.picture.logicalDpiX());
+    if (significantDigits > 0) {
+        COMSvgWrite::WriteOptions options;
+        options.setSignificantDigits(significantDigits);
+        device.setWriteOptions(options);
+    }
+    device.setOutputDevice(&buffer);
+    device.setSize(sample.size);
+    device.setViewBox(QRectF(QPointF(0, 0), sample.size));
+    QPainter painter(&device);
+    painter.drawPicture(0, 0, sample.picture);
+    painter.end();
+    return buffer.data();
+}
+
+// The sample played into QSvgGenerator, of the same size and view box.
+inline QByteArray writeWithSvgGenerator(const PaintedSample& sample)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setResolution(sample.picture.logicalDpiX());
+    generator.setOutputDevice(&buffer);
+    generator.setSize(sample.size.toSize());
+    generator.setViewBox(QRectF(QPointF(0, 0), sample.size));
+    QPainter painter(&generator);
+    painter.drawPicture(0, 0, sample.picture);
+    painter.end();
+    return buffer.data();
+}
+
+#endif // BASIC_TOOLS_SHARED_BENCHMARKS_PAINTEDSAMPLES_H
