@@ -611,9 +611,10 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
         }
         // Filter Effects 1, 9.4: the subregion defaults to the union of the
         // inputs' subregions, or to the filter's region when an input is no
-        // primitive (or there is none); each given value replaces its part.
+        // primitive (or there is none) and for feTile, which spreads its
+        // input; each given value replaces its part.
         QRectF subregion;
-        bool own = data->filterInputs.isEmpty();
+        bool own = data->filterInputs.isEmpty() || *kind == Primitive::Tile;
         for (int in : qAsConst(data->filterInputs)) {
             if (in < 0) {
                 own = true;
@@ -994,7 +995,9 @@ void boxPass(const uchar* in, uchar* out, int count, int size, int left)
         for (int c = 0; c < 4; ++c)
             sum[size_t(c)] += sign * in[4 * i + c];
     };
-    for (int i = -left; i < size - left - 1; ++i)
+    // Only the pixels inside count: the first window is summed over them,
+    // whatever its size.
+    for (int i = std::max(-left, 0); i < std::min(size - left - 1, count); ++i)
         add(i, 1);
     for (int i = 0; i < count; ++i) {
         add(i - left + size - 1, 1);
@@ -1014,7 +1017,10 @@ void blurLine(std::vector<uchar>* line, std::vector<uchar>* scratch, int count, 
     uchar* a = line->data();
     uchar* b = scratch->data();
     if (sigma >= 2) {
-        const int d = int(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
+        // A box wider than 510 times the line rounds every mean to 0, as the
+        // sum of its pixels is below half its size: wider ones are cut there.
+        const int d = int(std::min(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5),
+                                   std::min(510.0 * count + 1, 1e9)));
         if (d % 2 == 1) {
             boxPass(a, b, count, d, d / 2);
             boxPass(b, a, count, d, d / 2);
@@ -1120,6 +1126,14 @@ void arithmetic(QImage* result, const QImage& first, const QVector<double>& k)
                            channel(qBlue(i1), qBlue(i2)), int(std::lround(alpha * 255)));
         }
     }
+}
+
+// A device offset in whole pixels; one past any buffer's side moves
+// everything out, however far.
+QPoint shift(const QPointF& offset)
+{
+    const auto whole = [](double v) { return int(std::lround(std::clamp(v, -1e8, 1e8))); };
+    return QPoint(whole(offset.x()), whole(offset.y()));
 }
 
 // A flood's colour in the space it is painted in.
@@ -1310,7 +1324,7 @@ private:
             *result = newBuffer(first->size());
             QPainter painter(result);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(QPoint(qRound(offset.x()), qRound(offset.y())), *first);
+            painter.drawImage(shift(offset), *first);
             break;
         }
         case Primitive::Flood:
@@ -1394,7 +1408,7 @@ private:
                 QPainter painter(&shadow);
                 const QPointF offset =
                     world.map(QPointF(values[0], values[1])) - world.map(QPointF());
-                painter.drawImage(QPoint(qRound(offset.x()), qRound(offset.y())), *first);
+                painter.drawImage(shift(offset), *first);
             }
             const QPointF sigma = deviceDeviation(world, values[2], values[3]);
             blur(&shadow, sigma.x(), sigma.y());

@@ -953,10 +953,14 @@ private:
         }
         --m_depth;
 
-        if (children.isEmpty())
-            return;
+        // Filter Effects 1: a filter paints even for a group with no content
+        // (a flood or an image over its region).
         const QVector<FilterItem> filter =
-            m_inClip ? QVector<FilterItem>() : readFilterList(declared(index, "filter"));
+            m_inClip || (children.isEmpty() && kind != ElementKind::Container)
+                ? QVector<FilterItem>()
+                : readFilterList(declared(index, "filter"));
+        if (children.isEmpty() && filter.isEmpty())
+            return;
         const bool masked = !context.style.extra.clipPath.isEmpty() ||
                             !context.style.extra.mask.isEmpty() || !filter.isEmpty();
         if ((kind == ElementKind::Viewport || kind == ElementKind::Use) && !masked) {
@@ -1026,6 +1030,8 @@ private:
         QRectF box;
         bool any = false;
         addBoundingBox(group->children, QTransform(), &box, &any);
+        // An image's box is its viewport, not the picture placed in it.
+        box = m_imageViewports.value(element, box);
         FilterReading reading;
         reading.tree = &m_tree;
         reading.declared = [this](int element, const char* property) {
@@ -2104,6 +2110,7 @@ private:
         if (!(viewport.width() > 0 && viewport.height() > 0))
             return;
         const QString aspect = element.attribute(QLatin1String("preserveAspectRatio"));
+        m_imageViewports.insert(index, viewport);
         auto* group = newGroup(element);
         const DocumentNode handle = DocumentNodeData::wrap(group);
         clearText(&group->id);
@@ -2445,6 +2452,8 @@ private:
     int m_nesting = 0;
     Viewport m_rootViewport;
     QHash<int, Style> m_styles;
+    // The viewport of each <image> resolved, its bounding box (SVG 2, 8.10).
+    QHash<int, QRectF> m_imageViewports;
     // The clipPath and mask elements being made, innermost last.
     std::vector<int> m_masking;
     bool m_inClip = false;
