@@ -65,35 +65,47 @@ std::array<uchar, 256> transferTable(const QVector<double>& values, int* at)
 
 // Van Herk / Gil-Werman: the extreme of each window of 2r + 1 from a prefix
 // run and a suffix run within blocks of that length, three comparisons a
-// value whatever r is. `line` holds `count` values `stride` apart; values
-// outside are 0.
-void extremeLine(uchar* line, int count, int stride, int radius, bool dilate,
+// value whatever r is. `line` holds `count` steps `stride` bytes apart, each
+// of `lanes` bytes side by side that are done at once (a pixel's channels,
+// or a strip of columns); values outside are 0.
+void extremeLine(uchar* line, int count, int stride, int lanes, int radius, bool dilate,
                  std::vector<uchar>* prefix, std::vector<uchar>* suffix)
 {
     const int size = 2 * radius + 1;
     // The padded line: `radius` zeros each side, filled to whole blocks.
     const int padded = ((count + 2 * radius + size - 1) / size) * size;
-    prefix->assign(size_t(padded), 0);
-    suffix->assign(size_t(padded), 0);
+    prefix->resize(size_t(padded) * size_t(lanes));
+    suffix->resize(prefix->size());
+    uchar* pre = prefix->data();
+    uchar* suf = suffix->data();
+    static const uchar Zeros[256] = {};
     const auto value = [&](int i) {
         const int at = i - radius;
-        return at >= 0 && at < count ? line[ptrdiff_t(at) * stride] : uchar(0);
+        return at >= 0 && at < count ? line + ptrdiff_t(at) * stride : Zeros;
     };
-    const auto pick = [dilate](uchar a, uchar b) {
-        return dilate ? std::max(a, b) : std::min(a, b);
+    const auto pick = [dilate](uchar* out, const uchar* a, const uchar* b, int n) {
+        if (dilate) {
+            for (int k = 0; k < n; ++k)
+                out[k] = std::max(a[k], b[k]);
+        } else {
+            for (int k = 0; k < n; ++k)
+                out[k] = std::min(a[k], b[k]);
+        }
     };
     for (int block = 0; block < padded; block += size) {
-        (*prefix)[size_t(block)] = value(block);
+        std::copy_n(value(block), lanes, pre + ptrdiff_t(block) * lanes);
         for (int i = block + 1; i < block + size; ++i)
-            (*prefix)[size_t(i)] = pick((*prefix)[size_t(i - 1)], value(i));
-        (*suffix)[size_t(block + size - 1)] = value(block + size - 1);
-        for (int i = block + size - 2; i >= block; --i)
-            (*suffix)[size_t(i)] = pick((*suffix)[size_t(i + 1)], value(i));
+            pick(pre + ptrdiff_t(i) * lanes, pre + ptrdiff_t(i - 1) * lanes, value(i), lanes);
+        const int last = block + size - 1;
+        std::copy_n(value(last), lanes, suf + ptrdiff_t(last) * lanes);
+        for (int i = last - 1; i >= block; --i)
+            pick(suf + ptrdiff_t(i) * lanes, suf + ptrdiff_t(i + 1) * lanes, value(i), lanes);
     }
     // Output i covers padded [i, i + size - 1]: a suffix of one block and a
     // prefix of the next.
     for (int i = 0; i < count; ++i)
-        line[ptrdiff_t(i) * stride] = pick((*suffix)[size_t(i)], (*prefix)[size_t(i + size - 1)]);
+        pick(line + ptrdiff_t(i) * stride, suf + ptrdiff_t(i) * lanes,
+             pre + ptrdiff_t(i + size - 1) * lanes, lanes);
 }
 
 } // namespace
@@ -132,16 +144,16 @@ void COMSvgRead::Internal::morphology(QImage* image, bool dilate, int radiusX, i
     std::vector<uchar> suffix;
     const int stride = int(image->bytesPerLine());
     if (radiusX > 0) {
-        for (int y = 0; y < height; ++y) {
-            uchar* row = image->scanLine(y);
-            for (int c = 0; c < 4; ++c)
-                extremeLine(row + c, width, 4, radiusX, dilate, &prefix, &suffix);
-        }
+        for (int y = 0; y < height; ++y)
+            extremeLine(image->scanLine(y), width, 4, 4, radiusX, dilate, &prefix, &suffix);
     }
+    // Columns in strips of a cache line, each strip one pass down the rows.
+    constexpr int Strip = 64;
     if (radiusY > 0) {
         uchar* bits = image->bits();
-        for (int x = 0; x < 4 * width; ++x)
-            extremeLine(bits + x, height, stride, radiusY, dilate, &prefix, &suffix);
+        for (int x = 0; x < 4 * width; x += Strip)
+            extremeLine(bits + x, height, stride, std::min(Strip, 4 * width - x), radiusY, dilate,
+                        &prefix, &suffix);
     }
 }
 
@@ -179,18 +191,48 @@ void COMSvgRead::Internal::convolve(QImage* in, QImage* out, const QVector<doubl
     const auto pixel = [in](int x, int y) {
         return reinterpret_cast<const QRgb*>(in->constScanLine(y))[x];
     };
+    // The kernel turned by 180 degrees (Filter Effects 1, 9.9), as floats.
+    std::vector<float> turned(size_t(orderX) * size_t(orderY));
+    for (int i = 0; i < orderY; ++i) {
+        for (int j = 0; j < orderX; ++j)
+            turned[size_t(i * orderX + j)] =
+                float(kernel[(orderY - 1 - i) * orderX + (orderX - 1 - j)]);
+    }
+    std::vector<const QRgb*> rows(static_cast<size_t>(orderY));
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(out->scanLine(y));
+        // The source rows under the kernel, null where edgeMode none leaves
+        // transparent black.
+        bool inside = true;
+        for (int i = 0; i < orderY; ++i) {
+            int sy = y - targetY + i;
+            if (sy < 0 || sy >= height) {
+                inside = false;
+                if (edgeMode == 2) {
+                    rows[size_t(i)] = nullptr;
+                    continue;
+                }
+                sy = edgeMode == 1 ? wrap(sy, height) : std::clamp(sy, 0, height - 1);
+            }
+            rows[size_t(i)] = reinterpret_cast<const QRgb*>(in->constScanLine(sy));
+        }
         for (int x = 0; x < width; ++x) {
-            std::array<double, 4> sum{};
-            // Filter Effects 1, 9.9: the kernel turned by 180 degrees over
-            // the pixels about the target.
+            std::array<float, 4> sums{};
+            const bool fast = inside && x - targetX >= 0 && x - targetX + orderX <= width;
             for (int i = 0; i < orderY; ++i) {
-                int sy = y - targetY + i;
-                if (sy < 0 || sy >= height) {
-                    if (edgeMode == 2)
-                        continue;
-                    sy = edgeMode == 1 ? wrap(sy, height) : std::clamp(sy, 0, height - 1);
+                const QRgb* row = rows[size_t(i)];
+                if (!row)
+                    continue;
+                const float* k = turned.data() + ptrdiff_t(i) * orderX;
+                if (fast) {
+                    const QRgb* s = row + (x - targetX);
+                    for (int j = 0; j < orderX; ++j) {
+                        sums[0] += k[j] * float(qRed(s[j]));
+                        sums[1] += k[j] * float(qGreen(s[j]));
+                        sums[2] += k[j] * float(qBlue(s[j]));
+                        sums[3] += k[j] * float(qAlpha(s[j]));
+                    }
+                    continue;
                 }
                 for (int j = 0; j < orderX; ++j) {
                     int sx = x - targetX + j;
@@ -199,14 +241,14 @@ void COMSvgRead::Internal::convolve(QImage* in, QImage* out, const QVector<doubl
                             continue;
                         sx = edgeMode == 1 ? wrap(sx, width) : std::clamp(sx, 0, width - 1);
                     }
-                    const double k = kernel[(orderY - 1 - i) * orderX + (orderX - 1 - j)];
-                    const QRgb s = pixel(sx, sy);
-                    sum[0] += k * qRed(s);
-                    sum[1] += k * qGreen(s);
-                    sum[2] += k * qBlue(s);
-                    sum[3] += k * qAlpha(s);
+                    const QRgb p = row[sx];
+                    sums[0] += k[j] * float(qRed(p));
+                    sums[1] += k[j] * float(qGreen(p));
+                    sums[2] += k[j] * float(qBlue(p));
+                    sums[3] += k[j] * float(qAlpha(p));
                 }
             }
+            std::array<double, 4> sum{sums[0], sums[1], sums[2], sums[3]};
             for (double& v : sum)
                 v /= 255 * divisor;
             if (preserveAlpha) {
