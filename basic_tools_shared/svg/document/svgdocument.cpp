@@ -752,7 +752,8 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
             parts << Internal::compositeOperatorName(node.compositeOperator());
         if (node.filterPrimitive() == DocumentNode::FilterPrimitive::Blend)
             parts << blendName(node.blendMode());
-        if (node.filterPrimitive() == DocumentNode::FilterPrimitive::Flood)
+        if (node.filterPrimitive() == DocumentNode::FilterPrimitive::Flood ||
+            node.filterPrimitive() == DocumentNode::FilterPrimitive::DropShadow)
             parts << brushText(node.brush());
         if (!values.isEmpty())
             parts << values.join(QLatin1Char(','));

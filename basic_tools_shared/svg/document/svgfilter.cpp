@@ -747,7 +747,7 @@ QVector<double> transfer(int type, const QVector<double>& numbers)
 
 FilterUse COMSvgRead::Internal::makeFunctionFilter(const FilterReading& reading, int index,
                                                    const FilterItem& item, const QRectF& box,
-                                                   int line, DocumentNode* out)
+                                                   double* spread, int line, DocumentNode* out)
 {
     const QString& name = item.function;
     const QStringList& arguments = item.arguments;
@@ -876,9 +876,11 @@ FilterUse COMSvgRead::Internal::makeFunctionFilter(const FilterReading& reading,
     }
     if (!reading.admit(line))
         return FilterUse::NotRendered;
-    // The region is the content's box grown by how far the function
-    // carries a pixel, as the default region would cut a wide blur.
-    const QRectF region = box.adjusted(-reach, -reach, reach, reach);
+    // The region is the content's box grown by how far this function and
+    // the ones before it carry a pixel, as the default region would cut a
+    // wide blur.
+    *spread += reach;
+    const QRectF region = box.adjusted(-*spread, -*spread, *spread, *spread);
     data->filterRegion = region;
     auto* filter = new DocumentNodeData;
     *out = DocumentNodeData::wrap(filter);

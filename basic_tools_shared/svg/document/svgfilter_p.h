@@ -86,10 +86,12 @@ FilterUse makeFilter(const FilterReading& reading, int element, const QRectF& bo
 
 // Makes the filter that a filter function stands for, in the element's
 // colour space (its color-interpolation-filters) and with its currentColor,
-// for content whose bounding box is `box`. NotRendered when the node limit
-// is reached.
+// for content whose bounding box is `box`; its region is the box grown by
+// `*spread` (how far the functions before it carry a pixel) and its own
+// reach, which it adds to `*spread`. Ignored for invalid arguments,
+// NotRendered when the node limit is reached.
 FilterUse makeFunctionFilter(const FilterReading& reading, int element, const FilterItem& item,
-                             const QRectF& box, int line, DocumentNode* out);
+                             const QRectF& box, double* spread, int line, DocumentNode* out);
 
 // The device rectangle that a filter's layer covers so that what shows in
 // `visible` is right: the region's device bounds, cut to `visible` grown by

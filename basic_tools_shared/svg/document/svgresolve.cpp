@@ -1044,11 +1044,12 @@ private:
             return filterImage(at, subregion, space, context);
         };
         QVector<DocumentNode> filters;
+        double spread = 0;
         for (const FilterItem& item : items) {
             DocumentNode made;
             const FilterUse use =
                 item.url.isEmpty()
-                    ? makeFunctionFilter(reading, element, item, box, line, &made)
+                    ? makeFunctionFilter(reading, element, item, box, &spread, line, &made)
                     : makeFilter(reading, referencedAs(item.url, "filter"), box,
                                  QSizeF(context.viewport.width, context.viewport.height), line,
                                  &made);
