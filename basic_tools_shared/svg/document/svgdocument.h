@@ -344,9 +344,10 @@ public:
         Morphology,
         /** feConvolveMatrix: filterValues() are orderX, orderY, divisor,
          * bias, targetX, targetY, the edge mode (0 duplicate, 1 wrap,
-         * 2 none), preserveAlpha (0 or 1), then the orderX·orderY numbers
-         * of the kernel by rows; an order of 0 (for an invalid matrix, or
-         * one above 16 on a side) passes the input through. @since 1.2 */
+         * 2 none), preserveAlpha (0 or 1), the orderX·orderY numbers of
+         * the kernel by rows, then kernelUnitLength along x and y (0 for a
+         * device pixel); an order of 0 (for an invalid matrix, or one above
+         * 16 on a side) passes the input through. @since 1.2 */
         ConvolveMatrix,
         /** feTile: its input's subregion repeated over its own. @since 1.2 */
         Tile,

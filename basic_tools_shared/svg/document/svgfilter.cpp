@@ -229,7 +229,7 @@ QVector<double> transferFunctions(const XmlTree& tree, const XmlElement& element
 
 // Filter Effects 1, 9.9: the matrix's numbers, or an order of 0 (the input
 // passes through) when they do not make a matrix.
-QVector<double> convolveMatrix(const XmlElement& element)
+QVector<double> convolveMatrix(const XmlElement& element, double scaleX, double scaleY)
 {
     const QVector<double> passThrough{0, 0, 1, 0, 0, 0, 0, 0};
     const auto integer = [](double v) { return v == std::floor(v); };
@@ -273,10 +273,16 @@ QVector<double> convolveMatrix(const XmlElement& element)
     const int edgeMode = edge == QLatin1String("wrap") ? 1 : edge == QLatin1String("none") ? 2 : 0;
     const bool preserveAlpha =
         element.attribute(QLatin1String("preserveAlpha")).trimmed() == QLatin1String("true");
+    // A kernel unit not above 0 is the default, a device pixel.
+    QVector<double> unit = readNumberList(element.attribute(QLatin1String("kernelUnitLength")));
+    if (unit.size() == 1)
+        unit << unit[0];
+    if (unit.size() != 2 || !(unit[0] > 0 && unit[1] > 0))
+        unit = {0, 0};
     return QVector<double>{
                double(orderX),   double(orderY),   divisor,          bias,
                double(*targetX), double(*targetY), double(edgeMode), preserveAlpha ? 1.0 : 0.0} +
-           kernel;
+           kernel + QVector<double>{unit[0] * scaleX, unit[1] * scaleY};
 }
 
 int channelSelector(const XmlElement& element, const char* name)
@@ -573,7 +579,7 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
             break;
         }
         case Primitive::ConvolveMatrix:
-            data->filterValues = convolveMatrix(source);
+            data->filterValues = convolveMatrix(source, scaleX, scaleY);
             data->filterInputs = {input(source, "in")};
             break;
         case Primitive::Tile:
@@ -1286,6 +1292,47 @@ private:
         return result->image.copy();
     }
 
+    // Filter Effects 1, 9.9: the convolution within the primitive's
+    // subregion, whose edges the edge mode extends, on a grid of
+    // kernelUnitLength when that is coarser than the device's pixels. At
+    // most two buffers of the region live at once (the input is let go).
+    void convolveIn(const DocumentNode& primitive, const QVector<double>& values,
+                    const QTransform& world, const QRect& bounds, QImage* first, QImage* result)
+    {
+        const QRect area = deviceRect(primitive.filterRegion(), world, bounds) & first->rect();
+        const QSize size = first->size();
+        if (area.isEmpty()) {
+            *first = QImage();
+            *result = newBuffer(size);
+            return;
+        }
+        QImage crop = first->copy(area);
+        *first = QImage();
+        const int kernel = int(values[0] * values[1]);
+        const QPointF unit = deviceDeviation(world, values[8 + kernel], values[9 + kernel]);
+        const bool coarse = unit.x() > 1.01 || unit.y() > 1.01;
+        const auto scaled = [](const QImage& image, const QSize& to) {
+            return image.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        if (coarse) {
+            const auto cells = [](int pixels, double unit) {
+                return std::max(1, int(std::ceil(pixels / std::max(unit, 1.0))));
+            };
+            crop =
+                scaled(crop, QSize(cells(area.width(), unit.x()), cells(area.height(), unit.y())));
+        }
+        QImage convolved = newBuffer(crop.size());
+        convolve(&crop, &convolved, values);
+        crop = QImage();
+        if (coarse)
+            convolved = scaled(convolved, area.size());
+        *result = newBuffer(size);
+        QPainter painter(result);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area.topLeft(), convolved);
+    }
+
     // The colour space a primitive's result or a source is kept in now.
     bool spaceOf(int in) const
     {
@@ -1385,8 +1432,7 @@ private:
                 *result = std::move(*first);
                 break;
             }
-            *result = newBuffer(first->size());
-            convolve(&*first, result, values);
+            convolveIn(primitive, values, world, bounds, &*first, result);
             break;
         case Primitive::Tile: {
             *result = newBuffer(first->size());

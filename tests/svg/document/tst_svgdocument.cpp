@@ -301,7 +301,7 @@ void TestSvgDocument::dump_data()
                    "    group\n"
                    "      filter id=b region=0,0 20x40\n"
                    "        feMorphology region=0,0 20x40 in=source 1,1,4\n"
-                   "        feConvolveMatrix region=0,0 20x40 in=0 2,1,1,0,1,0,1,0,1,-1\n"
+                   "        feConvolveMatrix region=0,0 20x40 in=0 2,1,1,0,1,0,1,0,1,-1,0,0\n"
                    "        feComponentTransfer region=0,0 20x40 in=1 0,0,2,2,0,1,0,0,4,3,1,2,0\n"
                    "        feDisplacementMap region=0,0 20x40 in=2,alpha 5,10,1,3\n"
                    "        feDropShadow region=0,0 20x40 in=3 #800000ff 20,40,20,40\n"
