@@ -1524,7 +1524,13 @@ QRect COMSvgRead::Internal::filterLayerBounds(const DocumentNode& filter, const 
             const QPointF radius = deviceDeviation(world, values[1], values[2]);
             reach += std::max(radius.x(), radius.y()) + 1;
         } else if (primitive.filterPrimitive() == Primitive::ConvolveMatrix) {
-            reach += std::max(values[0], values[1]);
+            // An order of device pixels, or of kernel units when coarser.
+            const int kernel = int(values[0] * values[1]);
+            const QPointF unit =
+                values[0] > 0 ? deviceDeviation(world, values[8 + kernel], values[9 + kernel])
+                              : QPointF();
+            reach +=
+                std::max(values[0] * std::max(unit.x(), 1.0), values[1] * std::max(unit.y(), 1.0));
         } else if (primitive.filterPrimitive() == Primitive::DisplacementMap) {
             const QPointF scale = deviceDeviation(world, values[0], values[1]);
             reach += std::max(scale.x(), scale.y()) / 2 + 1;
