@@ -941,10 +941,11 @@ void TestSvgRoundtrip::compareFolder()
     QVERIFY(QDir().mkpath(folder + "/sub"));
     for (const QString& name : QStringList{"group-opacity.svg", "use.svg"})
         QVERIFY(QFile::copy(QDir(STRUCTURE_DIR).filePath(name), folder + "/sub/" + name));
-    // A filter primitive, which the library does not paint and rsvg-convert does.
+    // A drop shadow, which rsvg-convert 2.54 leaves unpainted, and an element
+    // the library warns of.
     QFile pattern(folder + "/pattern.svg");
     QVERIFY(pattern.open(QIODevice::WriteOnly));
-    pattern.write(MinimalSvg("<filter id=\"f\"><feTile/></filter>"
+    pattern.write(MinimalSvg("<filter id=\"f\"><feDropShadow/></filter><foreignObject/>"
                              "<rect width=\"100\" height=\"50\" filter=\"url(#f)\"/>"));
     pattern.close();
     QVERIFY(QFile::link(folder + "/pattern.svg", folder + "/link.svg"));
@@ -966,7 +967,7 @@ void TestSvgRoundtrip::compareFolder()
     QCOMPARE(lines.value(6), QString("at most 2.00%     66.67% of the files"));
     QCOMPARE(lines.value(7), QString("worst:"));
     QVERIFY(lines.value(8).endsWith("pattern.svg"));
-    QCOMPARE(result.err, QString("svg-roundtrip: <feTile>: once in 1 file\n"));
+    QCOMPARE(result.err, QString("svg-roundtrip: <foreignObject>: once in 1 file\n"));
     QCOMPARE(QImage(histogram).size(), QSize(720, 360));
 
     // Named relative to the working folder, the files are still named

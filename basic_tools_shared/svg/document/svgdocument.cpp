@@ -754,7 +754,8 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
             parts << blendName(node.blendMode());
         if (node.filterPrimitive() == DocumentNode::FilterPrimitive::Flood ||
             node.filterPrimitive() == DocumentNode::FilterPrimitive::DiffuseLighting ||
-            node.filterPrimitive() == DocumentNode::FilterPrimitive::SpecularLighting)
+            node.filterPrimitive() == DocumentNode::FilterPrimitive::SpecularLighting ||
+            node.filterPrimitive() == DocumentNode::FilterPrimitive::DropShadow)
             parts << brushText(node.brush());
         if (!values.isEmpty())
             parts << values.join(QLatin1Char(','));

@@ -348,6 +348,38 @@ public:
         /** feSpecularLighting: as DiffuseLighting, with specularConstant and
          * specularExponent in place of diffuseConstant and 1. @since 1.2 */
         SpecularLighting,
+        /** feComponentTransfer: filterValues() are, for red, green, blue
+         * and alpha in turn, the function's type (0 identity, 1 table,
+         * 2 discrete, 3 linear, 4 gamma), the count n of its numbers, then
+         * those n numbers (the tableValues; slope and intercept; amplitude,
+         * exponent and offset), over unpremultiplied values from 0 to 1.
+         * @since 1.2 */
+        ComponentTransfer,
+        /** feMorphology: filterValues() are the operator (0 erode,
+         * 1 dilate) and the radii x, y; a radius not above 0 passes the
+         * input through. @since 1.2 */
+        Morphology,
+        /** feConvolveMatrix: filterValues() are orderX, orderY, divisor,
+         * bias, targetX, targetY, the edge mode (0 duplicate, 1 wrap,
+         * 2 none), preserveAlpha (0 or 1), the orderX·orderY numbers of
+         * the kernel by rows, then kernelUnitLength along x and y (0 for a
+         * device pixel); an order of 0 (for an invalid matrix, or one above
+         * 16 on a side) passes the input through. @since 1.2 */
+        ConvolveMatrix,
+        /** feTile: its input's subregion repeated over its own. @since 1.2 */
+        Tile,
+        /** feImage: children() painted in the user space of the filtered
+         * group's children, the image placed in the subregion by its
+         * preserveAspectRatio, or the referenced element as `use` paints
+         * it. @since 1.2 */
+        Image,
+        /** feDropShadow: brush() holds the colour (flood-opacity applied);
+         * filterValues() are dx, dy and the deviations x, y. @since 1.2 */
+        DropShadow,
+        /** feDisplacementMap: filterValues() are the scale along x and
+         * along y, then the channels of the second input that move along
+         * x and y (0 red, 1 green, 2 blue, 3 alpha). @since 1.2 */
+        DisplacementMap,
     };
     /** How feComposite combines its two inputs (Filter Effects 1, 15.12).
      * @since 1.1 */

@@ -6,6 +6,7 @@
 #include "svgdocument_p.h"
 #include "svgfilter_p.h"
 #include "svgfilterlighting_p.h"
+#include "svgfilterprimitives_p.h"
 #include "svgfilterturbulence_p.h"
 
 #include <basic_tools_shared/svg/read/svgread.h>
@@ -19,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -41,6 +43,13 @@ const std::pair<const char*, Primitive> Primitives[] = {
     {"feTurbulence", Primitive::Turbulence},
     {"feDiffuseLighting", Primitive::DiffuseLighting},
     {"feSpecularLighting", Primitive::SpecularLighting},
+    {"feComponentTransfer", Primitive::ComponentTransfer},
+    {"feMorphology", Primitive::Morphology},
+    {"feConvolveMatrix", Primitive::ConvolveMatrix},
+    {"feTile", Primitive::Tile},
+    {"feImage", Primitive::Image},
+    {"feDropShadow", Primitive::DropShadow},
+    {"feDisplacementMap", Primitive::DisplacementMap},
 };
 
 // The light sources of Filter Effects 1, read as part of a lighting
@@ -56,20 +65,6 @@ std::optional<Primitive> primitiveOf(const QString& name)
     return std::nullopt;
 }
 
-// The other primitives of Filter Effects 1, 4, which are not painted here.
-bool isOtherPrimitive(const QString& name)
-{
-    static const char* const Names[] = {"feComponentTransfer",
-                                        "feConvolveMatrix",
-                                        "feDisplacementMap",
-                                        "feDropShadow",
-                                        "feImage",
-                                        "feMorphology",
-                                        "feTile"};
-    return std::any_of(std::begin(Names), std::end(Names),
-                       [&name](const char* other) { return name == QLatin1String(other); });
-}
-
 bool isKeyword(QStringView value, const char* keyword)
 {
     return value.trimmed().compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
@@ -81,6 +76,57 @@ QTransform boxTransform(const QRectF& box)
 }
 
 // Filter Effects 1, 9.6: the matrices that the short types stand for.
+QVector<double> saturateMatrix(double s)
+{
+    return {0.213 + 0.787 * s,
+            0.715 - 0.715 * s,
+            0.072 - 0.072 * s,
+            0,
+            0,
+            0.213 - 0.213 * s,
+            0.715 + 0.285 * s,
+            0.072 - 0.072 * s,
+            0,
+            0,
+            0.213 - 0.213 * s,
+            0.715 - 0.715 * s,
+            0.072 + 0.928 * s,
+            0,
+            0,
+            0,
+            0,
+            0,
+            1,
+            0};
+}
+
+QVector<double> hueRotateMatrix(double degrees)
+{
+    const double angle = degrees * M_PI / 180;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {0.213 + c * 0.787 - s * 0.213,
+            0.715 - c * 0.715 - s * 0.715,
+            0.072 - c * 0.072 + s * 0.928,
+            0,
+            0,
+            0.213 - c * 0.213 + s * 0.143,
+            0.715 + c * 0.285 + s * 0.140,
+            0.072 - c * 0.072 - s * 0.283,
+            0,
+            0,
+            0.213 - c * 0.213 - s * 0.787,
+            0.715 - c * 0.715 + s * 0.715,
+            0.072 + c * 0.928 + s * 0.072,
+            0,
+            0,
+            0,
+            0,
+            0,
+            1,
+            0};
+}
+
 QVector<double> colorMatrix(const XmlElement& element)
 {
     QVector<double> identity(20, 0);
@@ -96,53 +142,10 @@ QVector<double> colorMatrix(const XmlElement& element)
         const std::optional<double> number = given ? readNumber(text) : 1.0;
         if (!number || *number < 0)
             return identity;
-        const double s = *number;
-        return {0.213 + 0.787 * s,
-                0.715 - 0.715 * s,
-                0.072 - 0.072 * s,
-                0,
-                0,
-                0.213 - 0.213 * s,
-                0.715 + 0.285 * s,
-                0.072 - 0.072 * s,
-                0,
-                0,
-                0.213 - 0.213 * s,
-                0.715 - 0.715 * s,
-                0.072 + 0.928 * s,
-                0,
-                0,
-                0,
-                0,
-                0,
-                1,
-                0};
+        return saturateMatrix(*number);
     }
-    if (type == QLatin1String("hueRotate")) {
-        const double angle = (given ? readNumber(text).value_or(0) : 0) * M_PI / 180;
-        const double c = std::cos(angle);
-        const double s = std::sin(angle);
-        return {0.213 + c * 0.787 - s * 0.213,
-                0.715 - c * 0.715 - s * 0.715,
-                0.072 - c * 0.072 + s * 0.928,
-                0,
-                0,
-                0.213 - c * 0.213 + s * 0.143,
-                0.715 + c * 0.285 + s * 0.140,
-                0.072 - c * 0.072 - s * 0.283,
-                0,
-                0,
-                0.213 - c * 0.213 - s * 0.787,
-                0.715 - c * 0.715 + s * 0.715,
-                0.072 + c * 0.928 + s * 0.072,
-                0,
-                0,
-                0,
-                0,
-                0,
-                1,
-                0};
-    }
+    if (type == QLatin1String("hueRotate"))
+        return hueRotateMatrix(given ? readNumber(text).value_or(0) : 0);
     if (type == QLatin1String("luminanceToAlpha")) {
         QVector<double> matrix(20, 0);
         matrix[15] = 0.2125;
@@ -267,19 +270,253 @@ QVector<double> lightingValues(const XmlTree& tree, const XmlElement& source, bo
     return values;
 }
 
+// Which channel a transfer function element is for, -1 for another element.
+int transferChannel(const QString& name)
+{
+    static const char* const Names[] = {"feFuncR", "feFuncG", "feFuncB", "feFuncA"};
+    for (int i = 0; i < 4; ++i) {
+        if (name == QLatin1String(Names[i]))
+            return i;
+    }
+    return -1;
+}
+
+// Filter Effects 1, 9.7: the four transfer functions, the last element of
+// each channel winning; an unknown type or an empty table is the identity.
+QVector<double> transferFunctions(const XmlTree& tree, const XmlElement& element)
+{
+    std::array<QVector<double>, 4> functions;
+    for (const XmlChild& child : element.children) {
+        if (child.element < 0)
+            continue;
+        const XmlElement& function = tree.elements[child.element];
+        const int channel = transferChannel(function.name);
+        if (channel < 0)
+            continue;
+        const QString type = function.attribute(QLatin1String("type")).trimmed();
+        const auto number = [&](const char* name, double fallback) {
+            return readNumber(function.attribute(QLatin1String(name))).value_or(fallback);
+        };
+        QVector<double> values;
+        if (type == QLatin1String("table") || type == QLatin1String("discrete")) {
+            const QVector<double> table =
+                readNumberList(function.attribute(QLatin1String("tableValues")));
+            if (!table.isEmpty())
+                values << (type == QLatin1String("table") ? 1 : 2) << table.size() << table;
+        } else if (type == QLatin1String("linear")) {
+            values << 3 << 2 << number("slope", 1) << number("intercept", 0);
+        } else if (type == QLatin1String("gamma")) {
+            values << 4 << 3 << number("amplitude", 1) << number("exponent", 1)
+                   << number("offset", 0);
+        }
+        functions[size_t(channel)] = values.isEmpty() ? QVector<double>{0, 0} : values;
+    }
+    QVector<double> all;
+    for (const QVector<double>& function : functions)
+        all << (function.isEmpty() ? QVector<double>{0, 0} : function);
+    return all;
+}
+
+// Filter Effects 1, 9.9: the matrix's numbers, or an order of 0 (the input
+// passes through) when they do not make a matrix.
+QVector<double> convolveMatrix(const XmlElement& element, double scaleX, double scaleY)
+{
+    const QVector<double> passThrough{0, 0, 1, 0, 0, 0, 0, 0};
+    const auto integer = [](double v) { return v == std::floor(v); };
+    QVector<double> order{3, 3};
+    if (element.hasAttribute(QLatin1String("order"))) {
+        order = readNumberList(element.attribute(QLatin1String("order")));
+        if (order.size() == 1)
+            order << order[0];
+        if (order.size() != 2)
+            return passThrough;
+    }
+    for (double side : qAsConst(order)) {
+        if (!(side >= 1 && side <= MaxConvolveOrder && integer(side)))
+            return passThrough;
+    }
+    const int orderX = int(order[0]);
+    const int orderY = int(order[1]);
+    const QVector<double> kernel = readNumberList(element.attribute(QLatin1String("kernelMatrix")));
+    if (kernel.size() != orderX * orderY)
+        return passThrough;
+    double divisor = std::accumulate(kernel.begin(), kernel.end(), 0.0);
+    if (divisor == 0)
+        divisor = 1;
+    const std::optional<double> given = readNumber(element.attribute(QLatin1String("divisor")));
+    if (given && *given != 0)
+        divisor = *given;
+    const double bias = readNumber(element.attribute(QLatin1String("bias"))).value_or(0);
+    const auto target = [&](const char* name, int size) -> std::optional<int> {
+        if (!element.hasAttribute(QLatin1String(name)))
+            return size / 2;
+        const std::optional<double> v = readNumber(element.attribute(QLatin1String(name)));
+        if (!v || !integer(*v) || *v < 0 || *v >= size)
+            return std::nullopt;
+        return int(*v);
+    };
+    const std::optional<int> targetX = target("targetX", orderX);
+    const std::optional<int> targetY = target("targetY", orderY);
+    if (!targetX || !targetY)
+        return passThrough;
+    const QString edge = element.attribute(QLatin1String("edgeMode")).trimmed();
+    const int edgeMode = edge == QLatin1String("wrap") ? 1 : edge == QLatin1String("none") ? 2 : 0;
+    const bool preserveAlpha =
+        element.attribute(QLatin1String("preserveAlpha")).trimmed() == QLatin1String("true");
+    // A kernel unit not above 0 is the default, a device pixel.
+    QVector<double> unit = readNumberList(element.attribute(QLatin1String("kernelUnitLength")));
+    if (unit.size() == 1)
+        unit << unit[0];
+    if (unit.size() != 2 || !(unit[0] > 0 && unit[1] > 0))
+        unit = {0, 0};
+    return QVector<double>{
+               double(orderX),   double(orderY),   divisor,          bias,
+               double(*targetX), double(*targetY), double(edgeMode), preserveAlpha ? 1.0 : 0.0} +
+           kernel + QVector<double>{unit[0] * scaleX, unit[1] * scaleY};
+}
+
+int channelSelector(const XmlElement& element, const char* name)
+{
+    const QString text = element.attribute(QLatin1String(name)).trimmed();
+    static const char* const Names[] = {"R", "G", "B", "A"};
+    for (int i = 0; i < 4; ++i) {
+        if (text == QLatin1String(Names[i]))
+            return i;
+    }
+    return 3;
+}
+
+// SVG 1.1, 15.7.2: the filter with what its href chain gives it, each
+// region attribute it lacks and, when it has no primitive, the primitives
+// of the first filter in the chain that has some. The chain stops at a
+// cycle and after as many links as a gradient's may have.
+XmlElement inherited(const FilterReading& reading, int index)
+{
+    const XmlTree& tree = *reading.tree;
+    XmlElement element = tree.elements[index];
+    if (!reading.filterById)
+        return element;
+    const auto hasPrimitive = [&tree](const XmlElement& of) {
+        return std::any_of(of.children.cbegin(), of.children.cend(), [&tree](const XmlChild& c) {
+            return c.element >= 0 && primitiveOf(tree.elements[c.element].name).has_value();
+        });
+    };
+    bool ownPrimitives = hasPrimitive(element);
+    std::vector<int> seen{index};
+    constexpr int MaxLinks = 16;
+    for (int at = index; int(seen.size()) <= MaxLinks;) {
+        const XmlElement& from = tree.elements[at];
+        QString reference = from.attribute(QLatin1String("href"));
+        if (reference.isEmpty())
+            reference = from.attribute(QLatin1String("xlink:href"));
+        reference = reference.trimmed();
+        if (!reference.startsWith(QLatin1Char('#')))
+            break;
+        at = reading.filterById(reference.mid(1));
+        if (at < 0 || std::find(seen.cbegin(), seen.cend(), at) != seen.cend())
+            break;
+        seen.push_back(at);
+        const XmlElement& link = tree.elements[at];
+        for (const char* name : {"x", "y", "width", "height", "filterUnits", "primitiveUnits"}) {
+            if (!element.hasAttribute(QLatin1String(name)) &&
+                link.hasAttribute(QLatin1String(name)))
+                element.attributes.append(
+                    {QString::fromLatin1(name), link.attribute(QLatin1String(name))});
+        }
+        if (!ownPrimitives && hasPrimitive(link)) {
+            element.children = link.children;
+            ownPrimitives = true;
+        }
+    }
+    return element;
+}
+
+// A flood's colour for flood-color and flood-opacity.
+QColor floodColor(const FilterReading& reading, int index)
+{
+    QColor color = readColor(reading.declared(index, "flood-color"), reading.currentColor(index))
+                       .value_or(QColor(Qt::black));
+    const double opacity = readOpacity(reading.declared(index, "flood-opacity")).value_or(1);
+    color.setAlphaF(color.alphaF() * opacity);
+    return color;
+}
+
 } // namespace
 
 bool COMSvgRead::Internal::isReadByFilter(const QString& name)
 {
     return primitiveOf(name).has_value() || name == QLatin1String("feMergeNode") ||
            std::any_of(std::begin(Lights), std::end(Lights),
-                       [&name](const char* light) { return name == QLatin1String(light); });
+                       [&name](const char* light) { return name == QLatin1String(light); }) ||
+           transferChannel(name) >= 0;
 }
 
-QString COMSvgRead::Internal::filterReference(const QString& value)
+QVector<FilterItem> COMSvgRead::Internal::readFilterList(const QString& value)
 {
-    const std::optional<Paint> paint = readPaint(value);
-    return paint && paint->kind == Paint::Kind::Url ? paint->url : QString();
+    QVector<FilterItem> items;
+    const QString text = value.trimmed();
+    if (text.isEmpty() || isKeyword(text, "none"))
+        return items;
+    int at = 0;
+    const int size = int(text.size());
+    while (at < size) {
+        if (text[at].isSpace()) {
+            ++at;
+            continue;
+        }
+        const int open = int(text.indexOf(QLatin1Char('('), at));
+        if (open < 0)
+            return {};
+        // The closing parenthesis of the entry, past nested ones (colours).
+        int close = open + 1;
+        for (int depth = 1; close < size; ++close) {
+            if (text[close] == QLatin1Char('('))
+                ++depth;
+            else if (text[close] == QLatin1Char(')') && --depth == 0)
+                break;
+        }
+        if (close >= size)
+            return {};
+        const QString name = text.mid(at, open - at).trimmed().toLower();
+        FilterItem item;
+        if (name == QLatin1String("url")) {
+            const std::optional<Paint> paint = readPaint(text.mid(at, close + 1 - at));
+            if (!paint || paint->kind != Paint::Kind::Url)
+                return {};
+            item.url = paint->url;
+        } else {
+            static const char* const Functions[] = {
+                "blur",       "brightness", "contrast", "drop-shadow", "grayscale",
+                "hue-rotate", "invert",     "opacity",  "saturate",    "sepia"};
+            if (std::none_of(std::begin(Functions), std::end(Functions),
+                             [&name](const char* f) { return name == QLatin1String(f); }))
+                return {};
+            item.function = name;
+            // Arguments are separated by spaces; a colour function keeps its
+            // own parentheses.
+            const QString inside = text.mid(open + 1, close - open - 1);
+            QString current;
+            int depth = 0;
+            for (const QChar c : inside) {
+                if (c == QLatin1Char('('))
+                    ++depth;
+                else if (c == QLatin1Char(')'))
+                    --depth;
+                if (depth == 0 && (c.isSpace() || c == QLatin1Char(','))) {
+                    if (!current.isEmpty())
+                        item.arguments << current;
+                    current.clear();
+                    continue;
+                }
+                current += c;
+            }
+            if (!current.isEmpty())
+                item.arguments << current;
+        }
+        items << item;
+        at = close + 1;
+    }
+    return items;
 }
 
 FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int index,
@@ -287,7 +524,7 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
                                            DocumentNode* out)
 {
     const XmlTree& tree = *reading.tree;
-    const XmlElement& element = tree.elements[index];
+    const XmlElement element = inherited(reading, index);
     const bool boxUnits = element.attribute(QLatin1String("filterUnits")).trimmed() !=
                           QLatin1String("userSpaceOnUse");
     const bool boxPrimitives = element.attribute(QLatin1String("primitiveUnits")).trimmed() ==
@@ -323,14 +560,11 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
             continue;
         const XmlElement& source = tree.elements[child.element];
         const std::optional<Primitive> kind = primitiveOf(source.name);
-        if (!kind) {
-            // A primitive that is not painted here would leave a different
-            // image: the element is not painted at all (the loader warns of
-            // the unsupported element).
-            if (isOtherPrimitive(source.name))
-                return FilterUse::NotRendered;
+        // Every primitive of Filter Effects 1 is read; anything else in a
+        // filter (light sources, transfer functions, unknown elements) is
+        // read by its primitive or ignored.
+        if (!kind)
             continue;
-        }
         if (!reading.admit(source.line))
             return FilterUse::NotRendered;
         auto* data = new DocumentNodeData;
@@ -376,16 +610,9 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
                 readNumber(source.attribute(QLatin1String("dy"))).value_or(0) * scaleY};
             data->filterInputs = {input(source, "in")};
             break;
-        case Primitive::Flood: {
-            QColor color = readColor(reading.declared(child.element, "flood-color"),
-                                     reading.currentColor(child.element))
-                               .value_or(QColor(Qt::black));
-            const double opacity =
-                readOpacity(reading.declared(child.element, "flood-opacity")).value_or(1);
-            color.setAlphaF(color.alphaF() * opacity);
-            data->brush = QBrush(color);
+        case Primitive::Flood:
+            data->brush = QBrush(floodColor(reading, child.element));
             break;
-        }
         case Primitive::ColorMatrix:
             data->filterValues = colorMatrix(source);
             data->filterInputs = {input(source, "in")};
@@ -435,12 +662,67 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
             data->filterInputs = {input(source, "in")};
             break;
         }
+        case Primitive::ComponentTransfer:
+            data->filterValues = transferFunctions(tree, source);
+            data->filterInputs = {input(source, "in")};
+            break;
+        case Primitive::Morphology: {
+            // Filter Effects 1, 9.17: a radius not above 0 passes the input
+            // through; none is 0.
+            QVector<double> radius = readNumberList(source.attribute(QLatin1String("radius")));
+            if (radius.size() == 1)
+                radius << radius[0];
+            if (radius.size() != 2)
+                radius = {0, 0};
+            const bool dilate =
+                source.attribute(QLatin1String("operator")).trimmed() == QLatin1String("dilate");
+            data->filterValues = {dilate ? 1.0 : 0.0, radius[0] * scaleX, radius[1] * scaleY};
+            data->filterInputs = {input(source, "in")};
+            break;
+        }
+        case Primitive::ConvolveMatrix:
+            data->filterValues = convolveMatrix(source, scaleX, scaleY);
+            data->filterInputs = {input(source, "in")};
+            break;
+        case Primitive::Tile:
+            data->filterInputs = {input(source, "in")};
+            break;
+        case Primitive::Image:
+            break;
+        case Primitive::DropShadow: {
+            // Filter Effects 1, 9.12: dx, dy and the deviation default to 2.
+            const QVector<double> deviation =
+                source.hasAttribute(QLatin1String("stdDeviation"))
+                    ? readNumberList(source.attribute(QLatin1String("stdDeviation")))
+                    : QVector<double>{2};
+            double x = deviation.value(0, 0);
+            double y = deviation.size() == 2 ? deviation[1] : x;
+            if (deviation.isEmpty() || deviation.size() > 2 || x < 0 || y < 0)
+                x = y = 0;
+            data->filterValues = {
+                readNumber(source.attribute(QLatin1String("dx"))).value_or(2) * scaleX,
+                readNumber(source.attribute(QLatin1String("dy"))).value_or(2) * scaleY, x * scaleX,
+                y * scaleY};
+            data->brush = QBrush(floodColor(reading, child.element));
+            data->filterInputs = {input(source, "in")};
+            break;
+        }
+        case Primitive::DisplacementMap:
+            // Filter Effects 1, 9.11: the scale is a length along each axis.
+            data->filterValues = {
+                readNumber(source.attribute(QLatin1String("scale"))).value_or(0) * scaleX,
+                readNumber(source.attribute(QLatin1String("scale"))).value_or(0) * scaleY,
+                double(channelSelector(source, "xChannelSelector")),
+                double(channelSelector(source, "yChannelSelector"))};
+            data->filterInputs = {input(source, "in"), input(source, "in2")};
+            break;
         }
         // Filter Effects 1, 9.4: the subregion defaults to the union of the
         // inputs' subregions, or to the filter's region when an input is no
-        // primitive (or there is none); each given value replaces its part.
+        // primitive (or there is none) and for feTile, which spreads its
+        // input; each given value replaces its part.
         QRectF subregion;
-        bool own = data->filterInputs.isEmpty();
+        bool own = data->filterInputs.isEmpty() || *kind == Primitive::Tile;
         for (int in : qAsConst(data->filterInputs)) {
             if (in < 0) {
                 own = true;
@@ -464,6 +746,9 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
         data->filterRegion = given.width() > 0 && given.height() > 0
                                  ? given.intersected(region)
                                  : QRectF(region.topLeft(), QSizeF(0, 0));
+        if (*kind == Primitive::Image && reading.image)
+            data->children = reading.image(child.element, data->filterRegion,
+                                           boxPrimitives ? boxTransform(box) : QTransform());
         data->filterResult = source.attribute(QLatin1String("result")).trimmed();
         if (!data->filterResult.isEmpty())
             results.insert(data->filterResult, int(primitives.size()));
@@ -510,6 +795,208 @@ QString COMSvgRead::Internal::compositeOperatorName(DocumentNode::CompositeOpera
         break;
     }
     return QStringLiteral("arithmetic");
+}
+
+namespace {
+
+// A <number> or <percentage> of a filter function, not negative.
+std::optional<double> amountOf(const QStringList& arguments, double fallback)
+{
+    if (arguments.isEmpty())
+        return fallback;
+    if (arguments.size() > 1)
+        return std::nullopt;
+    QString text = arguments[0];
+    double scale = 1;
+    if (text.endsWith(QLatin1Char('%'))) {
+        text.chop(1);
+        scale = 0.01;
+    }
+    const std::optional<double> number = readNumber(text);
+    if (!number || *number < 0)
+        return std::nullopt;
+    return *number * scale;
+}
+
+// An <angle> in degrees (a bare 0 allowed).
+std::optional<double> angleOf(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return 0.0;
+    if (arguments.size() > 1)
+        return std::nullopt;
+    const QString text = arguments[0].toLower();
+    static const std::pair<const char*, double> Units[] = {
+        {"deg", 1}, {"grad", 0.9}, {"rad", 180 / M_PI}, {"turn", 360}};
+    for (const auto& unit : Units) {
+        if (text.endsWith(QLatin1String(unit.first))) {
+            const std::optional<double> number = readNumber(text.chopped(int(strlen(unit.first))));
+            return number ? std::optional<double>(*number * unit.second) : std::nullopt;
+        }
+    }
+    const std::optional<double> number = readNumber(text);
+    return number && *number == 0 ? number : std::nullopt;
+}
+
+// A length in px (no percentage).
+std::optional<double> lengthOf(const QString& text)
+{
+    if (text.endsWith(QLatin1Char('%')))
+        return std::nullopt;
+    return readLength(text);
+}
+
+QVector<double> transfer(int type, const QVector<double>& numbers)
+{
+    return QVector<double>{double(type), double(numbers.size())} + numbers;
+}
+
+} // namespace
+
+FilterUse COMSvgRead::Internal::makeFunctionFilter(const FilterReading& reading, int index,
+                                                   const FilterItem& item, const QRectF& box,
+                                                   double* spread, int line, DocumentNode* out)
+{
+    const QString& name = item.function;
+    const QStringList& arguments = item.arguments;
+    auto* data = new DocumentNodeData;
+    const DocumentNode node = DocumentNodeData::wrap(data);
+    data->kind = Kind::FilterPrimitive;
+    data->line = line;
+    data->linearRgb = linearRgb(reading, index);
+    data->filterInputs = {DocumentNode::SourceGraphic};
+    // How far the result reaches past the content.
+    double reach = 0;
+    // Filter Effects 1, 12: each function as its equivalent primitives;
+    // amounts above 1 are clamped where the function says so.
+    const QVector<double> identity{0, 0};
+    if (name == QLatin1String("blur")) {
+        const std::optional<double> deviation = arguments.isEmpty()     ? 0.0
+                                                : arguments.size() == 1 ? lengthOf(arguments[0])
+                                                                        : std::nullopt;
+        if (!deviation || *deviation < 0)
+            return FilterUse::Ignored;
+        data->filterPrimitive = Primitive::GaussianBlur;
+        data->filterValues = {*deviation, *deviation};
+        reach = 3 * *deviation;
+    } else if (name == QLatin1String("drop-shadow")) {
+        // A colour before or after two or three lengths.
+        QVector<double> lengths;
+        std::optional<QColor> color;
+        bool lengthsDone = false;
+        for (const QString& argument : arguments) {
+            const std::optional<double> length = lengthOf(argument);
+            if (length && lengths.size() < 3 && !lengthsDone) {
+                lengths << *length;
+                continue;
+            }
+            if (color)
+                return FilterUse::Ignored;
+            color = readColor(argument, reading.currentColor(index));
+            if (!color)
+                return FilterUse::Ignored;
+            lengthsDone = !lengths.isEmpty();
+        }
+        if (lengths.size() < 2 || (lengths.size() == 3 && lengths[2] < 0))
+            return FilterUse::Ignored;
+        data->filterPrimitive = Primitive::DropShadow;
+        const double deviation = lengths.value(2, 0);
+        data->filterValues = {lengths[0], lengths[1], deviation, deviation};
+        data->brush = QBrush(color.value_or(reading.currentColor(index)));
+        reach = std::max(std::abs(lengths[0]), std::abs(lengths[1])) + 3 * deviation;
+    } else if (name == QLatin1String("hue-rotate")) {
+        const std::optional<double> angle = angleOf(arguments);
+        if (!angle)
+            return FilterUse::Ignored;
+        data->filterPrimitive = Primitive::ColorMatrix;
+        data->filterValues = hueRotateMatrix(*angle);
+    } else {
+        const bool clamped = name != QLatin1String("brightness") &&
+                             name != QLatin1String("contrast") && name != QLatin1String("saturate");
+        std::optional<double> amount = amountOf(arguments, 1);
+        if (!amount)
+            return FilterUse::Ignored;
+        const double a = clamped ? std::min(*amount, 1.0) : *amount;
+        const double b = 1 - a;
+        if (name == QLatin1String("grayscale")) {
+            data->filterPrimitive = Primitive::ColorMatrix;
+            data->filterValues = {0.2126 + 0.7874 * b,
+                                  0.7152 - 0.7152 * b,
+                                  0.0722 - 0.0722 * b,
+                                  0,
+                                  0,
+                                  0.2126 - 0.2126 * b,
+                                  0.7152 + 0.2848 * b,
+                                  0.0722 - 0.0722 * b,
+                                  0,
+                                  0,
+                                  0.2126 - 0.2126 * b,
+                                  0.7152 - 0.7152 * b,
+                                  0.0722 + 0.9278 * b,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  1,
+                                  0};
+        } else if (name == QLatin1String("sepia")) {
+            data->filterPrimitive = Primitive::ColorMatrix;
+            data->filterValues = {0.393 + 0.607 * b,
+                                  0.769 - 0.769 * b,
+                                  0.189 - 0.189 * b,
+                                  0,
+                                  0,
+                                  0.349 - 0.349 * b,
+                                  0.686 + 0.314 * b,
+                                  0.168 - 0.168 * b,
+                                  0,
+                                  0,
+                                  0.272 - 0.272 * b,
+                                  0.534 - 0.534 * b,
+                                  0.131 + 0.869 * b,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  1,
+                                  0};
+        } else if (name == QLatin1String("saturate")) {
+            data->filterPrimitive = Primitive::ColorMatrix;
+            data->filterValues = saturateMatrix(a);
+        } else {
+            QVector<double> colour;
+            QVector<double> alpha = identity;
+            if (name == QLatin1String("brightness"))
+                colour = transfer(3, {a, 0});
+            else if (name == QLatin1String("contrast"))
+                colour = transfer(3, {a, -0.5 * a + 0.5});
+            else if (name == QLatin1String("invert"))
+                colour = transfer(1, {a, b});
+            else {
+                colour = identity;
+                alpha = transfer(1, {0, a});
+            }
+            data->filterPrimitive = Primitive::ComponentTransfer;
+            data->filterValues = colour + colour + colour + alpha;
+        }
+    }
+    if (!reading.admit(line))
+        return FilterUse::NotRendered;
+    // The region is the content's box grown by how far this function and
+    // the ones before it carry a pixel, as the default region would cut a
+    // wide blur.
+    *spread += reach;
+    const QRectF region = box.adjusted(-*spread, -*spread, *spread, *spread);
+    data->filterRegion = region;
+    auto* filter = new DocumentNodeData;
+    *out = DocumentNodeData::wrap(filter);
+    filter->kind = Kind::Filter;
+    filter->line = line;
+    filter->filterRegion = region;
+    filter->children = {node};
+    return FilterUse::Applied;
 }
 
 // The painter's side.
@@ -618,7 +1105,9 @@ void boxPass(const uchar* in, uchar* out, int count, int size, int left)
         for (int c = 0; c < 4; ++c)
             sum[size_t(c)] += sign * in[4 * i + c];
     };
-    for (int i = -left; i < size - left - 1; ++i)
+    // Only the pixels inside count: the first window is summed over them,
+    // whatever its size.
+    for (int i = std::max(-left, 0); i < std::min(size - left - 1, count); ++i)
         add(i, 1);
     for (int i = 0; i < count; ++i) {
         add(i - left + size - 1, 1);
@@ -638,7 +1127,10 @@ void blurLine(std::vector<uchar>* line, std::vector<uchar>* scratch, int count, 
     uchar* a = line->data();
     uchar* b = scratch->data();
     if (sigma >= 2) {
-        const int d = int(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
+        // A box wider than 510 times the line rounds every mean to 0, as the
+        // sum of its pixels is below half its size: wider ones are cut there.
+        const int d = int(std::min(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5),
+                                   std::min(510.0 * count + 1, 1e9)));
         if (d % 2 == 1) {
             boxPass(a, b, count, d, d / 2);
             boxPass(b, a, count, d, d / 2);
@@ -829,6 +1321,14 @@ Lighting lighting(const DocumentNode& primitive, const QTransform& world, const 
     return lighting;
 }
 
+// A device offset in whole pixels; one past any buffer's side moves
+// everything out, however far.
+QPoint shift(const QPointF& offset)
+{
+    const auto whole = [](double v) { return int(std::lround(std::clamp(v, -1e8, 1e8))); };
+    return QPoint(whole(offset.x()), whole(offset.y()));
+}
+
 QPainter::CompositionMode compositeComposition(Operator op)
 {
     switch (op) {
@@ -854,17 +1354,18 @@ class FilterRun
 {
 public:
     FilterRun(const QImage& source, const std::function<bool(qint64)>& reserve,
-              const std::function<void(qint64)>& release)
-        : m_source(source), m_reserve(reserve), m_release(release),
+              const std::function<void(qint64)>& release, const FilterPainting& painting)
+        : m_source(source), m_reserve(reserve), m_release(release), m_painting(painting),
           m_pixels(qint64(source.width()) * source.height())
     {}
     ~FilterRun() { m_release(m_buffers * m_pixels); }
     FilterRun(const FilterRun&) = delete;
     FilterRun& operator=(const FilterRun&) = delete;
 
-    bool run(const QVector<DocumentNode>& primitives, const QTransform& world, const QRect& bounds,
-             QImage* out)
+    bool run(const DocumentNode& filter, const QTransform& world, const QRect& bounds, QImage* out)
     {
+        const QVector<DocumentNode> primitives = filter.children();
+        m_filterRegion = filter.filterRegion();
         // The last primitive that reads each result.
         std::vector<int> lastUse(size_t(primitives.size()), -1);
         for (int i = 0; i < primitives.size(); ++i) {
@@ -883,9 +1384,10 @@ public:
             QImage result;
             if (!reserveBuffer())
                 return false;
-            if (!apply(primitive, world, bounds, &result))
+            m_resultLinear = primitive.filtersInLinearRgb();
+            if (!apply(primitives, i, world, bounds, &result))
                 return false;
-            m_results[size_t(i)] = {result, primitive.filtersInLinearRgb()};
+            m_results[size_t(i)] = {result, m_resultLinear};
             const auto filterInputsList = primitive.filterInputs();
             for (int in : filterInputsList) {
                 if (in >= 0 && lastUse[size_t(in)] == i)
@@ -965,15 +1467,72 @@ private:
         return result->image.copy();
     }
 
-    bool apply(const DocumentNode& primitive, const QTransform& world, const QRect& bounds,
-               QImage* result)
+    // Filter Effects 1, 9.9: the convolution within the primitive's
+    // subregion, whose edges the edge mode extends, on a grid of
+    // kernelUnitLength when that is coarser than the device's pixels. At
+    // most two buffers of the region live at once (the input is let go).
+    void convolveIn(const DocumentNode& primitive, const QVector<double>& values,
+                    const QTransform& world, const QRect& bounds, QImage* first, QImage* result)
     {
+        const QRect area = deviceRect(primitive.filterRegion(), world, bounds) & first->rect();
+        const QSize size = first->size();
+        if (area.isEmpty()) {
+            *first = QImage();
+            *result = newBuffer(size);
+            return;
+        }
+        QImage crop = first->copy(area);
+        *first = QImage();
+        const int kernel = int(values[0] * values[1]);
+        const QPointF unit = deviceDeviation(world, values[8 + kernel], values[9 + kernel]);
+        const bool coarse = unit.x() > 1.01 || unit.y() > 1.01;
+        const auto scaled = [](const QImage& image, const QSize& to) {
+            return image.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        if (coarse) {
+            const auto cells = [](int pixels, double unit) {
+                return std::max(1, int(std::ceil(pixels / std::max(unit, 1.0))));
+            };
+            crop =
+                scaled(crop, QSize(cells(area.width(), unit.x()), cells(area.height(), unit.y())));
+        }
+        QImage convolved = newBuffer(crop.size());
+        convolve(&crop, &convolved, values);
+        crop = QImage();
+        if (coarse)
+            convolved = scaled(convolved, area.size());
+        *result = newBuffer(size);
+        QPainter painter(result);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area.topLeft(), convolved);
+    }
+
+    // The colour space a primitive's result or a source is kept in now.
+    bool spaceOf(int in) const
+    {
+        if (in >= 0)
+            return m_results[size_t(in)].linear;
+        if (in == DocumentNode::SourceGraphic)
+            return !m_graphic.image.isNull() && m_graphic.linear;
+        return false;
+    }
+
+    bool apply(const QVector<DocumentNode>& primitives, int index, const QTransform& world,
+               const QRect& bounds, QImage* result)
+    {
+        const DocumentNode& primitive = primitives[index];
         const bool linear = primitive.filtersInLinearRgb();
         const QVector<int> inputs = primitive.filterInputs();
         const QVector<double> values = primitive.filterValues();
         std::optional<QImage> first;
+        // Filter Effects 1, 9.11: a displacement's first input stays in the
+        // space it is in; only the map takes color-interpolation-filters.
+        const bool displaced = primitive.filterPrimitive() == Primitive::DisplacementMap;
+        if (displaced)
+            m_resultLinear = spaceOf(inputs[0]);
         if (!inputs.isEmpty() && primitive.filterPrimitive() != Primitive::Merge) {
-            first = input(inputs[0], linear);
+            first = input(inputs[0], displaced ? m_resultLinear : linear);
             if (!first)
                 return false;
         }
@@ -989,14 +1548,13 @@ private:
             *result = newBuffer(first->size());
             QPainter painter(result);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(QPoint(qRound(offset.x()), qRound(offset.y())), *first);
+            painter.drawImage(shift(offset), *first);
             break;
         }
-        case Primitive::Flood: {
+        case Primitive::Flood:
             *result = newBuffer(m_source.size());
             result->fill(inSpace(primitive.brush().color(), linear));
             break;
-        }
         case Primitive::Turbulence:
             *result = newBuffer(m_source.size());
             turbulence(result, primitive, world, bounds);
@@ -1045,6 +1603,73 @@ private:
             }
             break;
         }
+        case Primitive::ComponentTransfer:
+            *result = std::move(*first);
+            componentTransfer(result, values);
+            break;
+        case Primitive::Morphology: {
+            *result = std::move(*first);
+            if (!(values[1] > 0 && values[2] > 0))
+                break;
+            // A radius of a fraction of a pixel still takes its neighbours.
+            const QPointF radius = deviceDeviation(world, values[1], values[2]);
+            const auto pixels = [](double r) { return int(std::ceil(std::min(r, 1e6) - 1e-6)); };
+            morphology(result, values[0] != 0, pixels(radius.x()), pixels(radius.y()));
+            break;
+        }
+        case Primitive::ConvolveMatrix:
+            if (values[0] == 0) {
+                *result = std::move(*first);
+                break;
+            }
+            convolveIn(primitive, values, world, bounds, &*first, result);
+            break;
+        case Primitive::Tile: {
+            *result = newBuffer(first->size());
+            const int in = inputs[0];
+            const QRect tileRect =
+                deviceRect(in >= 0 ? primitives[in].filterRegion() : m_filterRegion, world, bounds);
+            tile(*first, tileRect, result);
+            break;
+        }
+        case Primitive::Image:
+            *result = m_painting.paint ? m_painting.paint(primitive.children(), world, bounds)
+                                       : newBuffer(m_source.size());
+            if (linear)
+                convert(result, true);
+            break;
+        case Primitive::DropShadow: {
+            // Filter Effects 1, 9.12: the input's alpha blurred, offset and
+            // flooded with the colour, under the input.
+            QImage shadow = newBuffer(first->size());
+            {
+                QPainter painter(&shadow);
+                const QPointF offset =
+                    world.map(QPointF(values[0], values[1])) - world.map(QPointF());
+                painter.drawImage(shift(offset), *first);
+            }
+            const QPointF sigma = deviceDeviation(world, values[2], values[3]);
+            blur(&shadow, sigma.x(), sigma.y());
+            tint(&shadow, inSpace(primitive.brush().color(), linear));
+            {
+                QPainter painter(&shadow);
+                painter.drawImage(QPoint(0, 0), *first);
+            }
+            *result = std::move(shadow);
+            break;
+        }
+        case Primitive::DisplacementMap: {
+            // The map is read unpremultiplied in the primitive's own space.
+            std::optional<QImage> map = input(inputs[1], linear);
+            if (!map)
+                return false;
+            const QPointF scale = deviceDeviation(world, values[0], values[1]);
+            const auto sign = [](double v) { return v < 0 ? -1.0 : 1.0; };
+            displace(*first, &*map, scale.x() * sign(values[0]), scale.y() * sign(values[1]),
+                     int(values[2]), int(values[3]));
+            *result = std::move(*map);
+            break;
+        }
         }
         clipTo(result, deviceRect(primitive.filterRegion(), world, bounds));
         return true;
@@ -1053,6 +1678,9 @@ private:
     const QImage& m_source;
     const std::function<bool(qint64)>& m_reserve;
     const std::function<void(qint64)>& m_release;
+    const FilterPainting& m_painting;
+    bool m_resultLinear = false;
+    QRectF m_filterRegion;
     const qint64 m_pixels;
     qint64 m_buffers = 0;
     std::vector<Result> m_results;
@@ -1082,6 +1710,28 @@ QRect COMSvgRead::Internal::filterLayerBounds(const DocumentNode& filter, const 
             // The normal reads the neighbours one kernel unit away.
             const QPointF step = deviceDeviation(world, values[3], values[4]);
             reach += std::max({1.0, step.x(), step.y()}) + 1;
+        } else if (primitive.filterPrimitive() == Primitive::DropShadow) {
+            const QPointF offset = world.map(QPointF(values[0], values[1])) - world.map(QPointF());
+            const QPointF sigma = deviceDeviation(world, values[2], values[3]);
+            reach += std::max(std::abs(offset.x()), std::abs(offset.y())) +
+                     3 * std::max(sigma.x(), sigma.y()) + 3;
+        } else if (primitive.filterPrimitive() == Primitive::Morphology) {
+            const QPointF radius = deviceDeviation(world, values[1], values[2]);
+            reach += std::max(radius.x(), radius.y()) + 1;
+        } else if (primitive.filterPrimitive() == Primitive::ConvolveMatrix) {
+            // An order of device pixels, or of kernel units when coarser.
+            const int kernel = int(values[0] * values[1]);
+            const QPointF unit =
+                values[0] > 0 ? deviceDeviation(world, values[8 + kernel], values[9 + kernel])
+                              : QPointF();
+            reach +=
+                std::max(values[0] * std::max(unit.x(), 1.0), values[1] * std::max(unit.y(), 1.0));
+        } else if (primitive.filterPrimitive() == Primitive::DisplacementMap) {
+            const QPointF scale = deviceDeviation(world, values[0], values[1]);
+            reach += std::max(scale.x(), scale.y()) / 2 + 1;
+        } else if (primitive.filterPrimitive() == Primitive::Tile) {
+            // A tile repeats what lies anywhere in the region.
+            reach = 1e6;
         }
     }
     const int margin = int(std::min(reach, 1e6));
@@ -1092,15 +1742,15 @@ QRect COMSvgRead::Internal::filterLayerBounds(const DocumentNode& filter, const 
 bool COMSvgRead::Internal::runFilter(const DocumentNode& filter, const QTransform& world,
                                      const QRect& bounds, QImage* layer,
                                      const std::function<bool(qint64)>& reserve,
-                                     const std::function<void(qint64)>& release)
+                                     const std::function<void(qint64)>& release,
+                                     const FilterPainting& painting)
 {
-    const QVector<DocumentNode> primitives = filter.children();
-    if (primitives.isEmpty())
+    if (filter.children().isEmpty())
         return false;
     QImage result;
     {
-        FilterRun run(*layer, reserve, release);
-        if (!run.run(primitives, world, bounds, &result))
+        FilterRun run(*layer, reserve, release, painting);
+        if (!run.run(filter, world, bounds, &result))
             return false;
     }
     *layer = result;

@@ -32,15 +32,44 @@ struct FilterReading
     std::function<QColor(int element)> currentColor;
     // Whether one more node may be made.
     std::function<bool(int line)> admit;
+    // The <filter> element of the id, -1 for none (for href).
+    std::function<int(const QString& id)> filterById;
+    // What an feImage paints into its subregion (in the filtered content's
+    // user space): the image its href names placed by its
+    // preserveAspectRatio, or the element it names as `use` would paint it
+    // in `elementSpace`; none when the reference is refused.
+    std::function<QVector<DocumentNode>(int element, const QRectF& subregion,
+                                        const QTransform& elementSpace)>
+        image;
 };
 
-// Whether the element is read as part of a filter (its supported primitives
-// and feMergeNode): the loader then neither paints it nor warns of it.
+// What the painter lends a run of a filter.
+struct FilterPainting
+{
+    // Paints the nodes into a new layer covering `bounds` of the device.
+    std::function<QImage(const QVector<DocumentNode>& nodes, const QTransform& world,
+                         const QRect& bounds)>
+        paint;
+};
+
+// Whether the element is read as part of a filter (its supported primitives,
+// feMergeNode and the transfer functions): the loader then neither paints it
+// nor warns of it.
 bool isReadByFilter(const QString& name);
 
-// The filter named by an element's `filter` property, or empty for none
-// (and for the CSS filter functions, which are not painted).
-QString filterReference(const QString& value);
+// One entry of the `filter` property's list: a filter element's id, or a
+// filter function's name and its arguments.
+struct FilterItem
+{
+    QString url;
+    QString function;
+    QStringList arguments;
+};
+
+// The entries of a `filter` value (Filter Effects 1, 12: urls and filter
+// functions in any order, each applied to the result of the one before);
+// empty for none and for an invalid value.
+QVector<FilterItem> readFilterList(const QString& value);
 
 // How a reference to a filter turns out.
 enum class FilterUse {
@@ -55,6 +84,15 @@ enum class FilterUse {
 FilterUse makeFilter(const FilterReading& reading, int element, const QRectF& box,
                      const QSizeF& viewport, int line, DocumentNode* out);
 
+// Makes the filter that a filter function stands for, in the element's
+// colour space (its color-interpolation-filters) and with its currentColor,
+// for content whose bounding box is `box`; its region is the box grown by
+// `*spread` (how far the functions before it carry a pixel) and its own
+// reach, which it adds to `*spread`. Ignored for invalid arguments,
+// NotRendered when the node limit is reached.
+FilterUse makeFunctionFilter(const FilterReading& reading, int element, const FilterItem& item,
+                             const QRectF& box, double* spread, int line, DocumentNode* out);
+
 // The device rectangle that a filter's layer covers so that what shows in
 // `visible` is right: the region's device bounds, cut to `visible` grown by
 // how far the primitives carry a pixel.
@@ -67,7 +105,8 @@ QRect filterLayerBounds(const DocumentNode& filter, const QTransform& world, con
 // when a buffer did not fit: the group is then not painted.
 bool runFilter(const DocumentNode& filter, const QTransform& world, const QRect& bounds,
                QImage* layer, const std::function<bool(qint64)>& reserve,
-               const std::function<void(qint64)>& release);
+               const std::function<void(qint64)>& release,
+               const FilterPainting& painting = FilterPainting());
 
 // The dump's names.
 QString filterPrimitiveName(DocumentNode::FilterPrimitive primitive);

@@ -284,10 +284,14 @@ private:
             return;
         }
         QImage layer = paintLayer(children, world, bounds);
-        const bool filtered = filter.isNull() || Internal::runFilter(
-                                                     filter, world, bounds, &layer,
-                                                     [this](qint64 more) { return reserve(more); },
-                                                     [this](qint64 fewer) { m_alive -= fewer; });
+        Internal::FilterPainting painting;
+        painting.paint = [this](const QVector<DocumentNode>& nodes, const QTransform& at,
+                                const QRect& area) { return paintLayer(nodes, at, area); };
+        const bool filtered =
+            filter.isNull() ||
+            Internal::runFilter(
+                filter, world, bounds, &layer, [this](qint64 more) { return reserve(more); },
+                [this](qint64 fewer) { m_alive -= fewer; }, painting);
         const bool masked = filtered && (mask.isNull() || applyMask(&layer, bounds, mask, world));
         if (masked && !(Internal::isNonSeparable(group.blendMode()) &&
                         blendOnDevice(&layer, bounds, opacity * alpha, group.blendMode()))) {

@@ -953,9 +953,14 @@ private:
         }
         --m_depth;
 
-        if (children.isEmpty())
+        // Filter Effects 1: a filter paints even for a group with no content
+        // (a flood or an image over its region).
+        const QVector<FilterItem> filter =
+            m_inClip || (children.isEmpty() && kind != ElementKind::Container)
+                ? QVector<FilterItem>()
+                : readFilterList(declared(index, "filter"));
+        if (children.isEmpty() && filter.isEmpty())
             return;
-        const QString filter = m_inClip ? QString() : filterReference(declared(index, "filter"));
         const bool masked = !context.style.extra.clipPath.isEmpty() ||
                             !context.style.extra.mask.isEmpty() || !filter.isEmpty();
         if ((kind == ElementKind::Viewport || kind == ElementKind::Use) && !masked) {
@@ -978,7 +983,7 @@ private:
         group->children = children;
         if (masked && !applyMasking(group, context, element.line))
             return;
-        if (!filter.isEmpty() && !applyFilter(group, context, filter, element.line))
+        if (!filter.isEmpty() && !applyFilter(group, context, index, filter, element.line))
             return;
         out->append(handle);
     }
@@ -1006,20 +1011,27 @@ private:
         return QString();
     }
 
-    // Gives the group its filter; false when it paints nothing.
-    bool applyFilter(DocumentNodeData* group, const Context& context, const QString& id, int line)
+    // Gives the group its filters, the last of the list on the group itself
+    // and each earlier one on a group inside it; false when it paints
+    // nothing.
+    bool applyFilter(DocumentNodeData* group, const Context& context, int element,
+                     const QVector<FilterItem>& items, int line)
     {
-        const int index = referencedAs(id, "filter");
         // Filter Effects 1, 5: a reference to no filter element leaves the
-        // element unfiltered.
-        if (index < 0) {
-            problem(DocumentWarning::Kind::InvalidValue, line,
-                    QStringLiteral("filter refers to #%1, which is no <filter>; ignored").arg(id));
-            return true;
+        // element unfiltered, and so does it in a list.
+        for (const FilterItem& item : items) {
+            if (!item.url.isEmpty() && referencedAs(item.url, "filter") < 0) {
+                problem(DocumentWarning::Kind::InvalidValue, line,
+                        QStringLiteral("filter refers to #%1, which is no <filter>; ignored")
+                            .arg(item.url));
+                return true;
+            }
         }
         QRectF box;
         bool any = false;
         addBoundingBox(group->children, QTransform(), &box, &any);
+        // An image's box is its viewport, not the picture placed in it.
+        box = m_imageViewports.value(element, box);
         FilterReading reading;
         reading.tree = &m_tree;
         reading.declared = [this](int element, const char* property) {
@@ -1027,10 +1039,82 @@ private:
         };
         reading.currentColor = [this](int element) { return styleOf(element).computed.color; };
         reading.admit = [this](int at) { return admit(at, 0); };
-        const FilterUse use =
-            makeFilter(reading, index, box, QSizeF(context.viewport.width, context.viewport.height),
-                       line, &group->filterNode);
-        return use != FilterUse::NotRendered;
+        reading.filterById = [this](const QString& id) { return referencedAs(id, "filter"); };
+        reading.image = [this, &context](int at, const QRectF& subregion, const QTransform& space) {
+            return filterImage(at, subregion, space, context);
+        };
+        QVector<DocumentNode> filters;
+        double spread = 0;
+        for (const FilterItem& item : items) {
+            DocumentNode made;
+            const FilterUse use =
+                item.url.isEmpty()
+                    ? makeFunctionFilter(reading, element, item, box, &spread, line, &made)
+                    : makeFilter(reading, referencedAs(item.url, "filter"), box,
+                                 QSizeF(context.viewport.width, context.viewport.height), line,
+                                 &made);
+            if (use == FilterUse::NotRendered)
+                return false;
+            // An invalid function makes the whole value invalid.
+            if (use == FilterUse::Ignored && item.url.isEmpty()) {
+                problem(DocumentWarning::Kind::InvalidValue, line,
+                        QStringLiteral("filter function %1() has invalid arguments; the filter "
+                                       "is ignored")
+                            .arg(item.function));
+                return true;
+            }
+            filters << made;
+        }
+        DocumentNodeData* target = group;
+        for (int i = int(filters.size()) - 1; i >= 0; --i) {
+            target->filterNode = filters[i];
+            if (i == 0)
+                break;
+            if (!admit(line, 0))
+                return false;
+            auto* inner = new DocumentNodeData;
+            inner->kind = Kind::Group;
+            inner->line = line;
+            inner->children = target->children;
+            target->children = {DocumentNodeData::wrap(inner)};
+            target = inner;
+        }
+        return true;
+    }
+
+    // Filter Effects 1, 9.15: what an feImage paints, in the user space of
+    // the filtered content: an image as <image> places it in the subregion,
+    // or an element as `use` paints it (in `space`, for primitiveUnits).
+    QVector<DocumentNode> filterImage(int index, const QRectF& subregion, const QTransform& space,
+                                      const Context& context)
+    {
+        const XmlElement& element = m_tree.elements[index];
+        Context inner = context;
+        inner.style = styleOf(index);
+        auto* group = newGroup(element);
+        const DocumentNode handle = DocumentNodeData::wrap(group);
+        clearText(&group->id);
+        const int target = referenced(element);
+        if (target >= 0) {
+            if (std::find(m_expanding.cbegin(), m_expanding.cend(), target) != m_expanding.cend())
+                return {};
+            group->transform = space;
+            m_expanding.push_back(target);
+            ++m_useDepth;
+            resolveElement(target, inner, &group->children);
+            --m_useDepth;
+            m_expanding.pop_back();
+            return {handle};
+        }
+        QSizeF intrinsic;
+        const DocumentNode content = imageContent(element, inner, &intrinsic);
+        if (content.isNull() || !(intrinsic.width() > 0 && intrinsic.height() > 0) ||
+            subregion.isEmpty())
+            return {};
+        const QString aspect = element.attribute(QLatin1String("preserveAspectRatio"));
+        group->transform = viewBoxTransform(QRectF(QPointF(0, 0), intrinsic), aspect, subregion);
+        group->children.append(content);
+        return {handle};
     }
 
     // Clip paths and masks.
@@ -1535,7 +1619,9 @@ private:
                             (!extra.markerStart.isEmpty() || !extra.markerMid.isEmpty() ||
                              !extra.markerEnd.isEmpty());
         if (!marked) {
-            if (painted)
+            // Filter Effects 1: a filter paints even over content that
+            // paints nothing (a flood, an image), within its box.
+            if (painted || (!m_inClip && !readFilterList(declared(index, "filter")).isEmpty()))
                 out->append(handle);
             return;
         }
@@ -1932,22 +2018,22 @@ private:
         return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
 
-    void resolveImage(int index, const Context& context, QVector<DocumentNode>* out)
+    // The content of the image that the element's href names (a raster
+    // image or a nested document's root), a null node when there is none
+    // or it is refused; `intrinsic` is its size.
+    DocumentNode imageContent(const XmlElement& element, const Context& context, QSizeF* intrinsic)
     {
-        if (!context.style.extra.visible)
-            return;
-        const XmlElement& element = m_tree.elements[index];
         QString reference = element.attribute(QLatin1String("href"));
         if (reference.isEmpty())
             reference = element.attribute(QLatin1String("xlink:href"));
         reference = reference.trimmed();
         if (reference.isEmpty())
-            return;
+            return DocumentNode();
         bool svg = false;
         QUrl url;
         const std::optional<QByteArray> bytes = imageBytes(reference, element.line, &svg, &url);
         if (!bytes)
-            return;
+            return DocumentNode();
         // An SVG image is told by its type, from a file by its name, or by
         // its content as Qt's image readers tell it.
         if (!svg) {
@@ -1958,14 +2044,13 @@ private:
             svg = start.startsWith("<?xml") || start.startsWith("<svg") ||
                   QImageReader::imageFormat(&buffer) == "svg";
         }
-        QSizeF intrinsic;
         DocumentNode content;
         if (svg) {
             if (m_nesting >= m_limits.limit(Limit::ImageNesting)) {
                 note(element.line, QStringLiteral("SVG images nest more than %1 deep; the "
                                                   "deeper ones are left out")
                                        .arg(m_limits.limit(Limit::ImageNesting)));
-                return;
+                return DocumentNode();
             }
             const Document inner = loadDocument(*bytes, url, m_options, m_nesting + 1);
             // What the image left out is told with the document's warnings.
@@ -1973,13 +2058,13 @@ private:
             for (const DocumentWarning& warning : innerWarnings)
                 problem(warning.kind(), element.line, warning.message());
             if (inner.status() != Document::Status::Ok)
-                return;
-            intrinsic = inner.size();
+                return DocumentNode();
+            *intrinsic = inner.size();
             content = inner.root();
         } else {
             const std::optional<QImage> image = decode(*bytes, element.line);
             if (!image)
-                return;
+                return DocumentNode();
             auto* node = new DocumentNodeData;
             content = DocumentNodeData::wrap(node);
             node->kind = Kind::Image;
@@ -1987,9 +2072,19 @@ private:
             node->line = element.line;
             node->image = *image;
             node->smooth = context.style.extra.smoothImage;
-            intrinsic = image->size();
+            *intrinsic = image->size();
         }
-        if (!(intrinsic.width() > 0 && intrinsic.height() > 0))
+        return content;
+    }
+
+    void resolveImage(int index, const Context& context, QVector<DocumentNode>* out)
+    {
+        if (!context.style.extra.visible)
+            return;
+        const XmlElement& element = m_tree.elements[index];
+        QSizeF intrinsic;
+        const DocumentNode content = imageContent(element, context, &intrinsic);
+        if (content.isNull() || !(intrinsic.width() > 0 && intrinsic.height() > 0))
             return;
         // SVG 2, image: an absent or auto size is the image's own, one side
         // given keeps its proportions.
@@ -2016,6 +2111,7 @@ private:
         if (!(viewport.width() > 0 && viewport.height() > 0))
             return;
         const QString aspect = element.attribute(QLatin1String("preserveAspectRatio"));
+        m_imageViewports.insert(index, viewport);
         auto* group = newGroup(element);
         const DocumentNode handle = DocumentNodeData::wrap(group);
         clearText(&group->id);
@@ -2357,6 +2453,8 @@ private:
     int m_nesting = 0;
     Viewport m_rootViewport;
     QHash<int, Style> m_styles;
+    // The viewport of each <image> resolved, its bounding box (SVG 2, 8.10).
+    QHash<int, QRectF> m_imageViewports;
     // The clipPath and mask elements being made, innermost last.
     std::vector<int> m_masking;
     bool m_inClip = false;

@@ -869,6 +869,19 @@ QString Writer::filter(const DocumentNode& filter)
             if (p.blendMode() != DocumentNode::BlendMode::Normal)
                 out.writeAttribute(QStringLiteral("mode"), QLatin1String(blendName(p.blendMode())));
             break;
+        case P::Turbulence:
+        case P::DiffuseLighting:
+        case P::SpecularLighting:
+        case P::ComponentTransfer:
+        case P::Morphology:
+        case P::ConvolveMatrix:
+        case P::Tile:
+        case P::Image:
+        case P::DropShadow:
+        case P::DisplacementMap:
+            refuse(p, QStringLiteral("a filter primitive this writer does not write"),
+                   DocumentWriteResult::Status::Unsupported);
+            break;
         }
         out.writeEndElement();
     }

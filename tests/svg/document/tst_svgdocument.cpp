@@ -282,6 +282,64 @@ void TestSvgDocument::dump_data()
                    "      group id=m transform=matrix(1 0 0 1 10 0) clip=0,0 3x3\n"
                    "        path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#000000 stroke=none\n"
                    "      path d=\"M0 0 L10 0\" fill=#0000ff stroke=none\n");
+    // Filter Effects 1, 12: each entry filters what the one before gives, on a
+    // group inside the next; the functions' regions grow by what the earlier
+    // ones spread; amounts above 1 clamp where the function says so.
+    QTest::newRow("filter functions and url in a list")
+        << svg("<filter id=\"f\"><feOffset dx=\"1\"/></filter><rect width=\"10\" "
+               "height=\"10\" style=\"filter: blur(2px) url(#f) drop-shadow(red 1px "
+               "2px)\"/><rect y=\"20\" width=\"10\" height=\"10\" style=\"filter: "
+               "opacity(150%) saturate(300%) hue-rotate(0)\"/>")
+        << QString(
+               "svg 100x50\n"
+               "  group\n"
+               "    group\n"
+               "      filter region=-8,-8 26x26\n"
+               "        feDropShadow region=-8,-8 26x26 in=source #ff0000 1,2,0,0\n"
+               "      group\n"
+               "        filter id=f region=-1,-1 12x12\n"
+               "          feOffset region=-1,-1 12x12 in=source 1,0\n"
+               "        group\n"
+               "          filter region=-6,-6 22x22\n"
+               "            feGaussianBlur region=-6,-6 22x22 in=source 2,2\n"
+               "          path d=\"M0 0 L10 0 L10 10 L0 10 L0 0\" fill=#000000 stroke=none\n"
+               "    group\n"
+               "      filter region=0,20 10x10\n"
+               "        feColorMatrix region=0,20 10x10 in=source "
+               "1,0,0,0,0,0,1,0,0,0,0,0,1,0,0,0,0,0,1,0\n"
+               "      group\n"
+               "        filter region=0,20 10x10\n"
+               "          feColorMatrix region=0,20 10x10 in=source "
+               "2.574,-1.43,-0.144,0,0,-0.426,1.57,-0.144,0,0,-0.426,-1.43,2.856,0,0,0,0,0,1,0\n"
+               "        group\n"
+               "          filter region=0,20 10x10\n"
+               "            feComponentTransfer region=0,20 10x10 in=source 0,0,0,0,0,0,1,2,0,1\n"
+               "          path d=\"M0 20 L10 20 L10 30 L0 30 L0 20\" fill=#000000 stroke=none\n");
+    // The values of the primitives beyond the drop-shadow set, in
+    // bounding-box units, through a filter that takes them by href.
+    QTest::newRow("filter primitives and href")
+        << svg("<filter id=\"a\" x=\"0\" y=\"0\" width=\"2\" height=\"2\" "
+               "primitiveUnits=\"objectBoundingBox\"><feMorphology radius=\"0.1 0.2\" "
+               "operator=\"dilate\"/><feConvolveMatrix order=\"2 1\" kernelMatrix=\"1 "
+               "-1\" edgeMode=\"wrap\" targetX=\"1\"/><feComponentTransfer><feFuncG "
+               "type=\"discrete\" tableValues=\"0 1\"/><feFuncA type=\"gamma\" "
+               "exponent=\"2\"/></feComponentTransfer><feDisplacementMap "
+               "in2=\"SourceAlpha\" scale=\"0.5\" "
+               "xChannelSelector=\"G\"/><feDropShadow flood-color=\"blue\" "
+               "flood-opacity=\"0.5\"/><feTile/></filter><filter id=\"b\" href=\"#a\" "
+               "x=\"-1\"/><rect x=\"10\" width=\"10\" height=\"20\" "
+               "filter=\"url(#b)\"/>")
+        << QString("svg 100x50\n"
+                   "  group\n"
+                   "    group\n"
+                   "      filter id=b region=0,0 20x40\n"
+                   "        feMorphology region=0,0 20x40 in=source 1,1,4\n"
+                   "        feConvolveMatrix region=0,0 20x40 in=0 2,1,1,0,1,0,1,0,1,-1,0,0\n"
+                   "        feComponentTransfer region=0,0 20x40 in=1 0,0,2,2,0,1,0,0,4,3,1,2,0\n"
+                   "        feDisplacementMap region=0,0 20x40 in=2,alpha 5,10,1,3\n"
+                   "        feDropShadow region=0,0 20x40 in=3 #800000ff 20,40,20,40\n"
+                   "        feTile region=0,0 20x40 in=4\n"
+                   "      path d=\"M10 0 L20 0 L20 20 L10 20 L10 0\" fill=#000000 stroke=none\n");
 }
 
 void TestSvgDocument::dump()

@@ -52,6 +52,8 @@ private slots:
     void turbulenceReference_data();
     void turbulenceReference();
     void turbulenceAndLightingBounded();
+    void filterPrimitivesBounded_data();
+    void filterPrimitivesBounded();
 };
 
 void TestSvgPainter::matchesRsvg_data()
@@ -354,6 +356,50 @@ void TestSvgPainter::turbulenceAndLightingBounded()
         painter.end();
         QCOMPARE(image.pixel(20, 20), qRgba(0, 0, 0, 0));
     }
+}
+
+void TestSvgPainter::filterPrimitivesBounded_data()
+{
+    QTest::addColumn<QByteArray>("filter");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRgb>("pixel");
+    // A window wider than the region takes the transparent edge beyond it,
+    // and a dilation spreads the square everywhere.
+    QTest::newRow("erode 1e9") << QByteArray("<feMorphology radius='1e9'/>") << QPoint(15, 15)
+                               << qRgba(0, 0, 0, 0);
+    QTest::newRow("dilate 1e9 1") << QByteArray("<feMorphology operator='dilate' radius='1e9 1'/>")
+                                  << QPoint(0, 15) << qRgb(0, 0, 255);
+    // An order above the cap passes the input through.
+    QTest::newRow("convolve order 1000")
+        << QByteArray("<feConvolveMatrix order='1000' kernelMatrix='1'/>") << QPoint(15, 15)
+        << qRgb(0, 0, 255);
+    QTest::newRow("displacement scale 1e300")
+        << QByteArray("<feDisplacementMap in2='SourceGraphic' scale='1e300' "
+                      "xChannelSelector='B'/>")
+        << QPoint(15, 15) << qRgba(0, 0, 0, 0);
+    QTest::newRow("drop shadow far and wide")
+        << QByteArray("<feDropShadow dx='1e12' stdDeviation='1e9'/>") << QPoint(15, 15)
+        << qRgb(0, 0, 255);
+    QTest::newRow("blur 1e9") << QByteArray("<feGaussianBlur stdDeviation='1e9'/>")
+                              << QPoint(15, 15) << qRgba(0, 0, 0, 0);
+    QTest::newRow("tile of an empty subregion")
+        << QByteArray("<feOffset width='0'/><feTile/>") << QPoint(15, 15) << qRgba(0, 0, 0, 0);
+}
+
+// Hostile numbers end in time and paint what the primitive's bounds give.
+void TestSvgPainter::filterPrimitivesBounded()
+{
+    QFETCH(QByteArray, filter);
+    QFETCH(QPoint, at);
+    QFETCH(QRgb, pixel);
+    const Document document = Document::fromData(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><filter id='f' "
+        "filterUnits='userSpaceOnUse' x='0' y='0' width='40' height='40'>" +
+        filter +
+        "</filter><rect x='10' y='10' width='10' height='10' fill='#0000ff' "
+        "filter='url(#f)'/></svg>");
+    QCOMPARE(document.status(), Document::Status::Ok);
+    QCOMPARE(renderDocument(document).pixel(at), pixel);
 }
 
 QTEST_MAIN(TestSvgPainter)
