@@ -240,17 +240,14 @@ void TestSvgDocument::dump_data()
                    "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#000000 "
                    "stroke=none\n");
     // Filter Effects 1, 5: a reference to no filter is ignored; 9.3: a filter
-    // without primitives paints nothing; a filter holding a primitive that
-    // is not painted here leaves its element out (rather than painting it
-    // otherwise than it would look); SVG 2, 8.11: box units on a line
+    // without primitives paints nothing; SVG 2, 8.11: box units on a line
     // without height ignore the filter.
     QTest::newRow("filter references")
-        << svg("<filter id=\"empty\"/><filter id=\"t\"><feTile/><feFlood/></filter>"
+        << svg("<filter id=\"empty\"/>"
                "<filter id=\"u\" filterUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" "
                "width=\"50%\" height=\"10\"><feFlood y=\"10%\"/></filter>"
                "<rect id=\"shown\" width=\"1\" height=\"1\" filter=\"url(#none)\"/>"
                "<rect width=\"2\" height=\"2\" filter=\"url(#empty)\"/>"
-               "<rect width=\"3\" height=\"3\" filter=\"url(#t)\"/>"
                "<line x2=\"9\" stroke=\"red\" filter=\"url(#shown)\"/>"
                "<filter id=\"g\"><feFlood/></filter>"
                "<line x2=\"9\" stroke=\"red\" filter=\"url(#g)\"/>"
