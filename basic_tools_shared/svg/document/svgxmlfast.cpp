@@ -191,11 +191,26 @@ bool plainProlog(std::string_view text)
             declaration.compare(encoding, 16, "encoding=\"utf-8\"") != 0)
             return false;
     }
-    const std::size_t doctype = text.find("<!DOCTYPE");
-    if (doctype != std::string_view::npos) {
+    // One pass over the "<!" of the text, which are few, instead of a search
+    // for each of "<!DOCTYPE", "<!ENTITY" and "<!ATTLIST" stopping at every
+    // "<": the first "<!DOCTYPE" is the one looked into, as a search would
+    // find, and any "<!ENTITY" or "<!ATTLIST" refuses, wherever it is.
+    bool doctypeSeen = false;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, '!', std::size_t(end - p))));) {
+        const std::string_view at(p + 1, std::size_t(end - p - 1));
+        ++p;
+        if (p - begin < 2 || p[-2] != '<')
+            continue;
+        if (at.substr(0, 6) == "ENTITY" || at.substr(0, 7) == "ATTLIST")
+            return false;
+        if (doctypeSeen || at.substr(0, 7) != "DOCTYPE")
+            continue;
+        doctypeSeen = true;
         char quote = 0;
-        for (std::size_t i = doctype; i < text.size(); ++i) {
-            const char c = text[i];
+        for (const char c : at) {
             if (quote) {
                 quote = c == quote ? 0 : quote;
             } else if (c == '"' || c == '\'') {
@@ -207,9 +222,11 @@ bool plainProlog(std::string_view text)
             }
         }
     }
-    return text.find("<!ENTITY") == std::string_view::npos &&
-           text.find("<!ATTLIST") == std::string_view::npos;
+    return true;
 }
+
+// Up to this many attributes, duplicates are looked for pair by pair.
+constexpr int SmallAttributeCount = 8;
 
 class FastParser
 {
@@ -392,8 +409,19 @@ private:
     }
 
     // An attribute given twice (XML 1.0, 3.1), which pugixml takes.
-    bool hasDuplicate(const pugi::xml_node& node)
+    bool hasDuplicate(const pugi::xml_node& node, int count)
     {
+        // A few are compared pair by pair, which finds what the sort below
+        // does (two equal names) without ordering them.
+        if (count <= SmallAttributeCount) {
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+                for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
+                    if (std::strcmp(a.name(), b.name()) == 0)
+                        return true;
+                }
+            }
+            return false;
+        }
         m_attributeNames.clear();
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
             m_attributeNames.emplace_back(a.name());
@@ -433,7 +461,7 @@ private:
             else if (binding)
                 m_bindings.emplace_back(name.substr(6), a.value());
         }
-        if (count > 1 && hasDuplicate(node))
+        if (count > 1 && hasDuplicate(node, count))
             return false;
         const int line = lineOfTagEnd(node);
         const bool insideForeign = !stack->empty() && stack->back().element < 0;
