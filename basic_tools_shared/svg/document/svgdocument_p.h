@@ -177,6 +177,13 @@ double regionCoordinate(const QString& text, bool boxUnits, double reference, do
 Document loadDocument(const QByteArray& data, const QUrl& base, const DocumentOptions& options,
                       int nesting);
 
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+// Whether the resolution takes its shortcuts (the default) or the general way
+// for every element, for the tests that compare the two. Not to be changed
+// while a document loads.
+void setResolutionShortcutsForTest(bool on);
+#endif
+
 } // namespace Internal
 } // namespace COMSvgRead
 

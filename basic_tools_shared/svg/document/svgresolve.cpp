@@ -20,6 +20,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -44,6 +45,19 @@ constexpr int MaxGradientChain = 32;
 constexpr int MaxCachedGradients = 256;
 // tspans inside tspans; deeper ones are left out.
 constexpr int MaxTextDepth = 32;
+
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+std::atomic<bool> shortcutsOn{true};
+bool shortcuts()
+{
+    return shortcutsOn.load(std::memory_order_relaxed);
+}
+#else
+constexpr bool shortcuts()
+{
+    return true;
+}
+#endif
 
 // Qt 6 declares QString::clear() in its class and defines it inline below,
 // which -fvisibility-inlines-hidden does not cover: where GCC keeps a copy
@@ -926,6 +940,19 @@ private:
         if (!admit(element.line, read.declarations.size()))
             return;
 
+        const QString filter = m_inClip ? QString() : filterReference(declared(index, "filter"));
+        const bool masked = !context.style.extra.clipPath.isEmpty() ||
+                            !context.style.extra.mask.isEmpty() || !filter.isEmpty();
+        const bool shape = kind >= ElementKind::Path && kind <= ElementKind::Polygon;
+        if (shape && !masked && !needsGroup(context.style) && shortcuts()) {
+            // What the general way below does for such a shape: its nodes,
+            // made into `children`, are appended to `out` as they are. They
+            // go there at once, without a list of their own.
+            ++m_depth;
+            resolveShape(index, kind, context, out);
+            --m_depth;
+            return;
+        }
         ++m_depth;
         QVector<DocumentNode> children;
         switch (kind) {
@@ -955,9 +982,6 @@ private:
 
         if (children.isEmpty())
             return;
-        const QString filter = m_inClip ? QString() : filterReference(declared(index, "filter"));
-        const bool masked = !context.style.extra.clipPath.isEmpty() ||
-                            !context.style.extra.mask.isEmpty() || !filter.isEmpty();
         if ((kind == ElementKind::Viewport || kind == ElementKind::Use) && !masked) {
             // Its own group (one) takes the element's style after its place.
             auto* group = const_cast<DocumentNodeData*>(DocumentNodeData::of(children.first()));
@@ -1393,6 +1417,10 @@ private:
             if (!cached.pathRead) {
                 cached.pathRead = true;
                 cached.path = readPathData(element.attribute(QLatin1String("d")));
+                // The rule set on the kept path itself: QPainterPath::setFillRule
+                // copies a shared path's elements when the rule changes, which
+                // below would make every shape a copy of its kept path.
+                cached.path.setFillRule(s.computed.fillRule);
             }
             path = cached.path;
             break;
@@ -2366,6 +2394,13 @@ private:
 };
 
 } // namespace
+
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+void COMSvgRead::Internal::setResolutionShortcutsForTest(bool on)
+{
+    shortcutsOn.store(on, std::memory_order_relaxed);
+}
+#endif
 
 void COMSvgRead::Internal::resolveDocument(const XmlTree& tree, const DocumentOptions& options,
                                            const QUrl& base, DocumentData* document, int nesting)
