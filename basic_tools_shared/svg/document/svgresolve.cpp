@@ -2013,8 +2013,9 @@ private:
             node->kind = Kind::Image;
             node->id = element.attribute(QLatin1String("id"));
             node->line = element.line;
-            node->image = *image;
-            node->smooth = context.style.extra.smoothImage;
+            ImagePart& part = node->image.edit();
+            part.image = *image;
+            part.smooth = context.style.extra.smoothImage;
             intrinsic = image->size();
         }
         if (!(intrinsic.width() > 0 && intrinsic.height() > 0))
@@ -2139,9 +2140,10 @@ private:
         pattern->id = element.attribute(QLatin1String("id"));
         pattern->line = line;
         pattern->transform = readTransformList(attribute("patternTransform"));
-        pattern->patternTile = tile;
+        PatternPart& part = pattern->pattern.edit();
+        part.tile = tile;
         // The content's origin is the tile's (SVG 1.1, 13.3).
-        pattern->contentTransform =
+        part.contentTransform =
             viewBox      ? viewBoxTransform(*viewBox, attribute("preserveAspectRatio"), tile)
             : boxContent ? QTransform(box.width(), 0, 0, box.height(), tile.x(), tile.y())
                          : QTransform::fromTranslate(tile.x(), tile.y());
