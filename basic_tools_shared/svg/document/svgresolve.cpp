@@ -121,9 +121,13 @@ ElementKind kindOf(const QString& name)
         // Read as part of its text.
         {QStringLiteral("tspan"), ElementKind::NotRendered},
     };
-    if (isReadByFilter(name))
-        return ElementKind::NotRendered;
-    return kinds.value(name, ElementKind::Unsupported);
+    // The table first: filter primitives are named "fe...", as no name of
+    // the table is, so a name found there is no primitive, and the
+    // primitives' list is walked only for the rest.
+    const auto found = kinds.constFind(name);
+    if (found != kinds.constEnd())
+        return found.value();
+    return isReadByFilter(name) ? ElementKind::NotRendered : ElementKind::Unsupported;
 }
 
 // What percentages of lengths refer to: the nearest viewport's size.
