@@ -960,9 +960,16 @@ private:
         ++m_depth;
         QVector<DocumentNode> children;
         switch (kind) {
-        case ElementKind::Container:
+        case ElementKind::Container: {
+            // A child element makes one node here at most but for text, whose
+            // runs may be more: room for one each at once.
+            int elements = 0;
+            for (const XmlChild& child : element.children)
+                elements += child.element >= 0;
+            children.reserve(elements);
             resolveChildren(index, context, &children);
             break;
+        }
         case ElementKind::Switch:
             resolveSwitch(index, context, &children);
             break;
@@ -1495,21 +1502,30 @@ private:
             node->pen = QPen(Qt::NoPen);
             return;
         }
-        const auto resolverFor = [&](DocumentNode* pattern) -> PaintServerResolver {
-            return [this, &box, &viewport, pattern](const QString& id, double) {
+        // Each resolver holds two pointers, which std::function keeps in
+        // itself: a shape's two resolvers take no memory of their own.
+        struct Place
+        {
+            const QRectF* box;
+            const Viewport* viewport;
+            DocumentNode* pattern;
+        };
+        const Place fillPlace{&box, &viewport, &node->fillPattern};
+        const Place strokePlace{&box, &viewport, &node->strokePattern};
+        const auto resolverFor = [this](const Place* place) -> PaintServerResolver {
+            return [this, place](const QString& id, double) {
                 if (referencedAs(id, "pattern") >= 0)
-                    return patternPaint(id, box, viewport, pattern);
-                return gradientBrush(id, box, viewport);
+                    return patternPaint(id, *place->box, *place->viewport, place->pattern);
+                return gradientBrush(id, *place->box, *place->viewport);
             };
         };
-        node->brush =
-            fill ? paintBrush(style.computed.fill, 1, resolverFor(&node->fillPattern)) : QBrush();
+        node->brush = fill ? paintBrush(style.computed.fill, 1, resolverFor(&fillPlace)) : QBrush();
         if (!node->fillPattern.isNull())
             node->brush = QBrush();
         node->fillOpacity = style.computed.fillOpacity;
         ComputedStyle opaque = style.computed;
         opaque.strokeOpacity = 1;
-        node->pen = opaque.pen(resolverFor(&node->strokePattern));
+        node->pen = opaque.pen(resolverFor(&strokePlace));
         if (node->pen.style() == Qt::NoPen)
             node->strokePattern = DocumentNode();
         else if (!node->strokePattern.isNull())

@@ -514,6 +514,17 @@ private:
                 return false;
             element.attributes.append(std::move(kept));
         }
+        // Room for the children at once: at most one each for the child
+        // elements, and for the text nodes where text is kept.
+        const bool text = keepsText(element.name);
+        int children = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            const pugi::xml_node_type type = child.type();
+            children += type == pugi::node_element ||
+                        (text && (type == pugi::node_pcdata || type == pugi::node_cdata));
+        }
+        if (children > 0)
+            element.children.reserve(children);
         const int index = int(m_tree.elements.size());
         if (element.parent >= 0) {
             XmlChild child;
