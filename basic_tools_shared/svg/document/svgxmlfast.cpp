@@ -315,18 +315,36 @@ private:
 
     // The line QXmlStreamReader reports for a start tag: the one its ">"
     // is on. The tag is read in the untouched bytes from the name on.
+    // Found with memchr, as the walk byte by byte finds it: the first ">"
+    // ahead ends the tag unless a quote comes before it, whose value is then
+    // stepped over to its closing quote (a value may hold a ">").
     int lineOfTagEnd(const pugi::xml_node& node)
     {
-        std::size_t at = std::size_t(node.name() - m_buffer);
-        while (at < m_text.size() && m_text[at] != '>') {
-            const char c = m_text[at];
-            if (c == '"' || c == '\'') {
-                const std::size_t close = m_text.find(c, at + 1);
-                at = close == std::string_view::npos ? m_text.size() : close;
+        const char* const begin = m_text.data();
+        const char* const end = begin + m_text.size();
+        const char* p = begin + (node.name() - m_buffer);
+        const auto find = [end](const char* from, char c, const char* to = nullptr) {
+            const char* const stop = to ? to : end;
+            return from < stop
+                       ? static_cast<const char*>(std::memchr(from, c, std::size_t(stop - from)))
+                       : nullptr;
+        };
+        const char* at = nullptr;
+        while (p && p < end) {
+            const char* const close = find(p, '>');
+            if (!close)
+                break;
+            const char* const doubleQuote = find(p, '"', close);
+            const char* const singleQuote = find(p, '\'', doubleQuote ? doubleQuote : close);
+            const char* const quote = singleQuote ? singleQuote : doubleQuote;
+            if (!quote) {
+                at = close;
+                break;
             }
-            ++at;
+            const char* const closing = find(quote + 1, *quote);
+            p = closing ? closing + 1 : nullptr;
         }
-        advanceLines(at);
+        advanceLines(at ? std::size_t(at - begin) : m_text.size());
         return m_line;
     }
 

@@ -218,8 +218,9 @@ void TestSvgXmlTree::samples()
 // Generated documents of the parts that the fast path's prolog scan and its
 // duplicate check look at: document type declarations with and without an
 // internal subset (or a "[" in a quoted identifier), "<!ENTITY" and
-// "<!ATTLIST" in comments, "!" in text and attributes, and elements of few
-// and of many attributes, some given twice. The fast path takes exactly the
+// "<!ATTLIST" in comments, "!" in text and attributes, elements of few and
+// of many attributes, some given twice, and start tags over lines with ">"
+// and quotes in their values. The fast path takes exactly the
 // ones without a subset, an entity or attribute-list text, or a duplicate,
 // and builds the exact path's tree of them.
 void TestSvgXmlTree::generated()
@@ -266,8 +267,15 @@ void TestSvgXmlTree::generated()
                 exactOnly |= twice >= 0 && twice < count - 1;
                 for (int a = 0; a < count; ++a) {
                     const int name = a == count - 1 && twice >= 0 ? twice : a;
+                    // Values over lines, holding a ">" or the other quote, in
+                    // either quote: the line of the tag's end counts them.
+                    static const char* const values[] = {"!", "x>y", "a\nb", "'>", "\n>\n"};
+                    const QByteArray value = values[below(5)] + QByteArray::number(a);
+                    attributes += " a" + QByteArray::number(name) + '=';
                     attributes +=
-                        " a" + QByteArray::number(name) + "=\"!" + QByteArray::number(a) + '"';
+                        value.contains('\'') || below(2) ? '"' + value + '"' : '\'' + value + '\'';
+                    if (below(3) == 0)
+                        attributes += '\n';
                 }
                 content += "<rect" + attributes + "/>";
                 break;
