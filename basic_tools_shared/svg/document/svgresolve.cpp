@@ -513,7 +513,6 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
 struct ElementInfo
 {
     bool read = false;
-    QVector<QPair<QStringView, QStringView>> attributes;
     // The sheets' matching declarations, then the style attribute's.
     QVector<StyleDeclaration> declarations;
     bool pathRead = false;
@@ -525,6 +524,10 @@ struct Context
     Style style;
     Viewport viewport;
 };
+// resolveElement makes a child's context of its style and its parent's
+// viewport alone: a member added here must be handed down there too.
+static_assert(sizeof(Context) == sizeof(Style) + sizeof(Viewport),
+              "resolveElement hands down only the viewport");
 
 struct UseSize
 {
@@ -776,9 +779,6 @@ private:
             return info;
         info.read = true;
         const XmlElement& element = m_tree.elements[index];
-        info.attributes.reserve(element.attributes.size());
-        for (const XmlAttribute& attribute : element.attributes)
-            info.attributes.append({QStringView(attribute.name), QStringView(attribute.value)});
         if (m_sheetApplied && !m_sheet.isEmpty()) {
             if (!m_sheet.match(m_tree, index, &info.declarations, &m_sheetWork)) {
                 info.declarations.clear();
@@ -796,11 +796,23 @@ private:
         return info;
     }
 
+    // The element's attributes as the cascade takes them, in one list that
+    // each call fills anew (computeStyle, its only user, never runs inside
+    // itself), rather than one list kept for each element.
+    const QVector<QPair<QStringView, QStringView>>& attributeViews(int index)
+    {
+        m_attributeViews.clear();
+        for (const XmlAttribute& attribute : m_tree.elements[index].attributes)
+            m_attributeViews.append({QStringView(attribute.name), QStringView(attribute.value)});
+        return m_attributeViews;
+    }
+
     Style computeStyle(const Style& parent, int index, const Viewport& viewport)
     {
         const ElementInfo& element = info(index);
+        const QVector<QPair<QStringView, QStringView>>& attributes = attributeViews(index);
         Style style;
-        style.computed = computeStyleWithDeclarations(element.attributes, element.declarations,
+        style.computed = computeStyleWithDeclarations(attributes, element.declarations,
                                                       parent.computed, viewport.diagonal());
         // The inherited extras start as the parent's.
         style.extra.visible = parent.extra.visible;
@@ -822,7 +834,7 @@ private:
         };
         std::array<std::vector<Candidate>, ExtraCount> candidates;
         const auto& names = extraProperties();
-        for (const auto& attribute : element.attributes) {
+        for (const auto& attribute : attributes) {
             const int property = extraPropertyOf(attribute.first);
             if (property >= 0)
                 candidates[size_t(property)].push_back({attribute.second, 0});
@@ -851,8 +863,8 @@ private:
                 begin = end;
             }
         }
-        style.extra.text = computeTextStyle(parent.extra.text, element.attributes,
-                                            element.declarations, style.computed.fontSize);
+        style.extra.text = computeTextStyle(parent.extra.text, attributes, element.declarations,
+                                            style.computed.fontSize);
         return style;
     }
 
@@ -928,8 +940,9 @@ private:
                                    .arg(m_limits.limit(Limit::NestingDepth)));
             return;
         }
-        Context context = parent;
-        context.style = computeStyle(parent.style, index, parent.viewport);
+        // Made from the element's style at once, not as a copy of the
+        // parent's context whose style is then replaced.
+        Context context{computeStyle(parent.style, index, parent.viewport), parent.viewport};
         if (m_inClip) {
             // Only the geometry of a clip path's children counts.
             Extra& extra = context.style.extra;
@@ -1034,11 +1047,7 @@ private:
         }
         if (normal)
             return normal->value;
-        for (const auto& attribute : element.attributes) {
-            if (attribute.first == name)
-                return attribute.second.toString();
-        }
-        return QString();
+        return m_tree.elements[index].attribute(name);
     }
 
     // Gives the group its filter; false when it paints nothing.
@@ -2377,6 +2386,7 @@ private:
     const DocumentLimits m_limits;
     QStringList m_languages;
     std::vector<ElementInfo> m_infos;
+    QVector<QPair<QStringView, QStringView>> m_attributeViews;
     QHash<QString, int> m_ids;
     StyleSheet m_sheet;
     qint64 m_sheetWork = 0;
