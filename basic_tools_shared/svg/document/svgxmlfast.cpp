@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -225,6 +226,114 @@ bool plainProlog(std::string_view text)
     return true;
 }
 
+// The element and attribute names SVG files mostly use, as static strings
+// (QStringLiteral: no allocation, no reference count), or null for another
+// name. The same text as QString::fromUtf8 of the name gives: the names are
+// ASCII.
+const QString* knownName(std::string_view name)
+{
+#define BTS_NAME(text)                                                                             \
+    {                                                                                              \
+        std::string_view(text), QStringLiteral(text)                                               \
+    }
+    static const std::unordered_map<std::string_view, QString> names{
+        BTS_NAME("svg"),
+        BTS_NAME("g"),
+        BTS_NAME("defs"),
+        BTS_NAME("use"),
+        BTS_NAME("symbol"),
+        BTS_NAME("path"),
+        BTS_NAME("rect"),
+        BTS_NAME("circle"),
+        BTS_NAME("ellipse"),
+        BTS_NAME("line"),
+        BTS_NAME("polyline"),
+        BTS_NAME("polygon"),
+        BTS_NAME("text"),
+        BTS_NAME("tspan"),
+        BTS_NAME("textPath"),
+        BTS_NAME("image"),
+        BTS_NAME("a"),
+        BTS_NAME("switch"),
+        BTS_NAME("linearGradient"),
+        BTS_NAME("radialGradient"),
+        BTS_NAME("stop"),
+        BTS_NAME("pattern"),
+        BTS_NAME("clipPath"),
+        BTS_NAME("mask"),
+        BTS_NAME("marker"),
+        BTS_NAME("filter"),
+        BTS_NAME("style"),
+        BTS_NAME("title"),
+        BTS_NAME("desc"),
+        BTS_NAME("metadata"),
+        BTS_NAME("id"),
+        BTS_NAME("class"),
+        BTS_NAME("transform"),
+        BTS_NAME("d"),
+        BTS_NAME("x"),
+        BTS_NAME("y"),
+        BTS_NAME("width"),
+        BTS_NAME("height"),
+        BTS_NAME("rx"),
+        BTS_NAME("ry"),
+        BTS_NAME("cx"),
+        BTS_NAME("cy"),
+        BTS_NAME("r"),
+        BTS_NAME("fx"),
+        BTS_NAME("fy"),
+        BTS_NAME("x1"),
+        BTS_NAME("y1"),
+        BTS_NAME("x2"),
+        BTS_NAME("y2"),
+        BTS_NAME("points"),
+        BTS_NAME("fill"),
+        BTS_NAME("fill-opacity"),
+        BTS_NAME("fill-rule"),
+        BTS_NAME("stroke"),
+        BTS_NAME("stroke-width"),
+        BTS_NAME("stroke-linecap"),
+        BTS_NAME("stroke-linejoin"),
+        BTS_NAME("stroke-miterlimit"),
+        BTS_NAME("stroke-dasharray"),
+        BTS_NAME("stroke-dashoffset"),
+        BTS_NAME("stroke-opacity"),
+        BTS_NAME("opacity"),
+        BTS_NAME("color"),
+        BTS_NAME("display"),
+        BTS_NAME("visibility"),
+        BTS_NAME("font-family"),
+        BTS_NAME("font-size"),
+        BTS_NAME("font-weight"),
+        BTS_NAME("font-style"),
+        BTS_NAME("text-anchor"),
+        BTS_NAME("viewBox"),
+        BTS_NAME("preserveAspectRatio"),
+        BTS_NAME("version"),
+        BTS_NAME("offset"),
+        BTS_NAME("stop-color"),
+        BTS_NAME("stop-opacity"),
+        BTS_NAME("gradientUnits"),
+        BTS_NAME("gradientTransform"),
+        BTS_NAME("spreadMethod"),
+        BTS_NAME("href"),
+        BTS_NAME("clip-path"),
+        BTS_NAME("clip-rule"),
+        BTS_NAME("marker-start"),
+        BTS_NAME("marker-mid"),
+        BTS_NAME("marker-end"),
+        BTS_NAME("overflow"),
+        BTS_NAME("patternUnits"),
+        BTS_NAME("patternContentUnits"),
+        BTS_NAME("patternTransform"),
+        BTS_NAME("xlink:href"),
+        BTS_NAME("xml:space"),
+    };
+#undef BTS_NAME
+    const auto found = names.find(name);
+    return found == names.end() ? nullptr : &found->second;
+}
+
 // Up to this many attributes, duplicates are looked for pair by pair.
 constexpr int SmallAttributeCount = 8;
 
@@ -374,15 +483,22 @@ private:
     using Names = std::unordered_map<std::string_view, QString>;
 
     // Interned: each distinct name is one shared QString (the keys are views
-    // of the buffer, which outlives the parser).
+    // of the buffer, which outlives the parser); a name SVG files commonly use
+    // is a static one (knownName), which neither a document allocates nor its
+    // copies count references of.
     static const QString& intern(std::string_view name, Names* names, QLatin1String prefix)
     {
         auto found = names->find(name);
-        if (found == names->end())
-            found =
-                names
-                    ->emplace(name, prefix + QString::fromUtf8(name.data(), qsizetype(name.size())))
-                    .first;
+        if (found == names->end()) {
+            const std::string whole =
+                std::string(prefix.data(), std::size_t(prefix.size())) + std::string(name);
+            const QString* known = knownName(whole);
+            found = names
+                        ->emplace(name, known ? *known
+                                              : prefix + QString::fromUtf8(name.data(),
+                                                                           qsizetype(name.size())))
+                        .first;
+        }
         return found->second;
     }
     const QString& intern(std::string_view name)
