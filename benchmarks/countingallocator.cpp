@@ -22,19 +22,22 @@ namespace {
 // Constant-initialised, so usable from the first allocation of the process.
 thread_local std::size_t allocated = 0;
 // The blocks' usable sizes, added when taken and taken off when given back on
-// this thread: a block freed by another thread than its own counts there.
+// this thread while `tracking` (a block freed by another thread than its own
+// counts there): only around the work whose result is measured, so that the
+// timed loops pay nothing for it.
 thread_local std::ptrdiff_t live = 0;
+thread_local bool tracking = false;
 
 void* taken(void* pointer)
 {
-    if (pointer)
+    if (tracking && pointer)
         live += std::ptrdiff_t(malloc_usable_size(pointer));
     return pointer;
 }
 
 void given(void* pointer)
 {
-    if (pointer)
+    if (tracking && pointer)
         live -= std::ptrdiff_t(malloc_usable_size(pointer));
 }
 
@@ -48,6 +51,11 @@ std::size_t CountingAllocator::allocatedBytes()
 std::ptrdiff_t CountingAllocator::liveBytes()
 {
     return live;
+}
+
+void CountingAllocator::setTracking(bool on)
+{
+    tracking = on;
 }
 
 extern "C" void* malloc(std::size_t size)

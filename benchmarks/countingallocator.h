@@ -18,9 +18,10 @@ namespace CountingAllocator {
 // Bytes requested on this thread since the program started.
 std::size_t allocatedBytes();
 
-// Bytes of the blocks taken and not yet given back on this thread (a block
-// given back by another thread counts there).
+// Bytes of the blocks taken and not yet given back on this thread while the
+// tracking is on (a block given back by another thread counts there).
 std::ptrdiff_t liveBytes();
+void setTracking(bool on);
 
 // The bytes that calling `work` once allocates on this thread.
 template <typename Work>
@@ -35,9 +36,17 @@ std::size_t bytesAllocatedBy(Work&& work)
 template <typename Work>
 std::ptrdiff_t bytesKeptBy(Work&& work)
 {
+    // Blocks taken inside and given back after (the result's) are counted
+    // both ways: the tracking stays on until the result is gone.
+    setTracking(true);
     const std::ptrdiff_t before = liveBytes();
-    [[maybe_unused]] const auto kept = work();
-    return liveBytes() - before;
+    std::ptrdiff_t held = 0;
+    {
+        [[maybe_unused]] const auto kept = work();
+        held = liveBytes() - before;
+    }
+    setTracking(false);
+    return held;
 }
 
 } // namespace CountingAllocator
