@@ -78,6 +78,9 @@ class NodePart
 {
 public:
     NodePart() = default;
+    ~NodePart() = default;
+    NodePart(NodePart&&) noexcept = default;
+    NodePart& operator=(NodePart&&) noexcept = default;
     NodePart(const NodePart& other) : m_part(other.m_part ? new T(*other.m_part) : nullptr) {}
     NodePart& operator=(const NodePart& other)
     {
