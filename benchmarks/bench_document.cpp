@@ -34,6 +34,7 @@
 #include <librsvg/rsvg.h>
 #pragma pop_macro("signals")
 #include <map>
+#include <memory>
 #include <pugixml.hpp>
 #include <random>
 #include <string>
@@ -96,17 +97,33 @@ bool qtSvgLoad(const QByteArray& document)
     return renderer.load(document);
 }
 
-bool librsvgLoad(const QByteArray& document)
+// The loaded renderer, kept for the size of its tree.
+std::unique_ptr<QSvgRenderer> qtSvgLoaded(const QByteArray& document)
+{
+    auto renderer = std::make_unique<QSvgRenderer>();
+    renderer->load(document);
+    return renderer;
+}
+
+struct HandleDeleter
+{
+    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+};
+using Handle = std::unique_ptr<RsvgHandle, HandleDeleter>;
+
+Handle librsvgLoaded(const QByteArray& document)
 {
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(document.constData()), gsize(document.size()), &error);
+    Handle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.constData()),
+                                            gsize(document.size()), &error));
     if (error)
         g_error_free(error);
-    if (!handle)
-        return false;
-    g_object_unref(handle);
-    return true;
+    return handle;
+}
+
+bool librsvgLoad(const QByteArray& document)
+{
+    return librsvgLoaded(document) != nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -530,6 +547,21 @@ const Input& input(const std::string& name)
     return in;
 }
 
+// The bytes that the loaded trees of the input's documents hold, all kept at
+// once, per byte of the documents.
+template <typename Load>
+double keptPerByte(const Input& in, Load load)
+{
+    using Kept = decltype(load(in.documents.front()));
+    const std::ptrdiff_t kept = CountingAllocator::bytesKeptBy([&] {
+        std::vector<Kept> trees;
+        for (const QByteArray& document : in.documents)
+            trees.push_back(load(document));
+        return trees;
+    });
+    return double(kept) / double(in.bytes);
+}
+
 // Read is called with each document and the bound's ready values of it.
 template <typename Read>
 void run(benchmark::State& state, const std::string& name, Read read)
@@ -559,20 +591,32 @@ void add(const std::string& variant, const std::string& name, Read read)
         ->Unit(benchmark::kMillisecond);
 }
 
+// A loader's row, timing `timed`, with the size of its loaded tree too
+// (tree_per_byte): `kept` gives the tree, held while it is counted.
+template <typename Timed, typename Kept>
+void addLoader(const std::string& variant, const std::string& name, Timed timed, Kept kept)
+{
+    benchmark::RegisterBenchmark(("DocumentRead/" + variant + "/" + name).c_str(),
+                                 [name, timed, kept](benchmark::State& state) {
+                                     const Input& in = input(name);
+                                     if (in.error.empty())
+                                         state.counters["tree_per_byte"] = keptPerByte(in, kept);
+                                     run(state, name,
+                                         [timed](const QByteArray& document, const ReadyDocument&) {
+                                             benchmark::DoNotOptimize(timed(document));
+                                         });
+                                 })
+        ->Unit(benchmark::kMillisecond);
+}
+
 [[maybe_unused]] const bool Registered = [] {
     for (const std::string name : {"100KB", "1MB", "10MB", "icons", "drawings"}) {
-        add("Library", name, [](const QByteArray& document, const ReadyDocument&) {
-            benchmark::DoNotOptimize(libraryLoad(document));
-        });
+        addLoader("Library", name, libraryLoad, libraryLoad);
         add("Parse", name, [](const QByteArray& document, const ReadyDocument&) {
             benchmark::DoNotOptimize(libraryParse(document));
         });
-        add("QtSvg", name, [](const QByteArray& document, const ReadyDocument&) {
-            benchmark::DoNotOptimize(qtSvgLoad(document));
-        });
-        add("librsvg", name, [](const QByteArray& document, const ReadyDocument&) {
-            benchmark::DoNotOptimize(librsvgLoad(document));
-        });
+        addLoader("QtSvg", name, qtSvgLoad, qtSvgLoaded);
+        addLoader("librsvg", name, librsvgLoad, librsvgLoaded);
         add("QXmlStreamReader", name, [](const QByteArray& document, const ReadyDocument&) {
             benchmark::DoNotOptimize(xmlPass(document));
         });

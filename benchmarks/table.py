@@ -29,7 +29,9 @@ BOUNDS = {"fast_float", "QPainterPath", "QTransform", "QPen", "QFont", "QColor::
 # (what, numerator, denominator, kind, limit). "faster": the numerator's speed
 # is at least limit times the denominator's. "growth" and "cost": the
 # numerator's time is at most limit times the denominator's. "counter": the
-# numerator's counter named by the denominator is at most limit.
+# numerator's counter named by the denominator is at most limit. "counter of"
+# (numerator, (denominator, counter)): the numerator's counter is at most
+# limit times the denominator's.
 TARGETS = [
     ("path reader vs QtSvg load, 1 MB", "PathRead/Library/1MB", "PathRead/QtSvg/1MB", "faster", 2.0),
     ("path reader vs QtSvg load, 10 MB", "PathRead/Library/10MB", "PathRead/QtSvg/10MB", "faster", 2.0),
@@ -85,6 +87,12 @@ TARGETS = [
     ("document load vs librsvg, drawings", "DocumentRead/Library/drawings", "DocumentRead/librsvg/drawings", "faster", 4.0),
     ("document load, 1 MB time / 100 KB time", "DocumentRead/Library/1MB", "DocumentRead/Library/100KB", "growth", 11.0),
     ("document load, 10 MB time / 1 MB time", "DocumentRead/Library/10MB", "DocumentRead/Library/1MB", "growth", 11.0),
+] + [
+    ("document load's bytes allocated vs QtSvg load's, " + size, "DocumentRead/Library/" + key,
+     ("DocumentRead/QtSvg/" + key, "alloc_per_byte"), "counter of", 1.0)
+    for size, key in (("100 KB", "100KB"), ("1 MB", "1MB"), ("10 MB", "10MB"), ("icons", "icons"),
+                      ("drawings", "drawings"))
+] + [
     ("conformant path reader, bytes / its path, 1 MB", "PathRead/Conformant/1MB", "alloc_per_path", "counter", 1.2),
     ("conformant path reader, bytes / its path, 10 MB", "PathRead/Conformant/10MB", "alloc_per_path", "counter", 1.2),
     ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
@@ -224,6 +232,8 @@ def main(paths):
             ratio += " (bound)"
         if "alloc_per_byte" in entry:
             ratio += "  allocates %.2f B/byte" % entry["alloc_per_byte"]
+        if "tree_per_byte" in entry:
+            ratio += ", keeps %.2f" % entry["tree_per_byte"]
         if "alloc_per_char" in entry:
             ratio += "  allocates %.2f B/char" % entry["alloc_per_char"]
             if "alloc_per_path" in entry:
@@ -237,13 +247,19 @@ def main(paths):
     missed = 0
     for what, numerator, denominator, kind, limit in TARGETS:
         a = runs.get(numerator)
-        b = a if kind == "counter" else runs.get(denominator)
-        if not a or not b or (kind == "counter" and denominator not in a):
+        counter = denominator[1] if kind == "counter of" else None
+        b = (a if kind == "counter" else
+             runs.get(denominator[0]) if kind == "counter of" else runs.get(denominator))
+        if (not a or not b or (kind == "counter" and denominator not in a) or
+                (counter and (counter not in a or counter not in b))):
             print("%-46s %9s  %-10s %s" % (what, "n/a", "", "NOT MEASURED"))
             missed += 1
             continue
         if kind == "counter":
             ratio, needed = a[denominator], "<= %.2fx" % limit
+            ok = ratio <= limit
+        elif kind == "counter of":
+            ratio, needed = a[counter] / b[counter], "<= %.2fx" % limit
             ok = ratio <= limit
         elif kind == "faster":
             ratio, needed, ok = b["time_ns"] / a["time_ns"], ">= %.2fx" % limit, None

@@ -343,11 +343,11 @@ bool DocumentNode::filtersInLinearRgb() const
 }
 QImage DocumentNode::image() const
 {
-    return d && d->kind == Kind::Image ? d->image : QImage();
+    return d && d->kind == Kind::Image ? d->image.get().image : QImage();
 }
 bool DocumentNode::smoothImage() const
 {
-    return !d || d->smooth;
+    return !d || d->image.get().smooth;
 }
 DocumentNode::BlendMode DocumentNode::blendMode() const
 {
@@ -371,11 +371,11 @@ DocumentNode DocumentNode::strokePattern() const
 }
 QRectF DocumentNode::patternTile() const
 {
-    return d ? d->patternTile : QRectF();
+    return d ? d->pattern.get().tile : QRectF();
 }
 QTransform DocumentNode::contentTransform() const
 {
-    return d ? d->contentTransform : QTransform();
+    return d ? d->pattern.get().contentTransform : QTransform();
 }
 QBrush DocumentNode::brush() const
 {

@@ -15,6 +15,7 @@
 #include <QSharedData>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace COMSvgRead {
@@ -69,6 +70,52 @@ private:
     std::optional<QFont> m_font;
 };
 
+// A part that few nodes have, held apart so that the others carry no room for
+// it (a node is made for every shape and group): absent, it reads as its
+// defaults; a copy of the node copies it.
+template <typename T>
+class NodePart
+{
+public:
+    NodePart() = default;
+    ~NodePart() = default;
+    NodePart(NodePart&&) noexcept = default;
+    NodePart& operator=(NodePart&&) noexcept = default;
+    NodePart(const NodePart& other) : m_part(other.m_part ? new T(*other.m_part) : nullptr) {}
+    NodePart& operator=(const NodePart& other)
+    {
+        if (this != &other)
+            m_part.reset(other.m_part ? new T(*other.m_part) : nullptr);
+        return *this;
+    }
+    const T& get() const
+    {
+        static const T defaults;
+        return m_part ? *m_part : defaults;
+    }
+    T& edit()
+    {
+        if (!m_part)
+            m_part.reset(new T);
+        return *m_part;
+    }
+
+private:
+    std::unique_ptr<T> m_part;
+};
+
+struct PatternPart
+{
+    QRectF tile;
+    QTransform contentTransform;
+};
+
+struct ImagePart
+{
+    QImage image;
+    bool smooth = true;
+};
+
 class DocumentNodeData : public QSharedData
 {
 public:
@@ -100,9 +147,8 @@ public:
     DocumentNode fillPattern;
     DocumentNode strokePattern;
 
-    // Pattern
-    QRectF patternTile;
-    QTransform contentTransform;
+    // Pattern: the tile and the content's transform
+    NodePart<PatternPart> pattern;
 
     // TextRun
     QString text;
@@ -128,8 +174,7 @@ public:
     bool linearRgb = true;
 
     // Image
-    QImage image;
-    bool smooth = true;
+    NodePart<ImagePart> image;
 
     static DocumentNode wrap(DocumentNodeData* data)
     {
@@ -176,6 +221,13 @@ double regionCoordinate(const QString& text, bool boxUnits, double reference, do
 // Loads a document as Document::fromData() does, `nesting` deep inside others.
 Document loadDocument(const QByteArray& data, const QUrl& base, const DocumentOptions& options,
                       int nesting);
+
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+// Whether the resolution takes its shortcuts (the default) or the general way
+// for every element, for the tests that compare the two. Not to be changed
+// while a document loads.
+void setResolutionShortcutsForTest(bool on);
+#endif
 
 } // namespace Internal
 } // namespace COMSvgRead

@@ -20,6 +20,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -44,6 +45,19 @@ constexpr int MaxGradientChain = 32;
 constexpr int MaxCachedGradients = 256;
 // tspans inside tspans; deeper ones are left out.
 constexpr int MaxTextDepth = 32;
+
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+std::atomic<bool> shortcutsOn{true};
+bool shortcuts()
+{
+    return shortcutsOn.load(std::memory_order_relaxed);
+}
+#else
+constexpr bool shortcuts()
+{
+    return true;
+}
+#endif
 
 // Qt 6 declares QString::clear() in its class and defines it inline below,
 // which -fvisibility-inlines-hidden does not cover: where GCC keeps a copy
@@ -107,9 +121,13 @@ ElementKind kindOf(const QString& name)
         // Read as part of its text.
         {QStringLiteral("tspan"), ElementKind::NotRendered},
     };
-    if (isReadByFilter(name))
-        return ElementKind::NotRendered;
-    return kinds.value(name, ElementKind::Unsupported);
+    // The table first: filter primitives are named "fe...", as no name of
+    // the table is, so a name found there is no primitive, and the
+    // primitives' list is walked only for the rest.
+    const auto found = kinds.constFind(name);
+    if (found != kinds.constEnd())
+        return found.value();
+    return isReadByFilter(name) ? ElementKind::NotRendered : ElementKind::Unsupported;
 }
 
 // What percentages of lengths refer to: the nearest viewport's size.
@@ -495,7 +513,6 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
 struct ElementInfo
 {
     bool read = false;
-    QVector<QPair<QStringView, QStringView>> attributes;
     // The sheets' matching declarations, then the style attribute's.
     QVector<StyleDeclaration> declarations;
     bool pathRead = false;
@@ -507,6 +524,10 @@ struct Context
     Style style;
     Viewport viewport;
 };
+// resolveElement makes a child's context of its style and its parent's
+// viewport alone: a member added here must be handed down there too.
+static_assert(sizeof(Context) == sizeof(Style) + sizeof(Viewport),
+              "resolveElement hands down only the viewport");
 
 struct UseSize
 {
@@ -758,9 +779,6 @@ private:
             return info;
         info.read = true;
         const XmlElement& element = m_tree.elements[index];
-        info.attributes.reserve(element.attributes.size());
-        for (const XmlAttribute& attribute : element.attributes)
-            info.attributes.append({QStringView(attribute.name), QStringView(attribute.value)});
         if (m_sheetApplied && !m_sheet.isEmpty()) {
             if (!m_sheet.match(m_tree, index, &info.declarations, &m_sheetWork)) {
                 info.declarations.clear();
@@ -778,11 +796,23 @@ private:
         return info;
     }
 
+    // The element's attributes as the cascade takes them, in one list that
+    // each call fills anew (computeStyle, its only user, never runs inside
+    // itself), rather than one list kept for each element.
+    const QVector<QPair<QStringView, QStringView>>& attributeViews(int index)
+    {
+        m_attributeViews.clear();
+        for (const XmlAttribute& attribute : m_tree.elements[index].attributes)
+            m_attributeViews.append({QStringView(attribute.name), QStringView(attribute.value)});
+        return m_attributeViews;
+    }
+
     Style computeStyle(const Style& parent, int index, const Viewport& viewport)
     {
         const ElementInfo& element = info(index);
+        const QVector<QPair<QStringView, QStringView>>& attributes = attributeViews(index);
         Style style;
-        style.computed = computeStyleWithDeclarations(element.attributes, element.declarations,
+        style.computed = computeStyleWithDeclarations(attributes, element.declarations,
                                                       parent.computed, viewport.diagonal());
         // The inherited extras start as the parent's.
         style.extra.visible = parent.extra.visible;
@@ -804,7 +834,7 @@ private:
         };
         std::array<std::vector<Candidate>, ExtraCount> candidates;
         const auto& names = extraProperties();
-        for (const auto& attribute : element.attributes) {
+        for (const auto& attribute : attributes) {
             const int property = extraPropertyOf(attribute.first);
             if (property >= 0)
                 candidates[size_t(property)].push_back({attribute.second, 0});
@@ -833,8 +863,8 @@ private:
                 begin = end;
             }
         }
-        style.extra.text = computeTextStyle(parent.extra.text, element.attributes,
-                                            element.declarations, style.computed.fontSize);
+        style.extra.text = computeTextStyle(parent.extra.text, attributes, element.declarations,
+                                            style.computed.fontSize);
         return style;
     }
 
@@ -910,8 +940,9 @@ private:
                                    .arg(m_limits.limit(Limit::NestingDepth)));
             return;
         }
-        Context context = parent;
-        context.style = computeStyle(parent.style, index, parent.viewport);
+        // Made from the element's style at once, not as a copy of the
+        // parent's context whose style is then replaced.
+        Context context{computeStyle(parent.style, index, parent.viewport), parent.viewport};
         if (m_inClip) {
             // Only the geometry of a clip path's children counts.
             Extra& extra = context.style.extra;
@@ -926,12 +957,34 @@ private:
         if (!admit(element.line, read.declarations.size()))
             return;
 
+        // Any filter text but none may filter: such a shape takes the
+        // general way, which reads the list.
+        const QString filterText = m_inClip ? QString() : declared(index, "filter").trimmed();
+        const bool mayFilter = !filterText.isEmpty() && filterText != QLatin1String("none");
+        const bool shape = kind >= ElementKind::Path && kind <= ElementKind::Polygon;
+        if (shape && !mayFilter && context.style.extra.clipPath.isEmpty() &&
+            context.style.extra.mask.isEmpty() && !needsGroup(context.style) && shortcuts()) {
+            // What the general way below does for such a shape: its nodes,
+            // made into `children`, are appended to `out` as they are. They
+            // go there at once, without a list of their own.
+            ++m_depth;
+            resolveShape(index, kind, context, out);
+            --m_depth;
+            return;
+        }
         ++m_depth;
         QVector<DocumentNode> children;
         switch (kind) {
-        case ElementKind::Container:
+        case ElementKind::Container: {
+            // A child element makes one node here at most but for text, whose
+            // runs may be more: room for one each at once.
+            int elements = 0;
+            for (const XmlChild& child : element.children)
+                elements += child.element >= 0;
+            children.reserve(elements);
             resolveChildren(index, context, &children);
             break;
+        }
         case ElementKind::Switch:
             resolveSwitch(index, context, &children);
             break;
@@ -1004,11 +1057,7 @@ private:
         }
         if (normal)
             return normal->value;
-        for (const auto& attribute : element.attributes) {
-            if (attribute.first == name)
-                return attribute.second.toString();
-        }
-        return QString();
+        return m_tree.elements[index].attribute(name);
     }
 
     // Gives the group its filters, the last of the list on the group itself
@@ -1477,6 +1526,10 @@ private:
             if (!cached.pathRead) {
                 cached.pathRead = true;
                 cached.path = readPathData(element.attribute(QLatin1String("d")));
+                // The rule set on the kept path itself: QPainterPath::setFillRule
+                // copies a shared path's elements when the rule changes, which
+                // below would make every shape a copy of its kept path.
+                cached.path.setFillRule(s.computed.fillRule);
             }
             path = cached.path;
             break;
@@ -1547,21 +1600,30 @@ private:
             node->pen = QPen(Qt::NoPen);
             return;
         }
-        const auto resolverFor = [&](DocumentNode* pattern) -> PaintServerResolver {
-            return [this, &box, &viewport, pattern](const QString& id, double) {
+        // Each resolver holds two pointers, which std::function keeps in
+        // itself: a shape's two resolvers take no memory of their own.
+        struct Place
+        {
+            const QRectF* box;
+            const Viewport* viewport;
+            DocumentNode* pattern;
+        };
+        const Place fillPlace{&box, &viewport, &node->fillPattern};
+        const Place strokePlace{&box, &viewport, &node->strokePattern};
+        const auto resolverFor = [this](const Place* place) -> PaintServerResolver {
+            return [this, place](const QString& id, double) {
                 if (referencedAs(id, "pattern") >= 0)
-                    return patternPaint(id, box, viewport, pattern);
-                return gradientBrush(id, box, viewport);
+                    return patternPaint(id, *place->box, *place->viewport, place->pattern);
+                return gradientBrush(id, *place->box, *place->viewport);
             };
         };
-        node->brush =
-            fill ? paintBrush(style.computed.fill, 1, resolverFor(&node->fillPattern)) : QBrush();
+        node->brush = fill ? paintBrush(style.computed.fill, 1, resolverFor(&fillPlace)) : QBrush();
         if (!node->fillPattern.isNull())
             node->brush = QBrush();
         node->fillOpacity = style.computed.fillOpacity;
         ComputedStyle opaque = style.computed;
         opaque.strokeOpacity = 1;
-        node->pen = opaque.pen(resolverFor(&node->strokePattern));
+        node->pen = opaque.pen(resolverFor(&strokePlace));
         if (node->pen.style() == Qt::NoPen)
             node->strokePattern = DocumentNode();
         else if (!node->strokePattern.isNull())
@@ -2070,8 +2132,9 @@ private:
             node->kind = Kind::Image;
             node->id = element.attribute(QLatin1String("id"));
             node->line = element.line;
-            node->image = *image;
-            node->smooth = context.style.extra.smoothImage;
+            ImagePart& part = node->image.edit();
+            part.image = *image;
+            part.smooth = context.style.extra.smoothImage;
             *intrinsic = image->size();
         }
         return content;
@@ -2207,9 +2270,10 @@ private:
         pattern->id = element.attribute(QLatin1String("id"));
         pattern->line = line;
         pattern->transform = readTransformList(attribute("patternTransform"));
-        pattern->patternTile = tile;
+        PatternPart& part = pattern->pattern.edit();
+        part.tile = tile;
         // The content's origin is the tile's (SVG 1.1, 13.3).
-        pattern->contentTransform =
+        part.contentTransform =
             viewBox      ? viewBoxTransform(*viewBox, attribute("preserveAspectRatio"), tile)
             : boxContent ? QTransform(box.width(), 0, 0, box.height(), tile.x(), tile.y())
                          : QTransform::fromTranslate(tile.x(), tile.y());
@@ -2423,6 +2487,7 @@ private:
     const DocumentLimits m_limits;
     QStringList m_languages;
     std::vector<ElementInfo> m_infos;
+    QVector<QPair<QStringView, QStringView>> m_attributeViews;
     QHash<QString, int> m_ids;
     StyleSheet m_sheet;
     qint64 m_sheetWork = 0;
@@ -2464,6 +2529,13 @@ private:
 };
 
 } // namespace
+
+#ifdef BASIC_TOOLS_SHARED_TEST_HOOKS
+void COMSvgRead::Internal::setResolutionShortcutsForTest(bool on)
+{
+    shortcutsOn.store(on, std::memory_order_relaxed);
+}
+#endif
 
 void COMSvgRead::Internal::resolveDocument(const XmlTree& tree, const DocumentOptions& options,
                                            const QUrl& base, DocumentData* document, int nesting)

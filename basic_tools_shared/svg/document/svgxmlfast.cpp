@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -191,11 +192,26 @@ bool plainProlog(std::string_view text)
             declaration.compare(encoding, 16, "encoding=\"utf-8\"") != 0)
             return false;
     }
-    const std::size_t doctype = text.find("<!DOCTYPE");
-    if (doctype != std::string_view::npos) {
+    // One pass over the "<!" of the text, which are few, instead of a search
+    // for each of "<!DOCTYPE", "<!ENTITY" and "<!ATTLIST" stopping at every
+    // "<": the first "<!DOCTYPE" is the one looked into, as a search would
+    // find, and any "<!ENTITY" or "<!ATTLIST" refuses, wherever it is.
+    bool doctypeSeen = false;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin;
+         (p = static_cast<const char*>(std::memchr(p, '!', std::size_t(end - p))));) {
+        const std::string_view at(p + 1, std::size_t(end - p - 1));
+        ++p;
+        if (p - begin < 2 || p[-2] != '<')
+            continue;
+        if (at.substr(0, 6) == "ENTITY" || at.substr(0, 7) == "ATTLIST")
+            return false;
+        if (doctypeSeen || at.substr(0, 7) != "DOCTYPE")
+            continue;
+        doctypeSeen = true;
         char quote = 0;
-        for (std::size_t i = doctype; i < text.size(); ++i) {
-            const char c = text[i];
+        for (const char c : at) {
             if (quote) {
                 quote = c == quote ? 0 : quote;
             } else if (c == '"' || c == '\'') {
@@ -207,9 +223,119 @@ bool plainProlog(std::string_view text)
             }
         }
     }
-    return text.find("<!ENTITY") == std::string_view::npos &&
-           text.find("<!ATTLIST") == std::string_view::npos;
+    return true;
 }
+
+// The element and attribute names SVG files mostly use, as static strings
+// (QStringLiteral: no allocation, no reference count), or null for another
+// name. The same text as QString::fromUtf8 of the name gives: the names are
+// ASCII.
+const QString* knownName(std::string_view name)
+{
+#define BTS_NAME(text)                                                                             \
+    {                                                                                              \
+        std::string_view(text), QStringLiteral(text)                                               \
+    }
+    static const std::unordered_map<std::string_view, QString> names{
+        BTS_NAME("svg"),
+        BTS_NAME("g"),
+        BTS_NAME("defs"),
+        BTS_NAME("use"),
+        BTS_NAME("symbol"),
+        BTS_NAME("path"),
+        BTS_NAME("rect"),
+        BTS_NAME("circle"),
+        BTS_NAME("ellipse"),
+        BTS_NAME("line"),
+        BTS_NAME("polyline"),
+        BTS_NAME("polygon"),
+        BTS_NAME("text"),
+        BTS_NAME("tspan"),
+        BTS_NAME("textPath"),
+        BTS_NAME("image"),
+        BTS_NAME("a"),
+        BTS_NAME("switch"),
+        BTS_NAME("linearGradient"),
+        BTS_NAME("radialGradient"),
+        BTS_NAME("stop"),
+        BTS_NAME("pattern"),
+        BTS_NAME("clipPath"),
+        BTS_NAME("mask"),
+        BTS_NAME("marker"),
+        BTS_NAME("filter"),
+        BTS_NAME("style"),
+        BTS_NAME("title"),
+        BTS_NAME("desc"),
+        BTS_NAME("metadata"),
+        BTS_NAME("id"),
+        BTS_NAME("class"),
+        BTS_NAME("transform"),
+        BTS_NAME("d"),
+        BTS_NAME("x"),
+        BTS_NAME("y"),
+        BTS_NAME("width"),
+        BTS_NAME("height"),
+        BTS_NAME("rx"),
+        BTS_NAME("ry"),
+        BTS_NAME("cx"),
+        BTS_NAME("cy"),
+        BTS_NAME("r"),
+        BTS_NAME("fx"),
+        BTS_NAME("fy"),
+        BTS_NAME("x1"),
+        BTS_NAME("y1"),
+        BTS_NAME("x2"),
+        BTS_NAME("y2"),
+        BTS_NAME("points"),
+        BTS_NAME("fill"),
+        BTS_NAME("fill-opacity"),
+        BTS_NAME("fill-rule"),
+        BTS_NAME("stroke"),
+        BTS_NAME("stroke-width"),
+        BTS_NAME("stroke-linecap"),
+        BTS_NAME("stroke-linejoin"),
+        BTS_NAME("stroke-miterlimit"),
+        BTS_NAME("stroke-dasharray"),
+        BTS_NAME("stroke-dashoffset"),
+        BTS_NAME("stroke-opacity"),
+        BTS_NAME("opacity"),
+        BTS_NAME("color"),
+        BTS_NAME("display"),
+        BTS_NAME("visibility"),
+        BTS_NAME("font-family"),
+        BTS_NAME("font-size"),
+        BTS_NAME("font-weight"),
+        BTS_NAME("font-style"),
+        BTS_NAME("text-anchor"),
+        BTS_NAME("viewBox"),
+        BTS_NAME("preserveAspectRatio"),
+        BTS_NAME("version"),
+        BTS_NAME("offset"),
+        BTS_NAME("stop-color"),
+        BTS_NAME("stop-opacity"),
+        BTS_NAME("gradientUnits"),
+        BTS_NAME("gradientTransform"),
+        BTS_NAME("spreadMethod"),
+        BTS_NAME("href"),
+        BTS_NAME("clip-path"),
+        BTS_NAME("clip-rule"),
+        BTS_NAME("marker-start"),
+        BTS_NAME("marker-mid"),
+        BTS_NAME("marker-end"),
+        BTS_NAME("overflow"),
+        BTS_NAME("patternUnits"),
+        BTS_NAME("patternContentUnits"),
+        BTS_NAME("patternTransform"),
+        BTS_NAME("xlink:href"),
+        BTS_NAME("xml:space"),
+    };
+#undef BTS_NAME
+    const auto found = names.find(name);
+    return found == names.end() ? nullptr : &found->second;
+}
+
+// Up to this many attributes, duplicates are looked for pair by pair.
+constexpr int SmallAttributeCount = 8;
 
 class FastParser
 {
@@ -298,18 +424,36 @@ private:
 
     // The line QXmlStreamReader reports for a start tag: the one its ">"
     // is on. The tag is read in the untouched bytes from the name on.
+    // Found with memchr, as the walk byte by byte finds it: the first ">"
+    // ahead ends the tag unless a quote comes before it, whose value is then
+    // stepped over to its closing quote (a value may hold a ">").
     int lineOfTagEnd(const pugi::xml_node& node)
     {
-        std::size_t at = std::size_t(node.name() - m_buffer);
-        while (at < m_text.size() && m_text[at] != '>') {
-            const char c = m_text[at];
-            if (c == '"' || c == '\'') {
-                const std::size_t close = m_text.find(c, at + 1);
-                at = close == std::string_view::npos ? m_text.size() : close;
+        const char* const begin = m_text.data();
+        const char* const end = begin + m_text.size();
+        const char* p = begin + (node.name() - m_buffer);
+        const auto find = [end](const char* from, char c, const char* to = nullptr) {
+            const char* const stop = to ? to : end;
+            return from < stop
+                       ? static_cast<const char*>(std::memchr(from, c, std::size_t(stop - from)))
+                       : nullptr;
+        };
+        const char* at = nullptr;
+        while (p && p < end) {
+            const char* const close = find(p, '>');
+            if (!close)
+                break;
+            const char* const doubleQuote = find(p, '"', close);
+            const char* const singleQuote = find(p, '\'', doubleQuote ? doubleQuote : close);
+            const char* const quote = singleQuote ? singleQuote : doubleQuote;
+            if (!quote) {
+                at = close;
+                break;
             }
-            ++at;
+            const char* const closing = find(quote + 1, *quote);
+            p = closing ? closing + 1 : nullptr;
         }
-        advanceLines(at);
+        advanceLines(at ? std::size_t(at - begin) : m_text.size());
         return m_line;
     }
 
@@ -339,15 +483,22 @@ private:
     using Names = std::unordered_map<std::string_view, QString>;
 
     // Interned: each distinct name is one shared QString (the keys are views
-    // of the buffer, which outlives the parser).
+    // of the buffer, which outlives the parser); a name SVG files commonly use
+    // is a static one (knownName), which neither a document allocates nor its
+    // copies count references of.
     static const QString& intern(std::string_view name, Names* names, QLatin1String prefix)
     {
         auto found = names->find(name);
-        if (found == names->end())
-            found =
-                names
-                    ->emplace(name, prefix + QString::fromUtf8(name.data(), qsizetype(name.size())))
-                    .first;
+        if (found == names->end()) {
+            const std::string whole =
+                std::string(prefix.data(), std::size_t(prefix.size())) + std::string(name);
+            const QString* known = knownName(whole);
+            found = names
+                        ->emplace(name, known ? *known
+                                              : prefix + QString::fromUtf8(name.data(),
+                                                                           qsizetype(name.size())))
+                        .first;
+        }
         return found->second;
     }
     const QString& intern(std::string_view name)
@@ -392,8 +543,19 @@ private:
     }
 
     // An attribute given twice (XML 1.0, 3.1), which pugixml takes.
-    bool hasDuplicate(const pugi::xml_node& node)
+    bool hasDuplicate(const pugi::xml_node& node, int count)
     {
+        // A few are compared pair by pair, which finds what the sort below
+        // does (two equal names) without ordering them.
+        if (count <= SmallAttributeCount) {
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+                for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
+                    if (std::strcmp(a.name(), b.name()) == 0)
+                        return true;
+                }
+            }
+            return false;
+        }
         m_attributeNames.clear();
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
             m_attributeNames.emplace_back(a.name());
@@ -433,7 +595,7 @@ private:
             else if (binding)
                 m_bindings.emplace_back(name.substr(6), a.value());
         }
-        if (count > 1 && hasDuplicate(node))
+        if (count > 1 && hasDuplicate(node, count))
             return false;
         const int line = lineOfTagEnd(node);
         const bool insideForeign = !stack->empty() && stack->back().element < 0;
@@ -486,6 +648,17 @@ private:
                 return false;
             element.attributes.append(std::move(kept));
         }
+        // Room for the children at once: at most one each for the child
+        // elements, and for the text nodes where text is kept.
+        const bool text = keepsText(element.name);
+        int children = 0;
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            const pugi::xml_node_type type = child.type();
+            children += type == pugi::node_element ||
+                        (text && (type == pugi::node_pcdata || type == pugi::node_cdata));
+        }
+        if (children > 0)
+            element.children.reserve(children);
         const int index = int(m_tree.elements.size());
         if (element.parent >= 0) {
             XmlChild child;

@@ -5,6 +5,7 @@
 #include "documentfixtures.h"
 
 #include <basic_tools_shared/svg/document/svgdocument.h>
+#include <basic_tools_shared/svg/document/svgdocument_p.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <random>
 #include <thread>
 
 using namespace COMSvgRead;
@@ -51,6 +53,99 @@ QVector<DocumentNode> nodesOf(const DocumentNode& root)
     return nodes;
 }
 
+// Documents of random structure: nested groups and shapes of every kind with
+// and without what makes a group of a shape (transform, opacity, clip, mask,
+// filter, blend mode), markers, fill rules, hidden parts, and uses of ids.
+class StructureGenerator
+{
+public:
+    explicit StructureGenerator(unsigned seed) : m_random(seed) {}
+
+    QByteArray document()
+    {
+        QByteArray defs = "<defs><clipPath id=\"c\"><rect width=\"20\" height=\"20\"/></clipPath>"
+                          "<mask id=\"m\"><rect width=\"30\" height=\"30\" fill=\"#fff\"/></mask>"
+                          "<filter id=\"f\"><feOffset dx=\"1\"/></filter>"
+                          "<marker id=\"k\"><circle r=\"1\"/></marker>"
+                          "<linearGradient id=\"g\"><stop offset=\"1\" stop-color=\"red\"/>"
+                          "</linearGradient></defs>";
+        QByteArray content;
+        for (int i = 0; i < 6; ++i)
+            content += below(3) ? shape() : group(0);
+        return svg(defs + content);
+    }
+
+private:
+    int below(int n) { return int(m_random() % unsigned(n)); }
+
+    QByteArray number() { return QByteArray::number(below(100)); }
+
+    QByteArray style()
+    {
+        static const char* const parts[] = {
+            "",
+            " transform=\"translate(3 4)\"",
+            " opacity=\"0.5\"",
+            " opacity=\"0\"",
+            " clip-path=\"url(#c)\"",
+            " mask=\"url(#m)\"",
+            " filter=\"url(#f)\"",
+            " style=\"mix-blend-mode:multiply\"",
+            " style=\"isolation:isolate\"",
+            " fill-rule=\"evenodd\"",
+            " fill=\"url(#g)\"",
+            " fill=\"none\" stroke=\"blue\"",
+            " display=\"none\"",
+            " visibility=\"hidden\"",
+            " marker-end=\"url(#k)\"",
+            " style=\"fill:green;paint-order:stroke markers\" stroke=\"red\"",
+        };
+        QByteArray text;
+        for (int i = below(3); i > 0; --i)
+            text += parts[below(int(std::size(parts)))];
+        return text;
+    }
+
+    QByteArray shape()
+    {
+        const QByteArray id = " id=\"s" + QByteArray::number(m_shapes++) + '"';
+        switch (below(8)) {
+        case 0:
+            return "<rect" + id + " width=\"" + number() + "\" height=\"" + number() + '"' +
+                   style() + "/>";
+        case 1:
+            return "<circle" + id + " r=\"" + number() + '"' + style() + "/>";
+        case 2:
+            return "<ellipse" + id + " rx=\"" + number() + "\" ry=\"4\"" + style() + "/>";
+        case 3:
+            return "<line" + id + " x2=\"" + number() + "\" y2=\"5\"" + style() + "/>";
+        case 4:
+            return "<polyline" + id + " points=\"0 0 " + number() + " 5 9 9\"" + style() + "/>";
+        case 5:
+            return "<polygon" + id + " points=\"0 0 " + number() + " 5 9 9\"" + style() + "/>";
+        case 6:
+            if (m_shapes > 1)
+                return "<use href=\"#s" + QByteArray::number(below(m_shapes - 1)) + '"' + style() +
+                       "/>";
+            Q_FALLTHROUGH();
+        default:
+            return "<path" + id + " d=\"M0 0l" + number() + " 5h4v" + number() + "z\"" + style() +
+                   "/>";
+        }
+    }
+
+    QByteArray group(int depth)
+    {
+        QByteArray text = "<g" + style() + '>';
+        for (int i = 1 + below(4); i > 0; --i)
+            text += depth < 3 && below(3) == 0 ? group(depth + 1) : shape();
+        return text + "</g>";
+    }
+
+    std::mt19937 m_random;
+    int m_shapes = 0;
+};
+
 } // namespace
 
 class TestSvgDocument : public QObject
@@ -74,6 +169,7 @@ private slots:
     void svgImagesByContent_data();
     void svgImagesByContent();
     void threads();
+    void shortcutsAsGeneral();
 };
 
 void TestSvgDocument::dump_data()
@@ -737,6 +833,28 @@ void TestSvgDocument::svgImagesByContent()
     QVERIFY2(!loaded.dump().contains(QLatin1String(" image ")), qPrintable(loaded.dump()));
     QVERIFY2(hasWarning(loaded, DocumentWarning::Kind::RefusedFile, warning),
              qPrintable(warningsText(loaded)));
+}
+
+// The resolution's shortcuts (a shape that needs no group of its own goes
+// into its parent's list at once) against the general way, on generated
+// documents and on the fixtures.
+void TestSvgDocument::shortcutsAsGeneral()
+{
+    QVector<QByteArray> documents;
+    for (unsigned seed = 1; seed <= 300; ++seed)
+        documents << StructureGenerator(seed).document();
+    const QVector<DocumentFixture> fixtures = documentFixtures();
+    for (const DocumentFixture& fixture : fixtures)
+        documents << fixture.document;
+    for (const QByteArray& document : std::as_const(documents)) {
+        Internal::setResolutionShortcutsForTest(false);
+        const Document general = Document::fromData(document);
+        Internal::setResolutionShortcutsForTest(true);
+        const Document taken = Document::fromData(document);
+        QCOMPARE(taken.status(), general.status());
+        QCOMPARE(taken.dump(), general.dump());
+        QCOMPARE(warningsText(taken), warningsText(general));
+    }
 }
 
 QTEST_MAIN(TestSvgDocument)

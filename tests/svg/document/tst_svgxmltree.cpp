@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <random>
+
 using namespace COMSvgRead;
 using namespace COMSvgRead::Internal;
 
@@ -67,6 +69,7 @@ private slots:
     void paths();
     void samples_data();
     void samples();
+    void generated();
 };
 
 void TestSvgXmlTree::paths_data()
@@ -210,6 +213,87 @@ void TestSvgXmlTree::samples()
     XmlTree taken;
     QVERIFY(parseXmlFast(document, limits, &taken));
     QCOMPARE(treeText(taken), treeText(parseXmlExact(document, limits)));
+}
+
+// Generated documents of the parts that the fast path's prolog scan and its
+// duplicate check look at: document type declarations with and without an
+// internal subset (or a "[" in a quoted identifier), "<!ENTITY" and
+// "<!ATTLIST" in comments, "!" in text and attributes, elements of few and
+// of many attributes, some given twice, and start tags over lines with ">"
+// and quotes in their values. The fast path takes exactly the
+// ones without a subset, an entity or attribute-list text, or a duplicate,
+// and builds the exact path's tree of them.
+void TestSvgXmlTree::generated()
+{
+    std::mt19937 random(7);
+    const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    int taken = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray document;
+        bool exactOnly = false;
+        switch (below(5)) {
+        case 0:
+            document += "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"x[1].dtd\">\n";
+            break;
+        case 1:
+            document += "<!DOCTYPE svg [ <!ENTITY e \"1\"> ]>\n";
+            exactOnly = true;
+            break;
+        case 2:
+            document += "<!DOCTYPE svg>\n<!-- <!DOCTYPE x [ ] > -->\n";
+            break;
+        default:
+            break;
+        }
+        QByteArray content;
+        for (int e = below(6); e >= 0; --e) {
+            switch (below(6)) {
+            case 0:
+                content += "<!-- <!ENTITY x -->";
+                exactOnly = true;
+                break;
+            case 1:
+                content += "<!--<!ATTLIST-->";
+                exactOnly = true;
+                break;
+            case 2:
+                content += "<text>wow! <!-- ! --></text>";
+                break;
+            default: {
+                const int count = 1 + below(14);
+                QByteArray attributes;
+                // Now and then one name given again, among few or many.
+                const int twice = below(4) == 0 ? below(count) : -1;
+                exactOnly |= twice >= 0 && twice < count - 1;
+                for (int a = 0; a < count; ++a) {
+                    const int name = a == count - 1 && twice >= 0 ? twice : a;
+                    // Values over lines, holding a ">" or the other quote, in
+                    // either quote: the line of the tag's end counts them.
+                    static const char* const values[] = {"!", "x>y", "a\nb", "'>", "\n>\n"};
+                    const QByteArray value = values[below(5)] + QByteArray::number(a);
+                    attributes += " a" + QByteArray::number(name) + '=';
+                    attributes +=
+                        value.contains('\'') || below(2) ? '"' + value + '"' : '\'' + value + '\'';
+                    if (below(3) == 0)
+                        attributes += '\n';
+                }
+                content += "<rect" + attributes + "/>";
+                break;
+            }
+            }
+        }
+        document += svg(content);
+        const DocumentLimits limits;
+        const XmlTree exact = parseXmlExact(document, limits);
+        XmlTree fast;
+        const bool took = parseXmlFast(document, limits, &fast);
+        QVERIFY2(took == !exactOnly, document.constData());
+        if (took)
+            QCOMPARE(treeText(fast), treeText(exact));
+        QCOMPARE(treeText(parseXml(document, limits)), treeText(exact));
+        taken += took;
+    }
+    QVERIFY(taken > 50);
 }
 
 QTEST_GUILESS_MAIN(TestSvgXmlTree)
