@@ -83,6 +83,9 @@ TARGETS = [
     ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
     ("readColor \"#rrggbb\" vs svgpp", "ReadColor/Library/hex", "ReadColor/svgpp/hex", "faster", 1.5),
     ("readColor rgb(r,g,b) vs svgpp", "ReadColor/Library/rgb", "ReadColor/svgpp/rgb", "faster", 1.5),
+    ("readColor \"#rgb\" vs svgpp", "ReadColor/Library/short", "ReadColor/svgpp/short", "faster", 1.5),
+    ("readColor rgb(r%,g%,b%) vs svgpp", "ReadColor/Library/percent", "ReadColor/svgpp/percent", "faster", 1.5),
+    ("readColor keywords vs svgpp", "ReadColor/Library/named", "ReadColor/svgpp/named", "faster", 1.5),
     # Against its bound: the same QPen, QBrush and QFont from ready values.
     ("computed style of an icon element vs its bound", "ComputedStyle/Library/icon", "ComputedStyle/QtObjects/icon", "cost", 3.0),
     # Each guarded object leaves its proxy in constant time.
