@@ -44,6 +44,7 @@ TARGETS = [
     ("path reader, 10 MB time / 1 MB time", "PathRead/Library/10MB", "PathRead/Library/1MB", "growth", 11.0),
     ("path writer, 10 MB time / 1 MB time", "PathWrite/Library/10MB", "PathWrite/Library/1MB", "growth", 11.0),
     ("transform reader, 10,000 / 1,000 items time", "TransformRead/Library/10000items", "TransformRead/Library/1000items", "growth", 11.0),
+    ("conformant transform reader, 10,000 / 1,000 items time", "TransformRead/Conformant/10000items", "TransformRead/Conformant/1000items", "growth", 11.0),
     ("conformant path reader vs svgpp, 1 MB", "SvgReadPath/Library/1MB", "SvgReadPath/svgpp/1MB", "faster", 1.5),
     ("conformant path reader vs svgpp, 10 MB", "SvgReadPath/Library/10MB", "SvgReadPath/svgpp/10MB", "faster", 1.5),
     ("conformant path reader vs svgpp, real sample", "SvgReadPath/Library/sample", "SvgReadPath/svgpp/sample", "faster", 1.5),
