@@ -4,7 +4,9 @@
 
 // GetColor on "#rrggbb", named colours and rgb(...) against QColor's string
 // constructor and the literal regular-expression form; readColor on the same
-// "#rrggbb" and on rgb(...) against QColor and svgpp's colour grammar; the
+// "#rrggbb" against QColor, and on every form of svgpp's colour grammar
+// ("#rrggbb", "#rgb", rgb() of integers and of percentages, keywords) against
+// it; the
 // brush reader and writer on one element's fill attributes. The bounds: the
 // rgb colours made from ready components, the brush given its ready colour,
 // the writer's entries put in the list as ready texts.
@@ -19,6 +21,7 @@
 #include <QColor>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <boost/range/iterator_range.hpp>
 #include <cstdint>
@@ -80,6 +83,39 @@ QStringList legacyRgbTexts()
     return texts;
 }
 
+// The three-digit form, "#rgb".
+QStringList shortHexTexts()
+{
+    QRandomGenerator random(17);
+    QStringList texts;
+    for (int i = 0; i < 64; ++i)
+        texts << QStringLiteral("#%1").arg(random.bounded(0x1000), 3, 16, QLatin1Char('0'));
+    return texts;
+}
+
+// rgb() with percentages, as SVG 1.1 writes them (integers, commas between),
+// with and without blanks.
+QStringList percentRgbTexts()
+{
+    QRandomGenerator random(19);
+    QStringList texts;
+    for (int i = 0; i < 64; ++i) {
+        const QString format =
+            i % 2 == 0 ? QStringLiteral("rgb(%1%,%2%,%3%)") : QStringLiteral("rgb(%1%, %2%, %3%)");
+        texts << format.arg(random.bounded(101)).arg(random.bounded(101)).arg(random.bounded(101));
+    }
+    return texts;
+}
+
+// SVG 1.1's colour keywords (4.4): Qt's names less "transparent", which
+// SVG 1.1 does not have.
+QStringList keywordTexts()
+{
+    QStringList texts = QColor::colorNames();
+    texts.removeAll(QStringLiteral("transparent"));
+    return texts;
+}
+
 // svgpp's colour grammar into a QColor, as the reader gives its result.
 struct SvgppColorBase
 {
@@ -89,7 +125,20 @@ struct SvgppColorBase
         return QColor(r, g, b);
     }
 };
-using SvgppColorFactory = svgpp::factory::color::percentage_adapter<SvgppColorBase>;
+// svgpp's own percentage adapter truncates (32% gives 81); CSS Color 4, 4.1
+// rounds (82), as the reader does: the same grammar with rounded components.
+struct SvgppRoundingColorFactory : SvgppColorBase
+{
+    using percentage_type = double;
+    static QColor create_from_percent(double r, double g, double b)
+    {
+        const auto component = [](double c) {
+            return static_cast<unsigned char>(std::clamp(c, 0.0, 100.0) * 255 / 100 + 0.5);
+        };
+        return create(component(r), component(g), component(b));
+    }
+};
+using SvgppColorFactory = SvgppRoundingColorFactory;
 
 struct SvgppColorContext
 {
@@ -190,6 +239,9 @@ QXmlAttributes fillAttributes()
     registerReadColor("hex", hexTexts());
     registerCalls("ReadColor/QColor/hex", hexTexts(), qcolor);
     registerReadColor("rgb", legacyRgbTexts());
+    registerReadColor("short", shortHexTexts());
+    registerReadColor("percent", percentRgbTexts());
+    registerReadColor("named", keywordTexts());
     registerCalls("GetColor/Library/named", namedTexts(), library);
     registerCalls("GetColor/QColor/named", namedTexts(), qcolor);
     registerCalls("GetColor/Literal/named", namedTexts(), literalColor);

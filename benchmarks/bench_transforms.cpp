@@ -2,16 +2,18 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The transform reader on short lists, on long generated ones (1,000 and
-// 10,000 items, for the growth with size) and on long lists of one kind,
-// against the literal form (literaltransform.h): the four patterns searched
-// again from each item; and against two bounds: composing the QTransform from
-// the ready numbers, and fast_float reading every number of the text.
+// The transform reader and the conformant readTransformList on short lists,
+// on long generated ones (1,000 and 10,000 items, for the growth with size)
+// and on long lists of one kind, against the literal form
+// (literaltransform.h): the four patterns searched again from each item; and
+// against two bounds: composing the QTransform from the ready numbers, and
+// fast_float reading every number of the text.
 #include "literaltransform.h"
 #include "numberbound.h"
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/read/svgreadgeometry.h>
 #include <basic_tools_shared/svg/vocabulary_p.h>
 
 #include <QRandomGenerator>
@@ -164,6 +166,13 @@ QTransform readLiteral(const Input& input)
     return literalTransform(input.text);
 }
 
+// The conformant reader of the same texts (SVG 2's grammar, which the
+// dialect's generated lists keep to).
+QTransform readConformant(const Input& input)
+{
+    return COMSvgRead::readTransformList(input.text);
+}
+
 QTransform readComposed(const Input& input)
 {
     return composed(input.items);
@@ -200,6 +209,10 @@ void registerText(const std::string& name, std::function<QString()> makeText, bo
             state.SkipWithError("GetTransform differs from the items composed");
             return;
         }
+        if (reader == readConformant && !near(readConformant(input), composed(input.items))) {
+            state.SkipWithError("readTransformList differs from the items composed");
+            return;
+        }
         for (auto _ : state)
             benchmark::DoNotOptimize(reader(input));
         if (countBytes)
@@ -214,6 +227,7 @@ void registerReaders(const std::string& what, const std::function<QString()>& ma
 {
     registerText("TransformRead/Library/" + what, makeText, countBytes, readLibrary);
     registerText("TransformRead/Literal/" + what, makeText, countBytes, readLiteral);
+    registerText("TransformRead/Conformant/" + what, makeText, countBytes, readConformant);
     registerText("TransformRead/QTransform/" + what, makeText, countBytes, readComposed);
     registerText("TransformRead/fast_float/" + what, makeText, countBytes, readFastFloat);
 }

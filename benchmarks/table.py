@@ -53,6 +53,7 @@ TARGETS = [
     ("path reader, 10 MB time / 1 MB time", "PathRead/Library/10MB", "PathRead/Library/1MB", "growth", 11.0),
     ("path writer, 10 MB time / 1 MB time", "PathWrite/Library/10MB", "PathWrite/Library/1MB", "growth", 11.0),
     ("transform reader, 10,000 / 1,000 items time", "TransformRead/Library/10000items", "TransformRead/Library/1000items", "growth", 11.0),
+    ("conformant transform reader, 10,000 / 1,000 items time", "TransformRead/Conformant/10000items", "TransformRead/Conformant/1000items", "growth", 11.0),
     ("conformant path reader vs svgpp, 1 MB", "SvgReadPath/Library/1MB", "SvgReadPath/svgpp/1MB", "faster", 1.5),
     ("conformant path reader vs svgpp, 10 MB", "SvgReadPath/Library/10MB", "SvgReadPath/svgpp/10MB", "faster", 1.5),
     ("conformant path reader vs svgpp, real sample", "SvgReadPath/Library/sample", "SvgReadPath/svgpp/sample", "faster", 1.5),
@@ -98,6 +99,9 @@ TARGETS = [
     ("readColor \"#rrggbb\" vs QColor(QString)", "ReadColor/Library/hex", "ReadColor/QColor/hex", "faster", 1.0),
     ("readColor \"#rrggbb\" vs svgpp", "ReadColor/Library/hex", "ReadColor/svgpp/hex", "faster", 1.5),
     ("readColor rgb(r,g,b) vs svgpp", "ReadColor/Library/rgb", "ReadColor/svgpp/rgb", "faster", 1.5),
+    ("readColor \"#rgb\" vs svgpp", "ReadColor/Library/short", "ReadColor/svgpp/short", "faster", 1.5),
+    ("readColor rgb(r%,g%,b%) vs svgpp", "ReadColor/Library/percent", "ReadColor/svgpp/percent", "faster", 1.5),
+    ("readColor keywords vs svgpp", "ReadColor/Library/named", "ReadColor/svgpp/named", "faster", 1.5),
     # Against its bound: the same QPen, QBrush and QFont from ready values.
     ("computed style of an icon element vs its bound", "ComputedStyle/Library/icon", "ComputedStyle/QtObjects/icon", "cost", 3.0),
     # Each guarded object leaves its proxy in constant time.

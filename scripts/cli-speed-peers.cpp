@@ -6,8 +6,12 @@
 //   cli-speed-peers qt IN.svg OUT.png   paints IN.svg with QSvgRenderer at
 //                                       its own size and saves the image
 //   cli-speed-peers bare                starts the GUI application and exits
-//                                       (the bound of Qt's own start-up; the
-//                                       same object svg-roundtrip starts)
+//                                       (the bound of Qt's own start-up for a
+//                                       document with text, for which
+//                                       svg-roundtrip starts the same object)
+//   cli-speed-peers core                starts a core application and exits
+//                                       (the same bound for a document without
+//                                       text, painted under a core application)
 // Exit status: 0 done, 2 bad input.
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +22,10 @@
 
 int main(int argc, char* argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "core") == 0) {
+        QCoreApplication application(argc, argv);
+        return 0;
+    }
     // Left to the process's end, as svg-roundtrip leaves its own (its
     // destruction loads fontconfig's configuration only to free it).
     new QGuiApplication(argc, argv);

@@ -200,8 +200,10 @@ void TestSvgReadPresentation::hexFastPathAgrees()
     static const char Characters[] = "0123456789abcdefABCDEFgG#- z";
     QRandomGenerator random(29);
     for (int i = 0; i < 20000; ++i) {
+        // "#rgb" and "#rrggbb" take their short paths, the rest the general one.
         QString text = QStringLiteral("#");
-        for (int k = 0; k < 6; ++k)
+        const int digits = i % 3 == 0 ? 3 : 6;
+        for (int k = 0; k < digits; ++k)
             text +=
                 QLatin1Char(Characters[random.bounded(int(sizeof Characters) - (i % 2 ? 1 : 13))]);
         ReadStatus fast;
@@ -227,10 +229,10 @@ void TestSvgReadPresentation::hexFastPathAgrees()
     }
 }
 
-// rgb() of integers takes a short path, "RGB(" the general one: both agree
-// on generated texts near that form (signs, decimals, percentages, units,
-// long numbers, every separator, missing or extra parts), in readColor and
-// in readPaint.
+// rgb() of integers or integer percentages takes a short path, "RGB(" the
+// general one: both agree on generated texts near that form (signs,
+// decimals, percentages, units, long numbers, every separator, missing or
+// extra parts), in readColor and in readPaint.
 void TestSvgReadPresentation::rgbFastPathAgrees()
 {
     static const char* const Numbers[] = {"0",         "7",          "255",  "256", "007",
@@ -252,10 +254,14 @@ void TestSvgReadPresentation::rgbFastPathAgrees()
             text += QLatin1Char(' ');
         const int components = plain ? 3 : 2 + random.bounded(3);
         const QString separator = plain ? pick(Separators) : QString();
+        // The plain form with integers or with integer percentages.
+        const bool percentages = plain && random.bounded(2) == 0;
         for (int k = 0; k < components; ++k) {
             if (k > 0)
                 text += plain ? separator : pick(Separators);
-            text += plain ? QString::number(random.bounded(300)) : pick(Numbers);
+            text += plain ? QString::number(percentages ? random.bounded(120) : random.bounded(300)) +
+                                (percentages ? QStringLiteral("%") : QString())
+                          : pick(Numbers);
         }
         text += plain ? QStringLiteral(")") : pick(Ends);
 

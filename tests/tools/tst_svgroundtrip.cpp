@@ -3,6 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "comparison.h"
+#include "textscan.h"
+
+#include <basic_tools_shared/svg/document/svgdocument.h>
 
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -10,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgGenerator>
@@ -328,6 +332,11 @@ private slots:
     void simplifyFolder();
     void compareAgainst_data();
     void compareAgainst();
+    void textScan_data();
+    void textScan();
+    void textScanOverGeneratedDocuments();
+    void rendersTextInEveryForm_data();
+    void rendersTextInEveryForm();
 
 private:
     Run run(const QStringList& arguments, const QString& workingDirectory = QString(),
@@ -1943,6 +1952,158 @@ void TestSvgRoundtrip::compareAgainst()
     const QImage image(diff);
     QCOMPARE(image.size(), QSize(3 * 100, 50 + CaptionHeight));
     QVERIFY(Shows(image.copy(0, CaptionHeight, 100, 50), Qt::blue));
+}
+
+namespace {
+
+bool HasTextNode(const COMSvgRead::DocumentNode& node)
+{
+    if (node.kind() == COMSvgRead::DocumentNode::Kind::Text)
+        return true;
+    const QVector<COMSvgRead::DocumentNode> children = node.children();
+    return std::any_of(children.cbegin(), children.cend(), HasTextNode);
+}
+
+// Whether the library's loader lays out text for the document: the general
+// path that MayHoldText foretells.
+bool LoadsText(const QByteArray& bytes)
+{
+    const COMSvgRead::Document document = COMSvgRead::Document::fromData(bytes);
+    return document.status() == COMSvgRead::Document::Status::Ok && HasTextNode(document.root());
+}
+
+const QByteArray TextSvg = MinimalSvg("<text x=\"5\" y=\"40\" font-size=\"40\">Wg</text>");
+
+QByteArray DataUri(const QByteArray& svg)
+{
+    return "data:image/svg+xml;base64," + svg.toBase64();
+}
+
+} // namespace
+
+void TestSvgRoundtrip::textScan_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("mayHoldText");
+    QTest::newRow("shapes") << MinimalSvg(
+                                   "<g><rect width=\"1\" height=\"1\"/><path d=\"M0 0\"/></g>")
+                            << false;
+    // Words in attributes, comments and character data are no elements.
+    QTest::newRow("text-anchor and words")
+        << MinimalSvg("<path style=\"text-anchor:middle\" d=\"M0 0\"/><title>text</title>"
+                      "<desc>&lt;text&gt;</desc>")
+        << false;
+    QTest::newRow("text") << TextSvg << true;
+    QTest::newRow("svg:text")
+        << QByteArray("<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                      "height=\"10\"><svg:text y=\"9\">a</svg:text></svg:svg>")
+        << true;
+    QTest::newRow("entity") << "<!DOCTYPE svg [<!ENTITY t \"<text y='9'>a</text>\">]>" +
+                                   MinimalSvg("&t;")
+                            << true;
+    QTest::newRow("SVG image with text")
+        << MinimalSvg("<image width=\"10\" height=\"10\" href=\"" + DataUri(TextSvg) + "\"/>")
+        << true;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0s\0v\0g\0") << true;
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + TextSvg << true;
+    QTest::newRow("not markup") << QByteArray("text") << true;
+}
+
+void TestSvgRoundtrip::textScan()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, mayHoldText);
+    QCOMPARE(SvgRoundtrip::MayHoldText(document), mayHoldText);
+    if (LoadsText(document))
+        QVERIFY(SvgRoundtrip::MayHoldText(document));
+}
+
+// The scan against the loader: no document that the loader lays text out
+// for is told to hold none, and documents of shapes only are told so.
+void TestSvgRoundtrip::textScanOverGeneratedDocuments()
+{
+    const QByteArray pieces[] = {
+        "<rect width=\"3\" height=\"3\" style=\"text-align:start\"/>",
+        "<g transform=\"translate(1 1)\">",
+        "</g>",
+        "<!-- <text>a</text> -->",
+        "<path d=\"M0 0 L5 5\" stroke=\"black\"/>",
+        "<text y=\"9\">a<tspan>b</tspan></text>",
+        "<svg:text xmlns:svg=\"http://www.w3.org/2000/svg\" y=\"9\">a</svg:text>",
+        "<x:text xmlns:x=\"urn:other\">a</x:text>",
+        "<image width=\"5\" height=\"5\" href=\"" + DataUri(TextSvg) + "\"/>",
+        "<use href=\"#t\"/>",
+        "<defs><text id=\"t\" y=\"9\">c</text></defs>",
+        "&amp;",
+        "&t;",
+        "<![CDATA[<text>]]>",
+    };
+    const int count = int(sizeof pieces / sizeof pieces[0]);
+    QRandomGenerator random(24);
+    int withText = 0;
+    int toldWithout = 0;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray body;
+        int open = 0;
+        for (int n = random.bounded(1, 8); n > 0; --n) {
+            const int piece = random.bounded(count);
+            if (piece == 2 && open == 0)
+                continue;
+            open += piece == 1 ? 1 : piece == 2 ? -1 : 0;
+            body += pieces[piece];
+        }
+        body += QByteArray("</g>").repeated(open);
+        const bool entity = random.bounded(4) == 0;
+        const QByteArray document =
+            (entity ? QByteArray("<!DOCTYPE svg [<!ENTITY t \"<text y='9'>e</text>\">]>")
+                    : QByteArray()) +
+            MinimalSvg(entity ? body : QByteArray(body).replace("&t;", ""));
+        const bool text = LoadsText(document);
+        const bool told = SvgRoundtrip::MayHoldText(document);
+        QVERIFY2(told || !text, document.constData());
+        withText += text ? 1 : 0;
+        toldWithout += told ? 0 : 1;
+    }
+    // Both kinds were generated.
+    QVERIFY2(withText > 20 && toldWithout > 20,
+             qPrintable(QString("%1 with text, %2 told without").arg(withText).arg(toldWithout)));
+}
+
+void TestSvgRoundtrip::rendersTextInEveryForm_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("text") << TextSvg;
+    QTest::newRow("svg:text") << QByteArray(
+        "<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"100\" "
+        "height=\"50\"><svg:text x=\"5\" y=\"40\" font-size=\"40\">Wg"
+        "</svg:text></svg:svg>");
+    QTest::newRow("entity") << "<!DOCTYPE svg [<!ENTITY t \"<text x='5' y='40' "
+                               "font-size='40'>Wg</text>\">]>" +
+                                   MinimalSvg("&t;");
+    QTest::newRow("SVG image with text")
+        << MinimalSvg("<image width=\"100\" height=\"50\" href=\"" + DataUri(TextSvg) + "\"/>");
+}
+
+// Text needs the GUI application that render and icon start only for
+// documents that may hold it: each form paints its glyphs.
+void TestSvgRoundtrip::rendersTextInEveryForm()
+{
+    QFETCH(QByteArray, document);
+    const QString path = write("text.svg", document);
+    for (const QString& command : {QString("render"), QString("icon")}) {
+        const QString png = m_dir.filePath("text.png");
+        QFile::remove(png);
+        const Run result = run({command, path, png});
+        QVERIFY2(result.exitCode == 0, qPrintable(command + ": " + result.err));
+        const QImage image(png);
+        QVERIFY(!image.isNull());
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                painted += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+        QVERIFY2(painted > 50, qPrintable(QString("%1: %2 pixels").arg(command).arg(painted)));
+    }
 }
 
 QTEST_MAIN(TestSvgRoundtrip)

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -244,13 +245,22 @@ void SvgRoundtrip::WriteFile(const QString& path, const QByteArray& bytes)
     output.commit();
 }
 
+namespace {
+
+QByteArray ImageFormatOf(const QString& path)
+{
+    const QByteArray format = SvgRoundtrip::IsStandardStream(path)
+                                  ? QByteArray()
+                                  : QFileInfo(path).suffix().toLower().toLatin1();
+    return format.isEmpty() ? QByteArrayLiteral("png") : format;
+}
+
+} // namespace
+
 void SvgRoundtrip::SaveImage(const QImage& image, const QString& path)
 {
-    QByteArray format =
-        IsStandardStream(path) ? QByteArray() : QFileInfo(path).suffix().toLower().toLatin1();
-    if (format.isEmpty())
-        format = "png";
-    if (!QImageWriter::supportedImageFormats().contains(format))
+    const QByteArray format = ImageFormatOf(path);
+    if (format != "png" && !QImageWriter::supportedImageFormats().contains(format))
         throw Failure{QString("cannot write '%1': no image format for the suffix '.%2'")
                           .arg(path, QString::fromLatin1(format))};
     if (IsStandardStream(path)) {
@@ -268,6 +278,19 @@ void SvgRoundtrip::SaveImage(const QImage& image, const QString& path)
     if (!writer.write(image))
         output.fail(writer.errorString());
     output.commit();
+}
+
+void SvgRoundtrip::SaveLastImage(const QImage& image, const QString& path)
+{
+    // QImageWriter loads every image plug-in (JPEG, GIF, ICO, SVG ...) to ask
+    // whether it writes the format in place of Qt's built-in writers, which
+    // costs more than painting and writing a small icon. PNG is built into
+    // QtGui and none of Qt's plug-ins writes it: with no plug-in folder known
+    // the writer takes its own. Images the document holds were decoded as it
+    // loaded, with the plug-ins.
+    if (ImageFormatOf(path) == "png")
+        QCoreApplication::setLibraryPaths(QStringList());
+    SaveImage(image, path);
 }
 
 std::FILE* SvgRoundtrip::ResultStream()

@@ -68,6 +68,9 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 // The format follows the file suffix (PNG without one, and for "-"); written
 // as above.
 void SaveImage(const QImage& image, const QString& path);
+// SaveImage as a command's last act, which may leave Qt's image plug-ins
+// unknown to the process from then on (see there).
+void SaveLastImage(const QImage& image, const QString& path);
 
 // Where the lines of a command's results go: standard output, unless a
 // command writes an image or a file there (then standard error).

@@ -13,6 +13,7 @@
 #include "rewrite.h"
 #include "simplify.h"
 #include "survey.h"
+#include "textscan.h"
 
 #include <basic_tools_shared/gui/guisvgiconloader.h>
 #include <basic_tools_shared/svg/document/svgdocument.h>
@@ -67,6 +68,19 @@ const char UsageExitStatus[] =
     "(for a folder: fewer files at most at the threshold than --min-share), or when an output "
     "cannot be written; 2 for a usage error, input that does not read, or a document that "
     "simplify's writer refuses.\n";
+
+// Which application object a command starts. Render and icon start theirs
+// once they have read the document: a GUI application only for one that may
+// hold text, whose layout needs the font database; painting paths and
+// images into a QImage needs none, and the GUI's start (the platform
+// plug-in, fontconfig's whole configuration read for QPainter's default
+// font) costs more than painting a small icon.
+enum class Application { Core, Gui };
+
+int QtArgumentCount = 1;
+char** ProgramArguments = nullptr;
+
+void StartApplication(Application kind);
 
 QString Shown(const QString& path)
 {
@@ -341,16 +355,19 @@ int Render(const QStringList& arguments)
         if (sized)
             throw UsageError{"--width, --height and --size are for the library's painting, not "
                              "for --dialect"};
+        StartApplication(Application::Gui);
         const QDomDocument document = LoadDocument(path);
         SaveImage(RenderDocument(document, CanvasOf(document.documentElement())),
                   parsed.positional[1]);
         return 0;
     }
-    const COMSvgRead::Document document =
-        LoadLibraryDocument(ReadFile(path), path, LoadOptionsOf(parsed));
+    const LoadOptions options = LoadOptionsOf(parsed);
+    const QByteArray bytes = ReadFile(path);
+    StartApplication(MayHoldText(bytes) ? Application::Gui : Application::Core);
+    const COMSvgRead::Document document = LoadLibraryDocument(bytes, path, options);
     const Canvas canvas = RenderCanvas(document, parsed);
     WarnAll(WarningsOf(document));
-    SaveImage(PaintLibrary(document, canvas, path), parsed.positional[1]);
+    SaveLastImage(PaintLibrary(document, canvas, path), parsed.positional[1]);
     return 0;
 }
 
@@ -498,6 +515,7 @@ int Icon(const QStringList& arguments)
     const QString path = parsed.positional[0];
     const QByteArray bytes = ReadFile(path);
     if (parsed.options.contains("dialect") || parsed.options.contains("plugin")) {
+        StartApplication(Application::Gui);
         RefuseLoadOptionsWith(parsed, "Qt's icon engine");
         const QString plugin = parsed.options.value("plugin", DefaultPluginPath());
         SaveImage(
@@ -507,9 +525,11 @@ int Icon(const QStringList& arguments)
             parsed.positional[1]);
         return 0;
     }
-    const COMSvgRead::Document document = LoadLibraryDocument(bytes, path, LoadOptionsOf(parsed));
+    const LoadOptions options = LoadOptionsOf(parsed);
+    StartApplication(MayHoldText(bytes) ? Application::Gui : Application::Core);
+    const COMSvgRead::Document document = LoadLibraryDocument(bytes, path, options);
     WarnAll(WarningsOf(document));
-    SaveImage(CentredInSquare(PaintIcon(document, size, path), size), parsed.positional[1]);
+    SaveLastImage(CentredInSquare(PaintIcon(document, size, path), size), parsed.positional[1]);
     return 0;
 }
 
@@ -694,29 +714,49 @@ void QuietStartup(QtMsgType type, const QMessageLogContext& context, const QStri
     PreviousMessageHandler(type, context, message);
 }
 
+// Left to the process's end, never destroyed: Qt's fontconfig database loads
+// fontconfig's whole configuration in its destructor only to free it, which
+// costs more than a small document's rendering.
+void StartApplication(Application kind)
+{
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    if (kind == Application::Core) {
+        new QCoreApplication(QtArgumentCount, ProgramArguments);
+        return;
+    }
+    // QPainter on images needs a GUI application; a headless machine has no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreviousMessageHandler = qInstallMessageHandler(QuietStartup);
+    new QGuiApplication(QtArgumentCount, ProgramArguments);
+    qInstallMessageHandler(PreviousMessageHandler);
+}
+
+// Render and icon on the library's painting start their application once
+// they have read the document; every other command starts a GUI application
+// before it runs.
+bool StartsItsOwnApplication(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return false;
+    const QString& first = arguments.first();
+    return first == "render" || first == "icon";
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // QPainter on images needs a GUI application; a headless machine has no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // Qt would take options of its own, such as -plugin, from a full command line.
-    static int qtArgumentCount = 1;
-    std::unique_ptr<QCoreApplication> textOnly;
-    if (OnlyText(arguments)) {
-        textOnly = std::make_unique<QCoreApplication>(qtArgumentCount, argv);
-    } else {
-        PreviousMessageHandler = qInstallMessageHandler(QuietStartup);
-        // Left to the process's end, never destroyed: Qt's fontconfig database
-        // loads fontconfig's whole configuration in its destructor only to
-        // free it, which costs more than a small document's rendering.
-        new QGuiApplication(qtArgumentCount, argv);
-        qInstallMessageHandler(PreviousMessageHandler);
-    }
+    ProgramArguments = argv;
+    if (OnlyText(arguments))
+        StartApplication(Application::Core);
+    else if (!StartsItsOwnApplication(arguments))
+        StartApplication(Application::Gui);
     try {
         const int status = Run(arguments);
         CheckStandardOutput();

@@ -301,26 +301,32 @@ QColor opaqueColor(unsigned rgb)
 }
 
 // The rgb() that files write, p just after "rgb(": three integers of at most
-// nine digits, with whitespace around each, commas between them or (all)
-// whitespace. The character after ")", with *color the colour that
-// scanColorFunction reads from the same text; nullptr for any other text,
-// which the caller then reads the general way from its start (so errors and
-// every other form read as before). Of scanColorFunction's reading:
+// nine digits, all three plain or all three followed by "%", with whitespace
+// around each, commas between them or (all) whitespace. The character after
+// ")", with *color the colour that scanColorFunction reads from the same
+// text; nullptr for any other text, which the caller then reads the general
+// way from its start (so errors and every other form read as before). Of
+// scanColorFunction's reading:
 //  - a run of d <= 9 digits followed by whitespace, "," or ")" is a Number
 //    component of value n exactly (n < 10^9 < 2^53, scanShortNumber's exact
-//    case); no "%" and no unit follows it;
+//    case); no unit follows it; followed by "%", a Percentage component of
+//    the same value;
 //  - "wsp* , wsp*" between all components is its comma form, "wsp+" between
 //    all its space form; ")" after the third (and wsp) ends it: three
-//    Number components, no alpha, so alpha = 1;
-//  - channel8(n / 255) = min(n, 255): n >= 255 clamps to 1, giving 255; for
-//    n < 255, x = fl(n / 255) and y = fl(x * 255) give |y - n| < n * 2^-51
-//    < 0.5, so lround(y) = n;
+//    components of one type (the comma form's condition, met), no alpha, so
+//    alpha = 1;
+//  - for a Number, channel8(n / 255) = min(n, 255): n >= 255 clamps to 1,
+//    giving 255; for n < 255, x = fl(n / 255) and y = fl(x * 255) give
+//    |y - n| < n * 2^-51 < 0.5, so lround(y) = n;
+//  - for a Percentage, channel8(n / 100.0): the general path's own
+//    expression on the same double, so the same channel;
 //  - QColor(r, g, b) has alpha 0xffff, which setAlphaF(1) sets again
 //    (qRound(1.0 * 0xffff)).
 const Char* scanIntegerRgb(const Char* p, const Char* end, QColor* color)
 {
     int channels[3];
     bool commas = false;
+    bool percentages = false;
     for (int i = 0;; ++i) {
         p = skipWsp(p, end);
         const Char* const digits = p;
@@ -329,7 +335,17 @@ const Char* scanIntegerRgb(const Char* p, const Char* end, QColor* color)
             value = value * 10 + unsigned(*p++ - '0');
         if (p == digits || (p < end && isDigit(*p)))
             return nullptr;
-        channels[i] = value > 255 ? 255 : int(value);
+        const bool percentage = p < end && *p == '%';
+        if (i == 0)
+            percentages = percentage;
+        if (percentage != percentages)
+            return nullptr;
+        if (percentage) {
+            ++p;
+            channels[i] = channel8(double(value) / 100);
+        } else {
+            channels[i] = value > 255 ? 255 : int(value);
+        }
         const Char* const afterDigits = p;
         p = skipWsp(p, end);
         if (i == 2)
@@ -438,12 +454,30 @@ bool readWholeHex6(QStringView text, unsigned* rgb)
     return true;
 }
 
+// "#rgb" as the whole text: scanColor reads three digits, nothing after them,
+// as QColor::fromRgba(qRgba(17 r, 17 g, 17 b, 255)), which is QColor(17 r,
+// 17 g, 17 b): the same spec, each component the byte times 0x101, alpha
+// 255 * 0x101 = 0xffff. False for any other text.
+bool readWholeHex3(QStringView text, unsigned* rgb)
+{
+    const Char* b = begin(text);
+    if (text.size() != 4 || b[0] != '#')
+        return false;
+    const int r = hexValue(b[1]);
+    const int g = hexValue(b[2]);
+    const int bl = hexValue(b[3]);
+    if ((r | g | bl) < 0)
+        return false;
+    *rgb = unsigned(r * 17) << 16 | unsigned(g * 17) << 8 | unsigned(bl * 17);
+    return true;
+}
+
 std::optional<QColor> readColorText(QStringView text, const QColor* currentColor,
                                     COMSvgRead::ReadStatus* status)
 {
     const Char* b = begin(text);
     unsigned hex;
-    if (readWholeHex6(text, &hex)) {
+    if (readWholeHex6(text, &hex) || readWholeHex3(text, &hex)) {
         setOk(status);
         return std::optional<QColor>(std::in_place, opaqueColor(hex));
     }
