@@ -862,6 +862,38 @@ private:
         return true;
     }
 
+    // Replaces context-fill and context-stroke by the paint they name.
+    void applyContextPaint(Style* style) const
+    {
+        for (Paint* paint : {&style->computed.fill, &style->computed.stroke}) {
+            if (paint->kind == Paint::Kind::ContextFill)
+                *paint = m_contextPaint ? m_contextPaint->first : Paint::none();
+            else if (paint->kind == Paint::Kind::ContextStroke)
+                *paint = m_contextPaint ? m_contextPaint->second : Paint::none();
+        }
+    }
+
+    // Makes the style's fill and stroke the context paint while it lives.
+    class ContextPaintScope
+    {
+    public:
+        ContextPaintScope(std::optional<std::pair<Paint, Paint>>* slot, const Style* style)
+            : m_slot(slot), m_saved(*slot)
+        {
+            if (style)
+                slot->emplace(style->computed.fill, style->computed.stroke);
+            else
+                slot->reset();
+        }
+        ~ContextPaintScope() { *m_slot = m_saved; }
+        ContextPaintScope(const ContextPaintScope&) = delete;
+        ContextPaintScope& operator=(const ContextPaintScope&) = delete;
+
+    private:
+        std::optional<std::pair<Paint, Paint>>* m_slot;
+        std::optional<std::pair<Paint, Paint>> m_saved;
+    };
+
     static DocumentNodeData* newGroup(const XmlElement& element)
     {
         auto* group = new DocumentNodeData;
@@ -912,6 +944,7 @@ private:
         }
         Context context = parent;
         context.style = computeStyle(parent.style, index, parent.viewport);
+        applyContextPaint(&context.style);
         if (m_inClip) {
             // Only the geometry of a clip path's children counts.
             Extra& extra = context.style.extra;
@@ -972,9 +1005,19 @@ private:
             *out += children;
             return;
         }
+        QTransform place;
+        if (kind == ElementKind::Use) {
+            // SVG 2, 5.6: the translation by x and y ends the use's own
+            // transform, so its clip path, mask and filter regions are in
+            // the user space that includes it.
+            auto* inner = const_cast<DocumentNodeData*>(DocumentNodeData::of(children.first()));
+            place = inner->transform;
+            inner->transform = QTransform();
+        }
         DocumentNodeData* group = newGroup(element);
         const DocumentNode handle = DocumentNodeData::wrap(group);
         setGroupStyle(group, context.style);
+        group->transform = place * group->transform;
         group->children = children;
         if (masked && !applyMasking(group, context, element.line))
             return;
@@ -1223,6 +1266,7 @@ private:
         mask->clip.addRect(region);
         mask->transform = boxContent ? boxTransform(box) : QTransform();
         mask->maskType = style.extra.maskType;
+        const ContextPaintScope paint(&m_contextPaint, nullptr);
         Context context;
         context.style = style;
         context.viewport = viewport;
@@ -1372,6 +1416,7 @@ private:
         group->transform = QTransform::fromTranslate(x, y);
         m_expanding.push_back(target);
         ++m_useDepth;
+        const ContextPaintScope paint(&m_contextPaint, &context.style);
         resolveElement(target, context, &group->children, sized ? &size : nullptr);
         --m_useDepth;
         m_expanding.pop_back();
@@ -1735,8 +1780,10 @@ private:
             marker->hasClip = true;
             marker->clip = fit.inverted().map(rectangle);
         }
+        const ContextPaintScope paint(&m_contextPaint, &context.style);
         Context inner;
         inner.style = style;
+        applyContextPaint(&inner.style);
         inner.viewport = Viewport{box.width(), box.height()};
         m_masking.push_back(index);
         resolveChildren(index, inner, &marker->children);
@@ -1787,6 +1834,7 @@ private:
                 continue;
             Context inner = context;
             inner.style = computeStyle(style, child.element, context.viewport);
+            applyContextPaint(&inner.style);
             if (!admit(tspan.line, m_infos[size_t(child.element)].declarations.size()))
                 break;
             if (inner.style.extra.displayed)
@@ -2120,6 +2168,7 @@ private:
         Context context;
         context.style = styleOf(content);
         context.viewport = viewBox ? Viewport{viewBox->width(), viewBox->height()} : viewport;
+        const ContextPaintScope paint(&m_contextPaint, nullptr);
         m_patterns.push_back(content);
         const bool wasInClip = m_inClip;
         m_inClip = false;
@@ -2336,6 +2385,10 @@ private:
     QVector<DocumentWarning> m_notes;
     std::vector<int> m_expanding;
     int m_useDepth = 0;
+    // SVG 2, 13.2: the fill and stroke of the element whose marker or use
+    // content is being made, for context-fill and context-stroke; none
+    // elsewhere.
+    std::optional<std::pair<Paint, Paint>> m_contextPaint;
     int m_depth = 0;
     qint64 m_nodesLeft = 0;
     qint64 m_useWorkLeft = 0;
