@@ -106,6 +106,7 @@ ElementKind kindOf(const QString& name)
         {QStringLiteral("metadata"), ElementKind::NotRendered},
         // Read as part of its text.
         {QStringLiteral("tspan"), ElementKind::NotRendered},
+        {QStringLiteral("textPath"), ElementKind::NotRendered},
     };
     if (isReadByFilter(name))
         return ElementKind::NotRendered;
@@ -1804,7 +1805,8 @@ private:
     // Hands the text of the element and its tspans to the layout, with the
     // style of each span.
     void collectText(int index, const Context& context, TextLayout* layout,
-                     std::vector<Style>* styles, int depth)
+                     std::vector<Style>* styles, int depth,
+                     std::optional<TextPathSpan> onPath = std::nullopt)
     {
         const XmlElement& element = m_tree.elements[index];
         const Style& style = context.style;
@@ -1814,7 +1816,8 @@ private:
         span.text = style.extra.text;
         span.anchor = style.extra.anchor;
         span.visible = style.extra.visible;
-        layout->beginSpan(element, span, context.viewport.width, context.viewport.height);
+        layout->beginSpan(element, span, context.viewport.width, context.viewport.height,
+                          std::move(onPath));
         styles->push_back(style);
         for (const XmlChild& child : element.children) {
             if (m_stopped || m_textLeft < 0)
@@ -1830,17 +1833,65 @@ private:
                 continue;
             }
             const XmlElement& tspan = m_tree.elements[child.element];
-            if (tspan.name != QLatin1String("tspan") || depth >= MaxTextDepth)
+            const bool textPath = tspan.name == QLatin1String("textPath");
+            if ((tspan.name != QLatin1String("tspan") && !textPath) || depth >= MaxTextDepth)
                 continue;
             Context inner = context;
             inner.style = computeStyle(style, child.element, context.viewport);
             applyContextPaint(&inner.style);
             if (!admit(tspan.line, m_infos[size_t(child.element)].declarations.size()))
                 break;
+            std::optional<TextPathSpan> path;
+            if (textPath) {
+                path = textPathSpan(child.element, inner);
+                // SVG 2, 11.8.6: a textPath without a path renders nothing.
+                if (!path)
+                    continue;
+            }
             if (inner.style.extra.displayed)
-                collectText(child.element, inner, layout, styles, depth + 1);
+                collectText(child.element, inner, layout, styles, depth + 1, std::move(path));
         }
         layout->endSpan();
+    }
+
+    // The path of a textPath element: its own `path` attribute (SVG 2),
+    // else the shape its href names, in the text's user space.
+    std::optional<TextPathSpan> textPathSpan(int index, const Context& context)
+    {
+        const XmlElement& element = m_tree.elements[index];
+        QPainterPath path;
+        double pathLength = 0;
+        if (element.hasAttribute(QLatin1String("path"))) {
+            path = readPathData(element.attribute(QLatin1String("path")));
+        } else {
+            const int target = referenced(element);
+            const ElementKind kind =
+                target >= 0 ? kindOf(m_tree.elements[target].name) : ElementKind::Unsupported;
+            if (kind < ElementKind::Path || kind > ElementKind::Polygon)
+                return std::nullopt;
+            Context shape = context;
+            shape.style = styleOf(target);
+            path = shape.style.computed.transform.map(outline(target, kind, shape));
+            pathLength = readNumber(m_tree.elements[target].attribute(QLatin1String("pathLength")))
+                             .value_or(0);
+        }
+        if (path.isEmpty())
+            return std::nullopt;
+        const bool right = isKeyword(element.attribute(QLatin1String("side")).trimmed(), "right");
+        TextPathSpan span{TextPathGeometry(path, right), 0};
+        const double length = span.geometry.length();
+        const QString offset = element.attribute(QLatin1String("startOffset")).trimmed();
+        if (offset.endsWith(QLatin1Char('%'))) {
+            span.startOffset =
+                readNumber(QStringView(offset).chopped(1)).value_or(0) / 100 * length;
+        } else {
+            span.startOffset = lengthText(offset, Axis::Other, context.viewport, context.style, 0);
+            // SVG 2, pathLength: the author's length of the path scales
+            // distances along it.
+            if (pathLength > 0)
+                span.startOffset *= length / pathLength;
+        }
+        return span;
     }
 
     void resolveText(int index, const Context& context, QVector<DocumentNode>* out)

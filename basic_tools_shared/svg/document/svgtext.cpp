@@ -412,10 +412,16 @@ void Internal::loadFontFolders(const QStringList& folders)
 TextLayout::TextLayout(qint64* charactersLeft) : m_charactersLeft(charactersLeft) {}
 
 int TextLayout::beginSpan(const XmlElement& element, const SpanStyle& style, double viewportWidth,
-                          double viewportHeight)
+                          double viewportHeight, std::optional<TextPathSpan> onPath)
 {
     Span span;
     span.parent = m_open.empty() ? -1 : m_open.back();
+    if (onPath) {
+        span.path = int(m_paths.size());
+        m_paths.push_back(std::move(*onPath));
+    } else if (span.parent >= 0) {
+        span.path = m_spans[size_t(span.parent)].path;
+    }
     span.line = element.line;
     span.style = style;
     span.first = m_characters.size();
@@ -437,7 +443,7 @@ int TextLayout::beginSpan(const XmlElement& element, const SpanStyle& style, dou
         span.rotate = readNumberList(rotate);
     // A chunk that the element starts drops the spaces it begins with, as
     // the start of the text does.
-    if (m_open.empty() || !span.x.isEmpty() || !span.y.isEmpty())
+    if (m_open.empty() || !span.x.isEmpty() || !span.y.isEmpty() || onPath)
         m_spaceBefore = true;
     m_open.push_back(int(m_spans.size()));
     m_spans.push_back(std::move(span));
@@ -676,6 +682,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
         double rotation;
         double advance;
         int chunk;
+        int path; // the textPath it is on, or -1
     };
     struct Chunk
     {
@@ -706,14 +713,39 @@ std::vector<TextLayout::Run> TextLayout::layout()
         // line, here the chunk that is placed by its anchor.
         chunks.back().end = pen.x() - m_spans[size_t(piece.span)].style.text.letterSpacing;
     };
+    const auto pathOf = [&](int character) {
+        return m_spans[size_t(m_spanOf[size_t(character)])].path;
+    };
     for (int i = 0; i < count; ++i) {
         const size_t at = size_t(i);
+        const int path = pathOf(i);
+        // SVG 2, 11.8.6: on a path, x is a distance along it and y is not
+        // used; dy moves the glyphs off the path.
+        if (path >= 0)
+            y[at] = Unset;
         const bool absolute = !std::isnan(x[at]) || !std::isnan(y[at]);
-        const bool newChunk = i == 0 || absolute;
-        bool newPiece = newChunk || pieces.back().span != m_spanOf[at] || dx[at] != 0 ||
-                        dy[at] != 0 || rotate[at] != 0 || pieces.back().rotation != 0;
+        const bool pathChanges = i > 0 && path != pathOf(i - 1);
+        const bool newChunk = i == 0 || absolute || pathChanges;
+        // A glyph on a path is a run of its own, turned where it sits.
+        bool newPiece = newChunk || path >= 0 || pieces.back().span != m_spanOf[at] ||
+                        dx[at] != 0 || dy[at] != 0 || rotate[at] != 0 ||
+                        pieces.back().rotation != 0;
         if (newPiece)
             close();
+        if (pathChanges || (i == 0 && path >= 0)) {
+            // Entering a path, the pen goes to its start offset; leaving
+            // one, to where its text ended on it.
+            if (path >= 0) {
+                pen = QPointF(m_paths[size_t(path)].startOffset, 0);
+            } else {
+                const TextPathSpan& left = m_paths[size_t(pathOf(i - 1))];
+                QPointF end;
+                double angle = 0;
+                if (!left.geometry.place(std::min(pen.x(), left.geometry.length()), &end, &angle))
+                    end = QPointF();
+                pen = end;
+            }
+        }
         if (newChunk)
             pen = QPointF(std::isnan(x[at]) ? pen.x() : x[at], std::isnan(y[at]) ? pen.y() : y[at]);
         pen += QPointF(dx[at], dy[at]);
@@ -723,7 +755,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
             chunks.push_back(Chunk{pen.x(), pen.x(), m_spans[size_t(m_spanOf[at])].style.anchor});
         if (newPiece)
             pieces.push_back(
-                Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0, int(chunks.size()) - 1});
+                Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0, int(chunks.size()) - 1, path});
         else
             pieces.back().end = i + 1;
     }
@@ -760,6 +792,21 @@ std::vector<TextLayout::Run> TextLayout::layout()
         node->wordSpacing = style.text.wordSpacing;
         node->rotation = piece.rotation;
         node->position = QPointF(piece.origin.x() - shift, piece.origin.y() - up);
+        if (piece.path >= 0) {
+            // SVG 2, 11.8.6: the glyph's middle sits on the path, turned
+            // along it; one whose middle is off the path's ends is hidden.
+            const double half = (piece.advance - style.text.letterSpacing) / 2;
+            QPointF point;
+            double angle = 0;
+            if (!m_paths[size_t(piece.path)].geometry.place(piece.origin.x() - shift + half, &point,
+                                                            &angle))
+                continue;
+            const double radians = angle * M_PI / 180;
+            const QPointF along(std::cos(radians), std::sin(radians));
+            const QPointF across(-along.y(), along.x());
+            node->position = point - along * half + across * (piece.origin.y() - up);
+            node->rotation = angle + piece.rotation;
+        }
         node->anchor = chunk.anchor;
         QFont font = style.font;
         if (style.text.smallCaps)
