@@ -99,6 +99,7 @@ public:
     DocumentNode::PaintOrder paintOrder = DocumentNode::PaintOrder::FillStroke;
     DocumentNode fillPattern;
     DocumentNode strokePattern;
+    bool antialiased = true; // false for shape-rendering: crispEdges
 
     // Pattern
     QRectF patternTile;

@@ -4,6 +4,7 @@
 
 #include "svgpainter.h"
 
+#include "svgdocument_p.h"
 #include "svgfilter_p.h"
 
 #include <QPainter>
@@ -357,6 +358,9 @@ private:
         QPainterPath path;
         path.addPath(shared);
         path.setFillRule(shared.fillRule());
+        const bool antialiased = DocumentNodeData::of(node)->antialiased;
+        if (!antialiased)
+            m_painter->setRenderHint(QPainter::Antialiasing, false);
         const auto fill = [&] {
             if (!fills(node))
                 return;
@@ -401,6 +405,8 @@ private:
             stroke();
         }
         m_painter->setOpacity(1);
+        if (!antialiased)
+            m_painter->setRenderHint(QPainter::Antialiasing, true);
     }
 
     QPainter* m_painter;

@@ -9,6 +9,7 @@
 
 #include <basic_tools_shared/svg/read/svgread.h>
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
+#include <basic_tools_shared/svg/read/svgreadpath_p.h>
 #include <basic_tools_shared/svg/read/svgreadstyle_p.h>
 
 #include <QBuffer>
@@ -140,6 +141,7 @@ struct Extra
     QString markerMid;
     QString markerEnd;
     bool smoothImage = true;
+    bool crispEdges = false;
     // Not inherited.
     bool displayed = true;
     bool nonScalingStroke = false;
@@ -182,6 +184,7 @@ enum ExtraProperty {
     MaskProperty,
     MaskTypeProperty,
     ImageRendering,
+    ShapeRendering,
     ExtraCount
 };
 
@@ -207,6 +210,7 @@ const QHash<QString, ExtraProperty>& extraProperties()
         {QStringLiteral("mask"), MaskProperty},
         {QStringLiteral("mask-type"), MaskTypeProperty},
         {QStringLiteral("image-rendering"), ImageRendering},
+        {QStringLiteral("shape-rendering"), ShapeRendering},
     };
     return names;
 }
@@ -305,6 +309,9 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             break;
         case ImageRendering:
             style->smoothImage = parent.smoothImage;
+            break;
+        case ShapeRendering:
+            style->crispEdges = parent.crispEdges;
             break;
         case ExtraCount:
             break;
@@ -486,6 +493,18 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             return true;
         }
         return false;
+    case ShapeRendering:
+        // SVG 2, shape-rendering: crispEdges, and optimizeSpeed as it may,
+        // turn antialiasing off.
+        if (isKeyword(value, "crispEdges") || isKeyword(value, "optimizeSpeed")) {
+            style->crispEdges = true;
+            return true;
+        }
+        if (isKeyword(value, "auto") || isKeyword(value, "geometricPrecision")) {
+            style->crispEdges = false;
+            return true;
+        }
+        return false;
     case ExtraCount:
         break;
     }
@@ -501,6 +520,8 @@ struct ElementInfo
     QVector<StyleDeclaration> declarations;
     bool pathRead = false;
     QPainterPath path;
+    // Its path's subpaths of zero length that draw.
+    QVector<QPointF> zeroLength;
 };
 
 struct Context
@@ -795,6 +816,7 @@ private:
         style.extra.markerMid = parent.extra.markerMid;
         style.extra.markerEnd = parent.extra.markerEnd;
         style.extra.smoothImage = parent.extra.smoothImage;
+        style.extra.crispEdges = parent.extra.crispEdges;
         // Per property the winning text: an important declaration, else the
         // last normal one, else the attribute; one that does not read is
         // passed over for the next.
@@ -989,6 +1011,9 @@ private:
 
         if (children.isEmpty())
             return;
+        if (!context.style.computed.transform.isIdentity())
+            applyTransformOrigin(index, children, parent.viewport,
+                                 &context.style.computed.transform);
         const QString filter = m_inClip ? QString() : filterReference(declared(index, "filter"));
         const bool masked = !context.style.extra.clipPath.isEmpty() ||
                             !context.style.extra.mask.isEmpty() || !filter.isEmpty();
@@ -1025,6 +1050,75 @@ private:
         if (!filter.isEmpty() && !applyFilter(group, context, filter, element.line))
             return;
         out->append(handle);
+    }
+
+    // CSS Transforms 1, transform-origin: the transform about the point it
+    // gives, in its reference box (transform-box): the nearest viewport by
+    // default, else the bounding box of the element's content.
+    void applyTransformOrigin(int index, const QVector<DocumentNode>& content,
+                              const Viewport& viewport, QTransform* transform)
+    {
+        const QString origin = declared(index, "transform-origin").simplified();
+        if (origin.isEmpty())
+            return;
+        QRectF box(0, 0, viewport.width, viewport.height);
+        const QString boxName = declared(index, "transform-box").trimmed();
+        if (!boxName.isEmpty() && !isKeyword(boxName, "view-box")) {
+            bool any = false;
+            addBoundingBox(content, QTransform(), &box, &any);
+            if (!any)
+                return;
+        }
+        const QStringList words = origin.split(QLatin1Char(' '));
+        if (words.size() > 3)
+            return;
+        // Each word as a share of the box along its axis, or a length.
+        struct Value
+        {
+            int axis; // 0 either, 1 horizontal, 2 vertical
+            double share;
+            QString length;
+        };
+        std::vector<Value> values;
+        for (int i = 0; i < std::min(int(words.size()), 2); ++i) {
+            const QString& word = words[i];
+            if (isKeyword(word, "left") || isKeyword(word, "right"))
+                values.push_back({1, isKeyword(word, "left") ? 0.0 : 1.0, QString()});
+            else if (isKeyword(word, "top") || isKeyword(word, "bottom"))
+                values.push_back({2, isKeyword(word, "top") ? 0.0 : 1.0, QString()});
+            else if (isKeyword(word, "center"))
+                values.push_back({0, 0.5, QString()});
+            else
+                values.push_back({0, 0, word});
+        }
+        if (values.size() == 1)
+            values.push_back({0, 0.5, QString()});
+        // "top left" names the vertical first.
+        if (values[0].axis == 2 || values[1].axis == 1)
+            std::swap(values[0], values[1]);
+        if (values[0].axis == 2 || values[1].axis == 1)
+            return;
+        const auto coordinate = [&](const Value& value, double start, double size, double* out) {
+            if (value.length.isEmpty()) {
+                *out = start + value.share * size;
+                return true;
+            }
+            LengthContext lengths;
+            lengths.fontSize = styleOf(index).computed.fontSize;
+            lengths.reference = size;
+            const std::optional<double> length = readLength(value.length, lengths);
+            if (!length)
+                return false;
+            *out = start + *length;
+            return true;
+        };
+        double x = 0;
+        double y = 0;
+        if (!coordinate(values[0], box.x(), box.width(), &x) ||
+            !coordinate(values[1], box.y(), box.height(), &y))
+            return;
+        *transform =
+            QTransform::fromTranslate(-x, -y) * *transform * QTransform::fromTranslate(x, y);
     }
 
     // The text of the property that wins on the element, a null string when
@@ -1438,7 +1532,8 @@ private:
             ElementInfo& cached = m_infos[size_t(index)];
             if (!cached.pathRead) {
                 cached.pathRead = true;
-                cached.path = readPathData(element.attribute(QLatin1String("d")));
+                cached.path = Internal::readPathData(element.attribute(QLatin1String("d")),
+                                                     &cached.zeroLength);
             }
             path = cached.path;
             break;
@@ -1544,13 +1639,50 @@ private:
         return fills || strokes;
     }
 
+    // SVG 2, stroke-linecap: where a subpath of zero length draws, a round
+    // cap paints a circle and a square cap a square along the x axis, each
+    // as wide as the stroke; `path` is the shape's outline.
+    QPainterPath zeroLengthCaps(int index, ElementKind kind, const QPainterPath& path,
+                                const Context& context)
+    {
+        const ComputedStyle& style = context.style.computed;
+        if (m_inClip || style.lineCap == Qt::FlatCap || !(style.strokeWidth > 0) ||
+            style.stroke.kind == Paint::Kind::None)
+            return QPainterPath();
+        QVector<QPointF> points;
+        if (kind == ElementKind::Path) {
+            points = m_infos[size_t(index)].zeroLength;
+        } else if (kind == ElementKind::Line && path.elementCount() == 1) {
+            // QPainterPath drops a line to where it is.
+            points.append(path.elementAt(0));
+        } else if (kind == ElementKind::Polyline || kind == ElementKind::Polygon) {
+            // QPainterPath::addPolygon keeps each point; one point alone is
+            // a lone move.
+            bool still = path.elementCount() >= 2;
+            for (int i = 1; still && i < path.elementCount(); ++i)
+                still = QPointF(path.elementAt(i)) == QPointF(path.elementAt(0));
+            if (still)
+                points.append(path.elementAt(0));
+        }
+        QPainterPath caps;
+        const double half = style.strokeWidth / 2;
+        for (const QPointF& point : std::as_const(points)) {
+            if (style.lineCap == Qt::RoundCap)
+                caps.addEllipse(point, half, half);
+            else
+                caps.addRect(QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half));
+        }
+        return caps;
+    }
+
     void resolveShape(int index, ElementKind kind, const Context& context,
                       QVector<DocumentNode>* out)
     {
         if (!context.style.extra.visible)
             return;
         QPainterPath path = outline(index, kind, context);
-        if (path.isEmpty())
+        const QPainterPath caps = zeroLengthCaps(index, kind, path, context);
+        if (path.isEmpty() && caps.isEmpty())
             return;
         if (m_inClip)
             path.setFillRule(context.style.extra.clipRule);
@@ -1574,15 +1706,37 @@ private:
         setPaint(node, context.style, byUrl ? path.boundingRect() : QRectF(),
                  kind != ElementKind::Line, context.viewport);
         node->path = path;
-        const bool painted = paints(*node);
+        node->antialiased = !context.style.extra.crispEdges;
+        const bool painted = !path.isEmpty() && paints(*node);
+        // The caps of zero-length subpaths: a shape filled with the stroke's
+        // paint, painted with the stroke.
+        DocumentNode dots;
+        if (!caps.isEmpty() && node->pen.style() != Qt::NoPen) {
+            auto* data = new DocumentNodeData(*node);
+            dots = DocumentNodeData::wrap(data);
+            data->path = caps;
+            data->path.setFillRule(Qt::WindingFill);
+            data->brush = node->pen.brush();
+            data->fillPattern = node->strokePattern;
+            data->fillOpacity = node->strokeOpacity;
+            data->pen = QPen(Qt::NoPen);
+            data->strokePattern = DocumentNode();
+            if (!paints(*data))
+                dots = DocumentNode();
+        }
+        const bool strokeFirst = node->paintOrder == DocumentNode::PaintOrder::StrokeFill;
         const Extra& extra = context.style.extra;
         const bool marked = !m_inClip && kind != ElementKind::Rect && kind != ElementKind::Circle &&
                             kind != ElementKind::Ellipse &&
                             (!extra.markerStart.isEmpty() || !extra.markerMid.isEmpty() ||
                              !extra.markerEnd.isEmpty());
         if (!marked) {
+            if (!dots.isNull() && strokeFirst)
+                out->append(dots);
             if (painted)
                 out->append(handle);
+            if (!dots.isNull() && !strokeFirst)
+                out->append(dots);
             return;
         }
         // SVG 2, 11.6: the markers are painted in a group with the shape,
@@ -1595,6 +1749,12 @@ private:
         addMarkers(path, context, group);
         if (painted)
             placeShape(handle, extra.markersPlace, group);
+        if (!dots.isNull()) {
+            if (extra.markersPlace >= 2)
+                group->children.insert(painted ? 1 : 0, dots);
+            else
+                group->children.append(dots);
+        }
         if (!group->children.isEmpty())
             out->append(groupHandle);
     }
