@@ -619,6 +619,15 @@ public:
         m_nodesLeft = m_limits.limit(Limit::Nodes);
         m_languages = options.languages();
         indexAndCount();
+        // CSS Fonts 3, @font-face: its sources are read as images are.
+        if (!m_sheet.fontFaces().isEmpty())
+            m_fontFaces = loadFontFaces(m_sheet.fontFaces(), [this](const QString& url) {
+                bool svg = false;
+                QUrl file;
+                std::optional<QByteArray> bytes =
+                    imageBytes(url, m_tree.elements[0].line, &svg, &file, "@font-face source");
+                return svg ? std::nullopt : bytes;
+            });
     }
 
     void resolve(DocumentData* document)
@@ -1955,7 +1964,15 @@ private:
 
     QFont outlineFont(const Style& style) const
     {
-        QFont font = style.computed.font();
+        QFont font;
+        if (m_fontFaces.isEmpty()) {
+            font = style.computed.font();
+        } else {
+            ComputedStyle faced = style.computed;
+            for (QString& family : faced.fontFamilies)
+                family = m_fontFaces.value(family.toLower(), family);
+            font = faced.font();
+        }
         if (style.computed.fontFamilies.isEmpty() && !m_options.defaultFontFamily().isEmpty())
             font.setFamily(m_options.defaultFontFamily());
         font.setPixelSize(OutlinePixelSize);
@@ -2086,7 +2103,7 @@ private:
     // (symbolic links and ".." resolved before the check), else empty with
     // a warning. Relative references resolve against the document's URL,
     // or the resource folder when it has none.
-    QString allowedFile(const QString& reference, int line)
+    QString allowedFile(const QString& reference, int line, const char* what = "image")
     {
         const QString folder = m_options.resourceFolder();
         const QString root = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
@@ -2097,7 +2114,7 @@ private:
         const QUrl url = base.resolved(relative);
         const auto refuse = [&](const QString& why) {
             problem(DocumentWarning::Kind::RefusedFile, line,
-                    QStringLiteral("image %1 refused: %2").arg(reference, why));
+                    QStringLiteral("%1 %2 refused: %3").arg(QLatin1String(what), reference, why));
             return QString();
         };
         if (!url.isLocalFile())
@@ -2115,12 +2132,14 @@ private:
 
     // The bytes an image reference names, within the image-bytes limit;
     // `svg` tells whether they are an SVG document.
-    std::optional<QByteArray> imageBytes(const QString& reference, int line, bool* svg, QUrl* url)
+    std::optional<QByteArray> imageBytes(const QString& reference, int line, bool* svg, QUrl* url,
+                                         const char* what = "image")
     {
         const qint64 limit = m_limits.limit(Limit::ImageBytes);
         const auto tooLarge = [&] {
-            note(line,
-                 QStringLiteral("an image has more than %1 bytes; it is left out").arg(limit));
+            note(line, QStringLiteral("an %1 has more than %2 bytes; it is left out")
+                           .arg(QLatin1String(what))
+                           .arg(limit));
             return std::nullopt;
         };
         if (reference.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
@@ -2143,7 +2162,7 @@ private:
                 return tooLarge();
             return bytes;
         }
-        const QString file = allowedFile(reference, line);
+        const QString file = allowedFile(reference, line, what);
         if (file.isEmpty())
             return std::nullopt;
         QFile device(file);
@@ -2627,6 +2646,9 @@ private:
     // The pattern elements whose content is being made, innermost last.
     std::vector<int> m_patterns;
     QVector<Counted> m_problems;
+    // The families of the document's @font-face rules (lower case), each
+    // with the family Qt knows its font by.
+    QHash<QString, QString> m_fontFaces;
 };
 
 } // namespace

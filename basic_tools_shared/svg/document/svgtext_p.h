@@ -12,11 +12,13 @@
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
 
 #include <QFont>
+#include <QHash>
 #include <QPainterPath>
 #include <QPair>
 #include <QStringView>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -103,6 +105,15 @@ struct TextPathSpan
     TextPathGeometry geometry;
     double startOffset = 0;
 };
+
+// Adds the fonts of @font-face rules (their declarations) to the
+// application's fonts, each rule's first url() source that `source` gives
+// bytes for and Qt reads; returns, for each family a rule names (lower
+// case), the family Qt knows its font by. Bounded per process in fonts and
+// bytes; callable from any thread.
+QHash<QString, QString>
+loadFontFaces(const QVector<QVector<StyleDeclaration>>& faces,
+              const std::function<std::optional<QByteArray>(const QString&)>& source);
 
 // Lays out one text element: its spans (the text element, then its tspans
 // in document order) and their characters, into runs placed in user units.
