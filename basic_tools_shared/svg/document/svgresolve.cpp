@@ -2021,7 +2021,7 @@ private:
             std::optional<TextPathSpan> path;
             if (textPath) {
                 path = textPathSpan(child.element, inner);
-                // SVG 2, 11.8.6: a textPath without a path renders nothing.
+                // SVG 2, textPath: a textPath without a path renders nothing.
                 if (!path)
                     continue;
             }

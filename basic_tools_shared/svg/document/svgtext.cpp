@@ -50,15 +50,16 @@ enum TextProperty {
     BaselineShift,
     TextDecoration,
     FontVariant,
+    WritingMode,
     TextPropertyCount
 };
 
 int textPropertyOf(QStringView name)
 {
     static const std::array<const char*, TextPropertyCount> Names = {
-        "letter-spacing", "word-spacing",      "white-space",
-        "xml:space",      "dominant-baseline", "alignment-baseline",
-        "baseline-shift", "text-decoration",   "font-variant"};
+        "letter-spacing",    "word-spacing",       "white-space",    "xml:space",
+        "dominant-baseline", "alignment-baseline", "baseline-shift", "text-decoration",
+        "font-variant",      "writing-mode"};
     for (int i = 0; i < TextPropertyCount; ++i) {
         if (name == QLatin1String(Names[size_t(i)]))
             return i;
@@ -230,10 +231,41 @@ bool applyText(TextStyle* style, const TextStyle& parent, TextProperty property,
             return true;
         }
         return false;
+    case WritingMode:
+        if (inherit) {
+            style->vertical = parent.vertical;
+            return true;
+        }
+        // CSS Writing Modes 3, with SVG 1.1's keywords; the two vertical
+        // modes differ only in where a second line would go.
+        if (isKeyword(value, "vertical-rl") || isKeyword(value, "vertical-lr") ||
+            isKeyword(value, "tb") || isKeyword(value, "tb-rl")) {
+            style->vertical = true;
+            return true;
+        }
+        if (isKeyword(value, "horizontal-tb") || isKeyword(value, "lr") ||
+            isKeyword(value, "lr-tb") || isKeyword(value, "rl") || isKeyword(value, "rl-tb")) {
+            style->vertical = false;
+            return true;
+        }
+        return false;
     case TextPropertyCount:
         break;
     }
     return false;
+}
+
+// UAX #50, in short: the scripts and symbols set upright in vertical text
+// (Han, Kana, Hangul, Yi, the full-width forms); the rest turns sideways.
+bool upright(const QString& character)
+{
+    const uint code = character.size() == 2 && character.at(0).isHighSurrogate()
+                          ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                          : character.at(0).unicode();
+    return (code >= 0x1100 && code <= 0x11FF) || (code >= 0x2E80 && code <= 0xA4CF) ||
+           (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0xF900 && code <= 0xFAFF) ||
+           (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFFEF) ||
+           (code >= 0x20000 && code <= 0x3FFFF);
 }
 
 } // namespace
@@ -248,6 +280,7 @@ TextStyle Internal::computeTextStyle(const TextStyle& parent,
     style.preserveSpaces = parent.preserveSpaces;
     style.dominantBaseline = parent.dominantBaseline;
     style.smallCaps = parent.smallCaps;
+    style.vertical = parent.vertical;
     style.baselineShift = parent.baselineShift;
     style.underline = parent.underline;
     style.overline = parent.overline;
@@ -683,6 +716,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
         double advance;
         int chunk;
         int path; // the textPath it is on, or -1
+        bool vertical;
     };
     struct Chunk
     {
@@ -693,11 +727,16 @@ std::vector<TextLayout::Run> TextLayout::layout()
     std::vector<Piece> pieces;
     std::vector<Chunk> chunks;
     QPointF pen;
+    // CSS Writing Modes 3: vertical text advances down, off a path only.
+    const bool vertical = m_spans.front().style.text.vertical;
     const auto advanceOf = [&](const Piece& piece) {
         const Span& span = m_spans[size_t(piece.span)];
         QString text;
         for (int i = piece.first; i < piece.end; ++i)
             text += m_characters[i];
+        // An upright glyph advances by its em.
+        if (piece.vertical && upright(text))
+            return span.style.fontSize + span.style.text.letterSpacing;
         const double scale = span.style.fontSize / OutlinePixelSize;
         const QFont font = spacedFont(span.style.font, span.style.text.letterSpacing / scale,
                                       span.style.text.wordSpacing / scale);
@@ -708,10 +747,14 @@ std::vector<TextLayout::Run> TextLayout::layout()
             return;
         Piece& piece = pieces.back();
         piece.advance = advanceOf(piece);
-        pen.setX(piece.origin.x() + piece.advance);
+        if (piece.vertical)
+            pen.setY(piece.origin.y() + piece.advance);
+        else
+            pen.setX(piece.origin.x() + piece.advance);
         // CSS Text 3, 8.2: no letter spacing after the last character of a
         // line, here the chunk that is placed by its anchor.
-        chunks.back().end = pen.x() - m_spans[size_t(piece.span)].style.text.letterSpacing;
+        chunks.back().end = (piece.vertical ? pen.y() : pen.x()) -
+                            m_spans[size_t(piece.span)].style.text.letterSpacing;
     };
     const auto pathOf = [&](int character) {
         return m_spans[size_t(m_spanOf[size_t(character)])].path;
@@ -719,7 +762,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
     for (int i = 0; i < count; ++i) {
         const size_t at = size_t(i);
         const int path = pathOf(i);
-        // SVG 2, 11.8.6: on a path, x is a distance along it and y is not
+        // SVG 2, textPath: on a path, x is a distance along it and y is not
         // used; dy moves the glyphs off the path.
         if (path >= 0)
             y[at] = Unset;
@@ -727,7 +770,11 @@ std::vector<TextLayout::Run> TextLayout::layout()
         const bool pathChanges = i > 0 && path != pathOf(i - 1);
         const bool newChunk = i == 0 || absolute || pathChanges;
         // A glyph on a path is a run of its own, turned where it sits.
-        bool newPiece = newChunk || path >= 0 || pieces.back().span != m_spanOf[at] ||
+        // Sideways glyphs in a row turn as one run, kerned as on a line.
+        const bool down = vertical && path < 0;
+        const bool alone =
+            down && (upright(m_characters[i]) || (i > 0 && upright(m_characters[i - 1])));
+        bool newPiece = newChunk || path >= 0 || alone || pieces.back().span != m_spanOf[at] ||
                         dx[at] != 0 || dy[at] != 0 || rotate[at] != 0 ||
                         pieces.back().rotation != 0;
         if (newPiece)
@@ -752,10 +799,11 @@ std::vector<TextLayout::Run> TextLayout::layout()
         // SVG 2, 11.8.4: the anchor moves the chunk from its first
         // character's place, its dx included.
         if (newChunk)
-            chunks.push_back(Chunk{pen.x(), pen.x(), m_spans[size_t(m_spanOf[at])].style.anchor});
+            chunks.push_back(Chunk{down ? pen.y() : pen.x(), down ? pen.y() : pen.x(),
+                                   m_spans[size_t(m_spanOf[at])].style.anchor});
         if (newPiece)
-            pieces.push_back(
-                Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0, int(chunks.size()) - 1, path});
+            pieces.push_back(Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0,
+                                   int(chunks.size()) - 1, path, down});
         else
             pieces.back().end = i + 1;
     }
@@ -793,7 +841,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
         node->rotation = piece.rotation;
         node->position = QPointF(piece.origin.x() - shift, piece.origin.y() - up);
         if (piece.path >= 0) {
-            // SVG 2, 11.8.6: the glyph's middle sits on the path, turned
+            // SVG 2, textPath: the glyph's middle sits on the path, turned
             // along it; one whose middle is off the path's ends is hidden.
             const double half = (piece.advance - style.text.letterSpacing) / 2;
             QPointF point;
@@ -806,6 +854,24 @@ std::vector<TextLayout::Run> TextLayout::layout()
             const QPointF across(-along.y(), along.x());
             node->position = point - along * half + across * (piece.origin.y() - up);
             node->rotation = angle + piece.rotation;
+        } else if (piece.vertical) {
+            // CSS Writing Modes 3: the glyphs' central baseline on the
+            // line; an upright glyph hangs from its em box's top, centred,
+            // a sideways one turns clockwise. A shift moves across the line.
+            const VerticalMetrics metrics = verticalMetrics(style.font);
+            const double ascent = metrics.ascent * scale;
+            const double descent = metrics.descent * scale;
+            const double top = piece.origin.y() - shift;
+            const double across = style.text.baselineShift;
+            if (upright(node->text)) {
+                const double width =
+                    QFontMetricsF(style.font).horizontalAdvance(node->text) * scale;
+                const double em = ascent + descent > 0 ? style.fontSize / (ascent + descent) : 1;
+                node->position = QPointF(piece.origin.x() - width / 2 + across, top + ascent * em);
+            } else {
+                node->position = QPointF(piece.origin.x() - (ascent - descent) / 2 + across, top);
+                node->rotation = 90 + piece.rotation;
+            }
         }
         node->anchor = chunk.anchor;
         QFont font = style.font;

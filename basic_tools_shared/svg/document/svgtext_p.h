@@ -48,6 +48,9 @@ struct TextStyle
     bool preserveSpaces = false;
     TextBaseline dominantBaseline = TextBaseline::Auto;
     bool smallCaps = false;
+    // writing-mode vertical-rl or vertical-lr (SVG 1.1's tb, tb-rl): read
+    // on the text element, for all of its text.
+    bool vertical = false;
     // Not inherited; the shift adds up and the decorations spread down the
     // tree, as they draw under all the text inside their element.
     TextBaseline alignmentBaseline = TextBaseline::Auto;
@@ -76,7 +79,7 @@ void expandFontShorthand(QVector<StyleDeclaration>* declarations);
 // folders, files and bytes.
 void loadFontFolders(const QStringList& folders);
 
-// A path that text is laid along (SVG 2, 11.8.6), by distance from its
+// A path that text is laid along (SVG 2, textPath), by distance from its
 // start, its curves flattened finely enough for glyph placement.
 class TextPathGeometry
 {

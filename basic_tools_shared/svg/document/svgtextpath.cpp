@@ -27,7 +27,7 @@ TextPathGeometry::TextPathGeometry(const QPainterPath& path, bool reversed)
         for (QPolygonF& polygon : polygons)
             std::reverse(polygon.begin(), polygon.end());
     }
-    // SVG 2, 11.8.6: a move within the path adds nothing to the distance
+    // SVG 2, textPath: a move within the path adds nothing to the distance
     // along it.
     for (const QPolygonF& polygon : std::as_const(polygons)) {
         const QPolygonF points = down.map(polygon);
