@@ -2036,27 +2036,37 @@ private:
     std::optional<TextPathSpan> textPathSpan(int index, const Context& context)
     {
         const XmlElement& element = m_tree.elements[index];
-        QPainterPath path;
+        const bool right = isKeyword(element.attribute(QLatin1String("side")).trimmed(), "right");
+        TextPathSpan span;
         double pathLength = 0;
         if (element.hasAttribute(QLatin1String("path"))) {
-            path = readPathData(element.attribute(QLatin1String("path")));
+            const QPainterPath path = readPathData(element.attribute(QLatin1String("path")));
+            if (path.isEmpty())
+                return std::nullopt;
+            span.geometry = std::make_shared<const TextPathGeometry>(path, right);
         } else {
             const int target = referenced(element);
             const ElementKind kind =
                 target >= 0 ? kindOf(m_tree.elements[target].name) : ElementKind::Unsupported;
             if (kind < ElementKind::Path || kind > ElementKind::Polygon)
                 return std::nullopt;
-            Context shape = context;
-            shape.style = styleOf(target);
-            path = shape.style.computed.transform.map(outline(target, kind, shape));
             pathLength = readNumber(m_tree.elements[target].attribute(QLatin1String("pathLength")))
                              .value_or(0);
+            // Made once for each shape, side and viewport, however many
+            // texts are laid along it.
+            auto& made = m_textPaths[std::make_tuple(target, right, context.viewport.width,
+                                                     context.viewport.height)];
+            if (!made) {
+                Context shape = context;
+                shape.style = styleOf(target);
+                made = std::make_shared<const TextPathGeometry>(
+                    shape.style.computed.transform.map(outline(target, kind, shape)), right);
+            }
+            span.geometry = made;
         }
-        if (path.isEmpty())
+        if (!(span.geometry->length() > 0))
             return std::nullopt;
-        const bool right = isKeyword(element.attribute(QLatin1String("side")).trimmed(), "right");
-        TextPathSpan span{TextPathGeometry(path, right), 0};
-        const double length = span.geometry.length();
+        const double length = span.geometry->length();
         const QString offset = element.attribute(QLatin1String("startOffset")).trimmed();
         if (offset.endsWith(QLatin1Char('%'))) {
             span.startOffset =
@@ -2649,6 +2659,8 @@ private:
     // The families of the document's @font-face rules (lower case), each
     // with the family Qt knows its font by.
     QHash<QString, QString> m_fontFaces;
+    std::map<std::tuple<int, bool, double, double>, std::shared_ptr<const TextPathGeometry>>
+        m_textPaths;
 };
 
 } // namespace

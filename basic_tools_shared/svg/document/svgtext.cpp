@@ -788,7 +788,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
                 const TextPathSpan& left = m_paths[size_t(pathOf(i - 1))];
                 QPointF end;
                 double angle = 0;
-                if (!left.geometry.place(std::min(pen.x(), left.geometry.length()), &end, &angle))
+                if (!left.geometry->place(std::min(pen.x(), left.geometry->length()), &end, &angle))
                     end = QPointF();
                 pen = end;
             }
@@ -810,6 +810,8 @@ std::vector<TextLayout::Run> TextLayout::layout()
     close();
 
     runs.reserve(pieces.size());
+    // Read once per span, from the font's tables.
+    std::vector<std::optional<VerticalMetrics>> spanMetrics(vertical ? m_spans.size() : 0);
     for (const Piece& piece : pieces) {
         const Span& span = m_spans[size_t(piece.span)];
         if (!span.style.visible)
@@ -846,8 +848,8 @@ std::vector<TextLayout::Run> TextLayout::layout()
             const double half = (piece.advance - style.text.letterSpacing) / 2;
             QPointF point;
             double angle = 0;
-            if (!m_paths[size_t(piece.path)].geometry.place(piece.origin.x() - shift + half, &point,
-                                                            &angle))
+            if (!m_paths[size_t(piece.path)].geometry->place(piece.origin.x() - shift + half,
+                                                             &point, &angle))
                 continue;
             const double radians = angle * M_PI / 180;
             const QPointF along(std::cos(radians), std::sin(radians));
@@ -858,7 +860,10 @@ std::vector<TextLayout::Run> TextLayout::layout()
             // CSS Writing Modes 3: the glyphs' central baseline on the
             // line; an upright glyph hangs from its em box's top, centred,
             // a sideways one turns clockwise. A shift moves across the line.
-            const VerticalMetrics metrics = verticalMetrics(style.font);
+            std::optional<VerticalMetrics>& known = spanMetrics[size_t(piece.span)];
+            if (!known)
+                known = verticalMetrics(style.font);
+            const VerticalMetrics& metrics = *known;
             const double ascent = metrics.ascent * scale;
             const double descent = metrics.descent * scale;
             const double top = piece.origin.y() - shift;

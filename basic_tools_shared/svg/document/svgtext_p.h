@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -105,7 +106,7 @@ private:
 // A textPath's geometry and where its text starts on it, in user units.
 struct TextPathSpan
 {
-    TextPathGeometry geometry;
+    std::shared_ptr<const TextPathGeometry> geometry;
     double startOffset = 0;
 };
 
