@@ -520,7 +520,8 @@ struct ElementInfo
     QVector<StyleDeclaration> declarations;
     bool pathRead = false;
     QPainterPath path;
-    // Its path's subpaths of zero length that draw.
+    // Its path's subpaths of zero length that draw, when read for them.
+    bool zeroLengthRead = false;
     QVector<QPointF> zeroLength;
 };
 
@@ -1539,10 +1540,16 @@ private:
         switch (kind) {
         case ElementKind::Path: {
             ElementInfo& cached = m_infos[size_t(index)];
-            if (!cached.pathRead) {
+            // Only round and square caps paint zero-length subpaths: the
+            // plain reader, a little faster, serves the rest.
+            const bool capped =
+                s.computed.lineCap != Qt::FlatCap && s.computed.stroke.kind != Paint::Kind::None;
+            if (!cached.pathRead || (capped && !cached.zeroLengthRead)) {
                 cached.pathRead = true;
-                cached.path = Internal::readPathData(element.attribute(QLatin1String("d")),
-                                                     &cached.zeroLength);
+                cached.zeroLengthRead = capped;
+                const QString data = element.attribute(QLatin1String("d"));
+                cached.path =
+                    capped ? Internal::readPathData(data, &cached.zeroLength) : readPathData(data);
             }
             path = cached.path;
             break;

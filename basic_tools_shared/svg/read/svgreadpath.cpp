@@ -275,7 +275,7 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
 // Returns the character after them, or nullptr with *stop at the first
 // character not read. Count is a constant, so that the loop unrolls.
 template <int Count, bool Arc>
-const Char* readGroup(const Char* p, const Char* end, double* v, const Char** stop)
+Q_ALWAYS_INLINE const Char* readGroup(const Char* p, const Char* end, double* v, const Char** stop)
 {
     for (int i = 0; i < Count; ++i) {
         if (i > 0)
@@ -300,7 +300,10 @@ const Char* readGroup(const Char* p, const Char* end, double* v, const Char** st
 }
 
 // readGroup for the command `lower` (not z), of groupSize(lower) numbers.
-const Char* readGroup(Char lower, const Char* p, const Char* end, double* v, const Char** stop)
+// Both are inlined into each reading: GCC stops inlining them on its own
+// once two sinks call them, and the reading takes longer.
+Q_ALWAYS_INLINE const Char* readGroup(Char lower, const Char* p, const Char* end, double* v,
+                                      const Char** stop)
 {
     switch (lower) {
     case 'h':
