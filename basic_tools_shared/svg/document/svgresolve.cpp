@@ -1117,7 +1117,7 @@ private:
             lengths.fontSize = styleOf(index).computed.fontSize;
             lengths.reference = size;
             const std::optional<double> length = readLength(value.length, lengths);
-            if (!length)
+            if (!length || !std::isfinite(start + *length))
                 return false;
             *out = start + *length;
             return true;
