@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace COMSvgRead;
 using namespace COMSvgRead::Internal;
@@ -51,15 +52,26 @@ enum TextProperty {
     TextDecoration,
     FontVariant,
     WritingMode,
+    // Before text-orientation, which then wins over it.
+    GlyphOrientationVertical,
+    TextOrientation,
     TextPropertyCount
 };
 
 int textPropertyOf(QStringView name)
 {
-    static const std::array<const char*, TextPropertyCount> Names = {
-        "letter-spacing",    "word-spacing",       "white-space",    "xml:space",
-        "dominant-baseline", "alignment-baseline", "baseline-shift", "text-decoration",
-        "font-variant",      "writing-mode"};
+    static const std::array<const char*, TextPropertyCount> Names = {"letter-spacing",
+                                                                     "word-spacing",
+                                                                     "white-space",
+                                                                     "xml:space",
+                                                                     "dominant-baseline",
+                                                                     "alignment-baseline",
+                                                                     "baseline-shift",
+                                                                     "text-decoration",
+                                                                     "font-variant",
+                                                                     "writing-mode",
+                                                                     "glyph-orientation-vertical",
+                                                                     "text-orientation"};
     for (int i = 0; i < TextPropertyCount; ++i) {
         if (name == QLatin1String(Names[size_t(i)]))
             return i;
@@ -249,6 +261,24 @@ bool applyText(TextStyle* style, const TextStyle& parent, TextProperty property,
             return true;
         }
         return false;
+    case GlyphOrientationVertical:
+    case TextOrientation: {
+        if (inherit) {
+            style->orientation = parent.orientation;
+            return true;
+        }
+        // The keywords of text-orientation, then SVG 1.1's angles.
+        static const std::tuple<const char*, unsigned char, bool> Values[] = {
+            {"mixed", 0, true}, {"upright", 1, true}, {"sideways", 2, true}, {"auto", 0, false},
+            {"0", 1, false},    {"0deg", 1, false},   {"90", 2, false},      {"90deg", 2, false}};
+        for (const auto& [name, orientation, keyword] : Values) {
+            if (keyword == (property == TextOrientation) && isKeyword(value, name)) {
+                style->orientation = orientation;
+                return true;
+            }
+        }
+        return false;
+    }
     case TextPropertyCount:
         break;
     }
@@ -281,6 +311,7 @@ TextStyle Internal::computeTextStyle(const TextStyle& parent,
     style.dominantBaseline = parent.dominantBaseline;
     style.smallCaps = parent.smallCaps;
     style.vertical = parent.vertical;
+    style.orientation = parent.orientation;
     style.baselineShift = parent.baselineShift;
     style.underline = parent.underline;
     style.overline = parent.overline;
@@ -729,13 +760,19 @@ std::vector<TextLayout::Run> TextLayout::layout()
     QPointF pen;
     // CSS Writing Modes 3: vertical text advances down, off a path only.
     const bool vertical = m_spans.front().style.text.vertical;
+    // Whether the character is set upright in vertical text.
+    const auto standsUp = [&](int character) {
+        const unsigned char orientation =
+            m_spans[size_t(m_spanOf[size_t(character)])].style.text.orientation;
+        return orientation == 1 || (orientation == 0 && upright(m_characters[character]));
+    };
     const auto advanceOf = [&](const Piece& piece) {
         const Span& span = m_spans[size_t(piece.span)];
         QString text;
         for (int i = piece.first; i < piece.end; ++i)
             text += m_characters[i];
         // An upright glyph advances by its em.
-        if (piece.vertical && upright(text))
+        if (piece.vertical && standsUp(piece.first))
             return span.style.fontSize + span.style.text.letterSpacing;
         const double scale = span.style.fontSize / OutlinePixelSize;
         const QFont font = spacedFont(span.style.font, span.style.text.letterSpacing / scale,
@@ -772,8 +809,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
         // A glyph on a path is a run of its own, turned where it sits.
         // Sideways glyphs in a row turn as one run, kerned as on a line.
         const bool down = vertical && path < 0;
-        const bool alone =
-            down && (upright(m_characters[i]) || (i > 0 && upright(m_characters[i - 1])));
+        const bool alone = down && (standsUp(i) || (i > 0 && standsUp(i - 1)));
         bool newPiece = newChunk || path >= 0 || alone || pieces.back().span != m_spanOf[at] ||
                         dx[at] != 0 || dy[at] != 0 || rotate[at] != 0 ||
                         pieces.back().rotation != 0;
@@ -868,7 +904,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
             const double descent = metrics.descent * scale;
             const double top = piece.origin.y() - shift;
             const double across = style.text.baselineShift;
-            if (upright(node->text)) {
+            if (standsUp(piece.first)) {
                 const double width =
                     QFontMetricsF(style.font).horizontalAdvance(node->text) * scale;
                 const double em = ascent + descent > 0 ? style.fontSize / (ascent + descent) : 1;

@@ -52,6 +52,9 @@ struct TextStyle
     // writing-mode vertical-rl or vertical-lr (SVG 1.1's tb, tb-rl): read
     // on the text element, for all of its text.
     bool vertical = false;
+    // text-orientation (or SVG 1.1's glyph-orientation-vertical) in
+    // vertical text: 0 mixed, 1 upright, 2 sideways.
+    unsigned char orientation = 0;
     // Not inherited; the shift adds up and the decorations spread down the
     // tree, as they draw under all the text inside their element.
     TextBaseline alignmentBaseline = TextBaseline::Auto;
