@@ -146,6 +146,7 @@ public:
     DocumentNode::PaintOrder paintOrder = DocumentNode::PaintOrder::FillStroke;
     DocumentNode fillPattern;
     DocumentNode strokePattern;
+    bool antialiased = true; // false for shape-rendering: crispEdges
 
     // Pattern: the tile and the content's transform
     NodePart<PatternPart> pattern;

@@ -5,6 +5,7 @@
 #include "svgpainter.h"
 
 #include "svgblend_p.h"
+#include "svgdocument_p.h"
 #include "svgfilter_p.h"
 
 #include <QPainter>
@@ -412,6 +413,9 @@ private:
         QPainterPath path;
         path.addPath(shared);
         path.setFillRule(shared.fillRule());
+        const bool antialiased = DocumentNodeData::of(node)->antialiased;
+        if (!antialiased)
+            m_painter->setRenderHint(QPainter::Antialiasing, false);
         const auto fill = [&] {
             if (!fills(node))
                 return;
@@ -456,6 +460,8 @@ private:
             stroke();
         }
         m_painter->setOpacity(1);
+        if (!antialiased)
+            m_painter->setRenderHint(QPainter::Antialiasing, true);
     }
 
     QPainter* m_painter;

@@ -9,6 +9,7 @@
 
 #include <basic_tools_shared/svg/read/svgread.h>
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
+#include <basic_tools_shared/svg/read/svgreadpath_p.h>
 #include <basic_tools_shared/svg/read/svgreadstyle_p.h>
 
 #include <QBuffer>
@@ -120,6 +121,7 @@ ElementKind kindOf(const QString& name)
         {QStringLiteral("metadata"), ElementKind::NotRendered},
         // Read as part of its text.
         {QStringLiteral("tspan"), ElementKind::NotRendered},
+        {QStringLiteral("textPath"), ElementKind::NotRendered},
     };
     // The table first: filter primitives are named "fe...", as no name of
     // the table is, so a name found there is no primitive, and the
@@ -157,6 +159,7 @@ struct Extra
     QString markerMid;
     QString markerEnd;
     bool smoothImage = true;
+    bool crispEdges = false;
     // Not inherited.
     bool displayed = true;
     bool nonScalingStroke = false;
@@ -199,6 +202,7 @@ enum ExtraProperty {
     MaskProperty,
     MaskTypeProperty,
     ImageRendering,
+    ShapeRendering,
     ExtraCount
 };
 
@@ -224,6 +228,7 @@ const QHash<QString, ExtraProperty>& extraProperties()
         {QStringLiteral("mask"), MaskProperty},
         {QStringLiteral("mask-type"), MaskTypeProperty},
         {QStringLiteral("image-rendering"), ImageRendering},
+        {QStringLiteral("shape-rendering"), ShapeRendering},
     };
     return names;
 }
@@ -322,6 +327,9 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             break;
         case ImageRendering:
             style->smoothImage = parent.smoothImage;
+            break;
+        case ShapeRendering:
+            style->crispEdges = parent.crispEdges;
             break;
         case ExtraCount:
             break;
@@ -503,6 +511,18 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
             return true;
         }
         return false;
+    case ShapeRendering:
+        // SVG 2, shape-rendering: crispEdges, and optimizeSpeed as it may,
+        // turn antialiasing off.
+        if (isKeyword(value, "crispEdges") || isKeyword(value, "optimizeSpeed")) {
+            style->crispEdges = true;
+            return true;
+        }
+        if (isKeyword(value, "auto") || isKeyword(value, "geometricPrecision")) {
+            style->crispEdges = false;
+            return true;
+        }
+        return false;
     case ExtraCount:
         break;
     }
@@ -517,6 +537,9 @@ struct ElementInfo
     QVector<StyleDeclaration> declarations;
     bool pathRead = false;
     QPainterPath path;
+    // Its path's subpaths of zero length that draw, when read for them.
+    bool zeroLengthRead = false;
+    QVector<QPointF> zeroLength;
 };
 
 struct Context
@@ -618,6 +641,15 @@ public:
         m_nodesLeft = m_limits.limit(Limit::Nodes);
         m_languages = options.languages();
         indexAndCount();
+        // CSS Fonts 3, @font-face: its sources are read as images are.
+        if (!m_sheet.fontFaces().isEmpty())
+            m_fontFaces = loadFontFaces(m_sheet.fontFaces(), [this](const QString& url) {
+                bool svg = false;
+                QUrl file;
+                std::optional<QByteArray> bytes =
+                    imageBytes(url, m_tree.elements[0].line, &svg, &file, "@font-face source");
+                return svg ? std::nullopt : bytes;
+            });
     }
 
     void resolve(DocumentData* document)
@@ -824,6 +856,7 @@ private:
         style.extra.markerMid = parent.extra.markerMid;
         style.extra.markerEnd = parent.extra.markerEnd;
         style.extra.smoothImage = parent.extra.smoothImage;
+        style.extra.crispEdges = parent.extra.crispEdges;
         // Per property the winning text: an important declaration, else the
         // last normal one, else the attribute; one that does not read is
         // passed over for the next.
@@ -892,6 +925,38 @@ private:
         return true;
     }
 
+    // Replaces context-fill and context-stroke by the paint they name.
+    void applyContextPaint(Style* style) const
+    {
+        for (Paint* paint : {&style->computed.fill, &style->computed.stroke}) {
+            if (paint->kind == Paint::Kind::ContextFill)
+                *paint = m_contextPaint ? m_contextPaint->first : Paint::none();
+            else if (paint->kind == Paint::Kind::ContextStroke)
+                *paint = m_contextPaint ? m_contextPaint->second : Paint::none();
+        }
+    }
+
+    // Makes the style's fill and stroke the context paint while it lives.
+    class ContextPaintScope
+    {
+    public:
+        ContextPaintScope(std::optional<std::pair<Paint, Paint>>* slot, const Style* style)
+            : m_slot(slot), m_saved(*slot)
+        {
+            if (style)
+                slot->emplace(style->computed.fill, style->computed.stroke);
+            else
+                slot->reset();
+        }
+        ~ContextPaintScope() { *m_slot = m_saved; }
+        ContextPaintScope(const ContextPaintScope&) = delete;
+        ContextPaintScope& operator=(const ContextPaintScope&) = delete;
+
+    private:
+        std::optional<std::pair<Paint, Paint>>* m_slot;
+        std::optional<std::pair<Paint, Paint>> m_saved;
+    };
+
     static DocumentNodeData* newGroup(const XmlElement& element)
     {
         auto* group = new DocumentNodeData;
@@ -943,6 +1008,7 @@ private:
         // Made from the element's style at once, not as a copy of the
         // parent's context whose style is then replaced.
         Context context{computeStyle(parent.style, index, parent.viewport), parent.viewport};
+        applyContextPaint(&context.style);
         if (m_inClip) {
             // Only the geometry of a clip path's children counts.
             Extra& extra = context.style.extra;
@@ -1014,6 +1080,9 @@ private:
                 : readFilterList(declared(index, "filter"));
         if (children.isEmpty() && filter.isEmpty())
             return;
+        if (!context.style.computed.transform.isIdentity())
+            applyTransformOrigin(index, children, parent.viewport,
+                                 &context.style.computed.transform);
         const bool masked = !context.style.extra.clipPath.isEmpty() ||
                             !context.style.extra.mask.isEmpty() || !filter.isEmpty();
         if ((kind == ElementKind::Viewport || kind == ElementKind::Use) && !masked) {
@@ -1030,15 +1099,94 @@ private:
             *out += children;
             return;
         }
+        QTransform place;
+        if (kind == ElementKind::Use) {
+            // SVG 2, 5.6: the translation by x and y ends the use's own
+            // transform, so its clip path, mask and filter regions are in
+            // the user space that includes it.
+            auto* inner = const_cast<DocumentNodeData*>(DocumentNodeData::of(children.first()));
+            place = inner->transform;
+            inner->transform = QTransform();
+        }
         DocumentNodeData* group = newGroup(element);
         const DocumentNode handle = DocumentNodeData::wrap(group);
         setGroupStyle(group, context.style);
+        group->transform = place * group->transform;
         group->children = children;
         if (masked && !applyMasking(group, context, element.line))
             return;
         if (!filter.isEmpty() && !applyFilter(group, context, index, filter, element.line))
             return;
         out->append(handle);
+    }
+
+    // CSS Transforms 1, transform-origin: the transform about the point it
+    // gives, in its reference box (transform-box): the nearest viewport by
+    // default, else the bounding box of the element's content.
+    void applyTransformOrigin(int index, const QVector<DocumentNode>& content,
+                              const Viewport& viewport, QTransform* transform)
+    {
+        const QString origin = declared(index, "transform-origin").simplified();
+        if (origin.isEmpty())
+            return;
+        QRectF box(0, 0, viewport.width, viewport.height);
+        const QString boxName = declared(index, "transform-box").trimmed();
+        if (!boxName.isEmpty() && !isKeyword(boxName, "view-box")) {
+            bool any = false;
+            addBoundingBox(content, QTransform(), &box, &any);
+            if (!any)
+                return;
+        }
+        const QStringList words = origin.split(QLatin1Char(' '));
+        if (words.size() > 3)
+            return;
+        // Each word as a share of the box along its axis, or a length.
+        struct Value
+        {
+            int axis; // 0 either, 1 horizontal, 2 vertical
+            double share;
+            QString length;
+        };
+        std::vector<Value> values;
+        for (int i = 0; i < std::min(int(words.size()), 2); ++i) {
+            const QString& word = words[i];
+            if (isKeyword(word, "left") || isKeyword(word, "right"))
+                values.push_back({1, isKeyword(word, "left") ? 0.0 : 1.0, QString()});
+            else if (isKeyword(word, "top") || isKeyword(word, "bottom"))
+                values.push_back({2, isKeyword(word, "top") ? 0.0 : 1.0, QString()});
+            else if (isKeyword(word, "center"))
+                values.push_back({0, 0.5, QString()});
+            else
+                values.push_back({0, 0, word});
+        }
+        if (values.size() == 1)
+            values.push_back({0, 0.5, QString()});
+        // "top left" names the vertical first.
+        if (values[0].axis == 2 || values[1].axis == 1)
+            std::swap(values[0], values[1]);
+        if (values[0].axis == 2 || values[1].axis == 1)
+            return;
+        const auto coordinate = [&](const Value& value, double start, double size, double* out) {
+            if (value.length.isEmpty()) {
+                *out = start + value.share * size;
+                return true;
+            }
+            LengthContext lengths;
+            lengths.fontSize = styleOf(index).computed.fontSize;
+            lengths.reference = size;
+            const std::optional<double> length = readLength(value.length, lengths);
+            if (!length || !std::isfinite(start + *length))
+                return false;
+            *out = start + *length;
+            return true;
+        };
+        double x = 0;
+        double y = 0;
+        if (!coordinate(values[0], box.x(), box.width(), &x) ||
+            !coordinate(values[1], box.y(), box.height(), &y))
+            return;
+        *transform =
+            QTransform::fromTranslate(-x, -y) * *transform * QTransform::fromTranslate(x, y);
     }
 
     // The text of the property that wins on the element, a null string when
@@ -1356,6 +1504,7 @@ private:
         mask->clip.addRect(region);
         mask->transform = boxContent ? boxTransform(box) : QTransform();
         mask->maskType = style.extra.maskType;
+        const ContextPaintScope paint(&m_contextPaint, nullptr);
         Context context;
         context.style = style;
         context.viewport = viewport;
@@ -1505,6 +1654,7 @@ private:
         group->transform = QTransform::fromTranslate(x, y);
         m_expanding.push_back(target);
         ++m_useDepth;
+        const ContextPaintScope paint(&m_contextPaint, &context.style);
         resolveElement(target, context, &group->children, sized ? &size : nullptr);
         --m_useDepth;
         m_expanding.pop_back();
@@ -1523,9 +1673,16 @@ private:
         switch (kind) {
         case ElementKind::Path: {
             ElementInfo& cached = m_infos[size_t(index)];
-            if (!cached.pathRead) {
+            // Only round and square caps paint zero-length subpaths: the
+            // plain reader, a little faster, serves the rest.
+            const bool capped =
+                s.computed.lineCap != Qt::FlatCap && s.computed.stroke.kind != Paint::Kind::None;
+            if (!cached.pathRead || (capped && !cached.zeroLengthRead)) {
                 cached.pathRead = true;
-                cached.path = readPathData(element.attribute(QLatin1String("d")));
+                cached.zeroLengthRead = capped;
+                const QString data = element.attribute(QLatin1String("d"));
+                cached.path =
+                    capped ? Internal::readPathData(data, &cached.zeroLength) : readPathData(data);
                 // The rule set on the kept path itself: QPainterPath::setFillRule
                 // copies a shared path's elements when the rule changes, which
                 // below would make every shape a copy of its kept path.
@@ -1644,13 +1801,50 @@ private:
         return fills || strokes;
     }
 
+    // SVG 2, stroke-linecap: where a subpath of zero length draws, a round
+    // cap paints a circle and a square cap a square along the x axis, each
+    // as wide as the stroke; `path` is the shape's outline.
+    QPainterPath zeroLengthCaps(int index, ElementKind kind, const QPainterPath& path,
+                                const Context& context)
+    {
+        const ComputedStyle& style = context.style.computed;
+        if (m_inClip || style.lineCap == Qt::FlatCap || !(style.strokeWidth > 0) ||
+            style.stroke.kind == Paint::Kind::None)
+            return QPainterPath();
+        QVector<QPointF> points;
+        if (kind == ElementKind::Path) {
+            points = m_infos[size_t(index)].zeroLength;
+        } else if (kind == ElementKind::Line && path.elementCount() == 1) {
+            // QPainterPath drops a line to where it is.
+            points.append(path.elementAt(0));
+        } else if (kind == ElementKind::Polyline || kind == ElementKind::Polygon) {
+            // QPainterPath::addPolygon keeps each point; one point alone is
+            // a lone move.
+            bool still = path.elementCount() >= 2;
+            for (int i = 1; still && i < path.elementCount(); ++i)
+                still = QPointF(path.elementAt(i)) == QPointF(path.elementAt(0));
+            if (still)
+                points.append(path.elementAt(0));
+        }
+        QPainterPath caps;
+        const double half = style.strokeWidth / 2;
+        for (const QPointF& point : std::as_const(points)) {
+            if (style.lineCap == Qt::RoundCap)
+                caps.addEllipse(point, half, half);
+            else
+                caps.addRect(QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half));
+        }
+        return caps;
+    }
+
     void resolveShape(int index, ElementKind kind, const Context& context,
                       QVector<DocumentNode>* out)
     {
         if (!context.style.extra.visible)
             return;
         QPainterPath path = outline(index, kind, context);
-        if (path.isEmpty())
+        const QPainterPath caps = zeroLengthCaps(index, kind, path, context);
+        if (path.isEmpty() && caps.isEmpty())
             return;
         if (m_inClip)
             path.setFillRule(context.style.extra.clipRule);
@@ -1674,17 +1868,39 @@ private:
         setPaint(node, context.style, byUrl ? path.boundingRect() : QRectF(),
                  kind != ElementKind::Line, context.viewport);
         node->path = path;
-        const bool painted = paints(*node);
+        node->antialiased = !context.style.extra.crispEdges;
+        const bool painted = !path.isEmpty() && paints(*node);
+        // The caps of zero-length subpaths: a shape filled with the stroke's
+        // paint, painted with the stroke.
+        DocumentNode dots;
+        if (!caps.isEmpty() && node->pen.style() != Qt::NoPen) {
+            auto* data = new DocumentNodeData(*node);
+            dots = DocumentNodeData::wrap(data);
+            data->path = caps;
+            data->path.setFillRule(Qt::WindingFill);
+            data->brush = node->pen.brush();
+            data->fillPattern = node->strokePattern;
+            data->fillOpacity = node->strokeOpacity;
+            data->pen = QPen(Qt::NoPen);
+            data->strokePattern = DocumentNode();
+            if (!paints(*data))
+                dots = DocumentNode();
+        }
+        const bool strokeFirst = node->paintOrder == DocumentNode::PaintOrder::StrokeFill;
         const Extra& extra = context.style.extra;
         const bool marked = !m_inClip && kind != ElementKind::Rect && kind != ElementKind::Circle &&
                             kind != ElementKind::Ellipse &&
                             (!extra.markerStart.isEmpty() || !extra.markerMid.isEmpty() ||
                              !extra.markerEnd.isEmpty());
         if (!marked) {
+            if (!dots.isNull() && strokeFirst)
+                out->append(dots);
             // Filter Effects 1: a filter paints even over content that
             // paints nothing (a flood, an image), within its box.
             if (painted || (!m_inClip && !readFilterList(declared(index, "filter")).isEmpty()))
                 out->append(handle);
+            if (!dots.isNull() && !strokeFirst)
+                out->append(dots);
             return;
         }
         // SVG 2, 11.6: the markers are painted in a group with the shape,
@@ -1697,6 +1913,12 @@ private:
         addMarkers(path, context, group);
         if (painted)
             placeShape(handle, extra.markersPlace, group);
+        if (!dots.isNull()) {
+            if (extra.markersPlace >= 2)
+                group->children.insert(painted ? 1 : 0, dots);
+            else
+                group->children.append(dots);
+        }
         if (!group->children.isEmpty())
             out->append(groupHandle);
     }
@@ -1883,8 +2105,10 @@ private:
             marker->hasClip = true;
             marker->clip = fit.inverted().map(rectangle);
         }
+        const ContextPaintScope paint(&m_contextPaint, &context.style);
         Context inner;
         inner.style = style;
+        applyContextPaint(&inner.style);
         inner.viewport = Viewport{box.width(), box.height()};
         m_masking.push_back(index);
         resolveChildren(index, inner, &marker->children);
@@ -1895,7 +2119,15 @@ private:
 
     QFont outlineFont(const Style& style) const
     {
-        QFont font = style.computed.font();
+        QFont font;
+        if (m_fontFaces.isEmpty()) {
+            font = style.computed.font();
+        } else {
+            ComputedStyle faced = style.computed;
+            for (QString& family : faced.fontFamilies)
+                family = m_fontFaces.value(family.toLower(), family);
+            font = faced.font();
+        }
         if (style.computed.fontFamilies.isEmpty() && !m_options.defaultFontFamily().isEmpty())
             font.setFamily(m_options.defaultFontFamily());
         font.setPixelSize(OutlinePixelSize);
@@ -1905,7 +2137,8 @@ private:
     // Hands the text of the element and its tspans to the layout, with the
     // style of each span.
     void collectText(int index, const Context& context, TextLayout* layout,
-                     std::vector<Style>* styles, int depth)
+                     std::vector<Style>* styles, int depth,
+                     std::optional<TextPathSpan> onPath = std::nullopt)
     {
         const XmlElement& element = m_tree.elements[index];
         const Style& style = context.style;
@@ -1915,7 +2148,8 @@ private:
         span.text = style.extra.text;
         span.anchor = style.extra.anchor;
         span.visible = style.extra.visible;
-        layout->beginSpan(element, span, context.viewport.width, context.viewport.height);
+        layout->beginSpan(element, span, context.viewport.width, context.viewport.height,
+                          std::move(onPath));
         styles->push_back(style);
         for (const XmlChild& child : element.children) {
             if (m_stopped || m_textLeft < 0)
@@ -1931,16 +2165,75 @@ private:
                 continue;
             }
             const XmlElement& tspan = m_tree.elements[child.element];
-            if (tspan.name != QLatin1String("tspan") || depth >= MaxTextDepth)
+            const bool textPath = tspan.name == QLatin1String("textPath");
+            if ((tspan.name != QLatin1String("tspan") && !textPath) || depth >= MaxTextDepth)
                 continue;
             Context inner = context;
             inner.style = computeStyle(style, child.element, context.viewport);
+            applyContextPaint(&inner.style);
             if (!admit(tspan.line, m_infos[size_t(child.element)].declarations.size()))
                 break;
+            std::optional<TextPathSpan> path;
+            if (textPath) {
+                path = textPathSpan(child.element, inner);
+                // SVG 2, textPath: a textPath without a path renders nothing.
+                if (!path)
+                    continue;
+            }
             if (inner.style.extra.displayed)
-                collectText(child.element, inner, layout, styles, depth + 1);
+                collectText(child.element, inner, layout, styles, depth + 1, std::move(path));
         }
         layout->endSpan();
+    }
+
+    // The path of a textPath element: its own `path` attribute (SVG 2),
+    // else the shape its href names, in the text's user space.
+    std::optional<TextPathSpan> textPathSpan(int index, const Context& context)
+    {
+        const XmlElement& element = m_tree.elements[index];
+        const bool right = isKeyword(element.attribute(QLatin1String("side")).trimmed(), "right");
+        TextPathSpan span;
+        double pathLength = 0;
+        if (element.hasAttribute(QLatin1String("path"))) {
+            const QPainterPath path = readPathData(element.attribute(QLatin1String("path")));
+            if (path.isEmpty())
+                return std::nullopt;
+            span.geometry = std::make_shared<const TextPathGeometry>(path, right);
+        } else {
+            const int target = referenced(element);
+            const ElementKind kind =
+                target >= 0 ? kindOf(m_tree.elements[target].name) : ElementKind::Unsupported;
+            if (kind < ElementKind::Path || kind > ElementKind::Polygon)
+                return std::nullopt;
+            pathLength = readNumber(m_tree.elements[target].attribute(QLatin1String("pathLength")))
+                             .value_or(0);
+            // Made once for each shape, side and viewport, however many
+            // texts are laid along it.
+            auto& made = m_textPaths[std::make_tuple(target, right, context.viewport.width,
+                                                     context.viewport.height)];
+            if (!made) {
+                Context shape = context;
+                shape.style = styleOf(target);
+                made = std::make_shared<const TextPathGeometry>(
+                    shape.style.computed.transform.map(outline(target, kind, shape)), right);
+            }
+            span.geometry = made;
+        }
+        if (!(span.geometry->length() > 0))
+            return std::nullopt;
+        const double length = span.geometry->length();
+        const QString offset = element.attribute(QLatin1String("startOffset")).trimmed();
+        if (offset.endsWith(QLatin1Char('%'))) {
+            span.startOffset =
+                readNumber(QStringView(offset).chopped(1)).value_or(0) / 100 * length;
+        } else {
+            span.startOffset = lengthText(offset, Axis::Other, context.viewport, context.style, 0);
+            // SVG 2, pathLength: the author's length of the path scales
+            // distances along it.
+            if (pathLength > 0)
+                span.startOffset *= length / pathLength;
+        }
+        return span;
     }
 
     void resolveText(int index, const Context& context, QVector<DocumentNode>* out)
@@ -1975,7 +2268,7 @@ private:
     // (symbolic links and ".." resolved before the check), else empty with
     // a warning. Relative references resolve against the document's URL,
     // or the resource folder when it has none.
-    QString allowedFile(const QString& reference, int line)
+    QString allowedFile(const QString& reference, int line, const char* what = "image")
     {
         const QString folder = m_options.resourceFolder();
         const QString root = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
@@ -1986,7 +2279,7 @@ private:
         const QUrl url = base.resolved(relative);
         const auto refuse = [&](const QString& why) {
             problem(DocumentWarning::Kind::RefusedFile, line,
-                    QStringLiteral("image %1 refused: %2").arg(reference, why));
+                    QStringLiteral("%1 %2 refused: %3").arg(QLatin1String(what), reference, why));
             return QString();
         };
         if (!url.isLocalFile())
@@ -2004,12 +2297,14 @@ private:
 
     // The bytes an image reference names, within the image-bytes limit;
     // `svg` tells whether they are an SVG document.
-    std::optional<QByteArray> imageBytes(const QString& reference, int line, bool* svg, QUrl* url)
+    std::optional<QByteArray> imageBytes(const QString& reference, int line, bool* svg, QUrl* url,
+                                         const char* what = "image")
     {
         const qint64 limit = m_limits.limit(Limit::ImageBytes);
         const auto tooLarge = [&] {
-            note(line,
-                 QStringLiteral("an image has more than %1 bytes; it is left out").arg(limit));
+            note(line, QStringLiteral("an %1 has more than %2 bytes; it is left out")
+                           .arg(QLatin1String(what))
+                           .arg(limit));
             return std::nullopt;
         };
         if (reference.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
@@ -2032,7 +2327,7 @@ private:
                 return tooLarge();
             return bytes;
         }
-        const QString file = allowedFile(reference, line);
+        const QString file = allowedFile(reference, line, what);
         if (file.isEmpty())
             return std::nullopt;
         QFile device(file);
@@ -2280,6 +2575,7 @@ private:
         Context context;
         context.style = styleOf(content);
         context.viewport = viewBox ? Viewport{viewBox->width(), viewBox->height()} : viewport;
+        const ContextPaintScope paint(&m_contextPaint, nullptr);
         m_patterns.push_back(content);
         const bool wasInClip = m_inClip;
         m_inClip = false;
@@ -2497,6 +2793,10 @@ private:
     QVector<DocumentWarning> m_notes;
     std::vector<int> m_expanding;
     int m_useDepth = 0;
+    // SVG 2, 13.2: the fill and stroke of the element whose marker or use
+    // content is being made, for context-fill and context-stroke; none
+    // elsewhere.
+    std::optional<std::pair<Paint, Paint>> m_contextPaint;
     int m_depth = 0;
     qint64 m_nodesLeft = 0;
     qint64 m_useWorkLeft = 0;
@@ -2526,6 +2826,11 @@ private:
     // The pattern elements whose content is being made, innermost last.
     std::vector<int> m_patterns;
     QVector<Counted> m_problems;
+    // The families of the document's @font-face rules (lower case), each
+    // with the family Qt knows its font by.
+    QHash<QString, QString> m_fontFaces;
+    std::map<std::tuple<int, bool, double, double>, std::shared_ptr<const TextPathGeometry>>
+        m_textPaths;
 };
 
 } // namespace

@@ -396,6 +396,7 @@ struct StyleSheet::Data
     std::vector<Rule> rules;
     std::vector<Selector> selectors;
     QHash<QString, QVector<int>> index; // "#id", ".class", "type" or "*"
+    QVector<QVector<StyleDeclaration>> fontFaces;
 };
 
 StyleSheet::StyleSheet() : d(std::make_unique<Data>()) {}
@@ -410,6 +411,11 @@ bool StyleSheet::isEmpty() const
 int StyleSheet::selectorCount() const
 {
     return int(d->selectors.size());
+}
+
+const QVector<QVector<StyleDeclaration>>& StyleSheet::fontFaces() const
+{
+    return d->fontFaces;
 }
 
 void StyleSheet::addRules(QStringView cssText)
@@ -440,6 +446,11 @@ void StyleSheet::addRules(QStringView cssText)
         const qsizetype end = blockEnd(css, open);
         const QStringView prelude = css.mid(at, open - at).trimmed();
         at = end;
+        if (prelude.compare(QLatin1String("@font-face"), Qt::CaseInsensitive) == 0) {
+            d->fontFaces.append(
+                readStyleDeclarations(css.mid(open + 1, std::max<qsizetype>(end - open - 2, 0))));
+            continue;
+        }
         if (prelude.startsWith(QLatin1Char('@')))
             continue; // @media and other conditional blocks
         Rule rule;

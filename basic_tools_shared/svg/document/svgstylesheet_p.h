@@ -44,6 +44,8 @@ public:
     void addRules(QStringView css);
     bool isEmpty() const;
     int selectorCount() const;
+    // The declarations of each @font-face rule, in order.
+    const QVector<QVector<StyleDeclaration>>& fontFaces() const;
 
     // The declarations of the selectors that match the element, by
     // specificity then order, appended to *declarations. Each selector

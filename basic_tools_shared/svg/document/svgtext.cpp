@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace COMSvgRead;
 using namespace COMSvgRead::Internal;
@@ -50,15 +51,27 @@ enum TextProperty {
     BaselineShift,
     TextDecoration,
     FontVariant,
+    WritingMode,
+    // Before text-orientation, which then wins over it.
+    GlyphOrientationVertical,
+    TextOrientation,
     TextPropertyCount
 };
 
 int textPropertyOf(QStringView name)
 {
-    static const std::array<const char*, TextPropertyCount> Names = {
-        "letter-spacing", "word-spacing",      "white-space",
-        "xml:space",      "dominant-baseline", "alignment-baseline",
-        "baseline-shift", "text-decoration",   "font-variant"};
+    static const std::array<const char*, TextPropertyCount> Names = {"letter-spacing",
+                                                                     "word-spacing",
+                                                                     "white-space",
+                                                                     "xml:space",
+                                                                     "dominant-baseline",
+                                                                     "alignment-baseline",
+                                                                     "baseline-shift",
+                                                                     "text-decoration",
+                                                                     "font-variant",
+                                                                     "writing-mode",
+                                                                     "glyph-orientation-vertical",
+                                                                     "text-orientation"};
     for (int i = 0; i < TextPropertyCount; ++i) {
         if (name == QLatin1String(Names[size_t(i)]))
             return i;
@@ -230,10 +243,59 @@ bool applyText(TextStyle* style, const TextStyle& parent, TextProperty property,
             return true;
         }
         return false;
+    case WritingMode:
+        if (inherit) {
+            style->vertical = parent.vertical;
+            return true;
+        }
+        // CSS Writing Modes 3, with SVG 1.1's keywords; the two vertical
+        // modes differ only in where a second line would go.
+        if (isKeyword(value, "vertical-rl") || isKeyword(value, "vertical-lr") ||
+            isKeyword(value, "tb") || isKeyword(value, "tb-rl")) {
+            style->vertical = true;
+            return true;
+        }
+        if (isKeyword(value, "horizontal-tb") || isKeyword(value, "lr") ||
+            isKeyword(value, "lr-tb") || isKeyword(value, "rl") || isKeyword(value, "rl-tb")) {
+            style->vertical = false;
+            return true;
+        }
+        return false;
+    case GlyphOrientationVertical:
+    case TextOrientation: {
+        if (inherit) {
+            style->orientation = parent.orientation;
+            return true;
+        }
+        // The keywords of text-orientation, then SVG 1.1's angles.
+        static const std::tuple<const char*, unsigned char, bool> Values[] = {
+            {"mixed", 0, true}, {"upright", 1, true}, {"sideways", 2, true}, {"auto", 0, false},
+            {"0", 1, false},    {"0deg", 1, false},   {"90", 2, false},      {"90deg", 2, false}};
+        for (const auto& [name, orientation, keyword] : Values) {
+            if (keyword == (property == TextOrientation) && isKeyword(value, name)) {
+                style->orientation = orientation;
+                return true;
+            }
+        }
+        return false;
+    }
     case TextPropertyCount:
         break;
     }
     return false;
+}
+
+// UAX #50, in short: the scripts and symbols set upright in vertical text
+// (Han, Kana, Hangul, Yi, the full-width forms); the rest turns sideways.
+bool upright(const QString& character)
+{
+    const uint code = character.size() == 2 && character.at(0).isHighSurrogate()
+                          ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                          : character.at(0).unicode();
+    return (code >= 0x1100 && code <= 0x11FF) || (code >= 0x2E80 && code <= 0xA4CF) ||
+           (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0xF900 && code <= 0xFAFF) ||
+           (code >= 0xFE30 && code <= 0xFE4F) || (code >= 0xFF00 && code <= 0xFFEF) ||
+           (code >= 0x20000 && code <= 0x3FFFF);
 }
 
 } // namespace
@@ -248,6 +310,8 @@ TextStyle Internal::computeTextStyle(const TextStyle& parent,
     style.preserveSpaces = parent.preserveSpaces;
     style.dominantBaseline = parent.dominantBaseline;
     style.smallCaps = parent.smallCaps;
+    style.vertical = parent.vertical;
+    style.orientation = parent.orientation;
     style.baselineShift = parent.baselineShift;
     style.underline = parent.underline;
     style.overline = parent.overline;
@@ -412,10 +476,16 @@ void Internal::loadFontFolders(const QStringList& folders)
 TextLayout::TextLayout(qint64* charactersLeft) : m_charactersLeft(charactersLeft) {}
 
 int TextLayout::beginSpan(const XmlElement& element, const SpanStyle& style, double viewportWidth,
-                          double viewportHeight)
+                          double viewportHeight, std::optional<TextPathSpan> onPath)
 {
     Span span;
     span.parent = m_open.empty() ? -1 : m_open.back();
+    if (onPath) {
+        span.path = int(m_paths.size());
+        m_paths.push_back(std::move(*onPath));
+    } else if (span.parent >= 0) {
+        span.path = m_spans[size_t(span.parent)].path;
+    }
     span.line = element.line;
     span.style = style;
     span.first = m_characters.size();
@@ -437,7 +507,7 @@ int TextLayout::beginSpan(const XmlElement& element, const SpanStyle& style, dou
         span.rotate = readNumberList(rotate);
     // A chunk that the element starts drops the spaces it begins with, as
     // the start of the text does.
-    if (m_open.empty() || !span.x.isEmpty() || !span.y.isEmpty())
+    if (m_open.empty() || !span.x.isEmpty() || !span.y.isEmpty() || onPath)
         m_spaceBefore = true;
     m_open.push_back(int(m_spans.size()));
     m_spans.push_back(std::move(span));
@@ -676,6 +746,8 @@ std::vector<TextLayout::Run> TextLayout::layout()
         double rotation;
         double advance;
         int chunk;
+        int path; // the textPath it is on, or -1
+        bool vertical;
     };
     struct Chunk
     {
@@ -686,11 +758,22 @@ std::vector<TextLayout::Run> TextLayout::layout()
     std::vector<Piece> pieces;
     std::vector<Chunk> chunks;
     QPointF pen;
+    // CSS Writing Modes 3: vertical text advances down, off a path only.
+    const bool vertical = m_spans.front().style.text.vertical;
+    // Whether the character is set upright in vertical text.
+    const auto standsUp = [&](int character) {
+        const unsigned char orientation =
+            m_spans[size_t(m_spanOf[size_t(character)])].style.text.orientation;
+        return orientation == 1 || (orientation == 0 && upright(m_characters[character]));
+    };
     const auto advanceOf = [&](const Piece& piece) {
         const Span& span = m_spans[size_t(piece.span)];
         QString text;
         for (int i = piece.first; i < piece.end; ++i)
             text += m_characters[i];
+        // An upright glyph advances by its em.
+        if (piece.vertical && standsUp(piece.first))
+            return span.style.fontSize + span.style.text.letterSpacing;
         const double scale = span.style.fontSize / OutlinePixelSize;
         const QFont font = spacedFont(span.style.font, span.style.text.letterSpacing / scale,
                                       span.style.text.wordSpacing / scale);
@@ -701,35 +784,70 @@ std::vector<TextLayout::Run> TextLayout::layout()
             return;
         Piece& piece = pieces.back();
         piece.advance = advanceOf(piece);
-        pen.setX(piece.origin.x() + piece.advance);
+        if (piece.vertical)
+            pen.setY(piece.origin.y() + piece.advance);
+        else
+            pen.setX(piece.origin.x() + piece.advance);
         // CSS Text 3, 8.2: no letter spacing after the last character of a
         // line, here the chunk that is placed by its anchor.
-        chunks.back().end = pen.x() - m_spans[size_t(piece.span)].style.text.letterSpacing;
+        chunks.back().end = (piece.vertical ? pen.y() : pen.x()) -
+                            m_spans[size_t(piece.span)].style.text.letterSpacing;
+    };
+    const auto pathOf = [&](int character) {
+        return m_spans[size_t(m_spanOf[size_t(character)])].path;
     };
     for (int i = 0; i < count; ++i) {
         const size_t at = size_t(i);
+        const int path = pathOf(i);
+        // SVG 2, textPath: on a path, x is a distance along it and y is not
+        // used; dy moves the glyphs off the path.
+        if (path >= 0)
+            y[at] = Unset;
         const bool absolute = !std::isnan(x[at]) || !std::isnan(y[at]);
-        const bool newChunk = i == 0 || absolute;
-        bool newPiece = newChunk || pieces.back().span != m_spanOf[at] || dx[at] != 0 ||
-                        dy[at] != 0 || rotate[at] != 0 || pieces.back().rotation != 0;
+        const bool pathChanges = i > 0 && path != pathOf(i - 1);
+        const bool newChunk = i == 0 || absolute || pathChanges;
+        // A glyph on a path is a run of its own, turned where it sits.
+        // Sideways glyphs in a row turn as one run, kerned as on a line.
+        const bool down = vertical && path < 0;
+        const bool alone = down && (standsUp(i) || (i > 0 && standsUp(i - 1)));
+        bool newPiece = newChunk || path >= 0 || alone || pieces.back().span != m_spanOf[at] ||
+                        dx[at] != 0 || dy[at] != 0 || rotate[at] != 0 ||
+                        pieces.back().rotation != 0;
         if (newPiece)
             close();
+        if (pathChanges || (i == 0 && path >= 0)) {
+            // Entering a path, the pen goes to its start offset; leaving
+            // one, to where its text ended on it.
+            if (path >= 0) {
+                pen = QPointF(m_paths[size_t(path)].startOffset, 0);
+            } else {
+                const TextPathSpan& left = m_paths[size_t(pathOf(i - 1))];
+                QPointF end;
+                double angle = 0;
+                if (!left.geometry->place(std::min(pen.x(), left.geometry->length()), &end, &angle))
+                    end = QPointF();
+                pen = end;
+            }
+        }
         if (newChunk)
             pen = QPointF(std::isnan(x[at]) ? pen.x() : x[at], std::isnan(y[at]) ? pen.y() : y[at]);
         pen += QPointF(dx[at], dy[at]);
         // SVG 2, 11.8.4: the anchor moves the chunk from its first
         // character's place, its dx included.
         if (newChunk)
-            chunks.push_back(Chunk{pen.x(), pen.x(), m_spans[size_t(m_spanOf[at])].style.anchor});
+            chunks.push_back(Chunk{down ? pen.y() : pen.x(), down ? pen.y() : pen.x(),
+                                   m_spans[size_t(m_spanOf[at])].style.anchor});
         if (newPiece)
-            pieces.push_back(
-                Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0, int(chunks.size()) - 1});
+            pieces.push_back(Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0,
+                                   int(chunks.size()) - 1, path, down});
         else
             pieces.back().end = i + 1;
     }
     close();
 
     runs.reserve(pieces.size());
+    // Read once per span, from the font's tables.
+    std::vector<std::optional<VerticalMetrics>> spanMetrics(vertical ? m_spans.size() : 0);
     for (const Piece& piece : pieces) {
         const Span& span = m_spans[size_t(piece.span)];
         if (!span.style.visible)
@@ -760,6 +878,42 @@ std::vector<TextLayout::Run> TextLayout::layout()
         node->wordSpacing = style.text.wordSpacing;
         node->rotation = piece.rotation;
         node->position = QPointF(piece.origin.x() - shift, piece.origin.y() - up);
+        if (piece.path >= 0) {
+            // SVG 2, textPath: the glyph's middle sits on the path, turned
+            // along it; one whose middle is off the path's ends is hidden.
+            const double half = (piece.advance - style.text.letterSpacing) / 2;
+            QPointF point;
+            double angle = 0;
+            if (!m_paths[size_t(piece.path)].geometry->place(piece.origin.x() - shift + half,
+                                                             &point, &angle))
+                continue;
+            const double radians = angle * M_PI / 180;
+            const QPointF along(std::cos(radians), std::sin(radians));
+            const QPointF across(-along.y(), along.x());
+            node->position = point - along * half + across * (piece.origin.y() - up);
+            node->rotation = angle + piece.rotation;
+        } else if (piece.vertical) {
+            // CSS Writing Modes 3: the glyphs' central baseline on the
+            // line; an upright glyph hangs from its em box's top, centred,
+            // a sideways one turns clockwise. A shift moves across the line.
+            std::optional<VerticalMetrics>& known = spanMetrics[size_t(piece.span)];
+            if (!known)
+                known = verticalMetrics(style.font);
+            const VerticalMetrics& metrics = *known;
+            const double ascent = metrics.ascent * scale;
+            const double descent = metrics.descent * scale;
+            const double top = piece.origin.y() - shift;
+            const double across = style.text.baselineShift;
+            if (standsUp(piece.first)) {
+                const double width =
+                    QFontMetricsF(style.font).horizontalAdvance(node->text) * scale;
+                const double em = ascent + descent > 0 ? style.fontSize / (ascent + descent) : 1;
+                node->position = QPointF(piece.origin.x() - width / 2 + across, top + ascent * em);
+            } else {
+                node->position = QPointF(piece.origin.x() - (ascent - descent) / 2 + across, top);
+                node->rotation = 90 + piece.rotation;
+            }
+        }
         node->anchor = chunk.anchor;
         QFont font = style.font;
         if (style.text.smallCaps)

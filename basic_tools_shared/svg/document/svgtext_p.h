@@ -12,10 +12,15 @@
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
 
 #include <QFont>
+#include <QHash>
+#include <QPainterPath>
 #include <QPair>
 #include <QStringView>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace COMSvgRead {
@@ -44,6 +49,12 @@ struct TextStyle
     bool preserveSpaces = false;
     TextBaseline dominantBaseline = TextBaseline::Auto;
     bool smallCaps = false;
+    // writing-mode vertical-rl or vertical-lr (SVG 1.1's tb, tb-rl): read
+    // on the text element, for all of its text.
+    bool vertical = false;
+    // text-orientation (or SVG 1.1's glyph-orientation-vertical) in
+    // vertical text: 0 mixed, 1 upright, 2 sideways.
+    unsigned char orientation = 0;
     // Not inherited; the shift adds up and the decorations spread down the
     // tree, as they draw under all the text inside their element.
     TextBaseline alignmentBaseline = TextBaseline::Auto;
@@ -71,6 +82,45 @@ void expandFontShorthand(QVector<StyleDeclaration>* declarations);
 // folder read once per process, from any thread, within fixed bounds of
 // folders, files and bytes.
 void loadFontFolders(const QStringList& folders);
+
+// A path that text is laid along (SVG 2, textPath), by distance from its
+// start, its curves flattened finely enough for glyph placement.
+class TextPathGeometry
+{
+public:
+    // `reversed` walks the path from its end (side="right").
+    explicit TextPathGeometry(const QPainterPath& path, bool reversed = false);
+    double length() const { return m_length; }
+    // The point at the distance along the path and the direction there, in
+    // degrees clockwise from the x axis; false off the path's ends.
+    bool place(double distance, QPointF* point, double* angle) const;
+
+private:
+    struct Segment
+    {
+        QPointF from;
+        QPointF direction; // of unit length
+        double start;      // distance at `from`
+    };
+    std::vector<Segment> m_segments;
+    double m_length = 0;
+};
+
+// A textPath's geometry and where its text starts on it, in user units.
+struct TextPathSpan
+{
+    std::shared_ptr<const TextPathGeometry> geometry;
+    double startOffset = 0;
+};
+
+// Adds the fonts of @font-face rules (their declarations) to the
+// application's fonts, each rule's first url() source that `source` gives
+// bytes for and Qt reads; returns, for each family a rule names (lower
+// case), the family Qt knows its font by. Bounded per process in fonts and
+// bytes; callable from any thread.
+QHash<QString, QString>
+loadFontFaces(const QVector<QVector<StyleDeclaration>>& faces,
+              const std::function<std::optional<QByteArray>(const QString&)>& source);
 
 // Lays out one text element: its spans (the text element, then its tspans
 // in document order) and their characters, into runs placed in user units.
@@ -101,8 +151,10 @@ public:
     // Opens a span inside the open one: its x, y, dx, dy and rotate lists
     // are read from the element, lengths against the viewport's size.
     // Returns its index.
+    // A textPath span gives its path: its characters (its tspans' too) form
+    // one chunk placed along it.
     int beginSpan(const XmlElement& element, const SpanStyle& style, double viewportWidth,
-                  double viewportHeight);
+                  double viewportHeight, std::optional<TextPathSpan> onPath = std::nullopt);
     void endSpan();
     // Adds character data to the open span; false when the characters limit
     // is passed (the text up to it is kept).
@@ -120,7 +172,9 @@ private:
         QVector<double> x, y, dx, dy, rotate;
         int first = 0; // its characters: [first, end)
         int end = 0;
+        int path = -1; // the textPath it is in, an index of m_paths
     };
+    std::vector<TextPathSpan> m_paths;
     std::vector<Span> m_spans;
     std::vector<int> m_open;
     // The characters after white space processing, one code point each

@@ -3,10 +3,12 @@
 // SPDX-License-Identifier: MIT
 
 #include "svgreadgeometry.h"
+#include "svgreadpath_p.h"
 #include "svgscan_p.h"
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -273,7 +275,7 @@ bool arcTo(Sink& sink, double x1, double y1, double rx, double ry, double angle,
 // Returns the character after them, or nullptr with *stop at the first
 // character not read. Count is a constant, so that the loop unrolls.
 template <int Count, bool Arc>
-const Char* readGroup(const Char* p, const Char* end, double* v, const Char** stop)
+Q_ALWAYS_INLINE const Char* readGroup(const Char* p, const Char* end, double* v, const Char** stop)
 {
     for (int i = 0; i < Count; ++i) {
         if (i > 0)
@@ -298,7 +300,10 @@ const Char* readGroup(const Char* p, const Char* end, double* v, const Char** st
 }
 
 // readGroup for the command `lower` (not z), of groupSize(lower) numbers.
-const Char* readGroup(Char lower, const Char* p, const Char* end, double* v, const Char** stop)
+// Both are inlined into each reading: GCC stops inlining them on its own
+// once two sinks call them, and the reading takes longer.
+Q_ALWAYS_INLINE const Char* readGroup(Char lower, const Char* p, const Char* end, double* v,
+                                      const Char** stop)
 {
     switch (lower) {
     case 'h':
@@ -510,14 +515,75 @@ const Char* parsePath(const Char* const begin, const Char* const end, Sink& targ
 
 } // namespace
 
-QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
+namespace {
+
+// Passes the elements on and notes each subpath that draws without leaving
+// its start (a z, a line or a curve to where it is), which QPainterPath
+// drops.
+struct ZeroLengthTracker
+{
+    Builder* builder;
+    QVector<QPointF>* points;
+    double startX = 0, startY = 0;
+    bool draws = false;
+    bool away = false;
+
+    void endSubpath()
+    {
+        if (draws && !away)
+            points->append(QPointF(startX, startY));
+        draws = away = false;
+    }
+    void reach(double x, double y)
+    {
+        draws = true;
+        away = away || x != startX || y != startY;
+    }
+    void reading(const Char* p) { builder->reading(p); }
+    void moveTo(double x, double y)
+    {
+        endSubpath();
+        startX = x;
+        startY = y;
+        builder->moveTo(x, y);
+    }
+    void lineTo(double x, double y)
+    {
+        reach(x, y);
+        builder->lineTo(x, y);
+    }
+    void cubicTo(double x1, double y1, double x2, double y2, double x, double y)
+    {
+        reach(x1, y1);
+        reach(x2, y2);
+        reach(x, y);
+        builder->cubicTo(x1, y1, x2, y2, x, y);
+    }
+    void close()
+    {
+        draws = true;
+        builder->close();
+    }
+};
+
+template <typename Track>
+QPainterPath readPath(QStringView text, COMSvgRead::ReadStatus* status,
+                      QVector<QPointF>* zeroLength)
 {
     const Char* const b = begin(text);
     const Char* const e = end(text);
     bool ok = true;
     QPainterPath path;
     Builder builder{&path, b, e, b};
-    const Char* const stop = parsePath(b, e, builder, &ok);
+    const Char* stop = nullptr;
+    if constexpr (Track::value) {
+        ZeroLengthTracker tracker{&builder, zeroLength};
+        stop = parsePath(b, e, tracker, &ok);
+        tracker.endSubpath();
+    } else {
+        Q_UNUSED(zeroLength)
+        stop = parsePath(b, e, builder, &ok);
+    }
     setStatus(status, ok, b, stop);
     const qsizetype count = path.elementCount();
     if (builder.reserved <= count + qMax<qsizetype>(count / 5 + 16, SmallSlack))
@@ -533,4 +599,17 @@ QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
     exact.reserve(int(count));
     exact.addPath(path);
     return exact;
+}
+
+} // namespace
+
+QPainterPath COMSvgRead::readPathData(QStringView text, ReadStatus* status)
+{
+    return readPath<std::false_type>(text, status, nullptr);
+}
+
+QPainterPath COMSvgRead::Internal::readPathData(QStringView text, QVector<QPointF>* zeroLength,
+                                                ReadStatus* status)
+{
+    return readPath<std::true_type>(text, status, zeroLength);
 }

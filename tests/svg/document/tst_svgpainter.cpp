@@ -63,7 +63,8 @@ void TestSvgPainter::matchesRsvg_data()
     const QStringList folders{STRUCTURE_DIR,           FIXTURES_DIR "/masking",
                               FIXTURES_DIR "/images",  FIXTURES_DIR "/blending",
                               FIXTURES_DIR "/markers", FIXTURES_DIR "/patterns",
-                              FIXTURES_DIR "/text",    FIXTURES_DIR "/filters"};
+                              FIXTURES_DIR "/text",    FIXTURES_DIR "/filters",
+                              FIXTURES_DIR "/painting"};
     for (const QString& path : folders) {
         const QDir folder(path);
         const QStringList names = folder.entryList({"*.svg"}, QDir::Files, QDir::Name);
