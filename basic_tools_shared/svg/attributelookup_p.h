@@ -29,13 +29,6 @@ inline QString ValueOf(const QXmlStreamAttributes& list, const QString& name)
     return list.value(name).toString();
 }
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-inline QString ValueOf(const QXmlAttributes& list, const QString& name)
-{
-    return list.value(name);
-}
-#endif
-
 // values[k] = ValueOf(list, *names[k]) for each of the `count` names.
 template <class List>
 void ValuesOf(const List& list, const QString* const* names, QString* values, int count)
@@ -43,15 +36,6 @@ void ValuesOf(const List& list, const QString* const* names, QString* values, in
     for (int k = 0; k < count; ++k)
         values[k] = ValueOf(list, *names[k]);
 }
-
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-// QXmlAttributes::value walks the list once per name: one pass for all.
-inline void ValuesOf(const QXmlAttributes& list, const QString* const* names, QString* values,
-                     int count)
-{
-    FirstValues(list, names, values, count);
-}
-#endif
 
 // Any of the lists behind one type, so that each reader is written once. It
 // refers to the list, which must outlive it.
