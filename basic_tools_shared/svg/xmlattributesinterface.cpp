@@ -6,6 +6,7 @@
 // companion library (basic_tools_shared_qt6_core5compat), which reaches the
 // main library through its exported functions only.
 
+#include "attributelookup_p.h"
 #include "attributes_p.h"
 #include "comsvgqt.h"
 #include "xmlattributes_p.h"
@@ -36,18 +37,18 @@ QLatin1String groupElement()
     return QLatin1String("g");
 }
 
-// The same list as the stream reader's: same names, values and order. Its
-// value() gives the first attribute of a name, as QXmlAttributes::value does,
-// so each reader sees the values it would see in the QXmlAttributes.
-QXmlStreamAttributes streamAttributes(const QXmlAttributes& attributes)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+// The same names and values as the library's own list, which readers look up
+// without copying a value. Appended from the last to the first, so that of two
+// attributes of one name the first counts, as in QXmlAttributes::value.
+COMSvgQt::Attributes ownAttributes(const QXmlAttributes& attributes)
 {
-    QXmlStreamAttributes result;
-    const int count = attributes.count();
-    result.reserve(count);
-    for (int i = 0; i < count; ++i)
+    COMSvgQt::Attributes result;
+    for (int i = attributes.count() - 1; i >= 0; --i)
         result.append(attributes.qName(i), attributes.value(i));
     return result;
 }
+#endif
 
 // One pass of the stream reader over the whole text: the qualified names of
 // the first "g" below the root, in written order, or nothing when the text is
@@ -104,29 +105,79 @@ QXmlAttributes COMSvgQt::GetXmlAttributes(const QDomNamedNodeMap& attributes)
     return result;
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+// On Qt 5 these are the main library's: its readers take the list in place.
+void COMSvgQt::Internal::FirstValues(const QXmlAttributes& attributes, const QString* const* names,
+                                     QString* values, int count)
+{
+    // Enough for every reader's list of names.
+    constexpr int MaxNames = 16;
+    Q_ASSERT(count <= MaxNames);
+    bool found[MaxNames] = {};
+    int left = count;
+    for (int i = 0; i < attributes.count() && left > 0; ++i) {
+        const QString name = attributes.qName(i);
+        for (int k = 0; k < count; ++k) {
+            if (!found[k] && name.size() == names[k]->size() && name == *names[k]) {
+                values[k] = attributes.value(i);
+                found[k] = true;
+                --left;
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        if (!found[k])
+            values[k] = QString();
+    }
+}
+
+void COMSvgQt::GetBrush(QBrush* brush, const QXmlAttributes& attributes)
+{
+    Internal::ReadBrush(brush, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attributes)
+{
+    Internal::ReadTransform(transform, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetPen(QPen* pen, const QXmlAttributes& attributes)
+{
+    Internal::ReadPen(pen, Internal::AttributeLookup(attributes));
+}
+
+void COMSvgQt::GetFont(QFont* font, const QXmlAttributes& attributes)
+{
+    Internal::ReadFont(font, Internal::AttributeLookup(attributes));
+}
+#else
+// On Qt 6 the companion reaches the main library's exported readers only:
+// they read the same names and values from the library's own list.
 void COMSvgQt::GetBrush(QBrush* brush, const QXmlAttributes& attributes)
 {
     if (brush)
-        GetBrush(brush, streamAttributes(attributes));
+        GetBrush(brush, ownAttributes(attributes));
 }
 
 void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attributes)
 {
     if (transform)
-        GetTransform(transform, streamAttributes(attributes));
+        GetTransform(transform, ownAttributes(attributes));
 }
 
 void COMSvgQt::GetPen(QPen* pen, const QXmlAttributes& attributes)
 {
     if (pen)
-        GetPen(pen, streamAttributes(attributes));
+        GetPen(pen, ownAttributes(attributes));
 }
 
 void COMSvgQt::GetFont(QFont* font, const QXmlAttributes& attributes)
 {
     if (font)
-        GetFont(font, streamAttributes(attributes));
+        GetFont(font, ownAttributes(attributes));
 }
+#endif
 
 QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
 {
