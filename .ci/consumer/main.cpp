@@ -30,6 +30,17 @@ static_assert(BASIC_TOOLS_SHARED_QT_VERSION_MAJOR == QT_VERSION_MAJOR,
     !defined(BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API)
 #error "the Core5Compat-typed interface is declared though Qt 5.15's deprecated API is off"
 #endif
+// On Qt 6 that interface belongs to the component Core5Compat: declared for its
+// hosts only, so that a host of the main library needs no Core5Compat headers.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0) &&                                                     \
+    defined(CONSUMER_CORE5COMPAT) == defined(BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API)
+#error "the Core5Compat-typed interface is not declared exactly for the hosts of the component"
+#endif
+// On Qt 5 it is the main library's, declared for every host that has QXmlAttributes.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0) && !defined(CONSUMER_KDE_STRICT) &&                     \
+    defined(BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API)
+#error "the Qt 5 library leaves out its Core5Compat-typed interface"
+#endif
 
 namespace {
 

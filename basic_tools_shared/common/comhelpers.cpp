@@ -9,9 +9,6 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPixmap>
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-#include <QRegExp>
-#endif
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -74,26 +71,6 @@ QString getSharedLibraryFileName(const QString& baseName)
 #endif
     return prefix + baseName + QLatin1Char('.') + extension;
 }
-
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-bool IsExactMatchInList(const QStringList& list, const QRegExp& regExp)
-{
-    for (const QString& string : list) {
-        if (regExp.exactMatch(string))
-            return true;
-    }
-    return false;
-}
-
-bool IsMatchInList(const QStringList& list, const QRegExp& regExp)
-{
-    for (const QString& string : list) {
-        if (regExp.indexIn(string, 0, QRegExp::CaretAtZero) != -1)
-            return true;
-    }
-    return false;
-}
-#endif
 
 bool IsExactMatchInList(const QStringList& list, const QRegularExpression& expression)
 {

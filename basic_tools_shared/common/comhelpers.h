@@ -6,6 +6,10 @@
 /// Small helpers that hosts share: value snapping, a colour fallback, date-time order, UTF-8
 /// text streams, shared-library file names, pixmaps, list reversal and list matching.
 /// @snippet common.cpp COM helpers
+/// On Qt 6 the functions typed with QRegExp belong to the component Core5Compat
+/// (the companion library basic_tools_shared_qt6_core5compat): a host declares
+/// and links them through the CMake target basic_tools_shared_qt6::Core5Compat
+/// or basic_tools_shared_qt6_core5compat.pc. On Qt 5 they are in the library.
 /// @ingroup common
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMHELPERS_H
 #define BASIC_TOOLS_SHARED_COMMON_COMHELPERS_H
@@ -63,12 +67,14 @@ BASIC_TOOLS_SHARED_EXPORT QString getSharedLibraryFileName(const QString& baseNa
 /// True at the first string that the expression matches entirely
 /// (QRegExp::exactMatch); false for an empty list. The expression keeps the
 /// match state of the last string tried.
-BASIC_TOOLS_SHARED_EXPORT bool IsExactMatchInList(const QStringList& list, const QRegExp& regExp);
+BASIC_TOOLS_SHARED_CORE5COMPAT_EXPORT bool IsExactMatchInList(const QStringList& list,
+                                                              const QRegExp& regExp);
 /// True at the first string in which the expression is found anywhere
 /// (QRegExp::indexIn from 0); false for an empty list. With "b", ["abc"] gives
 /// true here and false in IsExactMatchInList. The expression keeps the match
 /// state of the last string tried.
-BASIC_TOOLS_SHARED_EXPORT bool IsMatchInList(const QStringList& list, const QRegExp& regExp);
+BASIC_TOOLS_SHARED_CORE5COMPAT_EXPORT bool IsMatchInList(const QStringList& list,
+                                                         const QRegExp& regExp);
 #endif
 
 /**@{*/

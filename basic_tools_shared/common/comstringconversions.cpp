@@ -6,9 +6,6 @@
 
 #include "comstringconversions_p.h"
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-#include <QRegExp>
-#endif
 #include <QRegularExpression>
 
 #include <cstdint>
@@ -99,14 +96,6 @@ bool isMatch(int position)
 {
     return position != -1;
 }
-
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-bool isMatch(const QString& text, const QRegExp& expression)
-{
-    // Searching a copy leaves the caller's captures as they were.
-    return QRegExp(expression).indexIn(text, 0) != -1;
-}
-#endif
 
 bool isMatch(const QString& text, const QRegularExpression& expression)
 {

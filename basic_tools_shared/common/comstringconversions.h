@@ -4,6 +4,10 @@
 
 /// @file
 /// The number text of the SVG readers and writers, and the tests of search positions.
+/// On Qt 6 the functions typed with QRegExp belong to the component Core5Compat
+/// (the companion library basic_tools_shared_qt6_core5compat): a host declares
+/// and links them through the CMake target basic_tools_shared_qt6::Core5Compat
+/// or basic_tools_shared_qt6_core5compat.pc. On Qt 5 they are in the library.
 /// @ingroup common
 #ifndef BASIC_TOOLS_SHARED_COMMON_COMSTRINGCONVERSIONS_H
 #define BASIC_TOOLS_SHARED_COMMON_COMSTRINGCONVERSIONS_H
@@ -47,7 +51,7 @@ BASIC_TOOLS_SHARED_EXPORT bool isMatch(int position);
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 /// True when the expression is found anywhere in the text (a search, not an
 /// exact match). The caller's expression keeps its captures.
-BASIC_TOOLS_SHARED_EXPORT bool isMatch(const QString& text, const QRegExp& expression);
+BASIC_TOOLS_SHARED_CORE5COMPAT_EXPORT bool isMatch(const QString& text, const QRegExp& expression);
 #endif
 /// The same search with a QRegularExpression, which keeps no captures of its
 /// own; an invalid expression matches nothing.

@@ -12,6 +12,10 @@
 
 #include <QString>
 #include <QXmlStreamAttributes>
+#include <QtGlobal>
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+#include <QXmlAttributes>
+#endif
 
 namespace COMSvgQt {
 namespace Internal {
@@ -29,11 +33,20 @@ inline QString ValueOf(const QXmlStreamAttributes& list, const QString& name)
     return list.value(name).toString();
 }
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
+// On Qt 5 the readers of QXmlAttributes are the main library's and read the
+// list in place (xmlattributesinterface.cpp); on Qt 6 they are the companion
+// library's, out of reach of these readers.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 inline QString ValueOf(const QXmlAttributes& list, const QString& name)
 {
     return list.value(name);
 }
+
+// Sets values[k] to attributes.value(*names[k]) for each of the `count`
+// distinct names: the value of the first entry of that name, empty text where
+// there is none. One pass over the list, where value() takes one per name.
+void FirstValues(const QXmlAttributes& attributes, const QString* const* names, QString* values,
+                 int count);
 #endif
 
 // values[k] = ValueOf(list, *names[k]) for each of the `count` names.
@@ -44,7 +57,7 @@ void ValuesOf(const List& list, const QString* const* names, QString* values, in
         values[k] = ValueOf(list, *names[k]);
 }
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 // QXmlAttributes::value walks the list once per name: one pass for all.
 inline void ValuesOf(const QXmlAttributes& list, const QString* const* names, QString* values,
                      int count)

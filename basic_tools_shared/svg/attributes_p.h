@@ -2,25 +2,18 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Not part of the library's interface: the readers' lookup of several
-// attributes at once. Never installed, never exported.
+// Not part of the library's interface: what the readers of DOM attribute maps
+// share. Never installed, never exported.
 #ifndef BASIC_TOOLS_SHARED_SVG_ATTRIBUTES_P_H
 #define BASIC_TOOLS_SHARED_SVG_ATTRIBUTES_P_H
-
-#include <QString>
-
-class QXmlAttributes;
 
 namespace COMSvgQt {
 namespace Internal {
 
-// Sets values[k] to attributes.value(*names[k]) for each of the `count`
-// distinct names: the value of the first entry of that name, empty text where
-// there is none. One pass over the list, where value() takes one per name.
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-void FirstValues(const QXmlAttributes& attributes, const QString* const* names, QString* values,
-                 int count);
-#endif
+// QDomNamedNodeMap::item(i) walks the map's hash from its start, so reading
+// all n items costs n * n / 2 steps: 1024 items take about 13 ms on Qt 5,
+// 4096 about 260 ms, 32000 seconds. Larger maps read as empty.
+constexpr int MaxXmlAttributes = 1024;
 
 } // namespace Internal
 } // namespace COMSvgQt

@@ -110,13 +110,6 @@ COMSvgQt::Attributes COMSvgQt::GetBrush(const QBrush& brush)
     return attributes;
 }
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-void COMSvgQt::GetBrush(QBrush* brush, const QXmlAttributes& attributes)
-{
-    Internal::ReadBrush(brush, Internal::AttributeLookup(attributes));
-}
-#endif
-
 void COMSvgQt::GetBrush(QBrush* brush, const Attributes& attributes)
 {
     Internal::ReadBrush(brush, Internal::AttributeLookup(attributes));

@@ -4,6 +4,10 @@
 
 /// @file
 /// Conversions between the text of SVG presentation attributes and Qt's painting types.
+/// On Qt 6 the functions typed with QXmlAttributes belong to the component Core5Compat
+/// (the companion library basic_tools_shared_qt6_core5compat): a host declares
+/// and links them through the CMake target basic_tools_shared_qt6::Core5Compat
+/// or basic_tools_shared_qt6_core5compat.pc. On Qt 5 they are in the library.
 /// @ingroup svgdialect
 #ifndef BASIC_TOOLS_SHARED_SVG_COMSVGQT_H
 #define BASIC_TOOLS_SHARED_SVG_COMSVGQT_H
@@ -135,7 +139,8 @@ BASIC_TOOLS_SHARED_EXPORT QDebug operator<<(QDebug debug, const Attributes& attr
 /// gives an empty list: QDomNamedNodeMap::item walks the map from its start,
 /// so reading them all would take time quadratic in their number. Memory
 /// running out gives an empty list as well.
-BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetXmlAttributes(const QDomNamedNodeMap& attributes);
+BASIC_TOOLS_SHARED_CORE5COMPAT_EXPORT QXmlAttributes
+GetXmlAttributes(const QDomNamedNodeMap& attributes);
 #endif
 /// The attributes of a DOM element as the library's own list, each name with
 /// its value (names are unique within an element); empty, as GetXmlAttributes
@@ -169,7 +174,8 @@ BASIC_TOOLS_SHARED_EXPORT Attributes GetBrush(const QBrush& brush);
 /// The same reading from QXmlAttributes, from the library's own list and from
 /// a QXmlStreamReader element's attributes (the first of a qualified name counts).
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const QXmlAttributes& attributes);
+BASIC_TOOLS_SHARED_CORE5COMPAT_EXPORT void GetBrush(QBrush* brush,
+                                                    const QXmlAttributes& attributes);
 #endif
 BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const Attributes& attributes);
 BASIC_TOOLS_SHARED_EXPORT void GetBrush(QBrush* brush, const QXmlStreamAttributes& attributes);
@@ -217,8 +223,8 @@ BASIC_TOOLS_SHARED_EXPORT bool GetQuadPoint(const QPointF& start, const QPointF&
 /// The same reading from QXmlAttributes, from the library's own list and from
 /// a QXmlStreamReader element's attributes (the first of a qualified name counts).
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
-                                            const QXmlAttributes& attributes);
+BASIC_TOOLS_SHARED_CORE5COMPAT_EXPORT void GetTransform(QTransform* transform,
+                                                        const QXmlAttributes& attributes);
 #endif
 BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform, const Attributes& attributes);
 BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
@@ -239,7 +245,8 @@ BASIC_TOOLS_SHARED_EXPORT void GetTransform(QTransform* transform,
 /// tags pass that same number (Qt's readers try every definition on every
 /// element), and when memory runs out. The cost is linear in the length
 /// of the text.
-BASIC_TOOLS_SHARED_EXPORT QXmlAttributes GetTransformAttributes(const QString& document);
+BASIC_TOOLS_SHARED_CORE5COMPAT_EXPORT QXmlAttributes
+GetTransformAttributes(const QString& document);
 #endif
 /// One matrix item with two decimals: the identity gives
 /// "matrix(1.00 0.00 0.00 1.00 0.00 0.00)". What reads back is the affine part
@@ -266,7 +273,7 @@ BASIC_TOOLS_SHARED_EXPORT QString GetTransform(const QTransform& transform);
 /// The same reading from QXmlAttributes, from the library's own list and from
 /// a QXmlStreamReader element's attributes (the first of a qualified name counts).
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-BASIC_TOOLS_SHARED_EXPORT void GetPen(QPen* pen, const QXmlAttributes& attributes);
+BASIC_TOOLS_SHARED_CORE5COMPAT_EXPORT void GetPen(QPen* pen, const QXmlAttributes& attributes);
 #endif
 BASIC_TOOLS_SHARED_EXPORT void GetPen(QPen* pen, const Attributes& attributes);
 BASIC_TOOLS_SHARED_EXPORT void GetPen(QPen* pen, const QXmlStreamAttributes& attributes);
@@ -303,7 +310,7 @@ BASIC_TOOLS_SHARED_EXPORT Attributes GetPen(const QPen& pen);
 /// The same reading from QXmlAttributes, from the library's own list and from
 /// a QXmlStreamReader element's attributes (the first of a qualified name counts).
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const QXmlAttributes& attributes);
+BASIC_TOOLS_SHARED_CORE5COMPAT_EXPORT void GetFont(QFont* font, const QXmlAttributes& attributes);
 #endif
 BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const Attributes& attributes);
 BASIC_TOOLS_SHARED_EXPORT void GetFont(QFont* font, const QXmlStreamAttributes& attributes);

@@ -44,13 +44,6 @@ void SetStyle(QFont* font, const QString& text)
 
 } // namespace
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-void COMSvgQt::GetFont(QFont* font, const QXmlAttributes& attributes)
-{
-    Internal::ReadFont(font, Internal::AttributeLookup(attributes));
-}
-#endif
-
 void COMSvgQt::GetFont(QFont* font, const Attributes& attributes)
 {
     Internal::ReadFont(font, Internal::AttributeLookup(attributes));

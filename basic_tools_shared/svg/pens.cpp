@@ -74,13 +74,6 @@ QString DashArrayText(const QVector<qreal>& pattern)
 
 } // namespace
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-void COMSvgQt::GetPen(QPen* pen, const QXmlAttributes& attributes)
-{
-    Internal::ReadPen(pen, Internal::AttributeLookup(attributes));
-}
-#endif
-
 void COMSvgQt::GetPen(QPen* pen, const Attributes& attributes)
 {
     Internal::ReadPen(pen, Internal::AttributeLookup(attributes));

@@ -6,31 +6,15 @@
 #include "comsvgqt.h"
 #include "pathtext_p.h"
 #include "vocabulary_p.h"
-#include "xmlattributes_p.h"
-#include "xmlbounds_p.h"
 
 #include <basic_tools_shared/common/comstringconversions.h>
 
-#include <QDomDocument>
-#include <QDomElement>
-#include <QDomNodeList>
 #include <QTransform>
-#include <QXmlStreamReader>
-
-#include <new>
-#include <utility>
 
 using namespace COMSvgQt::Internal;
 using COMStringConversions::RealToStr;
 
 namespace {
-
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-// Qt's DOM parser recurses once per element level (and takes time quadratic in
-// the depth), so a deeply nested text would overflow the stack. Deeper
-// documents are refused, at the depth where libxml2 stops by default.
-constexpr int MaxElementDepth = 256;
-#endif
 
 // The literal reading searches the four patterns from a scan position,
 // applies the item found first and goes on from one past that item's start.
@@ -134,52 +118,7 @@ Item MatchItem(const QChar* p, const QChar* end, double* values, int* count, con
     return *count > 0 ? item : Item::None;
 }
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-// One pass of the stream reader over the whole text: the qualified names of
-// the first "g" below the root, in written order, or nothing when the text is
-// not well-formed XML, nests too deep anywhere, or grows past the expansion
-// bound through its attribute defaults. The reader is iterative: any depth
-// is safe here.
-bool FindGroupAttributeNames(const QString& document, QStringList* names)
-{
-    QXmlStreamReader reader(document);
-    reader.setNamespaceProcessing(false);
-    COMSvgQt::Internal::ExpandedTextCounter counter(document.size());
-    int depth = 0;
-    bool found = false;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > MaxElementDepth)
-                return false;
-            if (!found && depth > 1 && reader.qualifiedName() == GroupElement) {
-                found = true;
-                const QXmlStreamAttributes attributes = reader.attributes();
-                for (const QXmlStreamAttribute& attribute : attributes)
-                    names->append(attribute.qualifiedName().toString());
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-        if (!counter.add(reader))
-            return false;
-    }
-    return found && !reader.hasError();
-}
-#endif
-
 } // namespace
-
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-void COMSvgQt::GetTransform(QTransform* transform, const QXmlAttributes& attributes)
-{
-    Internal::ReadTransform(transform, Internal::AttributeLookup(attributes));
-}
-#endif
 
 void COMSvgQt::GetTransform(QTransform* transform, const Attributes& attributes)
 {
@@ -236,45 +175,6 @@ void COMSvgQt::Internal::ReadTransform(QTransform* transform, const AttributeLoo
     }
     *transform = result;
 }
-
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-QXmlAttributes COMSvgQt::GetTransformAttributes(const QString& document)
-{
-    QXmlAttributes result = COMSvgQt::Internal::EmptyXmlAttributes();
-
-    try {
-        QStringList names;
-        if (!Internal::EntityExpansionWithinBound(document) ||
-            !Internal::AttributeCountWithinBound(document) ||
-            !Internal::AttributeDefaultWorkWithinBound(document) ||
-            !FindGroupAttributeNames(document, &names))
-            return result;
-        QDomDocument dom;
-        // A failed parse keeps the part read before the fault; that part is no
-        // answer.
-        if (!dom.setContent(document, false))
-            return result;
-        const QDomNodeList groups = dom.documentElement().elementsByTagName(GroupElement);
-        if (groups.isEmpty())
-            return result;
-        // The values as Qt's DOM reads them (on Qt 5 without the normalisation
-        // of blanks in attribute values), found by name: QDomNamedNodeMap::item
-        // walks the map, namedItem does not. The names come in written order.
-        const QDomNamedNodeMap map = groups.at(0).attributes();
-        for (const QString& name : std::as_const(names)) {
-            const QDomNode item = map.namedItem(name);
-            if (!item.isNull())
-                result.append(name, QString(), QString(), item.nodeValue());
-        }
-        // Only a DOM that adds attributes of its own (none known) reaches this.
-        if (result.count() != map.count())
-            return GetXmlAttributes(map);
-        return result;
-    } catch (const std::bad_alloc&) {
-        return COMSvgQt::Internal::EmptyXmlAttributes();
-    }
-}
-#endif
 
 QString COMSvgQt::GetTransform(const QTransform& transform)
 {

@@ -9,17 +9,6 @@
 
 namespace {
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-QRegExp compiled(const QString& pattern)
-{
-    QRegExp regExp(pattern, Qt::CaseSensitive, QRegExp::RegExp);
-    // QRegExp compiles on first use; doing it now keeps the shared objects
-    // read-only afterwards, since a copy would otherwise compile into them.
-    regExp.isValid();
-    return regExp;
-}
-#endif
-
 const QString OpenGroup = QStringLiteral("(");
 const QString CloseGroup = QStringLiteral(")");
 const QString Alternative = QStringLiteral("|");
@@ -94,30 +83,25 @@ const QString FourNumbersPattern =
     CapturedNumberPattern + WhitespacePattern + CapturedNumberPattern + WhitespacePattern +
     CapturedNumberPattern + WhitespacePattern + CapturedNumberPattern;
 
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-const QRegExp WhitespaceRegExp = compiled(WhitespacePattern);
-const QRegExp RgbRegExp = compiled(
-    Rgb + OptionalWhitespacePattern + OpenParenthesis + CapturedNumberPattern + SeparatorPattern +
-    CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + CloseParenthesis);
-const QRegExp LengthRegExp = compiled(LengthPattern);
-const QRegExp FourNumbersRegExp = compiled(FourNumbersPattern);
-const QRegExp TranslateRegExp =
-    compiled(Translate + OptionalWhitespacePattern + OpenParenthesis + CapturedNumberPattern +
-             SeparatorPattern + CapturedNumberPattern + CloseParenthesis);
-const QRegExp RotateRegExp =
-    compiled(Rotate + OptionalWhitespacePattern + OpenParenthesis + CapturedNumberPattern +
-             OpenNonCapturingGroup + SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
-             CapturedNumberPattern + CloseOptionalGroup + CloseParenthesis);
-const QRegExp ScaleRegExp =
-    compiled(Scale + OptionalWhitespacePattern + OpenParenthesis + CapturedNumberPattern +
-             SeparatorPattern + CapturedNumberPattern + CloseParenthesis);
-const QRegExp MatrixRegExp =
-    compiled(Matrix + OptionalWhitespacePattern + OpenParenthesis + OptionalWhitespacePattern +
-             CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
-             CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
-             CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
-             OptionalWhitespacePattern + CloseParenthesis);
-#endif
+const QString RgbPattern = Rgb + OptionalWhitespacePattern + OpenParenthesis +
+                           CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
+                           SeparatorPattern + CapturedNumberPattern + CloseParenthesis;
+const QString TranslatePattern = Translate + OptionalWhitespacePattern + OpenParenthesis +
+                                 CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
+                                 CloseParenthesis;
+const QString RotatePattern = Rotate + OptionalWhitespacePattern + OpenParenthesis +
+                              CapturedNumberPattern + OpenNonCapturingGroup + SeparatorPattern +
+                              CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
+                              CloseOptionalGroup + CloseParenthesis;
+const QString ScalePattern = Scale + OptionalWhitespacePattern + OpenParenthesis +
+                             CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
+                             CloseParenthesis;
+const QString MatrixPattern = Matrix + OptionalWhitespacePattern + OpenParenthesis +
+                              OptionalWhitespacePattern + CapturedNumberPattern + SeparatorPattern +
+                              CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
+                              SeparatorPattern + CapturedNumberPattern + SeparatorPattern +
+                              CapturedNumberPattern + SeparatorPattern + CapturedNumberPattern +
+                              OptionalWhitespacePattern + CloseParenthesis;
 
 } // namespace Internal
 } // namespace COMSvgQt

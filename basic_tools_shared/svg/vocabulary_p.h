@@ -7,10 +7,9 @@
 #ifndef BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H
 #define BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H
 
+#include <basic_tools_shared/basic_tools_shared_export.h>
+
 #include <QString>
-#ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-#include <QRegExp>
-#endif
 
 namespace COMSvgQt {
 namespace Internal {
@@ -73,37 +72,54 @@ extern const QString OptionalWhitespacePattern;
 extern const QString LengthPattern;
 extern const QString FourNumbersPattern;
 
+// The texts of the function forms, for their QRegExp forms below.
+extern const QString RgbPattern;
+extern const QString TranslatePattern;
+extern const QString RotatePattern;
+extern const QString ScalePattern;
+extern const QString MatrixPattern;
+
+} // namespace Internal
+} // namespace COMSvgQt
+
 // The patterns compiled, where the build has QRegExp: the readers scan
-// directly, and the tests and benchmarks compare the scans with them.
+// directly, and the tests and benchmarks compare the scans with them. On Qt 6
+// they come with the Core5Compat-typed interface (vocabularyregexp.cpp), not
+// with the main library.
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
-// Compiled at load. These objects are never matched: a reader matches on its
-// thread's copy (which shares the compiled engine), so captures never cross
-// threads.
-extern const QRegExp WhitespaceRegExp;
+#include <QRegExp>
+
+namespace COMSvgQt {
+namespace Internal {
+
+// Each compiled on its first use, once for all threads. These objects are
+// never matched: a reader matches on its thread's copy (which shares the
+// compiled engine), so captures never cross threads.
+const QRegExp& WhitespaceRegExp();
 // The rgb() form: the colour reader scans for it directly (MatchRgb in
 // colors.cpp) and tests compare the scan with this pattern's exact match.
-extern const QRegExp RgbRegExp;
-extern const QRegExp LengthRegExp;
-extern const QRegExp FourNumbersRegExp;
-extern const QRegExp TranslateRegExp;
-extern const QRegExp RotateRegExp;
-extern const QRegExp ScaleRegExp;
-extern const QRegExp MatrixRegExp;
+const QRegExp& RgbRegExp();
+const QRegExp& LengthRegExp();
+const QRegExp& FourNumbersRegExp();
+const QRegExp& TranslateRegExp();
+const QRegExp& RotateRegExp();
+const QRegExp& ScaleRegExp();
+const QRegExp& MatrixRegExp();
 
 // The calling thread's own copy of a shared pattern, made on the thread's first
 // use of it. A match keeps its captures in the object; one copy per thread
 // costs what matching on the shared object costs, where a copy per call costs
 // an allocation and the copy. A caller reads its captures before it matches
 // the same pattern again.
-template <const QRegExp& Shared>
+template <const QRegExp& (*Shared)()>
 QRegExp& ThreadCopy()
 {
-    thread_local QRegExp copy = Shared;
+    thread_local QRegExp copy = Shared();
     return copy;
 }
-#endif
 
 } // namespace Internal
 } // namespace COMSvgQt
+#endif
 
 #endif // BASIC_TOOLS_SHARED_SVG_VOCABULARY_P_H

@@ -7,6 +7,8 @@
 #ifndef BASIC_TOOLS_SHARED_SVG_XMLATTRIBUTES_P_H
 #define BASIC_TOOLS_SHARED_SVG_XMLATTRIBUTES_P_H
 
+#include <basic_tools_shared/basic_tools_shared_export.h>
+
 #ifndef BASIC_TOOLS_SHARED_NO_CORE5COMPAT_API
 #include <QXmlAttributes>
 

@@ -148,27 +148,28 @@ void TestVocabulary::patternTexts()
 
 void TestVocabulary::regExpPatterns()
 {
-    QCOMPARE(WhitespaceRegExp.pattern(), QStringLiteral(R"(\s+)"));
-    QCOMPARE(RgbRegExp.pattern(),
+    QCOMPARE(WhitespaceRegExp().pattern(), QStringLiteral(R"(\s+)"));
+    QCOMPARE(RgbRegExp().pattern(),
              R"(rgb\s*\()" + Captured + Separator + Captured + Separator + Captured + R"(\))");
-    QCOMPARE(LengthRegExp.pattern(), LengthPattern);
-    QCOMPARE(FourNumbersRegExp.pattern(), FourNumbersPattern);
-    QCOMPARE(TranslateRegExp.pattern(),
+    QCOMPARE(LengthRegExp().pattern(), LengthPattern);
+    QCOMPARE(FourNumbersRegExp().pattern(), FourNumbersPattern);
+    QCOMPARE(TranslateRegExp().pattern(),
              R"(translate\s*\()" + Captured + Separator + Captured + R"(\))");
-    QCOMPARE(RotateRegExp.pattern(), R"(rotate\s*\()" + Captured + "(?:" + Separator + Captured +
-                                         Separator + Captured + R"()?\))");
-    QCOMPARE(ScaleRegExp.pattern(), R"(scale\s*\()" + Captured + Separator + Captured + R"(\))");
+    QCOMPARE(RotateRegExp().pattern(), R"(rotate\s*\()" + Captured + "(?:" + Separator + Captured +
+                                           Separator + Captured + R"()?\))");
+    QCOMPARE(ScaleRegExp().pattern(), R"(scale\s*\()" + Captured + Separator + Captured + R"(\))");
     QString matrix = R"(matrix\s*\(\s*)" + Captured;
     for (int i = 0; i < 5; ++i)
         matrix += Separator + Captured;
     matrix += R"(\s*\))";
-    QCOMPARE(MatrixRegExp.pattern(), matrix);
+    QCOMPARE(MatrixRegExp().pattern(), matrix);
 }
 
 void TestVocabulary::regExpOptions()
 {
-    for (const QRegExp* regExp : {&WhitespaceRegExp, &RgbRegExp, &LengthRegExp, &FourNumbersRegExp,
-                                  &TranslateRegExp, &RotateRegExp, &ScaleRegExp, &MatrixRegExp}) {
+    for (const QRegExp* regExp :
+         {&WhitespaceRegExp(), &RgbRegExp(), &LengthRegExp(), &FourNumbersRegExp(),
+          &TranslateRegExp(), &RotateRegExp(), &ScaleRegExp(), &MatrixRegExp()}) {
         QCOMPARE(regExp->caseSensitivity(), Qt::CaseSensitive);
         QCOMPARE(regExp->patternSyntax(), QRegExp::RegExp);
         QVERIFY(regExp->isValid());
@@ -178,14 +179,14 @@ void TestVocabulary::regExpOptions()
 
 void TestVocabulary::captureCounts()
 {
-    QCOMPARE(WhitespaceRegExp.captureCount(), 0);
-    QCOMPARE(RgbRegExp.captureCount(), 3);
-    QCOMPARE(LengthRegExp.captureCount(), 2);
-    QCOMPARE(FourNumbersRegExp.captureCount(), 4);
-    QCOMPARE(TranslateRegExp.captureCount(), 2);
-    QCOMPARE(RotateRegExp.captureCount(), 3);
-    QCOMPARE(ScaleRegExp.captureCount(), 2);
-    QCOMPARE(MatrixRegExp.captureCount(), 6);
+    QCOMPARE(WhitespaceRegExp().captureCount(), 0);
+    QCOMPARE(RgbRegExp().captureCount(), 3);
+    QCOMPARE(LengthRegExp().captureCount(), 2);
+    QCOMPARE(FourNumbersRegExp().captureCount(), 4);
+    QCOMPARE(TranslateRegExp().captureCount(), 2);
+    QCOMPARE(RotateRegExp().captureCount(), 3);
+    QCOMPARE(ScaleRegExp().captureCount(), 2);
+    QCOMPARE(MatrixRegExp().captureCount(), 6);
 }
 
 void TestVocabulary::numberGrammar_data()
@@ -248,15 +249,15 @@ void TestVocabulary::wholeTextMatches()
     QFETCH(QString, text);
     QFETCH(bool, matches);
     const QMap<QString, const QRegExp*> objects = {
-        {"rgb", &RgbRegExp},     {"matrix", &MatrixRegExp}, {"translate", &TranslateRegExp},
-        {"scale", &ScaleRegExp}, {"rotate", &RotateRegExp}, {"four", &FourNumbersRegExp}};
+        {"rgb", &RgbRegExp()},     {"matrix", &MatrixRegExp()}, {"translate", &TranslateRegExp()},
+        {"scale", &ScaleRegExp()}, {"rotate", &RotateRegExp()}, {"four", &FourNumbersRegExp()}};
     QRegExp regExp = *objects.value(object);
     QCOMPARE(regExp.exactMatch(text), matches);
 }
 
 void TestVocabulary::rotateCaptures()
 {
-    QRegExp regExp = RotateRegExp;
+    QRegExp regExp = RotateRegExp();
     QVERIFY(regExp.exactMatch(QStringLiteral("rotate(30)")));
     QCOMPARE(regExp.cap(1), QStringLiteral("30"));
     QCOMPARE(regExp.cap(2), QString());
@@ -266,7 +267,7 @@ void TestVocabulary::rotateCaptures()
     QVERIFY(regExp.exactMatch(QStringLiteral("rotate(30 10 20)")));
     QCOMPARE(regExp.capturedTexts(), QStringList({"rotate(30 10 20)", "30", "10", "20"}));
 
-    QRegExp matrix = MatrixRegExp;
+    QRegExp matrix = MatrixRegExp();
     QVERIFY(matrix.exactMatch(QStringLiteral("matrix(1 2 3 4 5 6)")));
     QCOMPARE(matrix.capturedTexts().size(), 7);
     QCOMPARE(matrix.cap(6), QStringLiteral("6"));
@@ -298,7 +299,7 @@ void TestVocabulary::lengthSearch()
     QFETCH(QString, text);
     QFETCH(QString, number);
     QFETCH(QString, unit);
-    QRegExp regExp = LengthRegExp;
+    QRegExp regExp = LengthRegExp();
     QVERIFY(regExp.indexIn(text, 0, QRegExp::CaretAtZero) != -1);
     QCOMPARE(regExp.cap(1), number);
     QCOMPARE(regExp.cap(2), unit);
