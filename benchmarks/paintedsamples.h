@@ -56,6 +56,9 @@ inline std::vector<PaintedSample> paintedSamples(const QString& folder)
         sample.name = file;
         sample.originalBytes = QFileInfo(dir.filePath(file)).size();
         sample.size = document.size();
+        // The painter bounds its layers by the device's rectangle, which a
+        // QPicture being recorded has only when it is set.
+        sample.picture.setBoundingRect(QRectF(QPointF(0, 0), sample.size).toAlignedRect());
         QPainter painter(&sample.picture);
         COMSvgRead::paintDocument(document, &painter, QRectF(QPointF(0, 0), sample.size));
         painter.end();
