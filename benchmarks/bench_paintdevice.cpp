@@ -4,10 +4,13 @@
 
 // Painting through QPainter into the library's SVG paint device against into
 // QSvgGenerator: the real icons and drawings as the library's painter draws
-// them, recorded once and played into each writer. Each row also counts the
-// bytes written, and the library's row its size against QSvgGenerator's, at
-// the shortest round trip and at QSvgGenerator's six significant digits; a
-// device that writes nothing bounds what the playback itself costs.
+// them, recorded once and played into each writer ("icons", "drawings"), or
+// drawn by the library's painter straight from the loaded document into each
+// writer ("painter-icons", "painter-drawings"), which issues the same kind of
+// calls for less than the playback. Each row also counts the bytes written,
+// and the library's row its size against QSvgGenerator's, at the shortest
+// round trip and at QSvgGenerator's six significant digits; a device that
+// writes nothing bounds what issuing the calls itself costs.
 #include "paintedsamples.h"
 
 #include <QPaintEngine>
@@ -82,12 +85,12 @@ private:
     mutable NoOpEngine m_engine;
 };
 
-int playIntoNoOp(const PaintedSample& sample)
+int playIntoNoOp(const PaintedSample& sample, Drawing drawing)
 {
     NoOpDevice device(sample.size);
     device.m_dpi = sample.picture.logicalDpiX();
     QPainter painter(&device);
-    painter.drawPicture(0, 0, sample.picture);
+    drawSample(sample, &painter, drawing);
     painter.end();
     return 0;
 }
@@ -113,12 +116,28 @@ qint64 writeAll(const std::vector<PaintedSample>& in, Write write)
     return bytes;
 }
 
+// The case names: the samples' folder, with "painter-" before it for the
+// library's painter drawing the documents directly.
+struct Case
+{
+    std::string name;
+    std::string folder;
+    Drawing drawing;
+};
+
+const Case Cases[] = {{"icons", "icons", Drawing::Picture},
+                      {"drawings", "drawings", Drawing::Picture},
+                      {"painter-icons", "icons", Drawing::Painter},
+                      {"painter-drawings", "drawings", Drawing::Painter}};
+
 void registerRows()
 {
-    for (const std::string name : {"icons", "drawings"}) {
+    for (const Case& c : Cases) {
+        const std::string name = c.folder;
+        const Drawing drawing = c.drawing;
         benchmark::RegisterBenchmark(
-            ("PaintWrite/Library/" + name).c_str(),
-            [name](benchmark::State& state) {
+            ("PaintWrite/Library/" + c.name).c_str(),
+            [name, drawing](benchmark::State& state) {
                 const auto& in = samples(name);
                 if (in.empty()) {
                     state.SkipWithError("no sample files");
@@ -126,46 +145,56 @@ void registerRows()
                 }
                 qint64 bytes = 0;
                 for (auto _ : state)
-                    bytes = writeAll(
-                        in, [](const PaintedSample& s) { return writeWithPaintDevice(s); });
-                const qint64 peer = writeAll(in, writeWithSvgGenerator);
+                    bytes = writeAll(in, [drawing](const PaintedSample& s) {
+                        return writeWithPaintDevice(s, 0, drawing);
+                    });
+                const qint64 peer = writeAll(in, [drawing](const PaintedSample& s) {
+                    return writeWithSvgGenerator(s, drawing);
+                });
                 state.counters["bytes"] = double(bytes);
                 state.counters["size_vs_qsvggenerator"] = double(bytes) / double(peer);
-                const qint64 six =
-                    writeAll(in, [](const PaintedSample& s) { return writeWithPaintDevice(s, 6); });
+                const qint64 six = writeAll(in, [drawing](const PaintedSample& s) {
+                    return writeWithPaintDevice(s, 6, drawing);
+                });
                 state.counters["size6_vs_qsvggenerator"] = double(six) / double(peer);
                 state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(in.size()));
             })
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PaintWrite/QSvgGenerator/" + name).c_str(),
-                                     [name](benchmark::State& state) {
-                                         const auto& in = samples(name);
-                                         if (in.empty()) {
-                                             state.SkipWithError("no sample files");
-                                             return;
-                                         }
-                                         qint64 bytes = 0;
-                                         for (auto _ : state)
-                                             bytes = writeAll(in, writeWithSvgGenerator);
-                                         state.counters["bytes"] = double(bytes);
-                                         state.SetItemsProcessed(std::int64_t(state.iterations()) *
-                                                                 std::int64_t(in.size()));
-                                     })
+        benchmark::RegisterBenchmark(
+            ("PaintWrite/QSvgGenerator/" + c.name).c_str(),
+            [name, drawing](benchmark::State& state) {
+                const auto& in = samples(name);
+                if (in.empty()) {
+                    state.SkipWithError("no sample files");
+                    return;
+                }
+                qint64 bytes = 0;
+                for (auto _ : state)
+                    bytes = writeAll(in, [drawing](const PaintedSample& s) {
+                        return writeWithSvgGenerator(s, drawing);
+                    });
+                state.counters["bytes"] = double(bytes);
+                state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(in.size()));
+            })
             ->Unit(benchmark::kMillisecond);
     }
 }
 
 void registerBound()
 {
-    for (const std::string name : {"icons", "drawings"}) {
-        benchmark::RegisterBenchmark(("PaintWrite/NoOp/" + name).c_str(), [name](benchmark::State&
-                                                                                     state) {
-            const auto& in = samples(name);
-            for (auto _ : state)
-                for (const PaintedSample& sample : in)
-                    benchmark::DoNotOptimize(playIntoNoOp(sample));
-            state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(in.size()));
-        })->Unit(benchmark::kMillisecond);
+    for (const Case& c : Cases) {
+        const std::string name = c.folder;
+        const Drawing drawing = c.drawing;
+        benchmark::RegisterBenchmark(
+            ("PaintWrite/NoOp/" + c.name).c_str(),
+            [name, drawing](benchmark::State& state) {
+                const auto& in = samples(name);
+                for (auto _ : state)
+                    for (const PaintedSample& sample : in)
+                        benchmark::DoNotOptimize(playIntoNoOp(sample, drawing));
+                state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(in.size()));
+            })
+            ->Unit(benchmark::kMillisecond);
     }
 }
 

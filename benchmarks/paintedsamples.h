@@ -5,7 +5,8 @@
 // The committed real files (data/icons, data/drawings) as the library's
 // painter draws them, recorded once as QPictures, and their playback into the
 // library's SVG paint device and into QSvgGenerator: the same QPainter calls
-// for both writers.
+// for both writers. The loaded documents are kept too, for the library's
+// painter to draw straight into each writer (cheaper than the playback).
 #ifndef BASIC_TOOLS_SHARED_BENCHMARKS_PAINTEDSAMPLES_H
 #define BASIC_TOOLS_SHARED_BENCHMARKS_PAINTEDSAMPLES_H
 
@@ -27,7 +28,20 @@ struct PaintedSample
     qint64 originalBytes = 0;
     QSizeF size;
     QPicture picture;
+    COMSvgRead::Document document;
 };
+
+// How the drawing's QPainter calls reach a writer: the recorded picture
+// played back, or the library's painter drawing the document directly.
+enum class Drawing { Picture, Painter };
+
+inline void drawSample(const PaintedSample& sample, QPainter* painter, Drawing drawing)
+{
+    if (drawing == Drawing::Picture)
+        painter->drawPicture(0, 0, sample.picture);
+    else
+        COMSvgRead::paintDocument(sample.document, painter, QRectF(QPointF(0, 0), sample.size));
+}
 
 inline std::vector<PaintedSample> paintedSamples(const QString& folder)
 {
@@ -42,9 +56,13 @@ inline std::vector<PaintedSample> paintedSamples(const QString& folder)
         sample.name = file;
         sample.originalBytes = QFileInfo(dir.filePath(file)).size();
         sample.size = document.size();
+        // The painter bounds its layers by the device's rectangle, which a
+        // QPicture being recorded has only when it is set.
+        sample.picture.setBoundingRect(QRectF(QPointF(0, 0), sample.size).toAlignedRect());
         QPainter painter(&sample.picture);
         COMSvgRead::paintDocument(document, &painter, QRectF(QPointF(0, 0), sample.size));
         painter.end();
+        sample.document = document;
         samples.push_back(std::move(sample));
     }
     return samples;
@@ -54,7 +72,8 @@ inline std::vector<PaintedSample> paintedSamples(const QString& folder)
 // round trip, or at QSvgGenerator's six significant digits); its bytes.
 // Both devices take the picture's resolution, at which QPainter::drawPicture
 // plays it unscaled.
-inline QByteArray writeWithPaintDevice(const PaintedSample& sample, int significantDigits = 0)
+inline QByteArray writeWithPaintDevice(const PaintedSample& sample, int significantDigits = 0,
+                                       Drawing drawing = Drawing::Picture)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -69,13 +88,14 @@ inline QByteArray writeWithPaintDevice(const PaintedSample& sample, int signific
     device.setSize(sample.size);
     device.setViewBox(QRectF(QPointF(0, 0), sample.size));
     QPainter painter(&device);
-    painter.drawPicture(0, 0, sample.picture);
+    drawSample(sample, &painter, drawing);
     painter.end();
     return buffer.data();
 }
 
 // The sample played into QSvgGenerator, of the same size and view box.
-inline QByteArray writeWithSvgGenerator(const PaintedSample& sample)
+inline QByteArray writeWithSvgGenerator(const PaintedSample& sample,
+                                        Drawing drawing = Drawing::Picture)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -85,7 +105,7 @@ inline QByteArray writeWithSvgGenerator(const PaintedSample& sample)
     generator.setSize(sample.size.toSize());
     generator.setViewBox(QRectF(QPointF(0, 0), sample.size));
     QPainter painter(&generator);
-    painter.drawPicture(0, 0, sample.picture);
+    drawSample(sample, &painter, drawing);
     painter.end();
     return buffer.data();
 }

@@ -47,6 +47,10 @@ TARGETS = [
     # real samples as the library's painter draws them.
     ("paint device vs QSvgGenerator, icons", "PaintWrite/Library/icons", "PaintWrite/QSvgGenerator/icons", "faster", 3.0),
     ("paint device vs QSvgGenerator, drawings", "PaintWrite/Library/drawings", "PaintWrite/QSvgGenerator/drawings", "faster", 3.0),
+    # The same with the library's painter drawing each document straight into
+    # the writers instead of a recorded picture's playback.
+    ("paint device vs QSvgGenerator, painter, icons", "PaintWrite/Library/painter-icons", "PaintWrite/QSvgGenerator/painter-icons", "faster", 3.0),
+    ("paint device vs QSvgGenerator, painter, drawings", "PaintWrite/Library/painter-drawings", "PaintWrite/QSvgGenerator/painter-drawings", "faster", 3.0),
     # Its bytes against QSvgGenerator's at QSvgGenerator's six significant digits.
     ("paint device bytes / QSvgGenerator's, icons", "PaintWrite/Library/icons", "size6_vs_qsvggenerator", "counter", 0.5),
     ("paint device bytes / QSvgGenerator's, drawings", "PaintWrite/Library/drawings", "size6_vs_qsvggenerator", "counter", 0.5),
