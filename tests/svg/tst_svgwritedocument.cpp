@@ -155,6 +155,9 @@ void flattenFilter(const DocumentNode& filter, int depth, QStringList* lines)
                     .arg(int(p.blendMode())) +
                 brushText(p.brush());
         *lines << text;
+        // What an feImage paints, in the user space of the filtered content.
+        for (const DocumentNode& child : p.children())
+            flatten(child, QTransform(), depth + 2, lines);
     }
 }
 
@@ -250,6 +253,12 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
         break;
     }
     case Kind::Path:
+        // A shape that paints nothing only gave its filtered group a box,
+        // which the filters written in user space no longer need; the
+        // reader leaves it out of a group.
+        if (node.brush().style() == Qt::NoBrush && node.fillPattern().isNull() &&
+            node.pen().style() == Qt::NoPen)
+            break;
         *lines << indent + "path " + matrix(world) + ' ' + pathText(node.path()) + " fill " +
                       brushText(node.brush()) + opacityText(node.brush(), node.fillOpacity()) +
                       " stroke " + penText(node.pen()) +
@@ -616,9 +625,14 @@ void TestSvgWriteDocument::fixtureFiles_data()
         QVERIFY2(names.size() >= 2, qPrintable(path));
         // Two rects of masking/clip-invalid.svg refer to no clipPath: they
         // are written unclipped, as they are painted.
+        // filters/turbulence.svg has noise in bounding-box units, evaluated
+        // in the box's unit square: no user-space noise has its origin.
         for (const QString& name : names)
             QTest::newRow(qPrintable(folder.dirName() + '/' + name))
-                << folder.filePath(name) << DocumentWriteResult::Status::Ok;
+                << folder.filePath(name)
+                << (name == "turbulence.svg" && folder.dirName() == "filters"
+                        ? DocumentWriteResult::Status::Unsupported
+                        : DocumentWriteResult::Status::Ok);
     }
 }
 
