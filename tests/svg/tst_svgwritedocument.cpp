@@ -660,14 +660,9 @@ void TestSvgWriteDocument::fixtureFiles_data()
         QVERIFY2(names.size() >= 2, qPrintable(path));
         // Two rects of masking/clip-invalid.svg refer to no clipPath: they
         // are written unclipped, as they are painted.
-        // filters/turbulence.svg has noise in bounding-box units, evaluated
-        // in the box's unit square: no user-space noise has its origin.
         for (const QString& name : names)
             QTest::newRow(qPrintable(folder.dirName() + '/' + name))
-                << folder.filePath(name)
-                << (name == "turbulence.svg" && folder.dirName() == "filters"
-                        ? DocumentWriteResult::Status::Unsupported
-                        : DocumentWriteResult::Status::Ok);
+                << folder.filePath(name) << DocumentWriteResult::Status::Ok;
     }
 }
 
@@ -1019,13 +1014,21 @@ void TestSvgWriteDocument::refused_data()
                "height=\"10\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
                "<rect width=\"9\" height=\"9\" mask=\"url(#m)\"/>")
         << plain << DocumentWriteResult::Status::Unexpressible;
-    // Noise in bounding-box units is evaluated in the box's unit square,
-    // and one scale cannot move a map by two lengths of a box that is no
-    // square: no user-space primitive does what they do.
-    QTest::newRow("noise in bounding-box units")
+    // Noise in bounding-box units is evaluated in the box's unit square: it
+    // is written in those units only where nothing else in the filter is
+    // scaled by the box and the written group gives the same box. One scale
+    // cannot move a map by two lengths of a box that is no square.
+    QTest::newRow("noise in bounding-box units beside a blur")
         << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\"><feTurbulence "
-               "baseFrequency=\"4\"/></filter><rect width=\"20\" height=\"10\" "
-               "filter=\"url(#f)\"/>")
+               "baseFrequency=\"4\"/><feGaussianBlur stdDeviation=\".1\"/></filter><rect "
+               "width=\"20\" height=\"10\" filter=\"url(#f)\"/>")
+        << plain << DocumentWriteResult::Status::Unsupported;
+    // An image's box is its viewport; the written group gives the picture's.
+    QTest::newRow("noise in the bounding-box units of an image")
+        << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\"><feTurbulence "
+               "baseFrequency=\"4\"/></filter><image width=\"40\" height=\"20\" "
+               "filter=\"url(#f)\" href=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAA"
+               "ABCAYAAAAfFcSJAAAADUlEQVR4nGP4z8DwHwAFAAH/iZk9HQAAAABJRU5ErkJggg==\"/>")
         << plain << DocumentWriteResult::Status::Unsupported;
     QTest::newRow("displacement in the units of a box that is no square")
         << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\"><feDisplacementMap "

@@ -261,7 +261,7 @@ private:
     void node(const DocumentNode& n, QXmlStreamWriter& out);
     void group(const DocumentNode& n, QXmlStreamWriter& out);
     QString pattern(const DocumentNode& pattern);
-    QString filter(const DocumentNode& filter);
+    QString filter(const DocumentNode& filter, const DocumentNode& group);
     void floodColor(const DocumentNode& p, QXmlStreamWriter& out);
     void lighting(const DocumentNode& p, QXmlStreamWriter& out);
     void transferFunctions(const DocumentNode& p, QXmlStreamWriter& out);
@@ -706,11 +706,58 @@ QString Writer::pattern(const DocumentNode& pattern)
     return shared(&m_patterns, element, "p");
 }
 
+// QRectF's operator== is fuzzy in Qt 5.
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+// The bounding box that the reader takes for a filtered group: its
+// children's outlines (SVG 2, object bounding box), united as it unites them.
+void addBoundingBox(const QVector<DocumentNode>& nodes, const QTransform& world, QRectF* box,
+                    bool* any)
+{
+    for (const DocumentNode& node : nodes) {
+        QRectF part;
+        switch (node.kind()) {
+        case NodeKind::Group:
+            addBoundingBox(node.children(), node.transform() * world, box, any);
+            continue;
+        case NodeKind::Path:
+            part = world.map(node.path()).boundingRect();
+            break;
+        case NodeKind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs) {
+                const QRectF glyphs = world.map(run.outline()).boundingRect();
+                part = part.isNull() ? glyphs : part.united(glyphs);
+            }
+            break;
+        }
+        case NodeKind::Image:
+            part = world.mapRect(QRectF(QPointF(0, 0), QSizeF(node.image().size())));
+            break;
+        default:
+            continue;
+        }
+        if (!*any) {
+            *box = part;
+            *any = true;
+            continue;
+        }
+        const double left = std::min(box->left(), part.left());
+        const double top = std::min(box->top(), part.top());
+        const double right = std::max(box->right(), part.right());
+        const double bottom = std::max(box->bottom(), part.bottom());
+        *box = QRectF(left, top, right - left, bottom - top);
+    }
+}
+
 // A filter as the tree holds it: its region and each primitive's subregion
 // in the user space of the group's children (filterUnits and
 // primitiveUnits userSpaceOnUse), each input named by a result where it is
 // not the previous one.
-QString Writer::filter(const DocumentNode& filter)
+QString Writer::filter(const DocumentNode& filter, const DocumentNode& group)
 {
     using P = DocumentNode::FilterPrimitive;
     const QVector<DocumentNode> primitives = filter.children();
@@ -752,11 +799,73 @@ QString Writer::filter(const DocumentNode& filter)
     const bool allSrgb = std::none_of(primitives.cbegin(), primitives.cend(),
                                       [](const DocumentNode& p) { return p.filtersInLinearRgb(); });
 
+    // Noise in bounding-box units is evaluated in the box's unit square,
+    // which no user-space noise reproduces: such a filter is written with
+    // primitiveUnits objectBoundingBox when the written group gives the
+    // reader the same box and nothing else in the filter is scaled by it.
+    const auto boxNoise = [](const DocumentNode& p) {
+        return p.filterPrimitive() == P::Turbulence && p.filterValues().size() == 10;
+    };
+    const auto noise = std::find_if(primitives.cbegin(), primitives.cend(), boxNoise);
+    const bool boxUnits = noise != primitives.cend();
+    if (boxUnits) {
+        const QVector<double> values = noise->filterValues();
+        const QRectF box(values[6], values[7], values[8], values[9]);
+        QRectF taken;
+        bool any = false;
+        addBoundingBox(group.children(), QTransform(), &taken, &any);
+        if (!any || !sameRect(taken, box))
+            refuse(*noise,
+                   QStringLiteral("noise in bounding-box units of a box the written "
+                                  "group does not give"),
+                   DocumentWriteResult::Status::Unsupported);
+        for (int i = 0; i < primitives.size(); ++i) {
+            const DocumentNode& p = primitives[i];
+            bool unscaled = false;
+            switch (p.filterPrimitive()) {
+            case P::Turbulence:
+                unscaled = boxNoise(p) && p.filterValues().mid(6) == values.mid(6);
+                break;
+            case P::Flood:
+            case P::ColorMatrix:
+            case P::Composite:
+            case P::Merge:
+            case P::Blend:
+            case P::ComponentTransfer:
+                unscaled = true;
+                break;
+            default:
+                break;
+            }
+            // Only a subregion left to its default is not scaled either.
+            QRectF fallback;
+            bool own = p.filterInputs().isEmpty() || p.filterPrimitive() == P::Tile;
+            const QVector<int> inputs = p.filterInputs();
+            for (const int in : inputs) {
+                if (in < 0) {
+                    own = true;
+                    break;
+                }
+                const QRectF other = primitives[in].filterRegion();
+                fallback = fallback.isNull() ? other : fallback.united(other);
+            }
+            if (own || fallback.isNull())
+                fallback = region;
+            if (!unscaled || !sameRect(p.filterRegion(), fallback))
+                refuse(p,
+                       QStringLiteral("noise in bounding-box units with a primitive or "
+                                      "subregion that the box would scale"),
+                       DocumentWriteResult::Status::Unsupported);
+        }
+    }
+
     QString element;
     QXmlStreamWriter out(&element);
     out.writeStartElement(QStringLiteral("filter"));
     out.writeAttribute(QStringLiteral("id"), Placeholder);
     out.writeAttribute(QStringLiteral("filterUnits"), QStringLiteral("userSpaceOnUse"));
+    if (boxUnits)
+        out.writeAttribute(QStringLiteral("primitiveUnits"), QStringLiteral("objectBoundingBox"));
     const std::pair<const char*, double> edges[] = {{"x", region.x()},
                                                     {"y", region.y()},
                                                     {"width", region.width()},
@@ -868,10 +977,9 @@ QString Writer::filter(const DocumentNode& filter)
                 out.writeAttribute(QStringLiteral("mode"), QLatin1String(blendName(p.blendMode())));
             break;
         case P::Turbulence: {
-            // In bounding-box units the noise is evaluated in the box's unit
-            // square, whose origin no user-space frequency can move.
-            if (values.size() != 6)
-                refuse(p, QStringLiteral("noise in bounding-box units"),
+            // The box's numbers are the reader's, as checked above.
+            if (values.size() != (boxUnits ? 10 : 6))
+                refuse(p, QStringLiteral("noise in bounding-box units beside noise in user space"),
                        DocumentWriteResult::Status::Unsupported);
             if (values[0] != 0 || values[1] != 0)
                 out.writeAttribute(QStringLiteral("baseFrequency"), values[0] == values[1]
@@ -1728,7 +1836,7 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
     QString clipId = clipNode.isNull() ? QString() : clipPath(clipNode, QTransform());
     const QString maskId = maskNode.isNull() ? QString() : mask(maskNode);
     const DocumentNode filterNode = n.filterNode();
-    const QString filterId = filterNode.isNull() ? QString() : filter(filterNode);
+    const QString filterId = filterNode.isNull() ? QString() : filter(filterNode, n);
     // The tree's clips are viewports: a nested svg whose view box is its own
     // rectangle clips there and places its children where they are; another
     // outline is a clip path of its own, in the same user space.
