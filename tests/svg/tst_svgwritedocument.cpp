@@ -1030,6 +1030,12 @@ void TestSvgWriteDocument::refused_data()
                "filter=\"url(#f)\" href=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAA"
                "ABCAYAAAAfFcSJAAAADUlEQVR4nGP4z8DwHwAFAAH/iZk9HQAAAABJRU5ErkJggg==\"/>")
         << plain << DocumentWriteResult::Status::Unsupported;
+    // Written in a group, a shape that paints nothing gives no box.
+    QTest::newRow("noise in the bounding-box units of a shape that paints nothing")
+        << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\"><feTurbulence "
+               "baseFrequency=\"4\"/></filter><rect width=\"20\" height=\"10\" "
+               "fill=\"none\" filter=\"url(#f)\"/>")
+        << plain << DocumentWriteResult::Status::Unsupported;
     QTest::newRow("displacement in the units of a box that is no square")
         << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\"><feDisplacementMap "
                "in2=\"SourceGraphic\" scale=\".1\"/></filter><rect width=\"20\" height=\"10\" "

@@ -724,6 +724,9 @@ void addBoundingBox(const QVector<DocumentNode>& nodes, const QTransform& world,
             addBoundingBox(node.children(), node.transform() * world, box, any);
             continue;
         case NodeKind::Path:
+            // The reader leaves a shape that paints nothing out of a group.
+            if (!fills(node) && !strokes(node))
+                continue;
             part = world.map(node.path()).boundingRect();
             break;
         case NodeKind::Text: {
