@@ -155,6 +155,9 @@ void flattenFilter(const DocumentNode& filter, int depth, QStringList* lines)
                     .arg(int(p.blendMode())) +
                 brushText(p.brush());
         *lines << text;
+        // What an feImage paints, in the user space of the filtered content.
+        for (const DocumentNode& child : p.children())
+            flatten(child, QTransform(), depth + 2, lines);
     }
 }
 
@@ -250,6 +253,12 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
         break;
     }
     case Kind::Path:
+        // A shape that paints nothing only gave its filtered group a box,
+        // which the filters written in user space no longer need; the
+        // reader leaves it out of a group.
+        if (node.brush().style() == Qt::NoBrush && node.fillPattern().isNull() &&
+            node.pen().style() == Qt::NoPen)
+            break;
         *lines << indent + "path " + matrix(world) + ' ' + pathText(node.path()) + " fill " +
                       brushText(node.brush()) + opacityText(node.brush(), node.fillOpacity()) +
                       " stroke " + penText(node.pen()) +
@@ -568,6 +577,41 @@ void TestSvgWriteDocument::roundTrip_data()
         "<feOffset dx=\".1\"/></filter><rect x=\"60\" y=\"40\" width=\"30\" "
         "height=\"20\" filter=\"url(#s)\" clip-path=\"url(#none)\"/>");
     const QByteArray uri = pngUri();
+    // The newer primitives at their defaults and edges: a spot light's
+    // cone not given, a kernel unit of two lengths, functions on some
+    // channels, a kernel whose sum is 0, a shadow without deviation, noise
+    // that stitches, a negative radius, an feImage of a group that moves
+    // and fades and one of nothing.
+    QTest::newRow("newer filter primitives") << svg(
+        "<filter id=\"f\" filterUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"100\" "
+        "height=\"80\"><feTurbulence baseFrequency=\".05 0\" numOctaves=\"0\" seed=\"2.5\" "
+        "stitchTiles=\"stitch\" result=\"n\"/><feSpecularLighting in=\"SourceAlpha\" "
+        "kernelUnitLength=\"2 3\" specularConstant=\"1.5\" lighting-color=\"#8cf\">"
+        "<feSpotLight x=\"20\" y=\"-5\" z=\"40\" pointsAtX=\"50\"/></feSpecularLighting>"
+        "<feComponentTransfer><feFuncG type=\"gamma\"/><feFuncA type=\"table\" "
+        "tableValues=\"0 .5\"/><feFuncB type=\"table\"/></feComponentTransfer>"
+        "<feConvolveMatrix order=\"2 3\" kernelMatrix=\"1 -1 2 -2 3 -3\" targetY=\"0\" "
+        "preserveAlpha=\"true\"/><feMorphology radius=\"-1 2\" operator=\"dilate\"/>"
+        "<feDropShadow dx=\"0\" dy=\"3\" stdDeviation=\"0\" flood-color=\"teal\" "
+        "flood-opacity=\".25\"/><feDisplacementMap in2=\"n\"/><feDisplacementMap "
+        "in=\"SourceGraphic\" in2=\"n\" scale=\"4\" xChannelSelector=\"B\"/>"
+        "<feTile in=\"n\" x=\"10\" width=\"50\"/><feImage href=\"#m\" x=\"30\" y=\"20\" "
+        "width=\"40\" height=\"40\" result=\"i\"/><feImage href=\"#nothing\"/>"
+        "<feMerge><feMergeNode in=\"i\"/><feMergeNode/></feMerge></filter>"
+        "<defs><g id=\"m\" transform=\"rotate(10)\" opacity=\".5\"><circle cx=\"40\" cy=\"30\" "
+        "r=\"10\" fill=\"navy\"/></g></defs><rect x=\"10\" y=\"10\" width=\"60\" height=\"40\" "
+        "fill=\"orange\" filter=\"url(#f)\"/>");
+    // In bounding-box units the tree holds the scaled lengths and the
+    // light's place on the box; they are written in user space.
+    QTest::newRow("newer filter primitives in bounding-box units")
+        << svg("<filter id=\"b\" primitiveUnits=\"objectBoundingBox\"><feDiffuseLighting "
+               "kernelUnitLength=\".1\" surfaceScale=\"2\"><fePointLight x=\".3\" y=\".2\" "
+               "z=\".5\"/></feDiffuseLighting><feMorphology radius=\".05\"/><feConvolveMatrix "
+               "kernelMatrix=\"0 1 0 1 1 1 0 1 0\" kernelUnitLength=\".02 .04\"/><feDropShadow "
+               "dx=\".1\" stdDeviation=\".02 .05\"/><feDisplacementMap in2=\"SourceGraphic\" "
+               "scale=\".1\"/><feImage href=\"#u\" x=\".5\" width=\".5\"/></filter><defs><rect "
+               "id=\"u\" width=\".5\" height=\".5\" fill=\"green\"/></defs><rect x=\"10\" y=\"10\" "
+               "width=\"50\" height=\"50\" fill=\"purple\" filter=\"url(#b)\"/>");
     QTest::newRow("image") << svg(
         "<image width=\"4\" height=\"4\" "
         "href=\"data:image/"
@@ -970,6 +1014,33 @@ void TestSvgWriteDocument::refused_data()
                "height=\"10\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
                "<rect width=\"9\" height=\"9\" mask=\"url(#m)\"/>")
         << plain << DocumentWriteResult::Status::Unexpressible;
+    // Noise in bounding-box units is evaluated in the box's unit square: it
+    // is written in those units only where nothing else in the filter is
+    // scaled by the box and the written group gives the same box. One scale
+    // cannot move a map by two lengths of a box that is no square.
+    QTest::newRow("noise in bounding-box units beside a blur")
+        << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\"><feTurbulence "
+               "baseFrequency=\"4\"/><feGaussianBlur stdDeviation=\".1\"/></filter><rect "
+               "width=\"20\" height=\"10\" filter=\"url(#f)\"/>")
+        << plain << DocumentWriteResult::Status::Unsupported;
+    // An image's box is its viewport; the written group gives the picture's.
+    QTest::newRow("noise in the bounding-box units of an image")
+        << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\"><feTurbulence "
+               "baseFrequency=\"4\"/></filter><image width=\"40\" height=\"20\" "
+               "filter=\"url(#f)\" href=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAA"
+               "ABCAYAAAAfFcSJAAAADUlEQVR4nGP4z8DwHwAFAAH/iZk9HQAAAABJRU5ErkJggg==\"/>")
+        << plain << DocumentWriteResult::Status::Unsupported;
+    // Written in a group, a shape that paints nothing gives no box.
+    QTest::newRow("noise in the bounding-box units of a shape that paints nothing")
+        << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\"><feTurbulence "
+               "baseFrequency=\"4\"/></filter><rect width=\"20\" height=\"10\" "
+               "fill=\"none\" filter=\"url(#f)\"/>")
+        << plain << DocumentWriteResult::Status::Unsupported;
+    QTest::newRow("displacement in the units of a box that is no square")
+        << svg("<filter id=\"f\" primitiveUnits=\"objectBoundingBox\"><feDisplacementMap "
+               "in2=\"SourceGraphic\" scale=\".1\"/></filter><rect width=\"20\" height=\"10\" "
+               "filter=\"url(#f)\"/>")
+        << plain << DocumentWriteResult::Status::Unsupported;
     // For QtSvg a mask is painted into an image of the document's size.
     QTest::newRow("mask in a document too large for its image")
         << svg("<mask id=\"m\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"

@@ -8,6 +8,7 @@
 #include "../document/svgdocument_p.h"
 #include "../document/svgfilter_p.h"
 #include "../document/svgpainter.h"
+#include "../read/svgreadgeometry.h"
 #include "../read/svgreadpresentation.h"
 #include "../read/svgreadstyle.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 using COMSvgRead::Document;
@@ -259,7 +261,12 @@ private:
     void node(const DocumentNode& n, QXmlStreamWriter& out);
     void group(const DocumentNode& n, QXmlStreamWriter& out);
     QString pattern(const DocumentNode& pattern);
-    QString filter(const DocumentNode& filter);
+    QString filter(const DocumentNode& filter, const DocumentNode& group);
+    void floodColor(const DocumentNode& p, QXmlStreamWriter& out);
+    void lighting(const DocumentNode& p, QXmlStreamWriter& out);
+    void transferFunctions(const DocumentNode& p, QXmlStreamWriter& out);
+    void convolveMatrix(const DocumentNode& p, QXmlStreamWriter& out);
+    void filterImage(const DocumentNode& p, QXmlStreamWriter& out);
     void paintServers(const DocumentNode& n, COMSvgRead::ComputedStyle* style);
     void shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out,
                const QString& id);
@@ -335,6 +342,7 @@ private:
     QHash<QString, QString> m_masks;
     QHash<QString, QString> m_patterns;
     QHash<QString, QString> m_filters;
+    QHash<QString, QString> m_images; // the content of feImage
     QString m_defs;
     int m_nextId = 0;
     QSet<QString> m_ids;     // the node ids of the tree, which generated ones avoid
@@ -698,11 +706,61 @@ QString Writer::pattern(const DocumentNode& pattern)
     return shared(&m_patterns, element, "p");
 }
 
+// QRectF's operator== is fuzzy in Qt 5.
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+// The bounding box that the reader takes for a filtered group: its
+// children's outlines (SVG 2, object bounding box), united as it unites them.
+void addBoundingBox(const QVector<DocumentNode>& nodes, const QTransform& world, QRectF* box,
+                    bool* any)
+{
+    for (const DocumentNode& node : nodes) {
+        QRectF part;
+        switch (node.kind()) {
+        case NodeKind::Group:
+            addBoundingBox(node.children(), node.transform() * world, box, any);
+            continue;
+        case NodeKind::Path:
+            // The reader leaves a shape that paints nothing out of a group.
+            if (!fills(node) && !strokes(node))
+                continue;
+            part = world.map(node.path()).boundingRect();
+            break;
+        case NodeKind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs) {
+                const QRectF glyphs = world.map(run.outline()).boundingRect();
+                part = part.isNull() ? glyphs : part.united(glyphs);
+            }
+            break;
+        }
+        case NodeKind::Image:
+            part = world.mapRect(QRectF(QPointF(0, 0), QSizeF(node.image().size())));
+            break;
+        default:
+            continue;
+        }
+        if (!*any) {
+            *box = part;
+            *any = true;
+            continue;
+        }
+        const double left = std::min(box->left(), part.left());
+        const double top = std::min(box->top(), part.top());
+        const double right = std::max(box->right(), part.right());
+        const double bottom = std::max(box->bottom(), part.bottom());
+        *box = QRectF(left, top, right - left, bottom - top);
+    }
+}
+
 // A filter as the tree holds it: its region and each primitive's subregion
 // in the user space of the group's children (filterUnits and
 // primitiveUnits userSpaceOnUse), each input named by a result where it is
 // not the previous one.
-QString Writer::filter(const DocumentNode& filter)
+QString Writer::filter(const DocumentNode& filter, const DocumentNode& group)
 {
     using P = DocumentNode::FilterPrimitive;
     const QVector<DocumentNode> primitives = filter.children();
@@ -744,11 +802,73 @@ QString Writer::filter(const DocumentNode& filter)
     const bool allSrgb = std::none_of(primitives.cbegin(), primitives.cend(),
                                       [](const DocumentNode& p) { return p.filtersInLinearRgb(); });
 
+    // Noise in bounding-box units is evaluated in the box's unit square,
+    // which no user-space noise reproduces: such a filter is written with
+    // primitiveUnits objectBoundingBox when the written group gives the
+    // reader the same box and nothing else in the filter is scaled by it.
+    const auto boxNoise = [](const DocumentNode& p) {
+        return p.filterPrimitive() == P::Turbulence && p.filterValues().size() == 10;
+    };
+    const auto noise = std::find_if(primitives.cbegin(), primitives.cend(), boxNoise);
+    const bool boxUnits = noise != primitives.cend();
+    if (boxUnits) {
+        const QVector<double> values = noise->filterValues();
+        const QRectF box(values[6], values[7], values[8], values[9]);
+        QRectF taken;
+        bool any = false;
+        addBoundingBox(group.children(), QTransform(), &taken, &any);
+        if (!any || !sameRect(taken, box))
+            refuse(*noise,
+                   QStringLiteral("noise in bounding-box units of a box the written "
+                                  "group does not give"),
+                   DocumentWriteResult::Status::Unsupported);
+        for (int i = 0; i < primitives.size(); ++i) {
+            const DocumentNode& p = primitives[i];
+            bool unscaled = false;
+            switch (p.filterPrimitive()) {
+            case P::Turbulence:
+                unscaled = boxNoise(p) && p.filterValues().mid(6) == values.mid(6);
+                break;
+            case P::Flood:
+            case P::ColorMatrix:
+            case P::Composite:
+            case P::Merge:
+            case P::Blend:
+            case P::ComponentTransfer:
+                unscaled = true;
+                break;
+            default:
+                break;
+            }
+            // Only a subregion left to its default is not scaled either.
+            QRectF fallback;
+            bool own = p.filterInputs().isEmpty() || p.filterPrimitive() == P::Tile;
+            const QVector<int> inputs = p.filterInputs();
+            for (const int in : inputs) {
+                if (in < 0) {
+                    own = true;
+                    break;
+                }
+                const QRectF other = primitives[in].filterRegion();
+                fallback = fallback.isNull() ? other : fallback.united(other);
+            }
+            if (own || fallback.isNull())
+                fallback = region;
+            if (!unscaled || !sameRect(p.filterRegion(), fallback))
+                refuse(p,
+                       QStringLiteral("noise in bounding-box units with a primitive or "
+                                      "subregion that the box would scale"),
+                       DocumentWriteResult::Status::Unsupported);
+        }
+    }
+
     QString element;
     QXmlStreamWriter out(&element);
     out.writeStartElement(QStringLiteral("filter"));
     out.writeAttribute(QStringLiteral("id"), Placeholder);
     out.writeAttribute(QStringLiteral("filterUnits"), QStringLiteral("userSpaceOnUse"));
+    if (boxUnits)
+        out.writeAttribute(QStringLiteral("primitiveUnits"), QStringLiteral("objectBoundingBox"));
     const std::pair<const char*, double> edges[] = {{"x", region.x()},
                                                     {"y", region.y()},
                                                     {"width", region.width()},
@@ -766,7 +886,7 @@ QString Writer::filter(const DocumentNode& filter)
         // Filter Effects 1, 9.4: the default subregion is the union of the
         // inputs' subregions, or the region when an input is no primitive.
         QRectF fallback;
-        bool own = inputs.isEmpty();
+        bool own = inputs.isEmpty() || p.filterPrimitive() == P::Tile;
         for (const int in : inputs) {
             if (in < 0) {
                 own = true;
@@ -819,19 +939,9 @@ QString Writer::filter(const DocumentNode& filter)
             writeInputs();
             pair("dx", "dy");
             break;
-        case P::Flood: {
-            const QColor color = p.brush().color();
-            QColor opaque = color;
-            opaque.setAlpha(255);
-            const QString text = writeColor(opaque, m_values);
-            if (text.isNull())
-                refuse(p, QStringLiteral("an invalid flood colour"));
-            if (text != QLatin1String("#000"))
-                out.writeAttribute(QStringLiteral("flood-color"), text);
-            if (color.alpha() != 255)
-                out.writeAttribute(QStringLiteral("flood-opacity"), alpha(color, p));
+        case P::Flood:
+            floodColor(p, out);
             break;
-        }
         case P::ColorMatrix: {
             writeInputs();
             if (values.size() != 20)
@@ -869,24 +979,376 @@ QString Writer::filter(const DocumentNode& filter)
             if (p.blendMode() != DocumentNode::BlendMode::Normal)
                 out.writeAttribute(QStringLiteral("mode"), QLatin1String(blendName(p.blendMode())));
             break;
-        case P::Turbulence:
+        case P::Turbulence: {
+            // The box's numbers are the reader's, as checked above.
+            if (values.size() != (boxUnits ? 10 : 6))
+                refuse(p, QStringLiteral("noise in bounding-box units beside noise in user space"),
+                       DocumentWriteResult::Status::Unsupported);
+            if (values[0] != 0 || values[1] != 0)
+                out.writeAttribute(QStringLiteral("baseFrequency"), values[0] == values[1]
+                                                                        ? number(values[0], p)
+                                                                        : number(values[0], p) +
+                                                                              QLatin1Char(' ') +
+                                                                              number(values[1], p));
+            if (values[2] != 1)
+                out.writeAttribute(QStringLiteral("numOctaves"), number(values[2], p));
+            if (values[3] != 0)
+                out.writeAttribute(QStringLiteral("seed"), number(values[3], p));
+            if (values[4] != 0)
+                out.writeAttribute(QStringLiteral("type"), QStringLiteral("fractalNoise"));
+            if (values[5] != 0)
+                out.writeAttribute(QStringLiteral("stitchTiles"), QStringLiteral("stitch"));
+            break;
+        }
         case P::DiffuseLighting:
         case P::SpecularLighting:
-        case P::ComponentTransfer:
-        case P::Morphology:
-        case P::ConvolveMatrix:
-        case P::Tile:
-        case P::Image:
-        case P::DropShadow:
-        case P::DisplacementMap:
-            refuse(p, QStringLiteral("a filter primitive this writer does not write"),
-                   DocumentWriteResult::Status::Unsupported);
+            writeInputs();
+            lighting(p, out);
             break;
+        case P::ComponentTransfer:
+            writeInputs();
+            transferFunctions(p, out);
+            break;
+        case P::Morphology:
+            writeInputs();
+            if (values.size() != 3)
+                refuse(p, QStringLiteral("a morphology of other than 3 numbers"),
+                       DocumentWriteResult::Status::Unsupported);
+            if (values[0] != 0)
+                out.writeAttribute(QStringLiteral("operator"), QStringLiteral("dilate"));
+            if (values[1] != 0 || values[2] != 0)
+                out.writeAttribute(QStringLiteral("radius"), values[1] == values[2]
+                                                                 ? number(values[1], p)
+                                                                 : number(values[1], p) +
+                                                                       QLatin1Char(' ') +
+                                                                       number(values[2], p));
+            break;
+        case P::ConvolveMatrix:
+            writeInputs();
+            convolveMatrix(p, out);
+            break;
+        case P::Tile:
+            writeInputs();
+            break;
+        case P::Image:
+            filterImage(p, out);
+            break;
+        case P::DropShadow: {
+            writeInputs();
+            if (values.size() != 4)
+                refuse(p, QStringLiteral("a drop shadow of other than 4 numbers"),
+                       DocumentWriteResult::Status::Unsupported);
+            // Filter Effects 1, 9.12: each defaults to 2.
+            if (values[0] != 2)
+                out.writeAttribute(QStringLiteral("dx"), number(values[0], p));
+            if (values[1] != 2)
+                out.writeAttribute(QStringLiteral("dy"), number(values[1], p));
+            if (values[2] != 2 || values[3] != 2)
+                out.writeAttribute(QStringLiteral("stdDeviation"), values[2] == values[3]
+                                                                       ? number(values[2], p)
+                                                                       : number(values[2], p) +
+                                                                             QLatin1Char(' ') +
+                                                                             number(values[3], p));
+            floodColor(p, out);
+            break;
+        }
+        case P::DisplacementMap: {
+            writeInputs();
+            if (values.size() != 4)
+                refuse(p, QStringLiteral("a displacement map of other than 4 numbers"),
+                       DocumentWriteResult::Status::Unsupported);
+            // One scale gives both: two differ only in bounding-box units
+            // of a box that is no square.
+            if (values[0] != values[1])
+                refuse(p, QStringLiteral("a displacement map scaled otherwise along x and y"),
+                       DocumentWriteResult::Status::Unsupported);
+            if (values[0] != 0)
+                out.writeAttribute(QStringLiteral("scale"), number(values[0], p));
+            static const char* const Channels[] = {"R", "G", "B", "A"};
+            const std::pair<const char*, double> selectors[] = {{"xChannelSelector", values[2]},
+                                                                {"yChannelSelector", values[3]}};
+            for (const auto& [name, v] : selectors) {
+                if (!(v >= 0 && v <= 3 && v == std::floor(v)))
+                    refuse(p, QStringLiteral("a displacement channel that is none of R, G, B, A"),
+                           DocumentWriteResult::Status::Unsupported);
+                if (v != 3)
+                    out.writeAttribute(QLatin1String(name), QLatin1String(Channels[int(v)]));
+            }
+            break;
+        }
         }
         out.writeEndElement();
     }
     out.writeEndElement();
     return shared(&m_filters, element, "f");
+}
+
+// A flood's or a shadow's colour, flood-opacity applied.
+void Writer::floodColor(const DocumentNode& p, QXmlStreamWriter& out)
+{
+    const QColor color = p.brush().color();
+    QColor opaque = color;
+    opaque.setAlpha(255);
+    const QString text = writeColor(opaque, m_values);
+    if (text.isNull())
+        refuse(p, QStringLiteral("an invalid flood colour"));
+    if (text != QLatin1String("#000"))
+        out.writeAttribute(QStringLiteral("flood-color"), text);
+    if (color.alpha() != 255)
+        out.writeAttribute(QStringLiteral("flood-opacity"), alpha(color, p));
+}
+
+// The tree holds the light's positions in the user space of the filter's
+// region, which primitiveUnits userSpaceOnUse reads unscaled (a unit box,
+// whose normalised diagonal is 1).
+void Writer::lighting(const DocumentNode& p, QXmlStreamWriter& out)
+{
+    const bool specular = p.filterPrimitive() == DocumentNode::FilterPrimitive::SpecularLighting;
+    const QVector<double> values = p.filterValues();
+    const int light = values.size() > 5 ? int(values[5]) : -1;
+    static const int Counts[] = {6, 8, 9, 14};
+    if (light < 0 || light > 3 || values[5] != light || values.size() != Counts[light])
+        refuse(p, QStringLiteral("lighting of an unknown layout"),
+               DocumentWriteResult::Status::Unsupported);
+    if (values[0] != 1)
+        out.writeAttribute(QStringLiteral("surfaceScale"), number(values[0], p));
+    if (values[1] != 1)
+        out.writeAttribute(QLatin1String(specular ? "specularConstant" : "diffuseConstant"),
+                           number(values[1], p));
+    if (specular && values[2] != 1)
+        out.writeAttribute(QStringLiteral("specularExponent"), number(values[2], p));
+    if (!specular && values[2] != 1)
+        refuse(p, QStringLiteral("a diffuse lighting with an exponent"),
+               DocumentWriteResult::Status::Unsupported);
+    // Not above 0 is read as not given.
+    if (values[3] > 0 && values[4] > 0)
+        out.writeAttribute(QStringLiteral("kernelUnitLength"),
+                           values[3] == values[4]
+                               ? number(values[3], p)
+                               : number(values[3], p) + QLatin1Char(' ') + number(values[4], p));
+    else if (values[3] != 0 || values[4] != 0)
+        refuse(p, QStringLiteral("a lighting kernel unit of one axis"),
+               DocumentWriteResult::Status::Unsupported);
+    const QColor color = p.brush().color();
+    // The colour's alpha goes through 8 bits: QColor holds 16.
+    if (p.brush().style() != Qt::SolidPattern || color.rgba64().alpha() % 257 != 0)
+        refuse(p, QStringLiteral("a lighting colour of no 8-bit opacity"),
+               DocumentWriteResult::Status::Unsupported);
+    const QString text = writeColor(color, m_values);
+    if (text.isNull())
+        refuse(p, QStringLiteral("an invalid lighting colour"));
+    if (color != QColor(Qt::white))
+        out.writeAttribute(QStringLiteral("lighting-color"), text);
+    const auto attributes = [&](std::initializer_list<const char*> names, int from,
+                                std::initializer_list<double> implied) {
+        auto fallback = implied.begin();
+        for (const char* name : names) {
+            const double v = values[from++];
+            if (v != *fallback++)
+                out.writeAttribute(QLatin1String(name), number(v, p));
+        }
+    };
+    switch (light) {
+    case 1:
+        out.writeEmptyElement(QStringLiteral("feDistantLight"));
+        attributes({"azimuth", "elevation"}, 6, {0, 0});
+        break;
+    case 2:
+        out.writeEmptyElement(QStringLiteral("fePointLight"));
+        attributes({"x", "y", "z"}, 6, {0, 0, 0});
+        break;
+    case 3:
+        out.writeEmptyElement(QStringLiteral("feSpotLight"));
+        attributes({"x", "y", "z", "pointsAtX", "pointsAtY", "pointsAtZ", "specularExponent",
+                    "limitingConeAngle"},
+                   6, {0, 0, 0, 0, 0, 0, 1, 180});
+        break;
+    default:
+        break;
+    }
+}
+
+// Each channel's function, in the order the tree holds them; the identity
+// is the default.
+void Writer::transferFunctions(const DocumentNode& p, QXmlStreamWriter& out)
+{
+    const QVector<double> values = p.filterValues();
+    static const char* const Names[] = {"feFuncR", "feFuncG", "feFuncB", "feFuncA"};
+    static const char* const Types[] = {"identity", "table", "discrete", "linear", "gamma"};
+    const auto unsupported = [&p] {
+        refuse(p, QStringLiteral("transfer functions of an unknown layout"),
+               DocumentWriteResult::Status::Unsupported);
+    };
+    int at = 0;
+    for (const char* name : Names) {
+        if (at + 2 > values.size())
+            unsupported();
+        const double type = values[at];
+        const double count = values[at + 1];
+        at += 2;
+        if (!(type >= 0 && type <= 4 && type == std::floor(type)) || !(count >= 0) ||
+            count > values.size() - at)
+            unsupported();
+        const int n = int(count);
+        const QVector<double> numbers = values.mid(at, n);
+        at += n;
+        const int kind = int(type);
+        // An empty table is read as the identity, and the other types have
+        // a fixed count.
+        if ((kind == 0 && n != 0) || ((kind == 1 || kind == 2) && n == 0) ||
+            (kind == 3 && n != 2) || (kind == 4 && n != 3))
+            unsupported();
+        if (kind == 0)
+            continue;
+        out.writeEmptyElement(QLatin1String(name));
+        out.writeAttribute(QStringLiteral("type"), QLatin1String(Types[kind]));
+        if (kind <= 2) {
+            const QString text = writeNumberList(numbers, m_values);
+            if (text.isNull())
+                refuse(p, QStringLiteral("a number that is not finite"));
+            out.writeAttribute(QStringLiteral("tableValues"), text);
+            continue;
+        }
+        const char* const linear[] = {"slope", "intercept"};
+        const char* const gamma[] = {"amplitude", "exponent", "offset"};
+        const double linearDefaults[] = {1, 0};
+        const double gammaDefaults[] = {1, 1, 0};
+        for (int i = 0; i < n; ++i) {
+            const double fallback = kind == 3 ? linearDefaults[i] : gammaDefaults[i];
+            if (numbers[i] != fallback)
+                out.writeAttribute(QLatin1String(kind == 3 ? linear[i] : gamma[i]),
+                                   number(numbers[i], p));
+        }
+    }
+    if (at != values.size())
+        unsupported();
+}
+
+void Writer::convolveMatrix(const DocumentNode& p, QXmlStreamWriter& out)
+{
+    const QVector<double> values = p.filterValues();
+    const auto unsupported = [&p] {
+        refuse(p, QStringLiteral("a convolution of an unknown layout"),
+               DocumentWriteResult::Status::Unsupported);
+    };
+    if (values.size() < 8)
+        unsupported();
+    // An order of 0 passes the input through: an order the reader takes so.
+    if (values[0] == 0 || values[1] == 0) {
+        if (values != QVector<double>{0, 0, 1, 0, 0, 0, 0, 0})
+            unsupported();
+        out.writeAttribute(QStringLiteral("order"), QStringLiteral("0"));
+        return;
+    }
+    const auto integer = [](double v, double low, double high) {
+        return v >= low && v <= high && v == std::floor(v);
+    };
+    if (!integer(values[0], 1, 16) || !integer(values[1], 1, 16))
+        unsupported();
+    const int orderX = int(values[0]);
+    const int orderY = int(values[1]);
+    if (values.size() != 8 + orderX * orderY + 2 || !integer(values[4], 0, orderX - 1) ||
+        !integer(values[5], 0, orderY - 1) || !integer(values[6], 0, 2) ||
+        !integer(values[7], 0, 1) || values[2] == 0)
+        unsupported();
+    const QVector<double> kernel = values.mid(8, orderX * orderY);
+    if (orderX != 3 || orderY != 3)
+        out.writeAttribute(QStringLiteral("order"), orderX == orderY ? QString::number(orderX)
+                                                                     : QString::number(orderX) +
+                                                                           QLatin1Char(' ') +
+                                                                           QString::number(orderY));
+    const QString text = writeNumberList(kernel, m_values);
+    if (text.isNull())
+        refuse(p, QStringLiteral("a number that is not finite"));
+    out.writeAttribute(QStringLiteral("kernelMatrix"), text);
+    // The default divisor is the kernel's sum, or 1 for a sum of 0, summed
+    // as the reader sums it.
+    double sum = std::accumulate(kernel.begin(), kernel.end(), 0.0);
+    if (sum == 0)
+        sum = 1;
+    if (values[2] != sum)
+        out.writeAttribute(QStringLiteral("divisor"), number(values[2], p));
+    if (values[3] != 0)
+        out.writeAttribute(QStringLiteral("bias"), number(values[3], p));
+    if (int(values[4]) != orderX / 2)
+        out.writeAttribute(QStringLiteral("targetX"), QString::number(int(values[4])));
+    if (int(values[5]) != orderY / 2)
+        out.writeAttribute(QStringLiteral("targetY"), QString::number(int(values[5])));
+    if (values[6] == 1)
+        out.writeAttribute(QStringLiteral("edgeMode"), QStringLiteral("wrap"));
+    else if (values[6] == 2)
+        out.writeAttribute(QStringLiteral("edgeMode"), QStringLiteral("none"));
+    if (values[7] != 0)
+        out.writeAttribute(QStringLiteral("preserveAlpha"), QStringLiteral("true"));
+    const double unitX = values[8 + orderX * orderY];
+    const double unitY = values[9 + orderX * orderY];
+    if (unitX > 0 && unitY > 0)
+        out.writeAttribute(QStringLiteral("kernelUnitLength"),
+                           unitX == unitY ? number(unitX, p)
+                                          : number(unitX, p) + QLatin1Char(' ') + number(unitY, p));
+    else if (unitX != 0 || unitY != 0)
+        unsupported();
+}
+
+// What an feImage paints: a picture alone, placed in the subregion as one
+// preserveAspectRatio places it, as a data: PNG; anything else as a group
+// in the defs that it refers to, painted as `use` paints it (in the user
+// space of the filtered content, which is the writer's primitive space).
+void Writer::filterImage(const DocumentNode& p, QXmlStreamWriter& out)
+{
+    const QVector<DocumentNode> children = p.children();
+    if (children.isEmpty())
+        return;
+    const DocumentNode& only = children.first();
+    const QVector<DocumentNode> inner = only.children();
+    if (children.size() == 1 && only.kind() == NodeKind::Group && inner.size() == 1 &&
+        inner.first().kind() == NodeKind::Image && inner.first().smoothImage() &&
+        only.opacity() >= 1 && !only.hasClip() && only.clipPathNode().isNull() &&
+        only.maskNode().isNull() && only.filterNode().isNull() &&
+        only.blendMode() == DocumentNode::BlendMode::Normal && !only.isolated() &&
+        !inner.first().image().isNull()) {
+        const QImage pixels = inner.first().image();
+        const QRectF box(QPointF(0, 0), QSizeF(pixels.size()));
+        static const char* const Aligns[] = {"xMidYMid", "xMinYMin", "xMidYMin",
+                                             "xMaxYMin", "xMinYMid", "xMaxYMid",
+                                             "xMinYMax", "xMidYMax", "xMaxYMax"};
+        QStringList candidates{QStringLiteral("xMidYMid meet"), QStringLiteral("none")};
+        for (const char* align : Aligns) {
+            candidates << QLatin1String(align) + QStringLiteral(" meet");
+            candidates << QLatin1String(align) + QStringLiteral(" slice");
+        }
+        for (const QString& aspect : qAsConst(candidates)) {
+            const std::optional<QTransform> place =
+                COMSvgRead::readPreserveAspectRatio(aspect, box, p.filterRegion());
+            if (!place || *place != only.transform())
+                continue;
+            QString element;
+            QXmlStreamWriter image(&element);
+            ++m_inDefs;
+            picture(pixels, QTransform(), inner.first(), image);
+            --m_inDefs;
+            // The PNG as picture() encodes it: the reference of that element.
+            const int start = element.indexOf(QLatin1String("data:image/png;base64,"));
+            const QString href =
+                element.mid(start, element.indexOf(QLatin1Char('"'), start) - start);
+            if (aspect != QLatin1String("xMidYMid meet"))
+                out.writeAttribute(QStringLiteral("preserveAspectRatio"), aspect);
+            out.writeAttribute(QStringLiteral("xlink:href"), href);
+            return;
+        }
+    }
+    QString element;
+    QXmlStreamWriter content(&element);
+    content.writeStartElement(QStringLiteral("g"));
+    content.writeAttribute(QStringLiteral("id"), Placeholder);
+    ++m_inDefs;
+    for (const DocumentNode& child : children)
+        node(child, content);
+    --m_inDefs;
+    content.writeEndElement();
+    m_xlink = true;
+    out.writeAttribute(QStringLiteral("xlink:href"),
+                       QLatin1Char('#') + shared(&m_images, element, "i"));
 }
 
 void Writer::shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out,
@@ -1377,7 +1839,7 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
     QString clipId = clipNode.isNull() ? QString() : clipPath(clipNode, QTransform());
     const QString maskId = maskNode.isNull() ? QString() : mask(maskNode);
     const DocumentNode filterNode = n.filterNode();
-    const QString filterId = filterNode.isNull() ? QString() : filter(filterNode);
+    const QString filterId = filterNode.isNull() ? QString() : filter(filterNode, n);
     // The tree's clips are viewports: a nested svg whose view box is its own
     // rectangle clips there and places its children where they are; another
     // outline is a clip path of its own, in the same user space.
