@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "randomsvgtext.h"
+
 #include <basic_tools_shared/svg/read/svgreadgeometry.h>
 
 #include <QtTest>
@@ -22,6 +24,7 @@ private slots:
     void pathData();
     void arcsStayOnTheEllipse();
     void pathDataIsRepeatable();
+    void reservedPathsAreMadeOnes();
     void whitespaceIsFiveCharacters();
     void transformList_data();
     void transformList();
@@ -304,6 +307,58 @@ void TestSvgReadGeometry::pathDataIsRepeatable()
     const QPainterPath first = readPathData(text);
     QCOMPARE(readPathData(text), first);
     QCOMPARE(first.elementCount(), 1 + 6 + 1 + 1 + 1 + 3 + 3);
+}
+
+// The reader reserves a path's array from a count of its text, or begins it
+// with QPainterPath's point constructor, or copies it into an array of its
+// size: whichever it takes, the path is the one made element by element on an
+// empty QPainterPath, with the same bounds, and what is appended after it
+// (a line after a close starts at the closed subpath's start) is the same.
+void TestSvgReadGeometry::reservedPathsAreMadeOnes()
+{
+    RandomSvgText::Generator generator(20270102u);
+    for (int n = 0; n < 602; ++n) {
+        QByteArray text;
+        if (n < 600) {
+            // From a few commands to texts well past the short texts' length.
+            text = generator.pathData(1 + int(generator.next() % (n % 3 == 0 ? 400 : 40))).compact;
+        } else {
+            // A long text whose error comes early: far less is read than was
+            // reserved for, and the path is copied into an array of its size.
+            text = QByteArray("M1 2L3 4C5 6 7 8 9 10 ").repeated(n == 600 ? 3 : 12) + '?' +
+                   QByteArray("L1 1").repeated(1000);
+        }
+        ReadStatus status;
+        const QPainterPath read = readPathData(QString::fromLatin1(text), &status);
+        QVERIFY2(status.ok == (n < 600), text.left(3000).constData());
+        QPainterPath made;
+        for (int i = 0; i < read.elementCount(); ++i) {
+            const QPainterPath::Element e = read.elementAt(i);
+            if (e.isMoveTo()) {
+                made.moveTo(e.x, e.y);
+            } else if (e.isLineTo()) {
+                made.lineTo(e.x, e.y);
+            } else {
+                QVERIFY(e.isCurveTo() && i + 2 < read.elementCount());
+                made.cubicTo(e, read.elementAt(i + 1), read.elementAt(i + 2));
+                i += 2;
+            }
+        }
+        QCOMPARE(read, made);
+        QCOMPARE(read.boundingRect(), made.boundingRect());
+        QCOMPARE(read.controlPointRect(), made.controlPointRect());
+        QCOMPARE(read.currentPosition(), made.currentPosition());
+        QPainterPath readMore = read;
+        QPainterPath madeMore = made;
+        for (QPainterPath* path : {&readMore, &madeMore}) {
+            path->closeSubpath();
+            path->lineTo(3.5, -2);
+            path->closeSubpath();
+            path->lineTo(1, 1);
+        }
+        QCOMPARE(readMore, madeMore);
+        QCOMPARE(readMore.boundingRect(), madeMore.boundingRect());
+    }
 }
 
 // SVG 2 / CSS whitespace is space, tab, line feed, form feed and carriage

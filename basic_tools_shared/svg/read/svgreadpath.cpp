@@ -31,8 +31,69 @@ constexpr qsizetype QtFirstCapacity = 16;
 // its copy would cost a tenth of its reading.
 constexpr qsizetype SmallSlack = 128;
 
-// Texts shorter than this, most of real path data, reserve nothing up front.
+// Texts shorter than this, most of real path data, reserve what a count of
+// their text estimates (estimatedElements) before their first element.
 constexpr qsizetype ShortText = 512;
+
+// An estimate of the elements a short text makes, from one pass that reads
+// no number: each number counts as the elements per number of the command it
+// follows (a line's two numbers make one, a cubic's six three, a quadratic's
+// four three, an arc's seven about three and a half) and each close as two,
+// itself and the move a command after it makes. It is only a first
+// reservation: a text that makes more grows as any other (Builder::room).
+qsizetype estimatedElements(const Char* p, const Char* end)
+{
+    qsizetype quarters = 0;
+    qsizetype weight = 2;
+    bool inNumber = false;
+    for (; p != end; ++p) {
+        const Char c = *p;
+        if ((c >= u'0' && c <= u'9') || c == u'.') {
+            if (!inNumber)
+                quarters += weight;
+            inNumber = true;
+            continue;
+        }
+        inNumber = false;
+        switch (c | 0x20) {
+        case u'm':
+        case u'l':
+        case u'c':
+        case u'a':
+            weight = 2;
+            break;
+        case u'h':
+        case u'v':
+            weight = 4;
+            break;
+        case u's':
+        case u'q':
+            weight = 3;
+            break;
+        case u't':
+            weight = 6;
+            break;
+        case u'z':
+            quarters += 8;
+            break;
+        default:
+            break;
+        }
+    }
+    return quarters / 4;
+}
+
+// A path begun with QPainterPath's point constructor holds an array of that
+// one move (a moveTo on an empty path takes an array of QtFirstCapacity
+// first); reserving after it takes the path's array at once. The reservation
+// detaches the path, which marks its bounds for computing as moveTo does; a
+// test compares such paths, their bounds and what is appended to them with
+// paths made element by element.
+void beginReserved(QPainterPath* path, double x, double y, qsizetype wanted)
+{
+    *path = QPainterPath(QPointF(x, y));
+    path->reserve(int(qMax<qsizetype>(wanted, QtFirstCapacity + 1)));
+}
 
 // Builds the path. QPainterPath grows its array by doubling, which can leave
 // it twice the size it needs; the builder reserves instead what the text read
@@ -83,6 +144,23 @@ struct Builder
     }
     void moveTo(double x, double y)
     {
+        if (appended == 0 && path->elementCount() == 0) {
+            // The first element: a short text counts what it will take, a
+            // longer one takes room for its next 4096 characters as room()
+            // does; a path that fits in Qt's first array takes only that.
+            const qsizetype wanted = end - begin < ShortText
+                                         ? estimatedElements(at, end) * 9 / 8 + 2
+                                         : qMin<qsizetype>(end - at, 4096) / 5 + 5;
+            appended = 1;
+            if (wanted <= QtFirstCapacity) {
+                reserved = QtFirstCapacity;
+                path->moveTo(x, y);
+                return;
+            }
+            beginReserved(path, x, y, wanted);
+            reserved = qMax<qsizetype>(wanted, QtFirstCapacity + 1);
+            return;
+        }
         room(1);
         path->moveTo(x, y);
     }
@@ -595,8 +673,10 @@ QPainterPath readPath(QStringView text, COMSvgRead::ReadStatus* status,
         exact.moveTo(path.elementAt(0).x, path.elementAt(0).y);
         return exact;
     }
-    // QPainterPath::addPath appends to an array of exactly its size.
-    exact.reserve(int(count));
+    // QPainterPath::addPath replaces the begun path's move and appends to
+    // an array of exactly its size.
+    if (count > QtFirstCapacity)
+        beginReserved(&exact, path.elementAt(0).x, path.elementAt(0).y, count);
     exact.addPath(path);
     return exact;
 }
