@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 #include "svgreadcsstransform_p.h"
 #include "svgscan_p.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the `transform` property as CSS
 // writes it, for the cascade's style declarations.
 #ifndef BASIC_TOOLS_SHARED_SVG_READ_SVGREADCSSTRANSFORM_P_H
