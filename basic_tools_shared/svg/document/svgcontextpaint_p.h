@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 basic_tools_shared contributors
+//
+// SPDX-License-Identifier: MIT
+
 // Not part of the library's interface: the paint that context-fill and
 // context-stroke name, with the user space and box its paint servers take.
 #ifndef BASIC_TOOLS_SHARED_SVG_DOCUMENT_SVGCONTEXTPAINT_P_H
