@@ -259,9 +259,10 @@ void TestSvgReadPresentation::rgbFastPathAgrees()
         for (int k = 0; k < components; ++k) {
             if (k > 0)
                 text += plain ? separator : pick(Separators);
-            text += plain ? QString::number(percentages ? random.bounded(120) : random.bounded(300)) +
-                                (percentages ? QStringLiteral("%") : QString())
-                          : pick(Numbers);
+            text += plain
+                        ? QString::number(percentages ? random.bounded(120) : random.bounded(300)) +
+                              (percentages ? QStringLiteral("%") : QString())
+                        : pick(Numbers);
         }
         text += plain ? QStringLiteral(")") : pick(Ends);
 

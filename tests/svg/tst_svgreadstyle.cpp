@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <thread>
@@ -80,6 +81,8 @@ private slots:
     void cascade();
     void containersAgree_data() { cascade_data(); }
     void containersAgree();
+    void cssTransform_data();
+    void cssTransform();
     void prefixedNameWithoutNamespace();
     void manyAttributes_data();
     void manyAttributes();
@@ -375,6 +378,73 @@ void TestSvgReadStyle::cascade()
     QCOMPARE(style.transform, want.transform);
     QCOMPARE(style.opacity, want.opacity);
     QVERIFY(style == want);
+}
+
+void TestSvgReadStyle::cssTransform_data()
+{
+    QTest::addColumn<Pairs>("attributes");
+    QTest::addColumn<QTransform>("expected");
+
+    const QTransform attribute = QTransform::fromTranslate(1, 2);
+    const auto styled = [](const char* value) {
+        return Pairs{{"transform", "translate(1 2)"},
+                     {"font-size", "10"},
+                     {"style", QStringLiteral("transform: %1").arg(QLatin1String(value))}};
+    };
+    // SVG 2, 8.5 and CSS Transforms 1: a declaration in CSS's grammar wins
+    // over the attribute; the list applies left to right.
+    QTest::newRow("rotate deg") << styled("rotate(30deg)") << QTransform().rotate(30);
+    QTest::newRow("rotate turn") << styled("rotate(0.25turn)") << QTransform().rotate(90);
+    QTest::newRow("rotate grad") << styled("ROTATE(100grad)") << QTransform().rotate(90);
+    QTest::newRow("rotate rad") << styled("rotate(3.14159265358979rad)")
+                                << QTransform().rotate(180);
+    QTest::newRow("translate then rotate") << styled(" translate(10px , 5px)rotate(90deg) ")
+                                           << QTransform().translate(10, 5).rotate(90);
+    QTest::newRow("translateX in, translateY em")
+        << styled("translateX(1in) translateY(2em)") << QTransform::fromTranslate(96, 20);
+    QTest::newRow("scale, scaleX, scaleY")
+        << styled("scale(2) scaleX(3) scaleY(0.5)") << QTransform::fromScale(6, 1);
+    QTest::newRow("scale two") << styled("scale(2, 3)") << QTransform::fromScale(2, 3);
+    QTest::newRow("skew") << styled("skew(45deg, 0)") << QTransform(1, 0, 1, 1, 0, 0);
+    QTest::newRow("skewX skewY") << styled("skewY(45deg) skewX(0)") << QTransform(1, 1, 0, 1, 0, 0);
+    QTest::newRow("matrix") << styled("matrix(1, 2, 3, 4, 5, 6)") << QTransform(1, 2, 3, 4, 5, 6);
+    QTest::newRow("none") << styled("none") << QTransform();
+    QTest::newRow("unitless zero") << styled("translate(0, 0) rotate(0)") << QTransform();
+    // Not CSS: the attribute counts.
+    QTest::newRow("no comma") << styled("translate(10px 5px)") << attribute;
+    QTest::newRow("rotate about a point") << styled("rotate(30deg, 1px, 2px)") << attribute;
+    QTest::newRow("percentage") << styled("translate(50%)") << attribute;
+    QTest::newRow("3D function") << styled("rotateZ(10deg)") << attribute;
+    QTest::newRow("space before parenthesis") << styled("rotate (10deg)") << attribute;
+    QTest::newRow("length as angle") << styled("rotate(10px)") << attribute;
+    QTest::newRow("too many") << styled("translate(1px, 2px, 3px)") << attribute;
+    QTest::newRow("empty argument") << styled("translate(1px,)") << attribute;
+    QTest::newRow("overflow") << styled("scale(1e300) scale(1e300)") << attribute;
+    // A declaration in SVG's grammar reads as it did before CSS's was.
+    QTest::newRow("SVG grammar in style")
+        << styled("translate(5) rotate(90)") << QTransform().translate(5, 0).rotate(90);
+    // The attribute keeps SVG's grammar alone.
+    QTest::newRow("CSS grammar in the attribute")
+        << Pairs{{"transform", "rotate(30deg)"}} << QTransform();
+}
+
+void TestSvgReadStyle::cssTransform()
+{
+    QFETCH(Pairs, attributes);
+    QFETCH(QTransform, expected);
+
+    const QTransform t = streamStyle(elementText(attributes), ComputedStyle(), 100).transform;
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    QVERIFY2(near(t.m11(), expected.m11()) && near(t.m12(), expected.m12()) &&
+                 near(t.m21(), expected.m21()) && near(t.m22(), expected.m22()) &&
+                 near(t.dx(), expected.dx()) && near(t.dy(), expected.dy()),
+             qPrintable(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                            .arg(t.m11())
+                            .arg(t.m12())
+                            .arg(t.m21())
+                            .arg(t.m22())
+                            .arg(t.dx())
+                            .arg(t.dy())));
 }
 
 // QXmlStreamAttributes, QDomElement and COMSvgQt::Attributes give the same

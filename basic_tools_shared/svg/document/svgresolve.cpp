@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "svgcontextpaint_p.h"
 #include "svgdocument_p.h"
 #include "svgfilter_p.h"
 #include "svgstylesheet_p.h"
@@ -925,14 +926,17 @@ private:
         return true;
     }
 
-    // Replaces context-fill and context-stroke by the paint they name.
+    // Replaces context-fill and context-stroke by the paint they name; a
+    // paint server of a marked shape waits for setPaint, which places it.
     void applyContextPaint(Style* style) const
     {
         for (Paint* paint : {&style->computed.fill, &style->computed.stroke}) {
+            if (m_contextPaint && keepsKeyword(*m_contextPaint, *paint))
+                continue;
             if (paint->kind == Paint::Kind::ContextFill)
-                *paint = m_contextPaint ? m_contextPaint->first : Paint::none();
+                *paint = m_contextPaint ? m_contextPaint->fill : Paint::none();
             else if (paint->kind == Paint::Kind::ContextStroke)
-                *paint = m_contextPaint ? m_contextPaint->second : Paint::none();
+                *paint = m_contextPaint ? m_contextPaint->stroke : Paint::none();
         }
     }
 
@@ -940,21 +944,39 @@ private:
     class ContextPaintScope
     {
     public:
-        ContextPaintScope(std::optional<std::pair<Paint, Paint>>* slot, const Style* style)
+        // `box` and `viewport` of a marked shape, whose user space the
+        // content's maps to by `toContext`; none for a use.
+        ContextPaintScope(std::optional<ContextPaint>* slot, const Style* style,
+                          const QRectF* box = nullptr, const Viewport* viewport = nullptr,
+                          const QTransform& toContext = QTransform())
             : m_slot(slot), m_saved(*slot)
         {
-            if (style)
-                slot->emplace(style->computed.fill, style->computed.stroke);
-            else
+            if (!style) {
                 slot->reset();
+                return;
+            }
+            ContextPaint made;
+            if (m_saved && (keepsKeyword(*m_saved, style->computed.fill) ||
+                            keepsKeyword(*m_saved, style->computed.stroke)))
+                made = *m_saved; // a keyword kept for the outer context's place
+            made.fill = m_saved ? namedPaint(*m_saved, style->computed.fill) : style->computed.fill;
+            made.stroke =
+                m_saved ? namedPaint(*m_saved, style->computed.stroke) : style->computed.stroke;
+            if (box && viewport) {
+                made.placed = true;
+                made.box = *box;
+                made.viewport = QSizeF(viewport->width, viewport->height);
+                made.toContext = toContext;
+            }
+            slot->emplace(made);
         }
         ~ContextPaintScope() { *m_slot = m_saved; }
         ContextPaintScope(const ContextPaintScope&) = delete;
         ContextPaintScope& operator=(const ContextPaintScope&) = delete;
 
     private:
-        std::optional<std::pair<Paint, Paint>>* m_slot;
-        std::optional<std::pair<Paint, Paint>> m_saved;
+        std::optional<ContextPaint>* m_slot;
+        std::optional<ContextPaint> m_saved;
     };
 
     static DocumentNodeData* newGroup(const XmlElement& element)
@@ -1039,6 +1061,12 @@ private:
             return;
         }
         ++m_depth;
+        // The element's own transform is part of the user space that its
+        // context paint maps from.
+        const std::optional<ContextPaint> outerContext = m_contextPaint;
+        if (m_contextPaint && m_contextPaint->placed)
+            m_contextPaint->toContext =
+                context.style.computed.transform * m_contextPaint->toContext;
         QVector<DocumentNode> children;
         switch (kind) {
         case ElementKind::Container: {
@@ -1070,6 +1098,7 @@ private:
             resolveShape(index, kind, context, &children);
             break;
         }
+        m_contextPaint = outerContext;
         --m_depth;
 
         // Filter Effects 1: a filter paints even for a group with no content
@@ -1764,22 +1793,56 @@ private:
             const QRectF* box;
             const Viewport* viewport;
             DocumentNode* pattern;
+            const QTransform* fromContext; // for a context paint's server
         };
-        const Place fillPlace{&box, &viewport, &node->fillPattern};
-        const Place strokePlace{&box, &viewport, &node->strokePattern};
+        // SVG 2, 13.2: a context paint's server takes the marked shape's box
+        // and user space.
+        ComputedStyle opaque = style.computed;
+        opaque.strokeOpacity = 1;
+        QRectF contextBox;
+        Viewport contextViewport;
+        QTransform fromContext;
+        bool fillFromContext = false;
+        bool strokeFromContext = false;
+        if (m_contextPaint && m_contextPaint->placed) {
+            fillFromContext = keepsKeyword(*m_contextPaint, opaque.fill);
+            strokeFromContext = keepsKeyword(*m_contextPaint, opaque.stroke);
+            opaque.fill = namedPaint(*m_contextPaint, opaque.fill);
+            opaque.stroke = namedPaint(*m_contextPaint, opaque.stroke);
+            contextBox = m_contextPaint->box;
+            contextViewport =
+                Viewport{m_contextPaint->viewport.width(), m_contextPaint->viewport.height()};
+            fromContext = m_contextPaint->toContext.inverted();
+        }
+        const Place fillPlace =
+            fillFromContext ? Place{&contextBox, &contextViewport, &node->fillPattern, &fromContext}
+                            : Place{&box, &viewport, &node->fillPattern, nullptr};
+        const Place strokePlace =
+            strokeFromContext
+                ? Place{&contextBox, &contextViewport, &node->strokePattern, &fromContext}
+                : Place{&box, &viewport, &node->strokePattern, nullptr};
         const auto resolverFor = [this](const Place* place) -> PaintServerResolver {
             return [this, place](const QString& id, double) {
-                if (referencedAs(id, "pattern") >= 0)
-                    return patternPaint(id, *place->box, *place->viewport, place->pattern);
-                return gradientBrush(id, *place->box, *place->viewport);
+                std::optional<QBrush> brush =
+                    referencedAs(id, "pattern") >= 0
+                        ? patternPaint(id, *place->box, *place->viewport, place->pattern)
+                        : gradientBrush(id, *place->box, *place->viewport);
+                if (place->fromContext && brush) {
+                    if (!place->pattern->isNull()) {
+                        auto* pattern =
+                            const_cast<DocumentNodeData*>(DocumentNodeData::of(*place->pattern));
+                        pattern->transform = pattern->transform * *place->fromContext;
+                    } else {
+                        brush->setTransform(brush->transform() * *place->fromContext);
+                    }
+                }
+                return brush;
             };
         };
-        node->brush = fill ? paintBrush(style.computed.fill, 1, resolverFor(&fillPlace)) : QBrush();
+        node->brush = fill ? paintBrush(opaque.fill, 1, resolverFor(&fillPlace)) : QBrush();
         if (!node->fillPattern.isNull())
             node->brush = QBrush();
         node->fillOpacity = style.computed.fillOpacity;
-        ComputedStyle opaque = style.computed;
-        opaque.strokeOpacity = 1;
         node->pen = opaque.pen(resolverFor(&strokePlace));
         if (node->pen.style() == Qt::NoPen)
             node->strokePattern = DocumentNode();
@@ -2013,6 +2076,7 @@ private:
         const std::vector<Vertex> list = vertices(path);
         if (list.empty())
             return;
+        m_markedBox = path.boundingRect();
         const Extra& extra = context.style.extra;
         for (size_t i = 0; i < list.size(); ++i) {
             const bool first = i == 0;
@@ -2105,7 +2169,8 @@ private:
             marker->hasClip = true;
             marker->clip = fit.inverted().map(rectangle);
         }
-        const ContextPaintScope paint(&m_contextPaint, &context.style);
+        const ContextPaintScope paint(&m_contextPaint, &context.style, &m_markedBox,
+                                      &context.viewport, marker->transform);
         Context inner;
         inner.style = style;
         applyContextPaint(&inner.style);
@@ -2796,7 +2861,8 @@ private:
     // SVG 2, 13.2: the fill and stroke of the element whose marker or use
     // content is being made, for context-fill and context-stroke; none
     // elsewhere.
-    std::optional<std::pair<Paint, Paint>> m_contextPaint;
+    std::optional<ContextPaint> m_contextPaint;
+    QRectF m_markedBox; // the bounding box of the shape whose markers are made
     int m_depth = 0;
     qint64 m_nodesLeft = 0;
     qint64 m_useWorkLeft = 0;

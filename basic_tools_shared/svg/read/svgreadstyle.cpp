@@ -4,6 +4,7 @@
 
 #include "svgreadstyle.h"
 
+#include "svgreadcsstransform_p.h"
 #include "svgreadgeometry.h"
 #include "svgreadstyle_p.h"
 #include "svgscan_p.h"
@@ -430,8 +431,9 @@ bool take(std::optional<T>&& value, T* target)
 
 // Reads one value into its property of `style`, whose font size and colour are
 // already the element's; false when the property does not take the value.
+// `fromStyle`: a declaration, not a presentation attribute.
 bool applyValue(ComputedStyle* style, const ComputedStyle& parent, Property property,
-                QStringView value, double reference)
+                QStringView value, bool fromStyle, double reference)
 {
     LengthContext context;
     context.fontSize = style->fontSize;
@@ -473,6 +475,12 @@ bool applyValue(ComputedStyle* style, const ComputedStyle& parent, Property prop
     case FontStyle:
         return take(readFontStyle(value), &style->fontStyle);
     case Transform: {
+        // SVG 2, 8.5: a declaration takes CSS's grammar (units, commas); the
+        // attribute's grammar stays as the fallback such values always had.
+        if (fromStyle) {
+            if (std::optional<QTransform> css = readCssTransform(value, context))
+                return take(std::move(css), &style->transform);
+        }
         ReadStatus status;
         const QTransform transform = readTransformList(value, &status);
         if (!status.ok)
@@ -663,7 +671,7 @@ private:
         case Keyword::None:
             break;
         }
-        return applyValue(style, parent, property, value, reference);
+        return applyValue(style, parent, property, value, fromStyle, reference);
     }
 
     // The last important declaration that reads, else the last normal one,

@@ -129,10 +129,12 @@ struct BASIC_TOOLS_SHARED_EXPORT ComputedStyle
  *   viewport's normalised diagonal, px; for font-size the parent's size);
  *   `currentColor` is the element's own `color` (also when the paint is
  *   inherited, as CSS Color 4 computes it);
- * - `transform`, in the attribute and in `style`, is read as SVG's transform
- *   list (readTransformList); the CSS function forms with units
- *   (`rotate(30deg)`, `translateX`) are not read, so such a declaration is
- *   ignored and the attribute counts.
+ * - the `transform` attribute is read as SVG's transform list
+ *   (readTransformList); a `transform` declaration (in `style` or a style
+ *   sheet) as CSS's transform list, with units and commas (`rotate(30deg)
+ *   translate(10px, 5px)`, `translateX`, `skew`, `none`; SVG 2, 8.5), and when
+ *   that fails as SVG's list, as before 1.2; percentages and 3D functions are
+ *   not read, so such a declaration is ignored and the attribute counts.
  * Attributes in a namespace are not presentation attributes and are skipped.
  * The properties computed are the members of ComputedStyle; others (display,
  * visibility, the `font` shorthand, ...) are not read.
