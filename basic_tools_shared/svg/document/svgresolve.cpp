@@ -2263,7 +2263,7 @@ private:
             const QPainterPath path = readPathData(element.attribute(QLatin1String("path")));
             if (path.isEmpty())
                 return std::nullopt;
-            span.geometry = std::make_shared<const TextPathGeometry>(path, right);
+            span.geometry = QSharedPointer<const TextPathGeometry>::create(path, right);
         } else {
             const int target = referenced(element);
             const ElementKind kind =
@@ -2279,7 +2279,7 @@ private:
             if (!made) {
                 Context shape = context;
                 shape.style = styleOf(target);
-                made = std::make_shared<const TextPathGeometry>(
+                made = QSharedPointer<const TextPathGeometry>::create(
                     shape.style.computed.transform.map(outline(target, kind, shape)), right);
             }
             span.geometry = made;
@@ -2895,7 +2895,7 @@ private:
     // The families of the document's @font-face rules (lower case), each
     // with the family Qt knows its font by.
     QHash<QString, QString> m_fontFaces;
-    std::map<std::tuple<int, bool, double, double>, std::shared_ptr<const TextPathGeometry>>
+    std::map<std::tuple<int, bool, double, double>, QSharedPointer<const TextPathGeometry>>
         m_textPaths;
 };
 

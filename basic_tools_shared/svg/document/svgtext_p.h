@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPainterPath>
 #include <QPair>
+#include <QSharedPointer>
 #include <QStringView>
 #include <QVector>
 
@@ -109,7 +110,7 @@ private:
 // A textPath's geometry and where its text starts on it, in user units.
 struct TextPathSpan
 {
-    std::shared_ptr<const TextPathGeometry> geometry;
+    QSharedPointer<const TextPathGeometry> geometry;
     double startOffset = 0;
 };
 
