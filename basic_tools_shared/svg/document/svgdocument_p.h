@@ -15,6 +15,7 @@
 #include <QSharedData>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -218,6 +219,18 @@ void resolveDocument(const XmlTree& tree, const DocumentOptions& options, const 
 // fraction or a percentage of the box, else a length whose percentage takes
 // `reference`; `fallback` for an absent or invalid value.
 double regionCoordinate(const QString& text, bool boxUnits, double reference, double fallback);
+
+// The region of a clip path's children through `world`: each child's
+// outline with its own fill rule, united (CSS Masking 1, 6.1), and cut by
+// the children's and the clip path's own clip paths. The painter clips with
+// it and the writer's QtSvg profile flattens clips into geometry with it.
+QPainterPath clipPathRegion(const DocumentNode& clip, const QTransform& world);
+
+// Adds the bounding box of the nodes' outlines through `world` to `box`
+// (SVG 2, object bounding box: fill geometry only); `any` tells whether
+// `box` holds one yet. With `keep`, a path it refuses is left out.
+void addBoundingBox(const QVector<DocumentNode>& nodes, const QTransform& world, QRectF* box,
+                    bool* any, const std::function<bool(const DocumentNode&)>& keep = {});
 
 // Loads a document as Document::fromData() does, `nesting` deep inside others.
 Document loadDocument(const QByteArray& data, const QUrl& base, const DocumentOptions& options,

@@ -21,6 +21,38 @@ using Limit = DocumentLimits::Limit;
 
 namespace {
 
+QPainterPath unionOf(const QVector<DocumentNode>& nodes, const QTransform& world)
+{
+    QPainterPath region;
+    bool first = true;
+    for (const DocumentNode& node : nodes) {
+        QPainterPath part;
+        switch (node.kind()) {
+        case Kind::Path:
+            part = world.map(node.path());
+            break;
+        case Kind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs)
+                part.addPath(world.map(run.outline()));
+            break;
+        }
+        case Kind::Group: {
+            const QTransform inner = node.transform() * world;
+            part = unionOf(node.children(), inner);
+            if (!node.clipPathNode().isNull())
+                part = part.intersected(Internal::clipPathRegion(node.clipPathNode(), inner));
+            break;
+        }
+        default:
+            continue;
+        }
+        region = first ? part : region.united(part);
+        first = false;
+    }
+    return region;
+}
+
 constexpr int MaxImageSide = 16384;
 
 bool fills(const DocumentNode& node)
@@ -75,51 +107,6 @@ bool blendsInside(const DocumentNode& group, int depth = 0)
             return true;
     }
     return false;
-}
-
-// The region of a clip path's children in device coordinates: each child's
-// outline with its own fill rule, united (CSS Masking 1, 6.1), and cut by
-// the child's and the clip path's own clip paths.
-QPainterPath clipRegion(const DocumentNode& clip, const QTransform& world);
-
-QPainterPath unionOf(const QVector<DocumentNode>& nodes, const QTransform& world)
-{
-    QPainterPath region;
-    bool first = true;
-    for (const DocumentNode& node : nodes) {
-        QPainterPath part;
-        switch (node.kind()) {
-        case Kind::Path:
-            part = world.map(node.path());
-            break;
-        case Kind::Text: {
-            const QVector<DocumentNode> runs = node.children();
-            for (const DocumentNode& run : runs)
-                part.addPath(world.map(run.outline()));
-            break;
-        }
-        case Kind::Group: {
-            const QTransform inner = node.transform() * world;
-            part = unionOf(node.children(), inner);
-            if (!node.clipPathNode().isNull())
-                part = part.intersected(clipRegion(node.clipPathNode(), inner));
-            break;
-        }
-        default:
-            continue;
-        }
-        region = first ? part : region.united(part);
-        first = false;
-    }
-    return region;
-}
-
-QPainterPath clipRegion(const DocumentNode& clip, const QTransform& world)
-{
-    QPainterPath region = unionOf(clip.children(), clip.transform() * world);
-    if (!clip.clipPathNode().isNull())
-        region = region.intersected(clipRegion(clip.clipPathNode(), world));
-    return region;
 }
 
 // CSS Masking 1, 8.1: the mask's coverage is the luminance of its colour
@@ -252,7 +239,8 @@ private:
         if (group.hasClip())
             m_painter->setClipPath(snapped(world.map(group.clipPath())), Qt::IntersectClip);
         if (!group.clipPathNode().isNull())
-            m_painter->setClipPath(clipRegion(group.clipPathNode(), world), Qt::IntersectClip);
+            m_painter->setClipPath(Internal::clipPathRegion(group.clipPathNode(), world),
+                                   Qt::IntersectClip);
         const DocumentNode mask = group.maskNode();
         // One path that paints one of fill and stroke cannot overlap itself:
         // the opacity goes into its paint.
@@ -519,4 +507,12 @@ QImage COMSvgRead::renderDocument(const Document& document, const QSize& size)
     } catch (const std::bad_alloc&) {
         return QImage();
     }
+}
+
+QPainterPath COMSvgRead::Internal::clipPathRegion(const DocumentNode& clip, const QTransform& world)
+{
+    QPainterPath region = unionOf(clip.children(), clip.transform() * world);
+    if (!clip.clipPathNode().isNull())
+        region = region.intersected(Internal::clipPathRegion(clip.clipPathNode(), world));
+    return region;
 }

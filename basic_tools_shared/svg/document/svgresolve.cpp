@@ -1162,7 +1162,7 @@ private:
         const QString boxName = declared(index, "transform-box").trimmed();
         if (!boxName.isEmpty() && !isKeyword(boxName, "view-box")) {
             bool any = false;
-            addBoundingBox(content, QTransform(), &box, &any);
+            Internal::addBoundingBox(content, QTransform(), &box, &any);
             if (!any)
                 return;
         }
@@ -1255,7 +1255,7 @@ private:
         }
         QRectF box;
         bool any = false;
-        addBoundingBox(group->children, QTransform(), &box, &any);
+        Internal::addBoundingBox(group->children, QTransform(), &box, &any);
         // An image's box is its viewport, not the picture placed in it.
         box = m_imageViewports.value(element, box);
         FilterReading reading;
@@ -1358,47 +1358,6 @@ private:
         return m_styles.insert(index, computeStyle(base, index, m_rootViewport)).value();
     }
 
-    // The bounding box of the nodes' outlines in their user space (SVG 2,
-    // object bounding box: fill geometry only).
-    static void addBoundingBox(const QVector<DocumentNode>& nodes, const QTransform& world,
-                               QRectF* box, bool* any)
-    {
-        for (const DocumentNode& node : nodes) {
-            QRectF part;
-            switch (node.kind()) {
-            case Kind::Group:
-                addBoundingBox(node.children(), node.transform() * world, box, any);
-                continue;
-            case Kind::Path:
-                part = world.map(node.path()).boundingRect();
-                break;
-            case Kind::Text: {
-                const QVector<DocumentNode> runs = node.children();
-                for (const DocumentNode& run : runs) {
-                    QRectF glyphs = world.map(run.outline()).boundingRect();
-                    part = part.isNull() ? glyphs : part.united(glyphs);
-                }
-                break;
-            }
-            case Kind::Image:
-                part = world.mapRect(QRectF(QPointF(0, 0), QSizeF(node.image().size())));
-                break;
-            default:
-                continue;
-            }
-            if (!*any) {
-                *box = part;
-                *any = true;
-                continue;
-            }
-            const double left = std::min(box->left(), part.left());
-            const double top = std::min(box->top(), part.top());
-            const double right = std::max(box->right(), part.right());
-            const double bottom = std::max(box->bottom(), part.bottom());
-            *box = QRectF(left, top, right - left, bottom - top);
-        }
-    }
-
     static QTransform boxTransform(const QRectF& box)
     {
         return QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
@@ -1426,7 +1385,7 @@ private:
     {
         QRectF box;
         bool any = false;
-        addBoundingBox(group->children, QTransform(), &box, &any);
+        Internal::addBoundingBox(group->children, QTransform(), &box, &any);
         const Extra& extra = context.style.extra;
         if (!extra.clipPath.isEmpty()) {
             const int clip = referencedAs(extra.clipPath, "clipPath");
@@ -2932,4 +2891,46 @@ double COMSvgRead::Internal::regionCoordinate(const QString& text, bool boxUnits
     LengthContext context;
     context.reference = reference;
     return readLength(trimmed, context).value_or(fallback);
+}
+
+void COMSvgRead::Internal::addBoundingBox(const QVector<DocumentNode>& nodes,
+                                          const QTransform& world, QRectF* box, bool* any,
+                                          const std::function<bool(const DocumentNode&)>& keep)
+{
+    for (const DocumentNode& node : nodes) {
+        QRectF part;
+        switch (node.kind()) {
+        case Kind::Group:
+            addBoundingBox(node.children(), node.transform() * world, box, any, keep);
+            continue;
+        case Kind::Path:
+            if (keep && !keep(node))
+                continue;
+            part = world.map(node.path()).boundingRect();
+            break;
+        case Kind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs) {
+                QRectF glyphs = world.map(run.outline()).boundingRect();
+                part = part.isNull() ? glyphs : part.united(glyphs);
+            }
+            break;
+        }
+        case Kind::Image:
+            part = world.mapRect(QRectF(QPointF(0, 0), QSizeF(node.image().size())));
+            break;
+        default:
+            continue;
+        }
+        if (!*any) {
+            *box = part;
+            *any = true;
+            continue;
+        }
+        const double left = std::min(box->left(), part.left());
+        const double top = std::min(box->top(), part.top());
+        const double right = std::max(box->right(), part.right());
+        const double bottom = std::max(box->bottom(), part.bottom());
+        *box = QRectF(left, top, right - left, bottom - top);
+    }
 }

@@ -359,51 +359,6 @@ private:
     QSizeF m_size;
 };
 
-QPainterPath clipRegion(const DocumentNode& clip, const QTransform& world);
-
-// What a clip path's children cover (CSS Masking 1, 6.1), as the painter
-// takes it: each outline by its own rule, united, cut by the clip paths of
-// the groups in it.
-QPainterPath unionOf(const QVector<DocumentNode>& nodes, const QTransform& world)
-{
-    QPainterPath region;
-    bool first = true;
-    for (const DocumentNode& node : nodes) {
-        QPainterPath part;
-        switch (node.kind()) {
-        case NodeKind::Path:
-            part = world.map(node.path());
-            break;
-        case NodeKind::Text: {
-            const QVector<DocumentNode> runs = node.children();
-            for (const DocumentNode& run : runs)
-                part.addPath(world.map(run.outline()));
-            break;
-        }
-        case NodeKind::Group: {
-            const QTransform inner = node.transform() * world;
-            part = unionOf(node.children(), inner);
-            if (!node.clipPathNode().isNull())
-                part = part.intersected(clipRegion(node.clipPathNode(), inner));
-            break;
-        }
-        default:
-            continue;
-        }
-        region = first ? part : region.united(part);
-        first = false;
-    }
-    return region;
-}
-
-QPainterPath clipRegion(const DocumentNode& clip, const QTransform& world)
-{
-    QPainterPath region = unionOf(clip.children(), clip.transform() * world);
-    if (!clip.clipPathNode().isNull())
-        region = region.intersected(clipRegion(clip.clipPathNode(), world));
-    return region;
-}
-
 bool fills(const DocumentNode& n)
 {
     return n.brush().style() != Qt::NoBrush || !n.fillPattern().isNull();
@@ -712,50 +667,6 @@ bool sameRect(const QRectF& a, const QRectF& b)
     return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
 }
 
-// The bounding box that the reader takes for a filtered group: its
-// children's outlines (SVG 2, object bounding box), united as it unites them.
-void addBoundingBox(const QVector<DocumentNode>& nodes, const QTransform& world, QRectF* box,
-                    bool* any)
-{
-    for (const DocumentNode& node : nodes) {
-        QRectF part;
-        switch (node.kind()) {
-        case NodeKind::Group:
-            addBoundingBox(node.children(), node.transform() * world, box, any);
-            continue;
-        case NodeKind::Path:
-            // The reader leaves a shape that paints nothing out of a group.
-            if (!fills(node) && !strokes(node))
-                continue;
-            part = world.map(node.path()).boundingRect();
-            break;
-        case NodeKind::Text: {
-            const QVector<DocumentNode> runs = node.children();
-            for (const DocumentNode& run : runs) {
-                const QRectF glyphs = world.map(run.outline()).boundingRect();
-                part = part.isNull() ? glyphs : part.united(glyphs);
-            }
-            break;
-        }
-        case NodeKind::Image:
-            part = world.mapRect(QRectF(QPointF(0, 0), QSizeF(node.image().size())));
-            break;
-        default:
-            continue;
-        }
-        if (!*any) {
-            *box = part;
-            *any = true;
-            continue;
-        }
-        const double left = std::min(box->left(), part.left());
-        const double top = std::min(box->top(), part.top());
-        const double right = std::max(box->right(), part.right());
-        const double bottom = std::max(box->bottom(), part.bottom());
-        *box = QRectF(left, top, right - left, bottom - top);
-    }
-}
-
 // A filter as the tree holds it: its region and each primitive's subregion
 // in the user space of the group's children (filterUnits and
 // primitiveUnits userSpaceOnUse), each input named by a result where it is
@@ -816,7 +727,11 @@ QString Writer::filter(const DocumentNode& filter, const DocumentNode& group)
         const QRectF box(values[6], values[7], values[8], values[9]);
         QRectF taken;
         bool any = false;
-        addBoundingBox(group.children(), QTransform(), &taken, &any);
+        // The box the reader takes for the written group, which leaves a
+        // shape that paints nothing out of it.
+        COMSvgRead::Internal::addBoundingBox(
+            group.children(), QTransform(), &taken, &any,
+            [](const DocumentNode& node) { return fills(node) || strokes(node); });
         if (!any || !sameRect(taken, box))
             refuse(*noise,
                    QStringLiteral("noise in bounding-box units of a box the written "
@@ -1733,7 +1648,7 @@ void Writer::qtGroup(const DocumentNode& n, QXmlStreamWriter& out)
         clip = clip ? clip->intersected(region) : region;
     };
     if (!n.clipPathNode().isNull())
-        cut(clipRegion(n.clipPathNode(), QTransform()));
+        cut(COMSvgRead::Internal::clipPathRegion(n.clipPathNode(), QTransform()));
     if (n.hasClip())
         cut(n.clipPath());
     m_clip = clip;
