@@ -710,6 +710,24 @@ QString Writer::filter(const DocumentNode& filter, const DocumentNode& group)
         return in >= 0 ? QStringLiteral("r") + QString::number(in) : sourceName(in);
     };
     const QRectF region = filter.filterRegion();
+    // Filter Effects 1, 9.4: the default subregion is the union of the
+    // inputs' subregions, or the region when an input is no primitive (and
+    // for feTile, whose input is what it repeats).
+    const auto defaultSubregion = [&](int i) {
+        const DocumentNode& p = primitives[i];
+        const QVector<int> inputs = p.filterInputs();
+        QRectF fallback;
+        bool own = inputs.isEmpty() || p.filterPrimitive() == P::Tile;
+        for (const int in : inputs) {
+            if (in < 0) {
+                own = true;
+                break;
+            }
+            const QRectF other = primitives[in].filterRegion();
+            fallback = fallback.isNull() ? other : fallback.united(other);
+        }
+        return own || fallback.isNull() ? region : fallback;
+    };
     const bool allSrgb = std::none_of(primitives.cbegin(), primitives.cend(),
                                       [](const DocumentNode& p) { return p.filtersInLinearRgb(); });
 
@@ -756,20 +774,7 @@ QString Writer::filter(const DocumentNode& filter, const DocumentNode& group)
                 break;
             }
             // Only a subregion left to its default is not scaled either.
-            QRectF fallback;
-            bool own = p.filterInputs().isEmpty() || p.filterPrimitive() == P::Tile;
-            const QVector<int> inputs = p.filterInputs();
-            for (const int in : inputs) {
-                if (in < 0) {
-                    own = true;
-                    break;
-                }
-                const QRectF other = primitives[in].filterRegion();
-                fallback = fallback.isNull() ? other : fallback.united(other);
-            }
-            if (own || fallback.isNull())
-                fallback = region;
-            if (!unscaled || !sameRect(p.filterRegion(), fallback))
+            if (!unscaled || !sameRect(p.filterRegion(), defaultSubregion(i)))
                 refuse(p,
                        QStringLiteral("noise in bounding-box units with a primitive or "
                                       "subregion that the box would scale"),
@@ -798,20 +803,7 @@ QString Writer::filter(const DocumentNode& filter, const DocumentNode& group)
         const QVector<int> inputs = p.filterInputs();
         const QVector<double> values = p.filterValues();
         out.writeStartElement(COMSvgRead::Internal::filterPrimitiveName(p.filterPrimitive()));
-        // Filter Effects 1, 9.4: the default subregion is the union of the
-        // inputs' subregions, or the region when an input is no primitive.
-        QRectF fallback;
-        bool own = inputs.isEmpty() || p.filterPrimitive() == P::Tile;
-        for (const int in : inputs) {
-            if (in < 0) {
-                own = true;
-                break;
-            }
-            const QRectF other = primitives[in].filterRegion();
-            fallback = fallback.isNull() ? other : fallback.united(other);
-        }
-        if (own || fallback.isNull())
-            fallback = region;
+        const QRectF fallback = defaultSubregion(i);
         const QRectF sub = p.filterRegion();
         const std::tuple<const char*, double, double> parts[] = {
             {"x", sub.x(), fallback.x()},
