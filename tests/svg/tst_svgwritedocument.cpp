@@ -272,8 +272,8 @@ void flatten(const DocumentNode& node, const QTransform& world, int depth, QStri
         for (const DocumentNode& run : node.children()) {
             const QFont font = run.font();
             *lines << indent + "run " + matrix(world) + " \"" + run.text() + "\"" +
-                          QString::asprintf(" at %.17g,%.17g", run.position().x(),
-                                            run.position().y()) +
+                          QString::asprintf(" at %.17g,%.17g anchor %d", run.position().x(),
+                                            run.position().y(), int(run.anchor())) +
                           " font " + font.families().join(',') +
                           QString::asprintf(" %.17g %d %d", font.pointSizeF(), int(font.weight()),
                                             int(font.style())) +
@@ -521,6 +521,17 @@ void TestSvgWriteDocument::roundTrip_data()
                "x=\"40\" y=\"38\" font-family=\"DejaVu Sans\" "
                "font-size=\"20\">Hi</text></clipPath><rect width=\"100\" height=\"50\" "
                "fill=\"orange\" clip-path=\"url(#c)\"/>");
+    // Chunks placed by their anchors, of runs that follow on: restyled,
+    // moved by dx and dy, raised, letter-spaced; two chunks in one text.
+    QTest::newRow("text centred and ended on its points")
+        << svg("<g font-family=\"DejaVu Sans\" font-size=\"12\"><text x=\"50\" y=\"20\" "
+               "text-anchor=\"middle\">Mid<tspan fill=\"red\" dx=\"2\">dle</tspan><tspan "
+               "baseline-shift=\"3\">up</tspan> <tspan dy=\"4\">down</tspan></text><text "
+               "x=\"95\" y=\"45\" text-anchor=\"end\" letter-spacing=\"1\">End "
+               "<tspan font-weight=\"bold\" font-size=\"9\">bold</tspan></text><text "
+               "y=\"70\" text-anchor=\"middle\"><tspan x=\"25\">A b</tspan><tspan "
+               "x=\"70\" text-anchor=\"end\">C<tspan fill=\"blue\">d</tspan></tspan>"
+               "</text></g>");
     QTest::newRow("mask") << svg(
         "<mask id=\"m\"><rect width=\"5\" height=\"5\" fill=\"#fff\"/></mask>"
         "<g mask=\"url(#m)\"><rect width=\"9\" height=\"9\"/></g>");

@@ -158,6 +158,13 @@ public:
     double fontPixelSize = 16;
     QPointF position;
     DocumentNode::TextAnchor anchor = DocumentNode::TextAnchor::Start;
+    // The chunk the run follows on in, for a writer to keep it anchored: its
+    // index in the text, or -1 where a run of it is turned, hidden, on a path
+    // or vertical. The chunk's anchor point, and the dx from where the
+    // previous run of the chunk ended.
+    int chunk = -1;
+    double anchorPoint = 0;
+    double chunkDx = 0;
     double rotation = 0;
     double letterSpacing = 0; // user units
     double wordSpacing = 0;

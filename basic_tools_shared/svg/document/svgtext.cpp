@@ -846,6 +846,13 @@ std::vector<TextLayout::Run> TextLayout::layout()
     close();
 
     runs.reserve(pieces.size());
+    // A chunk whose runs all follow on along one line can be written back as
+    // one, placed by its anchor.
+    std::vector<bool> followsOn(chunks.size(), true);
+    for (const Piece& piece : pieces)
+        if (!m_spans[size_t(piece.span)].style.visible || piece.path >= 0 || piece.vertical ||
+            piece.rotation != 0)
+            followsOn[size_t(piece.chunk)] = false;
     // Read once per span, from the font's tables.
     std::vector<std::optional<VerticalMetrics>> spanMetrics(vertical ? m_spans.size() : 0);
     for (const Piece& piece : pieces) {
@@ -915,6 +922,11 @@ std::vector<TextLayout::Run> TextLayout::layout()
             }
         }
         node->anchor = chunk.anchor;
+        if (followsOn[size_t(piece.chunk)]) {
+            node->chunk = piece.chunk;
+            node->anchorPoint = chunk.start;
+            node->chunkDx = dx[size_t(piece.first)];
+        }
         QFont font = style.font;
         if (style.text.smallCaps)
             font.setCapitalization(QFont::SmallCaps);

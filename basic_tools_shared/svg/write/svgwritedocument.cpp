@@ -272,6 +272,8 @@ private:
                const QString& id);
     void textRun(const DocumentNode& run, QXmlStreamWriter& out,
                  const QXmlStreamAttributes& extra = {});
+    void runStyle(const DocumentNode& run, QXmlStreamWriter& out);
+    int anchoredChunk(const QVector<DocumentNode>& runs, int first, QXmlStreamWriter& out);
     void image(const DocumentNode& n, QXmlStreamWriter& out);
     void picture(QImage picture, const QTransform& place, const DocumentNode& n,
                  QXmlStreamWriter& out);
@@ -1283,8 +1285,79 @@ void Writer::shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWr
         out.writeAttribute(QStringLiteral("paint-order"), QStringLiteral("stroke"));
 }
 
+// Spaces at the ends or in a row are part of a run's placement.
+static bool spacesKept(const QString& text)
+{
+    return text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' ')) ||
+           text.contains(QLatin1String("  "));
+}
+
 void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out,
                      const QXmlStreamAttributes& extra)
+{
+    out.writeStartElement(QStringLiteral("text"));
+    const QString text = run.text();
+    if (spacesKept(text))
+        out.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    if (run.position().x() != 0)
+        out.writeAttribute(QStringLiteral("x"), number(run.position().x(), run));
+    if (run.position().y() != 0)
+        out.writeAttribute(QStringLiteral("y"), number(run.position().y(), run));
+    runStyle(run, out);
+    out.writeAttributes(extra);
+    out.writeCharacters(text);
+    out.writeEndElement();
+}
+
+// SVG 2, 11.8.4: a chunk centred or ended on its point is written as one
+// text at that point, its runs following on, so that a reader laying it out
+// with other font metrics still places it by its anchor. Returns the index
+// after the chunk's last run, or first where the run is not in such a chunk.
+int Writer::anchoredChunk(const QVector<DocumentNode>& runs, int first, QXmlStreamWriter& out)
+{
+    const DocumentNode& head = runs.at(first);
+    const COMSvgRead::DocumentNodeData* data = COMSvgRead::DocumentNodeData::of(head);
+    if (data->chunk < 0 || head.anchor() == DocumentNode::TextAnchor::Start)
+        return first;
+    int end = first + 1;
+    bool preserve = spacesKept(head.text());
+    while (end < runs.size() && runs.at(end).kind() == NodeKind::TextRun &&
+           COMSvgRead::DocumentNodeData::of(runs.at(end))->chunk == data->chunk) {
+        preserve = preserve || spacesKept(runs.at(end).text());
+        ++end;
+    }
+    out.writeStartElement(QStringLiteral("text"));
+    if (preserve)
+        out.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    if (data->anchorPoint != 0)
+        out.writeAttribute(QStringLiteral("x"), number(data->anchorPoint, head));
+    if (head.position().y() != 0)
+        out.writeAttribute(QStringLiteral("y"), number(head.position().y(), head));
+    out.writeAttribute(QStringLiteral("text-anchor"),
+                       head.anchor() == DocumentNode::TextAnchor::Middle ? QStringLiteral("middle")
+                                                                         : QStringLiteral("end"));
+    for (int i = first; i < end; ++i) {
+        const DocumentNode& run = runs.at(i);
+        if (run.text().isEmpty())
+            continue;
+        out.writeStartElement(QStringLiteral("tspan"));
+        if (i > first) {
+            const double dx = COMSvgRead::DocumentNodeData::of(run)->chunkDx;
+            const double dy = run.position().y() - runs.at(i - 1).position().y();
+            if (dx != 0)
+                out.writeAttribute(QStringLiteral("dx"), number(dx, run));
+            if (dy != 0)
+                out.writeAttribute(QStringLiteral("dy"), number(dy, run));
+        }
+        runStyle(run, out);
+        out.writeCharacters(run.text());
+        out.writeEndElement();
+    }
+    out.writeEndElement();
+    return end;
+}
+
+void Writer::runStyle(const DocumentNode& run, QXmlStreamWriter& out)
 {
     COMSvgRead::ComputedStyle style;
     style.fill = paint(run.brush(), run);
@@ -1308,16 +1381,6 @@ void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out,
     const std::optional<QXmlStreamAttributes> attributes = writeStyle(style, initial, m_values);
     if (!attributes)
         refuse(run, QStringLiteral("a text style that SVG cannot express"));
-    out.writeStartElement(QStringLiteral("text"));
-    const QString text = run.text();
-    // Spaces at the ends or in a row are part of the run's placement.
-    if (text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' ')) ||
-        text.contains(QLatin1String("  ")))
-        out.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-    if (run.position().x() != 0)
-        out.writeAttribute(QStringLiteral("x"), number(run.position().x(), run));
-    if (run.position().y() != 0)
-        out.writeAttribute(QStringLiteral("y"), number(run.position().y(), run));
     out.writeAttributes(*attributes);
     // One rotation holds for every character of a one-valued list.
     if (run.rotation() != 0)
@@ -1337,9 +1400,6 @@ void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out,
         out.writeAttribute(QStringLiteral("text-decoration"), lines.join(QLatin1Char(' ')));
     if (font.capitalization() == QFont::SmallCaps)
         out.writeAttribute(QStringLiteral("font-variant"), QStringLiteral("small-caps"));
-    out.writeAttributes(extra);
-    out.writeCharacters(text);
-    out.writeEndElement();
 }
 
 QString Writer::clipOutline(const QPainterPath& outline, const DocumentNode& n)
@@ -1832,7 +1892,8 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
         break;
     case NodeKind::Text: {
         const auto childrenList = n.children();
-        for (const DocumentNode& run : childrenList) {
+        for (int i = 0; i < childrenList.size(); ++i) {
+            const DocumentNode& run = childrenList.at(i);
             if (run.kind() != NodeKind::TextRun)
                 refuse(run, QStringLiteral("a node of a kind the writer does not know"),
                        DocumentWriteResult::Status::Unsupported);
@@ -1846,6 +1907,8 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
                 const QPainterPath outline = run.outline();
                 if (!outline.isEmpty())
                     shape(run, outline, out, QString());
+            } else if (const int end = m_qt ? i : anchoredChunk(childrenList, i, out); end > i) {
+                i = end - 1;
             } else if (!run.text().isEmpty()) {
                 textRun(run, out);
             }
