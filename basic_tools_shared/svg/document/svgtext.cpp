@@ -55,6 +55,8 @@ enum TextProperty {
     // Before text-orientation, which then wins over it.
     GlyphOrientationVertical,
     TextOrientation,
+    Direction,
+    UnicodeBidi,
     TextPropertyCount
 };
 
@@ -71,7 +73,9 @@ int textPropertyOf(QStringView name)
                                                                      "font-variant",
                                                                      "writing-mode",
                                                                      "glyph-orientation-vertical",
-                                                                     "text-orientation"};
+                                                                     "text-orientation",
+                                                                     "direction",
+                                                                     "unicode-bidi"};
     for (int i = 0; i < TextPropertyCount; ++i) {
         if (name == QLatin1String(Names[size_t(i)]))
             return i;
@@ -279,6 +283,38 @@ bool applyText(TextStyle* style, const TextStyle& parent, TextProperty property,
         }
         return false;
     }
+    case Direction:
+        if (inherit) {
+            style->rtl = parent.rtl;
+            return true;
+        }
+        if (isKeyword(value, "ltr") || isKeyword(value, "rtl")) {
+            style->rtl = isKeyword(value, "rtl");
+            return true;
+        }
+        return false;
+    case UnicodeBidi: {
+        if (inherit) {
+            style->bidi = parent.bidi;
+            return true;
+        }
+        // An isolate is laid out as an embedding: each piece of text is
+        // shaped on its own here, so neither reaches past its element.
+        static const std::pair<const char*, TextStyle::Bidi> Values[] = {
+            {"normal", TextStyle::Bidi::Normal},
+            {"embed", TextStyle::Bidi::Embed},
+            {"isolate", TextStyle::Bidi::Embed},
+            {"bidi-override", TextStyle::Bidi::Override},
+            {"isolate-override", TextStyle::Bidi::Override},
+            {"plaintext", TextStyle::Bidi::Plaintext}};
+        for (const auto& entry : Values) {
+            if (isKeyword(value, entry.first)) {
+                style->bidi = entry.second;
+                return true;
+            }
+        }
+        return false;
+    }
     case TextPropertyCount:
         break;
     }
@@ -312,6 +348,7 @@ TextStyle Internal::computeTextStyle(const TextStyle& parent,
     style.smallCaps = parent.smallCaps;
     style.vertical = parent.vertical;
     style.orientation = parent.orientation;
+    style.rtl = parent.rtl;
     style.baselineShift = parent.baselineShift;
     style.underline = parent.underline;
     style.overline = parent.overline;
@@ -754,6 +791,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
         double start;
         double end;
         DocumentNode::TextAnchor anchor;
+        bool rtl; // start is its right end
     };
     std::vector<Piece> pieces;
     std::vector<Chunk> chunks;
@@ -766,6 +804,28 @@ std::vector<TextLayout::Run> TextLayout::layout()
             m_spans[size_t(m_spanOf[size_t(character)])].style.text.orientation;
         return orientation == 1 || (orientation == 0 && upright(m_characters[character]));
     };
+    // The mark that sets a piece's base direction (UAX #9, 2): the text
+    // element's direction, or that of the innermost element around the
+    // piece that embeds or overrides. Qt would guess it from the first
+    // strong character; where that guess is right, none is needed.
+    const auto markOf = [&](const Piece& piece, const QString& text) {
+        QString mark;
+        for (int at = piece.span; at >= 0; at = m_spans[size_t(at)].parent) {
+            const TextStyle& style = m_spans[size_t(at)].style.text;
+            if (style.bidi == TextStyle::Bidi::Override) {
+                mark = QChar(style.rtl ? 0x202E : 0x202D); // RLO, LRO
+                break;
+            }
+            if (style.bidi == TextStyle::Bidi::Plaintext)
+                break;
+            if (style.bidi == TextStyle::Bidi::Embed || m_spans[size_t(at)].parent < 0) {
+                if (style.rtl != text.isRightToLeft())
+                    mark = QChar(style.rtl ? 0x200F : 0x200E); // RLM, LRM
+                break;
+            }
+        }
+        return mark;
+    };
     const auto advanceOf = [&](const Piece& piece) {
         const Span& span = m_spans[size_t(piece.span)];
         QString text;
@@ -777,7 +837,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
         const double scale = span.style.fontSize / OutlinePixelSize;
         const QFont font = spacedFont(span.style.font, span.style.text.letterSpacing / scale,
                                       span.style.text.wordSpacing / scale);
-        return QFontMetricsF(font).horizontalAdvance(text) * scale;
+        return QFontMetricsF(font).horizontalAdvance(markOf(piece, text) + text) * scale;
     };
     const auto close = [&]() {
         if (pieces.empty())
@@ -836,7 +896,8 @@ std::vector<TextLayout::Run> TextLayout::layout()
         // character's place, its dx included.
         if (newChunk)
             chunks.push_back(Chunk{down ? pen.y() : pen.x(), down ? pen.y() : pen.x(),
-                                   m_spans[size_t(m_spanOf[at])].style.anchor});
+                                   m_spans[size_t(m_spanOf[at])].style.anchor,
+                                   !down && m_spans[size_t(m_spanOf[at])].style.text.rtl});
         if (newPiece)
             pieces.push_back(Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0,
                                    int(chunks.size()) - 1, path, down});
@@ -861,10 +922,12 @@ std::vector<TextLayout::Run> TextLayout::layout()
             continue;
         const SpanStyle& style = span.style;
         const Chunk& chunk = chunks[size_t(piece.chunk)];
+        // SVG 2, 11.8.4 (text-anchor): in rtl, start is the right end and
+        // end the left one.
         double shift = 0;
         if (chunk.anchor == DocumentNode::TextAnchor::Middle)
             shift = (chunk.end - chunk.start) / 2;
-        else if (chunk.anchor == DocumentNode::TextAnchor::End)
+        else if ((chunk.anchor == DocumentNode::TextAnchor::End) != chunk.rtl)
             shift = chunk.end - chunk.start;
         const double scale = style.fontSize / OutlinePixelSize;
         const TextBaseline baseline = style.text.alignmentBaseline != TextBaseline::Auto
@@ -880,6 +943,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
         node->line = span.line;
         for (int i = piece.first; i < piece.end; ++i)
             node->text += m_characters[i];
+        node->text.prepend(markOf(piece, node->text));
         node->fontPixelSize = style.fontSize;
         node->letterSpacing = style.text.letterSpacing;
         node->wordSpacing = style.text.wordSpacing;

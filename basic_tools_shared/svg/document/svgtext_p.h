@@ -56,6 +56,14 @@ struct TextStyle
     // text-orientation (or SVG 1.1's glyph-orientation-vertical) in
     // vertical text: 0 mixed, 1 upright, 2 sideways.
     unsigned char orientation = 0;
+    // direction rtl (CSS Writing Modes 3, 2.1).
+    bool rtl = false;
+    // Not inherited. unicode-bidi (CSS Writing Modes 3, 2.2): whether the
+    // element's text is laid in a direction of its own, and whether its
+    // characters are forced to it; plaintext takes the text's first strong
+    // character's.
+    enum class Bidi : unsigned char { Normal, Embed, Override, Plaintext };
+    Bidi bidi = Bidi::Normal;
     // Not inherited; the shift adds up and the decorations spread down the
     // tree, as they draw under all the text inside their element.
     TextBaseline alignmentBaseline = TextBaseline::Auto;

@@ -158,6 +158,8 @@ private slots:
     void refused_data();
     void refused();
     void languages();
+    void textDirection_data();
+    void textDirection();
     void limitsGrow();
     void manyAttributes();
     void useFanOutCountsWork();
@@ -513,6 +515,58 @@ void TestSvgDocument::languages()
         nodesOf(Document::fromData(document, {}, options).root()).last().path().boundingRect();
     QCOMPARE(english, QRectF(0, 0, 2, 2));
     QCOMPARE(german, QRectF(0, 0, 1, 1));
+}
+
+void TestSvgDocument::textDirection_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("runs");
+    const QString lrm(QChar(0x200E));
+    const QString rlm(QChar(0x200F));
+    const QString rlo(QChar(0x202E));
+    // A run's text starts with a mark where Qt's guess from its first strong
+    // character would give the wrong base direction.
+    QTest::newRow("ltr latin") << QByteArray("<text>abc</text>") << QStringList{"abc"};
+    QTest::newRow("ltr, starting rtl")
+        << QByteArray("<text>\xd7\xa9\xd7\x9c abc</text>")
+        << QStringList{lrm + QString::fromUtf8("\xd7\xa9\xd7\x9c abc")};
+    QTest::newRow("rtl latin") << QByteArray("<text direction=\"rtl\">123 abc</text>")
+                               << QStringList{rlm + "123 abc"};
+    QTest::newRow("rtl, starting rtl") << QByteArray("<text direction=\"rtl\">\xd7\xa9 a</text>")
+                                       << QStringList{QString::fromUtf8("\xd7\xa9 a")};
+    // Without an embedding, a tspan's direction does not change its text's.
+    QTest::newRow("tspan direction alone")
+        << QByteArray("<text direction=\"rtl\">a<tspan direction=\"ltr\">b</tspan></text>")
+        << QStringList{rlm + "a", rlm + "b"};
+    QTest::newRow("embed") << QByteArray("<text direction=\"rtl\">a<tspan unicode-bidi=\"embed\" "
+                                         "direction=\"ltr\">b</tspan></text>")
+                           << QStringList{rlm + "a", "b"};
+    QTest::newRow("override holds inside")
+        << QByteArray("<text direction=\"rtl\" unicode-bidi=\"bidi-override\">ab<tspan "
+                      "fill=\"red\">cd</tspan></text>")
+        << QStringList{rlo + "ab", rlo + "cd"};
+    QTest::newRow("plaintext") << QByteArray("<text direction=\"rtl\" "
+                                             "unicode-bidi=\"plaintext\">abc</text>")
+                               << QStringList{"abc"};
+    QTest::newRow("declaration over attribute")
+        << QByteArray("<text direction=\"ltr\" style=\"direction: rtl\">abc</text>")
+        << QStringList{rlm + "abc"};
+    QTest::newRow("unread value")
+        << QByteArray("<text direction=\"up\" unicode-bidi=\"sideways\">abc</text>")
+        << QStringList{"abc"};
+}
+
+void TestSvgDocument::textDirection()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, runs);
+    QStringList found;
+    const QVector<DocumentNode> nodes = nodesOf(Document::fromData(svg(text)).root());
+    for (const DocumentNode& node : nodes) {
+        if (node.kind() == DocumentNode::Kind::TextRun)
+            found << node.text();
+    }
+    QCOMPARE(found, runs);
 }
 
 void TestSvgDocument::limitsGrow()
