@@ -527,7 +527,12 @@ public:
      * painted. @since 1.1 */
     QTransform contentTransform() const;
 
-    /** TextRun: its characters, white space collapsed. @since 1.1 */
+    /** TextRun: its characters, white space collapsed. Since 1.2 a run
+     * whose direction Qt's guess from its first strong character would get
+     * wrong starts with a left-to-right or right-to-left mark (U+200E,
+     * U+200F), and a run under `unicode-bidi: bidi-override` with an
+     * override (U+202D, U+202E), so that it is laid out in the direction
+     * SVG 2, 11.7 gives it. @since 1.1 */
     QString text() const;
     /** TextRun: its font, the size in pixels of user units; its letter and
      * word spacing (absolute, in user units), decoration lines and small
