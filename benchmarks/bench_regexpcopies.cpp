@@ -26,7 +26,9 @@ struct Case
 {
     int index;
     const char* name;
-    const QRegExp& shared;
+    // Taken when the benchmark runs: the patterns are built on first use,
+    // from texts that need not exist yet while benchmarks are registered.
+    const QRegExp& (*shared)();
     QRegExp& (*threadCopy)();
     Match match;
     QStringList texts;
@@ -46,12 +48,12 @@ int matchAndCapture(const QRegExp& regExp, Match match, const QString& text)
 
 int onShared(const Case& c, const QString& text)
 {
-    return matchAndCapture(c.shared, c.match, text);
+    return matchAndCapture(c.shared(), c.match, text);
 }
 
 int onCopyPerCall(const Case& c, const QString& text)
 {
-    const QRegExp regExp = c.shared;
+    const QRegExp regExp = c.shared();
     return matchAndCapture(regExp, c.match, text);
 }
 
@@ -120,43 +122,43 @@ void registerCase(const Case& c)
     const Case cases[] = {
         {0,
          "rgb",
-         RgbRegExp(),
+         RgbRegExp,
          ThreadCopy<RgbRegExp>,
          Match::Exact,
          {"rgb(12, 200, 30)", "rgb(255 0 0)", "rgb(1,2,3)"}},
         {1,
          "length",
-         LengthRegExp(),
+         LengthRegExp,
          ThreadCopy<LengthRegExp>,
          Match::Search,
          {"2.5mm", "12", "0.75pt", "1in"}},
         {2,
          "four numbers",
-         FourNumbersRegExp(),
+         FourNumbersRegExp,
          ThreadCopy<FourNumbersRegExp>,
          Match::Exact,
          {"0 0 100 50", "-10 -20 110.5 70"}},
         {3,
          "translate",
-         TranslateRegExp(),
+         TranslateRegExp,
          ThreadCopy<TranslateRegExp>,
          Match::Search,
          {"translate(10,20)", "translate(-5 0.5)"}},
         {4,
          "rotate",
-         RotateRegExp(),
+         RotateRegExp,
          ThreadCopy<RotateRegExp>,
          Match::Search,
          {"rotate(30 10 20)", "rotate(-90)"}},
         {5,
          "scale",
-         ScaleRegExp(),
+         ScaleRegExp,
          ThreadCopy<ScaleRegExp>,
          Match::Search,
          {"scale(2,3)", "scale(0.5 0.5)"}},
         {6,
          "matrix",
-         MatrixRegExp(),
+         MatrixRegExp,
          ThreadCopy<MatrixRegExp>,
          Match::Search,
          {"matrix(1.00 0.00 0.00 1.00 5.00 -5.00)"}},
