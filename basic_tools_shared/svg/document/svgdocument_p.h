@@ -233,6 +233,12 @@ double regionCoordinate(const QString& text, bool boxUnits, double reference, do
 // it and the writer's QtSvg profile flattens clips into geometry with it.
 QPainterPath clipPathRegion(const DocumentNode& clip, const QTransform& world);
 
+// Whether a group below `group` blends with what lies under it in the
+// group's layer: only a blending descendant that is not itself inside a
+// layer sees the backdrop. The painter isolates with it; the writer's QtSvg
+// profile, whose renderer blends nothing, paints such content as an image.
+bool blendsInside(const DocumentNode& group, int depth = 0);
+
 // Adds the bounding box of the nodes' outlines through `world` to `box`
 // (SVG 2, object bounding box: fill geometry only); `any` tells whether
 // `box` holds one yet. With `keep`, a path it refuses is left out.

@@ -91,24 +91,6 @@ bool blends(const DocumentNode& node)
     return node.kind() == Kind::Group && node.blendMode() != DocumentNode::BlendMode::Normal;
 }
 
-// Whether a group's isolation changes what it paints: only a blending
-// descendant that is not itself inside a layer sees the backdrop.
-bool blendsInside(const DocumentNode& group, int depth = 0)
-{
-    constexpr int MaxDepth = 64;
-    if (depth > MaxDepth)
-        return true;
-    const QVector<DocumentNode> children = group.children();
-    for (const DocumentNode& child : children) {
-        if (blends(child))
-            return true;
-        if (child.kind() == Kind::Group && !child.isolated() && child.opacity() >= 1 &&
-            child.maskNode().isNull() && blendsInside(child, depth + 1))
-            return true;
-    }
-    return false;
-}
-
 // CSS Masking 1, 8.1: the mask's coverage is the luminance of its colour
 // (sRGB coefficients) times its alpha, or its alpha; a premultiplied pixel's
 // weighted channels give the first directly. Weights in 1/65536 summing to
@@ -249,7 +231,8 @@ private:
         const bool blended = blends(group);
         const DocumentNode filter = group.filterNode();
         const bool layered = (opacity < 1 && !single) || !mask.isNull() || blended ||
-                             (group.isolated() && blendsInside(group)) || !filter.isNull();
+                             (group.isolated() && Internal::blendsInside(group)) ||
+                             !filter.isNull();
         QRect bounds = m_device;
         if (m_painter->hasClipping())
             bounds &= m_painter->clipBoundingRect().toAlignedRect();
@@ -515,4 +498,22 @@ QPainterPath COMSvgRead::Internal::clipPathRegion(const DocumentNode& clip, cons
     if (!clip.clipPathNode().isNull())
         region = region.intersected(Internal::clipPathRegion(clip.clipPathNode(), world));
     return region;
+}
+
+// Whether a group's isolation changes what it paints: only a blending
+// descendant that is not itself inside a layer sees the backdrop.
+bool COMSvgRead::Internal::blendsInside(const DocumentNode& group, int depth)
+{
+    constexpr int MaxDepth = 64;
+    if (depth > MaxDepth)
+        return true;
+    const QVector<DocumentNode> children = group.children();
+    for (const DocumentNode& child : children) {
+        if (child.kind() == Kind::Group && child.blendMode() != DocumentNode::BlendMode::Normal)
+            return true;
+        if (child.kind() == Kind::Group && !child.isolated() && child.opacity() >= 1 &&
+            child.maskNode().isNull() && blendsInside(child, depth + 1))
+            return true;
+    }
+    return false;
 }

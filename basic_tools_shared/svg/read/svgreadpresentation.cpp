@@ -456,7 +456,7 @@ bool readWholeHex6(QStringView text, unsigned* rgb)
 
 // "#rgb" as the whole text: scanColor reads three digits, nothing after them,
 // as QColor::fromRgba(qRgba(17 r, 17 g, 17 b, 255)), which is QColor(17 r,
-// 17 g, 17 b): the same spec, each component the byte times 0x101, alpha
+// 17 g, 17 b): the same RGB colour, each component the byte times 0x101, alpha
 // 255 * 0x101 = 0xffff. False for any other text.
 bool readWholeHex3(QStringView text, unsigned* rgb)
 {

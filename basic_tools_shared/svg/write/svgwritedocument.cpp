@@ -414,26 +414,6 @@ DocumentNode variant(const DocumentNode& n, const QPainterPath& path, const QBru
     return COMSvgRead::DocumentNodeData::wrap(data);
 }
 
-// Whether a group below the node blends with what lies under it in the
-// node's layer, as the painter takes it: QtSvg blends nothing.
-bool blendsInside(const DocumentNode& group, int depth = 0)
-{
-    constexpr int MaxDepth = 64;
-    if (depth > MaxDepth)
-        return true;
-    const QVector<DocumentNode> children = group.children();
-    for (const DocumentNode& child : children) {
-        if (child.kind() != NodeKind::Group)
-            continue;
-        if (child.blendMode() != DocumentNode::BlendMode::Normal)
-            return true;
-        if (!child.isolated() && child.opacity() >= 1 && child.maskNode().isNull() &&
-            blendsInside(child, depth + 1))
-            return true;
-    }
-    return false;
-}
-
 // A paint that QtSvg reads otherwise: a radial gradient's focal radius
 // (SVG 2's fr) is not read.
 bool unreadPaint(const QBrush& brush)
@@ -1680,9 +1660,9 @@ void Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
 // image; a clip, of a clip path or a viewport, goes down to the shapes.
 void Writer::qtGroup(const DocumentNode& n, QXmlStreamWriter& out)
 {
-    const bool layered = !n.maskNode().isNull() || !n.filterNode().isNull() ||
-                         (n.opacity() < 1 && paints(n) > 1) ||
-                         ((n.isolated() || n.opacity() < 1) && blendsInside(n));
+    const bool layered =
+        !n.maskNode().isNull() || !n.filterNode().isNull() || (n.opacity() < 1 && paints(n) > 1) ||
+        ((n.isolated() || n.opacity() < 1) && COMSvgRead::Internal::blendsInside(n));
     if (layered) {
         raster(n, out);
         return;
@@ -1955,7 +1935,7 @@ QByteArray Writer::write(const Document& document)
     QString body;
     {
         QXmlStreamWriter out(&body);
-        if (m_qt && blendsInside(root)) {
+        if (m_qt && COMSvgRead::Internal::blendsInside(root)) {
             // Blending that no group isolates is with the whole canvas.
             if (keepBox) {
                 auto* content =
