@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -59,6 +60,11 @@ int formatShortestQuick(char* out, double value, int* minimumLength, bool* point
 // formatShortestQuick did not write: straight to std::to_chars.
 char* formatShortestSlow(char* out, double value);
 
+// A length that formatNumber's text of the finite `value` at the shortest
+// round trip is not shorter than, from its magnitude alone (no digits are
+// made): for the candidates that are dropped before their text is needed.
+int shortestLengthBound(double value);
+
 // The decimal digits of an integer at out; returns the end. Not
 // std::to_chars: its integer form is a template whose instances libstdc++
 // exports from every library that uses it.
@@ -79,6 +85,9 @@ struct Number
     // Set by setLazy when the text is left to resolve(): length is then a
     // lower bound of its length.
     bool pending = false;
+    // While pending: whether formatShortestQuick has been tried (and failed),
+    // so that only std::to_chars is left.
+    bool quickTried = false;
 
     void set(double v, NumberFormat format)
     {
@@ -98,17 +107,30 @@ struct Number
             return;
         }
         value = v;
-        int minimum = 0;
-        const int quick = formatShortestQuick(text, v, &minimum, &pointOrExponent);
-        pending = quick < 0;
-        length = pending ? minimum : quick;
-        if (pending)
-            pointOrExponent = false;
+        length = shortestLengthBound(v);
+        pointOrExponent = false;
+        pending = true;
+        quickTried = false;
     }
+    // Writes the text, or at least tightens the bound: each call takes a
+    // pending number one step further (the quick form, then std::to_chars).
     void resolve()
     {
         if (!pending)
             return;
+        if (!quickTried) {
+            int minimum = 0;
+            const int quick = formatShortestQuick(text, value, &minimum, &pointOrExponent);
+            if (quick >= 0) {
+                length = quick;
+                pending = false;
+                return;
+            }
+            pointOrExponent = false;
+            quickTried = true;
+            length = std::max(length, minimum);
+            return;
+        }
         length = int(formatShortestSlow(text, value) - text);
         pending = false;
         scan();

@@ -8,7 +8,9 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace COMSvgWrite::Internal;
 
@@ -102,6 +104,55 @@ struct QuadraticAxis
     double read = 0;
 };
 
+// The caller's buffer, written through a pointer: one command at a time
+// into room made beforehand, its size set once at the end (finish()). The
+// separator rule as TextBuffer's.
+class PathText
+{
+public:
+    // The longest command: a letter and six numbers, each with a separator.
+    static constexpr std::size_t CommandRoom = 1 + 6 * (1 + MaxNumberLength);
+
+    std::string text;
+
+    // Starts at the end of what the buffer holds, with room for about
+    // `expected` characters.
+    void start(std::size_t expected)
+    {
+        m_used = text.size();
+        text.resize(m_used + expected + CommandRoom);
+    }
+    void finish() { text.resize(m_used); }
+    // Room for one command, and a whole MaxNumberLength copied per number.
+    void reserveCommand()
+    {
+        if (text.size() - m_used < CommandRoom)
+            text.resize(std::max(2 * text.size(), m_used + 16 * CommandRoom));
+    }
+    bool afterNumber() const { return m_afterNumber; }
+    bool lastPointOrExponent() const { return m_lastPoint; }
+    void letter(char c)
+    {
+        text[m_used++] = c;
+        m_afterNumber = false;
+    }
+    void number(const Number& n)
+    {
+        char* p = &text[m_used];
+        if (m_afterNumber && TextBuffer::needsSeparator(m_lastPoint, n.text[0]))
+            *p++ = ' ';
+        std::memcpy(p, n.text, MaxNumberLength);
+        m_used = std::size_t(p + n.length - text.data());
+        m_afterNumber = true;
+        m_lastPoint = n.pointOrExponent;
+    }
+
+private:
+    std::size_t m_used = 0;
+    bool m_afterNumber = false;
+    bool m_lastPoint = false;
+};
+
 class PathWriter
 {
 public:
@@ -111,6 +162,8 @@ public:
 
     bool write(const QPainterPath& path);
     std::string& buffer() { return m_out.text; }
+    void start(const QPainterPath& path) { m_out.start(std::size_t(path.elementCount()) * 12); }
+    void finish() { m_out.finish(); }
 
 private:
     void moveTo(double px, double py, bool drawingFollows);
@@ -140,7 +193,7 @@ private:
 
     NumberFormat m_format;
     bool m_shortRelatives;
-    TextBuffer m_out;
+    PathText m_out;
     // The reader's state: current point, subpath start, the control point
     // that S and T reflect, whether z was the last command.
     double m_x = 0, m_y = 0;
@@ -223,6 +276,7 @@ const Candidate& PathWriter::best()
 
 void PathWriter::commit(const Candidate& candidate)
 {
+    m_out.reserveCommand();
     if (candidate.letter != m_implicit)
         m_out.letter(candidate.letter);
     for (int i = 0; i < candidate.count; ++i)
@@ -532,7 +586,6 @@ bool PathWriter::write(const QPainterPath& path)
     const auto holdable = [](const QPainterPath::Element& e) {
         return std::fabs(e.x) < QtCoordinateLimit && std::fabs(e.y) < QtCoordinateLimit;
     };
-    m_out.text.reserve(m_out.text.size() + std::size_t(count) * 8);
     const auto subpathEndsAt = [&](int i) { return i >= count || elements(i).isMoveTo(); };
     // A refusal comes before a command that could use the refused point;
     // what was written before it the caller drops.
@@ -588,7 +641,9 @@ bool COMSvgWrite::Internal::appendPathData(std::string* out, const QPainterPath&
         // The writer appends to the caller's buffer in place; its separator
         // rule starts afresh, as at the start of an attribute.
         std::swap(writer.buffer(), *out);
+        writer.start(path);
         const bool ok = writer.write(path);
+        writer.finish();
         std::swap(writer.buffer(), *out);
         return ok;
     };
