@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -60,6 +61,27 @@ int formatShortestQuick(char* out, double value, int* minimumLength, bool* point
 // formatShortestQuick did not write: straight to std::to_chars.
 char* formatShortestSlow(char* out, double value);
 
+// The digits of a quick shortest form: the value is -n / 10^places when
+// negative, else n / 10^places; count is n's digits, length the text's.
+struct QuickDigits
+{
+    std::uint64_t n = 0;
+    int places = 0;
+    int count = 0;
+    int length = 0;
+    bool negative = false;
+};
+
+// formatShortestQuick measured without its text: the length of the plain
+// form, with *digits to write it (writeQuickDigits); -1 with *minimumLength
+// as formatShortestQuick sets it when std::to_chars is needed; -2 for a zero
+// or where an exponent form may be shorter (formatShortestQuick writes it).
+int measureShortestQuick(double value, QuickDigits* digits, int* minimumLength);
+
+// Writes the plain form measured at out, which has room for
+// MaxNumberLength + 16 characters; returns the end.
+char* writeQuickDigits(char* out, const QuickDigits& digits);
+
 // A length that formatNumber's text of the finite `value` at the shortest
 // round trip is not shorter than, from its magnitude alone (no digits are
 // made): for the candidates that are dropped before their text is needed.
@@ -81,6 +103,11 @@ struct Number
     int length = 0;
     double value = 0;             // as read back
     bool pointOrExponent = false; // whether a point may follow it unseparated
+    char first = 0;               // text[0], also while the text is unwritten
+    // Measured by resolve(), not yet written: digits hold it (the path writer
+    // writes it straight into its buffer).
+    bool unwritten = false;
+    QuickDigits digits;
 
     // Set by setLazy when the text is left to resolve(): length is then a
     // lower bound of its length.
@@ -95,6 +122,7 @@ struct Number
         // At the shortest round trip the text reads back to v itself.
         value = format.shortest() ? v : parseNumber(text, text + length);
         pending = false;
+        unwritten = false;
         scan();
     }
     // As set, but at the shortest round trip a text that needs
@@ -107,6 +135,7 @@ struct Number
             return;
         }
         value = v;
+        unwritten = false;
         length = shortestLengthBound(v);
         pointOrExponent = false;
         pending = true;
@@ -120,13 +149,22 @@ struct Number
             return;
         if (!quickTried) {
             int minimum = 0;
-            const int quick = formatShortestQuick(text, value, &minimum, &pointOrExponent);
-            if (quick >= 0) {
-                length = quick;
+            const int measured = measureShortestQuick(value, &digits, &minimum);
+            if (measured >= 0) {
+                length = measured;
                 pending = false;
+                unwritten = true;
+                pointOrExponent = digits.places > 0;
+                // Any digit stands for the first: only its kind counts.
+                first = digits.negative ? '-' : digits.count > digits.places ? '1' : '.';
                 return;
             }
-            pointOrExponent = false;
+            if (measured == -2) {
+                length = formatShortestQuick(text, value, &minimum, &pointOrExponent);
+                pending = false;
+                first = text[0];
+                return;
+            }
             quickTried = true;
             length = std::max(length, minimum);
             return;
@@ -140,6 +178,7 @@ struct Number
         pointOrExponent = false;
         for (int i = 0; i < length; ++i)
             pointOrExponent = pointOrExponent || text[i] == '.' || text[i] == 'e';
+        first = text[0];
     }
     bool sameText(const Number& other) const
     {

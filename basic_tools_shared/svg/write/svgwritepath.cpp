@@ -110,8 +110,9 @@ struct QuadraticAxis
 class PathText
 {
 public:
-    // The longest command: a letter and six numbers, each with a separator.
-    static constexpr std::size_t CommandRoom = 1 + 6 * (1 + MaxNumberLength);
+    // The longest command: a letter and six numbers, each with a separator;
+    // 16 more for writeQuickDigits.
+    static constexpr std::size_t CommandRoom = 1 + 6 * (1 + MaxNumberLength) + 16;
 
     std::string text;
 
@@ -139,10 +140,15 @@ public:
     void number(const Number& n)
     {
         char* p = &text[m_used];
-        if (m_afterNumber && TextBuffer::needsSeparator(m_lastPoint, n.text[0]))
+        if (m_afterNumber && TextBuffer::needsSeparator(m_lastPoint, n.first))
             *p++ = ' ';
-        std::memcpy(p, n.text, MaxNumberLength);
-        m_used = std::size_t(p + n.length - text.data());
+        if (n.unwritten) {
+            p = writeQuickDigits(p, n.digits);
+        } else {
+            std::memcpy(p, n.text, MaxNumberLength);
+            p += n.length;
+        }
+        m_used = std::size_t(p - text.data());
         m_afterNumber = true;
         m_lastPoint = n.pointOrExponent;
     }
@@ -232,7 +238,7 @@ int PathWriter::cost(const Candidate& candidate, bool* exact) const
             *exact = false;
             afterNumber = false;
         } else {
-            if (afterNumber && TextBuffer::needsSeparator(point, n.text[0]))
+            if (afterNumber && TextBuffer::needsSeparator(point, n.first))
                 ++length;
             afterNumber = true;
             point = n.pointOrExponent;
