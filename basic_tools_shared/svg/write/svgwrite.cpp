@@ -575,39 +575,6 @@ char* COMSvgWrite::Internal::formatShortestSlow(char* out, double value)
     return formatShortestSlowNonzero(out, value);
 }
 
-// The text of a nonzero m = |value| reads back as m, so it lies in m's
-// rounding interval, which holds no power of ten p unless m == p (any p up to
-// 1e22 is a double, and a text on the far side of p is nearer to p than to m).
-// So the text has m's integer digits j (m >= 1). A text of an integer value is
-// an integer, and one that reads back as a non-integer m (m < 2^52, where
-// every integer is a double) is not one.
-// - m an integer below 1000: its plain form is the j digits, an exponent form
-//   at least "1e3"'s three; any larger integer: three at least.
-// - m >= 1 not an integer: a point and a digit after the j digits (an
-//   exponent form has more than j digits, an "e" and an exponent digit).
-// - m < 1: a point and a digit, or at least a digit, "e" and a digit.
-// A sign adds one.
-int COMSvgWrite::Internal::shortestLengthBound(double value)
-{
-    const double m = std::fabs(value);
-    const int sign = std::signbit(value) ? 1 : 0;
-    if (m < 1)
-        return sign + (m == 0 ? 1 : 2);
-    std::uint64_t bits;
-    std::memcpy(&bits, &m, sizeof bits);
-    // 2^e <= m < 2^(e + 1); from 2^52 on every double is an integer.
-    const int e = int(bits >> 52) - 1023;
-    if (e >= 52)
-        return sign + 3;
-    // floor(e log10 2) + 1 digits at 2^e, one more from the next power of ten.
-    int digits = ((e * 78913) >> 18) + 1;
-    if (m >= ExactPowersOfTen[digits])
-        ++digits;
-    if (double(std::int64_t(m)) == m)
-        return sign + std::min(digits, 3);
-    return sign + digits + 2;
-}
-
 COMSvgWrite::Internal::NumberFormat COMSvgWrite::Internal::numberFormat(const WriteOptions& options)
 {
     return {options.precisionKind(), options.precision()};

@@ -85,7 +85,45 @@ char* writeQuickDigits(char* out, const QuickDigits& digits);
 // A length that formatNumber's text of the finite `value` at the shortest
 // round trip is not shorter than, from its magnitude alone (no digits are
 // made): for the candidates that are dropped before their text is needed.
-int shortestLengthBound(double value);
+//
+// The text of a nonzero m = |value| reads back as m, so it lies in m's
+// rounding interval, which holds no power of ten p unless m == p (any p up to
+// 1e22 is a double, and a text on the far side of p is nearer to p than to m).
+// So the text has m's integer digits j (m >= 1). A text of an integer value is
+// an integer, and one that reads back as a non-integer m (m < 2^52, where
+// every integer is a double) is not one.
+// - m an integer below 1000: its plain form is the j digits, an exponent form
+//   at least "1e3"'s three; any larger integer: three at least.
+// - m >= 1 not an integer: a point and a digit after the j digits (an
+//   exponent form has more than j digits, an "e" and an exponent digit).
+// - m < 1: a point and a digit, or at least a digit, "e" and a digit.
+// A sign adds one.
+inline int shortestLengthBound(double value)
+{
+    constexpr double Powers[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int sign = int(bits >> 63);
+    bits &= ~(std::uint64_t(1) << 63);
+    // 2^e <= m < 2^(e + 1); from 2^52 on every double is an integer.
+    const int e = int(bits >> 52) - 1023;
+    if (e < 0)
+        return sign + (bits == 0 ? 1 : 2);
+    if (e >= 52)
+        return sign + 3;
+    double m;
+    std::memcpy(&m, &bits, sizeof m);
+    // floor(e log10 2) + 1 digits at 2^e, one more from the next power of ten.
+    int digits = ((e * 78913) >> 18) + 1;
+    if (m >= Powers[digits])
+        ++digits;
+    // The bits below the binary point.
+    const bool integer = (bits & ((std::uint64_t(1) << (52 - e)) - 1)) == 0;
+    if (integer)
+        return sign + (digits < 3 ? digits : 3);
+    return sign + digits + 2;
+}
 
 // The decimal digits of an integer at out; returns the end. Not
 // std::to_chars: its integer form is a template whose instances libstdc++
