@@ -49,6 +49,7 @@ private slots:
     void paths_data();
     void paths();
     void pathsReadBackExactly();
+    void pathsReadBackAtPrecision_data();
     void pathsReadBackAtPrecision();
     void pathsKeepTheirText_data();
     void pathsKeepTheirText();
@@ -751,10 +752,19 @@ void TestSvgWrite::pathsReadBackExactly()
     }
 }
 
+void TestSvgWrite::pathsReadBackAtPrecision_data()
+{
+    QTest::addColumn<WriteOptions>("options");
+    QTest::newRow("3 decimal places") << places(3);
+    // Relative numbers at the places of the absolute ones, or a few more.
+    QTest::newRow("6 significant digits") << significant(6);
+    QTest::newRow("3 significant digits") << significant(3);
+}
+
 void TestSvgWrite::pathsReadBackAtPrecision()
 {
+    QFETCH(WriteOptions, options);
     QRandomGenerator random(33);
-    const WriteOptions options = places(3);
     for (int i = 0; i < 20000; ++i) {
         const auto point = [&random] {
             return QPointF(random.generateDouble() * 200 - 100,
@@ -783,10 +793,10 @@ void TestSvgWrite::pathsKeepTheirText_data()
         << QByteArray("e9462e9a9024d59338fcb1c9e15dd1f213d392b956024336e870cf77fa043626");
     QTest::newRow("6 significant digits")
         << significant(6)
-        << QByteArray("fc5b0ecf5b05274a02fb0f4ae4ee1ef28b91c1df606470cb7cf981b006299e4f");
+        << QByteArray("b284cd0e32fbaee2e73b8aa5b8fa4cc11e7e0dec43b64fae4291735c24100654");
     QTest::newRow("3 significant digits")
         << significant(3)
-        << QByteArray("4c3080abbf1e57f0a27c668a01da2156b66892f609f19513b426b16b7f6f2e3c");
+        << QByteArray("23e34b2f54ca8485300359606f9dc37cac84e9a756bd685161acff4bb72d45ea");
     QTest::newRow("2 decimal places")
         << places(2)
         << QByteArray("3f025f62b42bd34d43061917a5e4add818941bcf9a2463e15ad7e22b7f71322f");

@@ -69,14 +69,21 @@ struct Axis
             if (absolute.text[i] == '.')
                 places = absolute.length - i - 1;
         }
-        Number shorter;
-        shorter.set(value - current, {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places});
-        const double read = current + shorter.value;
-        if ((!relativeOk || shorter.length < relative.length) &&
-            sameValue(read, value, absolute, format)) {
-            relative = shorter;
-            relativeRead = read;
-            relativeOk = true;
+        // The current point holds the places of the number that set it,
+        // which may be more: a place or two more then make the sum exact.
+        for (int extra = 0; extra < 3; ++extra) {
+            Number shorter;
+            shorter.set(value - current,
+                        {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places + extra});
+            if (relativeOk && shorter.length >= relative.length)
+                return;
+            const double read = current + shorter.value;
+            if (sameValue(read, value, absolute, format)) {
+                relative = shorter;
+                relativeRead = read;
+                relativeOk = true;
+                return;
+            }
         }
     }
     Number& number(bool relativeForm) { return relativeForm ? relative : absolute; }
