@@ -100,8 +100,8 @@ char* writeQuickDigits(char* out, const QuickDigits& digits);
 // A sign adds one.
 inline int shortestLengthBound(double value)
 {
-    constexpr double Powers[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
-                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    static constexpr double Powers[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     const int sign = int(bits >> 63);
@@ -116,8 +116,7 @@ inline int shortestLengthBound(double value)
     std::memcpy(&m, &bits, sizeof m);
     // floor(e log10 2) + 1 digits at 2^e, one more from the next power of ten.
     int digits = ((e * 78913) >> 18) + 1;
-    if (m >= Powers[digits])
-        ++digits;
+    digits += m >= Powers[digits] ? 1 : 0;
     // The bits below the binary point.
     const bool integer = (bits & ((std::uint64_t(1) << (52 - e)) - 1)) == 0;
     if (integer)
