@@ -793,10 +793,10 @@ void TestSvgWrite::pathsKeepTheirText_data()
         << QByteArray("e9462e9a9024d59338fcb1c9e15dd1f213d392b956024336e870cf77fa043626");
     QTest::newRow("6 significant digits")
         << significant(6)
-        << QByteArray("b284cd0e32fbaee2e73b8aa5b8fa4cc11e7e0dec43b64fae4291735c24100654");
+        << QByteArray("2627678b721841be95226967836b58c9b155820959d74d3fa19b265e6ccaf645");
     QTest::newRow("3 significant digits")
         << significant(3)
-        << QByteArray("23e34b2f54ca8485300359606f9dc37cac84e9a756bd685161acff4bb72d45ea");
+        << QByteArray("83bf253c86b5a5f1e429ac53b4f1c67cd82ac05cd86d619208b6212e10370994");
     QTest::newRow("2 decimal places")
         << places(2)
         << QByteArray("3f025f62b42bd34d43061917a5e4add818941bcf9a2463e15ad7e22b7f71322f");

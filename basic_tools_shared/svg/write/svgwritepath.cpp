@@ -69,11 +69,13 @@ struct Axis
             if (absolute.text[i] == '.')
                 places = absolute.length - i - 1;
         }
-        // The current point holds the places of the number that set it,
-        // which may be more: a place or two more then make the sum exact.
+        // The difference to the absolute number as read (the middle of what
+        // reads as its text) rounds to the one number of those places that
+        // the sum reads as; a place or two more where that sum lands on the
+        // edge.
         for (int extra = 0; extra < 3; ++extra) {
             Number shorter;
-            shorter.set(value - current,
+            shorter.set(absolute.value - current,
                         {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places + extra});
             if (relativeOk && shorter.length >= relative.length)
                 return;
@@ -411,6 +413,37 @@ void PathWriter::lineTo(double px, double py, bool last)
     m_drawn = true;
 }
 
+// As Axis::relativeToPlaces for the control point q of a quadratic: the
+// difference at the places of q's own text, where shorter and where the cubic
+// it gives still fits.
+template <typename Fits>
+void shortRelativeQuadratic(double start, double q, NumberFormat format, const Fits& fits,
+                            QuadraticAxis* result)
+{
+    Number absolute;
+    absolute.set(q, format);
+    int places = 0;
+    for (int i = 0; i < absolute.length; ++i) {
+        if (absolute.text[i] == 'e')
+            return;
+        if (absolute.text[i] == '.')
+            places = absolute.length - i - 1;
+    }
+    for (int extra = 0; extra < 3; ++extra) {
+        Number shorter;
+        shorter.set(absolute.value - start,
+                    {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places + extra});
+        if (shorter.length >= result->number.length)
+            return;
+        const double read = start + shorter.value;
+        if (fits(read)) {
+            result->number = shorter;
+            result->read = read;
+            return;
+        }
+    }
+}
+
 bool quadraticAxis(double start, double end, const Axis& c1, const Axis& c2, bool relative,
                    NumberFormat format, QuadraticAxis* result)
 {
@@ -451,8 +484,11 @@ bool quadraticAxis(double start, double end, const Axis& c1, const Axis& c2, boo
         }
         result->number.set(relative ? q - start : q, format);
         result->read = relative ? start + result->number.value : result->number.value;
-        if (fits(result->read))
+        if (fits(result->read)) {
+            if (relative && c1.shortRelatives)
+                shortRelativeQuadratic(start, q, format, fits, result);
             return true;
+        }
     }
     return false;
 }
