@@ -49,7 +49,10 @@ private slots:
     void paths_data();
     void paths();
     void pathsReadBackExactly();
+    void pathsReadBackAtPrecision_data();
     void pathsReadBackAtPrecision();
+    void pathsKeepTheirText_data();
+    void pathsKeepTheirText();
     void style_data();
     void style();
     void styleReadsBack();
@@ -749,10 +752,19 @@ void TestSvgWrite::pathsReadBackExactly()
     }
 }
 
+void TestSvgWrite::pathsReadBackAtPrecision_data()
+{
+    QTest::addColumn<WriteOptions>("options");
+    QTest::newRow("3 decimal places") << places(3);
+    // Relative numbers at the places of the absolute ones, or a few more.
+    QTest::newRow("6 significant digits") << significant(6);
+    QTest::newRow("3 significant digits") << significant(3);
+}
+
 void TestSvgWrite::pathsReadBackAtPrecision()
 {
+    QFETCH(WriteOptions, options);
     QRandomGenerator random(33);
-    const WriteOptions options = places(3);
     for (int i = 0; i < 20000; ++i) {
         const auto point = [&random] {
             return QPointF(random.generateDouble() * 200 - 100,
@@ -767,6 +779,58 @@ void TestSvgWrite::pathsReadBackAtPrecision()
         QString why;
         QVERIFY2(samePath(path, read, &why, options), qPrintable(why + QLatin1String(": ") + text));
     }
+}
+
+// The writer's text over generated paths, as a digest: a faster writer must
+// choose the same commands and numbers (the digest is of the text the writer
+// wrote when its choices were last meant to change).
+void TestSvgWrite::pathsKeepTheirText_data()
+{
+    QTest::addColumn<WriteOptions>("options");
+    QTest::addColumn<QByteArray>("digest");
+    QTest::newRow("shortest round trip")
+        << WriteOptions()
+        << QByteArray("e9462e9a9024d59338fcb1c9e15dd1f213d392b956024336e870cf77fa043626");
+    QTest::newRow("6 significant digits")
+        << significant(6)
+        << QByteArray("2627678b721841be95226967836b58c9b155820959d74d3fa19b265e6ccaf645");
+    QTest::newRow("3 significant digits")
+        << significant(3)
+        << QByteArray("83bf253c86b5a5f1e429ac53b4f1c67cd82ac05cd86d619208b6212e10370994");
+    QTest::newRow("2 decimal places")
+        << places(2)
+        << QByteArray("3f025f62b42bd34d43061917a5e4add818941bcf9a2463e15ad7e22b7f71322f");
+}
+
+void TestSvgWrite::pathsKeepTheirText()
+{
+    QFETCH(WriteOptions, options);
+    QFETCH(QByteArray, digest);
+    QRandomGenerator random(34);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int i = 0; i < 3000; ++i) {
+        QPainterPath path;
+        switch (i % 3) {
+        case 0:
+            path = randomPath(&random, 1 + random.bounded(30), [&random] {
+                return QPointF(std::fmod(randomCoordinate(&random), 1e9),
+                               std::fmod(randomCoordinate(&random), 1e9));
+            });
+            break;
+        case 1:
+            path = shortCommandPath(&random);
+            break;
+        default:
+            // Drawing coordinates: two decimals, within a page.
+            path = randomPath(&random, 1 + random.bounded(60), [&random] {
+                return QPointF(double(random.bounded(200001) - 100000) / 100,
+                               double(random.bounded(200001) - 100000) / 100);
+            });
+            break;
+        }
+        hash.addData(writePathData(path, options).toLatin1() + '\n');
+    }
+    QCOMPARE(hash.result().toHex(), digest);
 }
 
 void TestSvgWrite::style_data()

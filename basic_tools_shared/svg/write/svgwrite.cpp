@@ -105,19 +105,26 @@ struct Decimal
 // From std::to_chars's scientific form "d.ddde+XX" (trailing zeros removed).
 void fromScientific(const char* begin, const char* end, Decimal* decimal)
 {
-    decimal->count = 0;
-    const char* p = begin;
-    for (; p < end && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            decimal->digits[decimal->count++] = *p;
+    // The form is one digit, then a point and digits or not, then "e", a
+    // sign and at least two exponent digits.
+    const char* e = static_cast<const char*>(std::memchr(begin, 'e', std::size_t(end - begin)));
+    if (e == nullptr)
+        e = end;
+    decimal->digits[0] = *begin;
+    int count = 1;
+    if (e - begin > 2) {
+        std::memcpy(decimal->digits + 1, begin + 2, std::size_t(e - begin - 2));
+        count += int(e - begin - 2);
+    }
     int exponent = 0;
-    const bool negative = p + 1 < end && p[1] == '-';
-    for (const char* q = p + 2; q < end; ++q)
+    const bool negative = e + 1 < end && e[1] == '-';
+    for (const char* q = e + 2; q < end; ++q)
         exponent = exponent * 10 + (*q - '0');
     if (negative)
         exponent = -exponent;
-    while (decimal->count > 1 && decimal->digits[decimal->count - 1] == '0')
-        --decimal->count;
+    while (count > 1 && decimal->digits[count - 1] == '0')
+        --count;
+    decimal->count = count;
     decimal->pointPosition = exponent + 1;
 }
 
@@ -360,14 +367,38 @@ enum class Quick {
     ExponentForm, // the digits are found, but the exponent form may be shorter
 };
 
-// The shortest round trip of the nonzero finite value at out, as
-// formatNumber writes it, for the common case that quickShortest's argument
-// covers (a decimal of at most K places reads back as the value), in one
-// pass: the same N and K, the trailing zeros after the point removed, then
-// the plain form, which writeDecimal chooses unless the integer ends in three
-// zeros or more or the fraction starts with three or more (where an exponent
-// form can be shorter; writeDecimal then decides).
-Quick quickPlain(char* out, double value, int* length, int* places, bool* point)
+// 10^i as integers, for counting digits.
+constexpr std::uint64_t IntegerPowersOfTen[] = {1ull,
+                                                10ull,
+                                                100ull,
+                                                1000ull,
+                                                10000ull,
+                                                100000ull,
+                                                1000000ull,
+                                                10000000ull,
+                                                100000000ull,
+                                                1000000000ull,
+                                                10000000000ull,
+                                                100000000000ull,
+                                                1000000000000ull,
+                                                10000000000000ull,
+                                                100000000000000ull,
+                                                1000000000000000ull,
+                                                10000000000000000ull};
+
+// The decimal digits of 1 <= n < 10^16: from its bit length b, floor(b
+// log10 2) (1233 / 4096 just below log10 2 for b <= 64) is the count or one
+// less.
+int digitCount(std::uint64_t n)
+{
+    const int bits = 64 - __builtin_clzll(n);
+    const int count = (bits * 1233) >> 12;
+    return count + (n >= IntegerPowersOfTen[count] ? 1 : 0);
+}
+
+// The first part of quickPlain: the same N and K, the trailing zeros after
+// the point removed, and the length of the plain form, without writing it.
+Quick measurePlain(double value, QuickDigits* digits, int* places)
 {
     const double m = std::fabs(value);
     std::uint64_t bits;
@@ -398,34 +429,50 @@ Quick quickPlain(char* out, double value, int* length, int* places, bool* point)
     }
     if (k == 0 && n % 1000 == 0)
         return Quick::ExponentForm;
-    char digits[20];
-    char* const digitsEnd = digits + sizeof digits;
-    const int count = writeDigitsBackward(digitsEnd, n);
-    const char* first = digitsEnd - count;
+    const int count = digitCount(n);
     const int integerDigits = count - k;
     if (integerDigits <= -3)
         return Quick::ExponentForm;
-    char* p = out;
-    if (value < 0)
-        *p++ = '-';
-    if (integerDigits > 0) {
-        std::memcpy(p, first, std::size_t(integerDigits));
-        p += integerDigits;
-        if (k > 0) {
-            *p++ = '.';
-            std::memcpy(p, first + integerDigits, std::size_t(k));
-            p += k;
-        }
-    } else {
-        *p++ = '.';
-        for (int i = integerDigits; i < 0; ++i)
-            *p++ = '0';
-        std::memcpy(p, first, std::size_t(count));
-        p += count;
-    }
-    *length = int(p - out);
-    *point = k > 0;
+    digits->n = n;
+    digits->places = k;
+    digits->count = count;
+    digits->negative = value < 0;
+    digits->length = (value < 0 ? 1 : 0) + (integerDigits > 0 ? integerDigits + (k > 0 ? k + 1 : 0)
+                                                              : count + 1 - integerDigits);
     return Quick::Written;
+}
+
+// The shortest round trip of the nonzero finite value at out, as
+// formatNumber writes it, for the common case that quickShortest's argument
+// covers (a decimal of at most K places reads back as the value), in one
+// pass: the same N and K, the trailing zeros after the point removed, then
+// the plain form, which writeDecimal chooses unless the integer ends in three
+// zeros or more or the fraction starts with three or more (where an exponent
+// form can be shorter; writeDecimal then decides).
+Quick quickPlain(char* out, double value, int* length, int* places, bool* point)
+{
+    QuickDigits digits;
+    const Quick quick = measurePlain(value, &digits, places);
+    if (quick != Quick::Written)
+        return quick;
+    // writeQuickDigits wants more room than formatNumber's callers give.
+    char text[MaxNumberLength + 16];
+    *length = int(writeQuickDigits(text, digits) - text);
+    std::memcpy(out, text, MaxNumberLength);
+    *point = digits.places > 0;
+    return Quick::Written;
+}
+
+// No decimal of at most K = places digits after the point reads back: the
+// plain form has a point and at least K + 1 places; the exponent form at
+// least n + 2 characters for n significant digits, n >= L + K + 2 with L the
+// leading digit's position, L >= -2 for m >= 2^-6.
+int quickUnreadableBound(double value, int places)
+{
+    int bound = 1;
+    if (places >= 0 && std::fabs(value) >= 1.0 / 64)
+        bound = places + 2;
+    return bound + (value < 0 ? 1 : 0);
 }
 
 char* formatShortestSlowNonzero(char* out, double value)
@@ -468,15 +515,57 @@ int COMSvgWrite::Internal::formatShortestQuick(char* out, double value, int* min
     case Quick::Unreadable:
         break;
     }
-    // No decimal of at most K = places digits after the point reads back:
-    // the plain form has a point and at least K + 1 places; the exponent form
-    // at least n + 2 characters for n significant digits, n >= L + K + 2 with
-    // L the leading digit's position, L >= -2 for m >= 2^-6.
-    int bound = 1;
-    if (places >= 0 && std::fabs(value) >= 1.0 / 64)
-        bound = places + 2;
-    *minimumLength = bound + (value < 0 ? 1 : 0);
+    *minimumLength = quickUnreadableBound(value, places);
     return -1;
+}
+
+int COMSvgWrite::Internal::measureShortestQuick(double value, QuickDigits* digits,
+                                                int* minimumLength)
+{
+    if (value == 0)
+        return -2;
+    int places = 0;
+    switch (measurePlain(value, digits, &places)) {
+    case Quick::Written:
+        return digits->length;
+    case Quick::ExponentForm:
+        return -2;
+    case Quick::Unreadable:
+        break;
+    }
+    *minimumLength = quickUnreadableBound(value, places);
+    return -1;
+}
+
+char* COMSvgWrite::Internal::writeQuickDigits(char* out, const QuickDigits& digits)
+{
+    char buffer[40];
+    char* const bufferEnd = buffer + 20;
+    writeDigitsBackward(bufferEnd, digits.n);
+    const char* first = bufferEnd - digits.count;
+    const int k = digits.places;
+    const int integerDigits = digits.count - k;
+    char* p = out;
+    if (digits.negative)
+        *p++ = '-';
+    // Whole 16-byte copies where the digits are fewer: the buffers have the
+    // room (buffer: 20 + 16 bytes from its start, out: MaxNumberLength + 16).
+    if (integerDigits > 0) {
+        std::memcpy(p, first, 16);
+        p += integerDigits;
+        if (k > 0) {
+            *p++ = '.';
+            std::memcpy(p, first + integerDigits, 16);
+            p += k;
+        }
+    } else {
+        *p++ = '.';
+        for (int i = integerDigits; i < 0; ++i)
+            *p++ = '0';
+        std::memcpy(p, first, 16);
+        p += digits.count;
+    }
+    return p;
 }
 
 char* COMSvgWrite::Internal::formatShortestSlow(char* out, double value)

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -59,6 +61,69 @@ int formatShortestQuick(char* out, double value, int* minimumLength, bool* point
 // formatShortestQuick did not write: straight to std::to_chars.
 char* formatShortestSlow(char* out, double value);
 
+// The digits of a quick shortest form: the value is -n / 10^places when
+// negative, else n / 10^places; count is n's digits, length the text's.
+struct QuickDigits
+{
+    std::uint64_t n = 0;
+    int places = 0;
+    int count = 0;
+    int length = 0;
+    bool negative = false;
+};
+
+// formatShortestQuick measured without its text: the length of the plain
+// form, with *digits to write it (writeQuickDigits); -1 with *minimumLength
+// as formatShortestQuick sets it when std::to_chars is needed; -2 for a zero
+// or where an exponent form may be shorter (formatShortestQuick writes it).
+int measureShortestQuick(double value, QuickDigits* digits, int* minimumLength);
+
+// Writes the plain form measured at out, which has room for
+// MaxNumberLength + 16 characters; returns the end.
+char* writeQuickDigits(char* out, const QuickDigits& digits);
+
+// A length that formatNumber's text of the finite `value` at the shortest
+// round trip is not shorter than, from its magnitude alone (no digits are
+// made): for the candidates that are dropped before their text is needed.
+//
+// The text of a nonzero m = |value| reads back as m, so it lies in m's
+// rounding interval, which holds no power of ten p unless m == p (any p up to
+// 1e22 is a double, and a text on the far side of p is nearer to p than to m).
+// So the text has m's integer digits j (m >= 1). A text of an integer value is
+// an integer, and one that reads back as a non-integer m (m < 2^52, where
+// every integer is a double) is not one.
+// - m an integer below 1000: its plain form is the j digits, an exponent form
+//   at least "1e3"'s three; any larger integer: three at least.
+// - m >= 1 not an integer: a point and a digit after the j digits (an
+//   exponent form has more than j digits, an "e" and an exponent digit).
+// - m < 1: a point and a digit, or at least a digit, "e" and a digit.
+// A sign adds one.
+inline int shortestLengthBound(double value)
+{
+    static constexpr double Powers[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int sign = int(bits >> 63);
+    bits &= ~(std::uint64_t(1) << 63);
+    // 2^e <= m < 2^(e + 1); from 2^52 on every double is an integer.
+    const int e = int(bits >> 52) - 1023;
+    if (e < 0)
+        return sign + (bits == 0 ? 1 : 2);
+    if (e >= 52)
+        return sign + 3;
+    double m;
+    std::memcpy(&m, &bits, sizeof m);
+    // floor(e log10 2) + 1 digits at 2^e, one more from the next power of ten.
+    int digits = ((e * 78913) >> 18) + 1;
+    digits += m >= Powers[digits] ? 1 : 0;
+    // The bits below the binary point.
+    const bool integer = (bits & ((std::uint64_t(1) << (52 - e)) - 1)) == 0;
+    if (integer)
+        return sign + (digits < 3 ? digits : 3);
+    return sign + digits + 2;
+}
+
 // The decimal digits of an integer at out; returns the end. Not
 // std::to_chars: its integer form is a template whose instances libstdc++
 // exports from every library that uses it.
@@ -75,10 +140,18 @@ struct Number
     int length = 0;
     double value = 0;             // as read back
     bool pointOrExponent = false; // whether a point may follow it unseparated
+    char first = 0;               // text[0], also while the text is unwritten
+    // Measured by resolve(), not yet written: digits hold it (the path writer
+    // writes it straight into its buffer).
+    bool unwritten = false;
+    QuickDigits digits;
 
     // Set by setLazy when the text is left to resolve(): length is then a
     // lower bound of its length.
     bool pending = false;
+    // While pending: whether formatShortestQuick has been tried (and failed),
+    // so that only std::to_chars is left.
+    bool quickTried = false;
 
     void set(double v, NumberFormat format)
     {
@@ -86,6 +159,7 @@ struct Number
         // At the shortest round trip the text reads back to v itself.
         value = format.shortest() ? v : parseNumber(text, text + length);
         pending = false;
+        unwritten = false;
         scan();
     }
     // As set, but at the shortest round trip a text that needs
@@ -98,17 +172,40 @@ struct Number
             return;
         }
         value = v;
-        int minimum = 0;
-        const int quick = formatShortestQuick(text, v, &minimum, &pointOrExponent);
-        pending = quick < 0;
-        length = pending ? minimum : quick;
-        if (pending)
-            pointOrExponent = false;
+        unwritten = false;
+        length = shortestLengthBound(v);
+        pointOrExponent = false;
+        pending = true;
+        quickTried = false;
     }
+    // Writes the text, or at least tightens the bound: each call takes a
+    // pending number one step further (the quick form, then std::to_chars).
     void resolve()
     {
         if (!pending)
             return;
+        if (!quickTried) {
+            int minimum = 0;
+            const int measured = measureShortestQuick(value, &digits, &minimum);
+            if (measured >= 0) {
+                length = measured;
+                pending = false;
+                unwritten = true;
+                pointOrExponent = digits.places > 0;
+                // Any digit stands for the first: only its kind counts.
+                first = digits.negative ? '-' : digits.count > digits.places ? '1' : '.';
+                return;
+            }
+            if (measured == -2) {
+                length = formatShortestQuick(text, value, &minimum, &pointOrExponent);
+                pending = false;
+                first = text[0];
+                return;
+            }
+            quickTried = true;
+            length = std::max(length, minimum);
+            return;
+        }
         length = int(formatShortestSlow(text, value) - text);
         pending = false;
         scan();
@@ -118,6 +215,7 @@ struct Number
         pointOrExponent = false;
         for (int i = 0; i < length; ++i)
             pointOrExponent = pointOrExponent || text[i] == '.' || text[i] == 'e';
+        first = text[0];
     }
     bool sameText(const Number& other) const
     {

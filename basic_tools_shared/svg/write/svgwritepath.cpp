@@ -8,7 +8,9 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace COMSvgWrite::Internal;
 
@@ -67,14 +69,23 @@ struct Axis
             if (absolute.text[i] == '.')
                 places = absolute.length - i - 1;
         }
-        Number shorter;
-        shorter.set(value - current, {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places});
-        const double read = current + shorter.value;
-        if ((!relativeOk || shorter.length < relative.length) &&
-            sameValue(read, value, absolute, format)) {
-            relative = shorter;
-            relativeRead = read;
-            relativeOk = true;
+        // The difference to the absolute number as read (the middle of what
+        // reads as its text) rounds to the one number of those places that
+        // the sum reads as; a place or two more where that sum lands on the
+        // edge.
+        for (int extra = 0; extra < 3; ++extra) {
+            Number shorter;
+            shorter.set(absolute.value - current,
+                        {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places + extra});
+            if (relativeOk && shorter.length >= relative.length)
+                return;
+            const double read = current + shorter.value;
+            if (sameValue(read, value, absolute, format)) {
+                relative = shorter;
+                relativeRead = read;
+                relativeOk = true;
+                return;
+            }
         }
     }
     Number& number(bool relativeForm) { return relativeForm ? relative : absolute; }
@@ -102,6 +113,61 @@ struct QuadraticAxis
     double read = 0;
 };
 
+// The caller's buffer, written through a pointer: one command at a time
+// into room made beforehand, its size set once at the end (finish()). The
+// separator rule as TextBuffer's.
+class PathText
+{
+public:
+    // The longest command: a letter and six numbers, each with a separator;
+    // 16 more for writeQuickDigits.
+    static constexpr std::size_t CommandRoom = 1 + 6 * (1 + MaxNumberLength) + 16;
+
+    std::string text;
+
+    // Starts at the end of what the buffer holds, with room for about
+    // `expected` characters.
+    void start(std::size_t expected)
+    {
+        m_used = text.size();
+        text.resize(m_used + expected + CommandRoom);
+    }
+    void finish() { text.resize(m_used); }
+    // Room for one command, and a whole MaxNumberLength copied per number.
+    void reserveCommand()
+    {
+        if (text.size() - m_used < CommandRoom)
+            text.resize(std::max(2 * text.size(), m_used + 16 * CommandRoom));
+    }
+    bool afterNumber() const { return m_afterNumber; }
+    bool lastPointOrExponent() const { return m_lastPoint; }
+    void letter(char c)
+    {
+        text[m_used++] = c;
+        m_afterNumber = false;
+    }
+    void number(const Number& n)
+    {
+        char* p = &text[m_used];
+        if (m_afterNumber && TextBuffer::needsSeparator(m_lastPoint, n.first))
+            *p++ = ' ';
+        if (n.unwritten) {
+            p = writeQuickDigits(p, n.digits);
+        } else {
+            std::memcpy(p, n.text, MaxNumberLength);
+            p += n.length;
+        }
+        m_used = std::size_t(p - text.data());
+        m_afterNumber = true;
+        m_lastPoint = n.pointOrExponent;
+    }
+
+private:
+    std::size_t m_used = 0;
+    bool m_afterNumber = false;
+    bool m_lastPoint = false;
+};
+
 class PathWriter
 {
 public:
@@ -111,6 +177,8 @@ public:
 
     bool write(const QPainterPath& path);
     std::string& buffer() { return m_out.text; }
+    void start(const QPainterPath& path) { m_out.start(std::size_t(path.elementCount()) * 12); }
+    void finish() { m_out.finish(); }
 
 private:
     void moveTo(double px, double py, bool drawingFollows);
@@ -140,7 +208,7 @@ private:
 
     NumberFormat m_format;
     bool m_shortRelatives;
-    TextBuffer m_out;
+    PathText m_out;
     // The reader's state: current point, subpath start, the control point
     // that S and T reflect, whether z was the last command.
     double m_x = 0, m_y = 0;
@@ -179,7 +247,7 @@ int PathWriter::cost(const Candidate& candidate, bool* exact) const
             *exact = false;
             afterNumber = false;
         } else {
-            if (afterNumber && TextBuffer::needsSeparator(point, n.text[0]))
+            if (afterNumber && TextBuffer::needsSeparator(point, n.first))
                 ++length;
             afterNumber = true;
             point = n.pointOrExponent;
@@ -223,6 +291,7 @@ const Candidate& PathWriter::best()
 
 void PathWriter::commit(const Candidate& candidate)
 {
+    m_out.reserveCommand();
     if (candidate.letter != m_implicit)
         m_out.letter(candidate.letter);
     for (int i = 0; i < candidate.count; ++i)
@@ -344,6 +413,37 @@ void PathWriter::lineTo(double px, double py, bool last)
     m_drawn = true;
 }
 
+// As Axis::relativeToPlaces for the control point q of a quadratic: the
+// difference at the places of q's own text, where shorter and where the cubic
+// it gives still fits.
+template <typename Fits>
+void shortRelativeQuadratic(double start, double q, NumberFormat format, const Fits& fits,
+                            QuadraticAxis* result)
+{
+    Number absolute;
+    absolute.set(q, format);
+    int places = 0;
+    for (int i = 0; i < absolute.length; ++i) {
+        if (absolute.text[i] == 'e')
+            return;
+        if (absolute.text[i] == '.')
+            places = absolute.length - i - 1;
+    }
+    for (int extra = 0; extra < 3; ++extra) {
+        Number shorter;
+        shorter.set(absolute.value - start,
+                    {COMSvgWrite::WriteOptions::Precision::DecimalPlaces, places + extra});
+        if (shorter.length >= result->number.length)
+            return;
+        const double read = start + shorter.value;
+        if (fits(read)) {
+            result->number = shorter;
+            result->read = read;
+            return;
+        }
+    }
+}
+
 bool quadraticAxis(double start, double end, const Axis& c1, const Axis& c2, bool relative,
                    NumberFormat format, QuadraticAxis* result)
 {
@@ -384,8 +484,11 @@ bool quadraticAxis(double start, double end, const Axis& c1, const Axis& c2, boo
         }
         result->number.set(relative ? q - start : q, format);
         result->read = relative ? start + result->number.value : result->number.value;
-        if (fits(result->read))
+        if (fits(result->read)) {
+            if (relative && c1.shortRelatives)
+                shortRelativeQuadratic(start, q, format, fits, result);
             return true;
+        }
     }
     return false;
 }
@@ -532,7 +635,6 @@ bool PathWriter::write(const QPainterPath& path)
     const auto holdable = [](const QPainterPath::Element& e) {
         return std::fabs(e.x) < QtCoordinateLimit && std::fabs(e.y) < QtCoordinateLimit;
     };
-    m_out.text.reserve(m_out.text.size() + std::size_t(count) * 8);
     const auto subpathEndsAt = [&](int i) { return i >= count || elements(i).isMoveTo(); };
     // A refusal comes before a command that could use the refused point;
     // what was written before it the caller drops.
@@ -588,7 +690,9 @@ bool COMSvgWrite::Internal::appendPathData(std::string* out, const QPainterPath&
         // The writer appends to the caller's buffer in place; its separator
         // rule starts afresh, as at the start of an attribute.
         std::swap(writer.buffer(), *out);
+        writer.start(path);
         const bool ok = writer.write(path);
+        writer.finish();
         std::swap(writer.buffer(), *out);
         return ok;
     };
