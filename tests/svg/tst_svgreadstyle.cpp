@@ -87,6 +87,7 @@ private slots:
     void manyAttributes_data();
     void manyAttributes();
     void propertyNamesMatchAsCssAndXmlSay();
+    void cssWideKeywordsOverGeneratedValues();
     void readyMadePen();
     void readyMadeBrushAndFont();
     void manyThreadsAtOnce();
@@ -686,6 +687,59 @@ void TestSvgReadStyle::propertyNamesMatchAsCssAndXmlSay()
     // Both outcomes occur often in each form.
     QVERIFY(matchedInStyle > 1000 && matchedInStyle < 19000);
     QVERIFY(matchedAsAttribute > 1000 && matchedAsAttribute < 19000);
+}
+
+// The CSS-wide keywords are told from other values by their length and first
+// character before any trimming: over generated values of keywords in any
+// case, blanks around them, near-misses and other words, a declaration takes
+// a keyword exactly when its trimmed text is one in ASCII case folding, an
+// attribute only `inherit` (CSS Cascading 4, 7.3; SVG 2, 6.8).
+void TestSvgReadStyle::cssWideKeywordsOverGeneratedValues()
+{
+    static const char* const Pieces[] = {
+        "inherit", "initial", "unset", "INHERIT", "Unset", "iNiTiAl", " ",   "\t",   "\n",   "\r",
+        "\f",      "i",       "u",     "in",      "x",     "red",     "0.5", "nset", "herit"};
+    const auto isBlank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+               c == QLatin1Char('\r') || c == QChar(0x0C);
+    };
+    // opacity is not inherited: `inherit` gives the parent's 0.5, `initial`
+    // and `unset` 1, a value the property does not take leaves the attribute's
+    // 0.25 (or, read as an attribute, the initial 1).
+    ComputedStyle parent;
+    parent.opacity = 0.5;
+    QRandomGenerator random(20270102);
+    int keywords = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString value;
+        const int pieces = 1 + random.bounded(3);
+        for (int k = 0; k < pieces; ++k)
+            value += QLatin1String(Pieces[random.bounded(int(std::size(Pieces)))]);
+        QString word = value;
+        while (!word.isEmpty() && isBlank(word.front()))
+            word.remove(0, 1);
+        while (!word.isEmpty() && isBlank(word.back()))
+            word.chop(1);
+        word = word.toLower();
+        const bool inherit = word == QLatin1String("inherit");
+        const bool initial = word == QLatin1String("initial") || word == QLatin1String("unset");
+        keywords += inherit || initial;
+
+        QXmlStreamAttributes declared;
+        declared.append(QStringLiteral("style"), QStringLiteral("opacity:") + value);
+        declared.append(QStringLiteral("opacity"), QStringLiteral("0.25"));
+        const double expected = inherit ? 0.5 : initial ? 1.0 : 0.25;
+        // A value that is a number is read as one.
+        if (!inherit && !initial && word.toDouble() != 0)
+            continue;
+        QVERIFY2(computeStyle(declared, parent).opacity == expected, qPrintable(value));
+
+        QXmlStreamAttributes attribute;
+        attribute.append(QStringLiteral("opacity"), value);
+        QVERIFY2(computeStyle(attribute, parent).opacity == (inherit ? 0.5 : 1.0),
+                 qPrintable(value));
+    }
+    QVERIFY(keywords > 2000);
 }
 
 void TestSvgReadStyle::readyMadePen()

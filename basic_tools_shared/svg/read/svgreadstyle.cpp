@@ -345,7 +345,9 @@ bool sameName(const Char* text, qsizetype length, const PropertyKey& key, bool c
 }
 
 // Attribute names are case-sensitive (XML); property names in style are not.
-Property propertyOf(QStringView name, bool caseInsensitive)
+// Inline in its two callers, which call it once a name: as a call of its
+// own it cost a tenth more instructions than the look-up itself.
+Q_ALWAYS_INLINE Property propertyOf(QStringView name, bool caseInsensitive)
 {
     const qsizetype length = name.size();
     if (length < 4 || length > 17)
@@ -498,6 +500,15 @@ enum class Keyword { None, Inherit, Initial, Unset };
 
 Keyword cssWideKeyword(QStringView value, bool fromStyle)
 {
+    // Trimming only shortens, and the keywords start with a letter: a value
+    // shorter than the shortest one, or starting with a character that is
+    // neither blank nor "i" or "u" in either case, is none of them, without
+    // the trimming. Most values end here.
+    if (value.size() < 5)
+        return Keyword::None;
+    const Char front = value.front().unicode();
+    if ((front | 0x20) != 'i' && (front | 0x20) != 'u' && !isWsp(front))
+        return Keyword::None;
     const QStringView word = trimmed(begin(value), end(value));
     if (word.size() < 5 || word.size() > 7)
         return Keyword::None;
