@@ -75,6 +75,7 @@ private slots:
     void declarations_data();
     void declarations();
     void commentFreeScanAgrees();
+    void plainScanAgrees();
     void rules_data();
     void rules();
     void cascade_data();
@@ -470,6 +471,62 @@ void TestSvgReadStyle::containersAgree()
     // No style sheet rules: the same cascade.
     QVERIFY(computeStyleWithRules(streamAttributes(element), {}, changed(parent), reference) ==
             fromStream);
+}
+
+// A style attribute without quotes, opening brackets or slashes is read by
+// finding its ":" and ";" at once (SSE2 builds). Over generated lists of
+// declarations (names in any case, values, blanks, "!important", empty and
+// colon-less declarations, closing brackets, backslashes and line feeds,
+// which mean nothing outside strings and blocks, characters whose low byte is
+// that of ":" or ";", U+013A and U+013B), one in three with a quote, an
+// opening bracket or a slash put in anywhere, and lengths on both sides of
+// the 256 characters that way takes, it reads what the general scan reads:
+// the text behind a comment, which sends it there.
+void TestSvgReadStyle::plainScanAgrees()
+{
+    static const char16_t* const Names[] = {u"fill",  u"stroke",  u"stroke-width", u"FILL",
+                                            u"Color", u"opacity", u"font-family",  u"x"};
+    static const char16_t* const Values[] = {u"red",  u"#00f",       u"2", u"0.5",  u"inherit",
+                                             u"Sans", u"blue\u013b", u"",  u"red)", u"2\\"};
+    static const char16_t* const Blanks[] = {u"", u"", u" ", u"\t", u"\r \f", u"\n", u"\u013a"};
+    static const char16_t* const Important[] = {
+        u"", u"", u"", u"!important", u" ! IMPORTANT", u"!", u"important"};
+    // What the general scan takes apart.
+    static const char16_t* const Others[] = {u"(", u"[", u"{", u"\"", u"'", u"/"};
+    QRandomGenerator random(20270103);
+    const auto pick = [&random](const auto& list) {
+        return QStringView(list[random.bounded(int(std::size(list)))]);
+    };
+    int plainLong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int declarations = random.bounded(i % 10 == 0 ? 30 : 6);
+        for (int k = 0; k < declarations; ++k) {
+            text += pick(Blanks);
+            text += pick(Names);
+            text += pick(Blanks);
+            if (random.bounded(8) != 0)
+                text += QLatin1Char(':');
+            text += pick(Blanks);
+            text += pick(Values);
+            text += pick(Important);
+            text += pick(Blanks);
+            if (k + 1 < declarations || random.bounded(2) == 0)
+                text += random.bounded(8) == 0 ? QLatin1String(";;") : QLatin1String(";");
+        }
+        const bool plain = random.bounded(3) != 0;
+        if (!plain)
+            text.insert(random.bounded(text.size() + 1), pick(Others));
+        plainLong += plain && text.size() > 256;
+        QXmlStreamAttributes asIs;
+        asIs.append(QStringLiteral("style"), text);
+        asIs.append(QStringLiteral("stroke"), QStringLiteral("blue"));
+        QXmlStreamAttributes general;
+        general.append(QStringLiteral("style"), QStringLiteral("/**/") + text);
+        general.append(QStringLiteral("stroke"), QStringLiteral("blue"));
+        QVERIFY2(computeStyle(asIs) == computeStyle(general), qPrintable(text));
+    }
+    QVERIFY(plainLong > 100);
 }
 
 void TestSvgReadStyle::rules_data()
