@@ -253,9 +253,10 @@ inline __m128i inRange(__m128i x, short lo, short count)
 // forEachDeclaration finds them, and the same reportDeclaration reads the
 // name, value and importance. The ":" and ";" are found as bits, 16
 // characters a step without a branch, rather than by a scan that stops at
-// each: the branch where such a run ended was mispredicted at nearly every
-// one. A text with a quote, "(", "[", "{" or "/", or longer than PlainLimit,
-// gives false with nothing reported, and the caller takes forEachDeclaration.
+// each, whose branch at the end of each run valgrind's branch simulation
+// found mispredicted at nearly every declaration. A text with a quote, "(", "[", "{" or "/", or
+// longer than PlainLimit, gives false with nothing reported, and the caller takes
+// forEachDeclaration.
 template <typename F>
 bool forEachPlainDeclaration(QStringView text, F f)
 {
@@ -452,7 +453,7 @@ bool sameName(const Char* text, qsizetype length, const PropertyKey& key, bool c
 
 // Attribute names are case-sensitive (XML); property names in style are not.
 // Inline in its two callers, which call it once a name: as a call of its
-// own it cost a tenth more instructions than the look-up itself.
+// own it took some ten instructions more a name (callgrind).
 Q_ALWAYS_INLINE Property propertyOf(QStringView name, bool caseInsensitive)
 {
     const qsizetype length = name.size();
