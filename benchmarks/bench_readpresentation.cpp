@@ -20,7 +20,6 @@
 #include <QXmlStreamAttributes>
 
 #include <benchmark/benchmark.h>
-#include <tuple>
 #include <utility>
 
 using namespace COMSvgRead;
@@ -118,20 +117,29 @@ ComputedStyle iconParent()
         const QColor fillColor = brush.color();
         const QVector<qreal> dashes = pen.dashPattern();
         const QString family = font.family();
-        const auto make = [&] {
-            QPen p(QBrush(strokeColor), pen.widthF(), Qt::SolidLine, pen.capStyle(),
-                   pen.joinStyle());
-            p.setMiterLimit(pen.miterLimit());
-            p.setDashPattern(dashes);
-            p.setDashOffset(pen.dashOffset());
-            QFont f(family);
-            f.setPointSizeF(font.pointSizeF());
-            f.setWeight(font.weight());
-            f.setStyle(font.style());
-            return std::make_tuple(p, QBrush(fillColor), f);
+        // Each object is built in its place: copying one into a tuple (QFont
+        // and QBrush have no move constructor on Qt 5) would add a copy's
+        // reference counting that computeStyle's row does not do.
+        struct Made
+        {
+            QPen pen;
+            QBrush brush;
+            QFont font;
         };
-        const auto made = make();
-        if (std::get<0>(made) != pen || std::get<1>(made) != brush || std::get<2>(made) != font) {
+        const auto make = [&] {
+            Made made{QPen(QBrush(strokeColor), pen.widthF(), Qt::SolidLine, pen.capStyle(),
+                           pen.joinStyle()),
+                      QBrush(fillColor), QFont(family)};
+            made.pen.setMiterLimit(pen.miterLimit());
+            made.pen.setDashPattern(dashes);
+            made.pen.setDashOffset(pen.dashOffset());
+            made.font.setPointSizeF(font.pointSizeF());
+            made.font.setWeight(font.weight());
+            made.font.setStyle(font.style());
+            return made;
+        };
+        const Made made = make();
+        if (made.pen != pen || made.brush != brush || made.font != font) {
             state.SkipWithError("the ready objects differ from the computed style's");
             return;
         }

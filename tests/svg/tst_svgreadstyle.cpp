@@ -75,6 +75,7 @@ private slots:
     void declarations_data();
     void declarations();
     void commentFreeScanAgrees();
+    void plainScanAgrees();
     void rules_data();
     void rules();
     void cascade_data();
@@ -87,6 +88,7 @@ private slots:
     void manyAttributes_data();
     void manyAttributes();
     void propertyNamesMatchAsCssAndXmlSay();
+    void cssWideKeywordsOverGeneratedValues();
     void readyMadePen();
     void readyMadeBrushAndFont();
     void manyThreadsAtOnce();
@@ -471,6 +473,62 @@ void TestSvgReadStyle::containersAgree()
             fromStream);
 }
 
+// A style attribute without quotes, opening brackets or slashes is read by
+// finding its ":" and ";" at once (SSE2 builds). Over generated lists of
+// declarations (names in any case, values, blanks, "!important", empty and
+// colon-less declarations, closing brackets, backslashes and line feeds,
+// which mean nothing outside strings and blocks, characters whose low byte is
+// that of ":" or ";", U+013A and U+013B), one in three with a quote, an
+// opening bracket or a slash put in anywhere, and lengths on both sides of
+// the 256 characters that way takes, it reads what the general scan reads:
+// the text behind a comment, which sends it there.
+void TestSvgReadStyle::plainScanAgrees()
+{
+    static const char16_t* const Names[] = {u"fill",  u"stroke",  u"stroke-width", u"FILL",
+                                            u"Color", u"opacity", u"font-family",  u"x"};
+    static const char16_t* const Values[] = {u"red",  u"#00f",       u"2", u"0.5",  u"inherit",
+                                             u"Sans", u"blue\u013b", u"",  u"red)", u"2\\"};
+    static const char16_t* const Blanks[] = {u"", u"", u" ", u"\t", u"\r \f", u"\n", u"\u013a"};
+    static const char16_t* const Important[] = {
+        u"", u"", u"", u"!important", u" ! IMPORTANT", u"!", u"important"};
+    // What the general scan takes apart.
+    static const char16_t* const Others[] = {u"(", u"[", u"{", u"\"", u"'", u"/"};
+    QRandomGenerator random(20270103);
+    const auto pick = [&random](const auto& list) {
+        return QStringView(list[random.bounded(int(std::size(list)))]);
+    };
+    int plainLong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int declarations = random.bounded(i % 10 == 0 ? 30 : 6);
+        for (int k = 0; k < declarations; ++k) {
+            text += pick(Blanks);
+            text += pick(Names);
+            text += pick(Blanks);
+            if (random.bounded(8) != 0)
+                text += QLatin1Char(':');
+            text += pick(Blanks);
+            text += pick(Values);
+            text += pick(Important);
+            text += pick(Blanks);
+            if (k + 1 < declarations || random.bounded(2) == 0)
+                text += random.bounded(8) == 0 ? QLatin1String(";;") : QLatin1String(";");
+        }
+        const bool plain = random.bounded(3) != 0;
+        if (!plain)
+            text.insert(random.bounded(text.size() + 1), pick(Others));
+        plainLong += plain && text.size() > 256;
+        QXmlStreamAttributes asIs;
+        asIs.append(QStringLiteral("style"), text);
+        asIs.append(QStringLiteral("stroke"), QStringLiteral("blue"));
+        QXmlStreamAttributes general;
+        general.append(QStringLiteral("style"), QStringLiteral("/**/") + text);
+        general.append(QStringLiteral("stroke"), QStringLiteral("blue"));
+        QVERIFY2(computeStyle(asIs) == computeStyle(general), qPrintable(text));
+    }
+    QVERIFY(plainLong > 100);
+}
+
 void TestSvgReadStyle::rules_data()
 {
     QTest::addColumn<QString>("element");
@@ -686,6 +744,59 @@ void TestSvgReadStyle::propertyNamesMatchAsCssAndXmlSay()
     // Both outcomes occur often in each form.
     QVERIFY(matchedInStyle > 1000 && matchedInStyle < 19000);
     QVERIFY(matchedAsAttribute > 1000 && matchedAsAttribute < 19000);
+}
+
+// The CSS-wide keywords are told from other values by their length and first
+// character before any trimming: over generated values of keywords in any
+// case, blanks around them, near-misses and other words, a declaration takes
+// a keyword exactly when its trimmed text is one in ASCII case folding, an
+// attribute only `inherit` (CSS Cascading 4, 7.3; SVG 2, 6.8).
+void TestSvgReadStyle::cssWideKeywordsOverGeneratedValues()
+{
+    static const char* const Pieces[] = {
+        "inherit", "initial", "unset", "INHERIT", "Unset", "iNiTiAl", " ",   "\t",   "\n",   "\r",
+        "\f",      "i",       "u",     "in",      "x",     "red",     "0.5", "nset", "herit"};
+    const auto isBlank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+               c == QLatin1Char('\r') || c == QChar(0x0C);
+    };
+    // opacity is not inherited: `inherit` gives the parent's 0.5, `initial`
+    // and `unset` 1, a value the property does not take leaves the attribute's
+    // 0.25 (or, read as an attribute, the initial 1).
+    ComputedStyle parent;
+    parent.opacity = 0.5;
+    QRandomGenerator random(20270102);
+    int keywords = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString value;
+        const int pieces = 1 + random.bounded(3);
+        for (int k = 0; k < pieces; ++k)
+            value += QLatin1String(Pieces[random.bounded(int(std::size(Pieces)))]);
+        QString word = value;
+        while (!word.isEmpty() && isBlank(word.front()))
+            word.remove(0, 1);
+        while (!word.isEmpty() && isBlank(word.back()))
+            word.chop(1);
+        word = word.toLower();
+        const bool inherit = word == QLatin1String("inherit");
+        const bool initial = word == QLatin1String("initial") || word == QLatin1String("unset");
+        keywords += inherit || initial;
+
+        QXmlStreamAttributes declared;
+        declared.append(QStringLiteral("style"), QStringLiteral("opacity:") + value);
+        declared.append(QStringLiteral("opacity"), QStringLiteral("0.25"));
+        const double expected = inherit ? 0.5 : initial ? 1.0 : 0.25;
+        // A value that is a number is read as one.
+        if (!inherit && !initial && word.toDouble() != 0)
+            continue;
+        QVERIFY2(computeStyle(declared, parent).opacity == expected, qPrintable(value));
+
+        QXmlStreamAttributes attribute;
+        attribute.append(QStringLiteral("opacity"), value);
+        QVERIFY2(computeStyle(attribute, parent).opacity == (inherit ? 0.5 : 1.0),
+                 qPrintable(value));
+    }
+    QVERIFY(keywords > 2000);
 }
 
 void TestSvgReadStyle::readyMadePen()

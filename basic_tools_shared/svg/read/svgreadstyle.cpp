@@ -21,6 +21,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace COMSvgRead;
 using namespace COMSvgRead::Internal;
@@ -133,6 +137,33 @@ inline const Char* skipOrdinary(const Char* p, const Char* e)
     return p;
 }
 
+// Reports the declaration from start to stop whose first colon outside
+// strings and blocks is at `colon`, as forEachDeclaration reads it: the name
+// and value trimmed, `!important` taken off the value; nothing for an empty
+// value or, with checkNames, a name that is no identifier.
+template <bool checkNames, typename F>
+inline void reportDeclaration(const Char* start, const Char* colon, const Char* stop, F& f)
+{
+    const QStringView name = trimmed(start, colon);
+    if (checkNames && !isIdentifier(name))
+        return;
+    QStringView value = trimmed(colon + 1, stop);
+    bool important = false;
+    // CSS Syntax 3: "!" then "important" (ASCII case-insensitive), with
+    // whitespace allowed between and after them.
+    if (value.size() >= 9 && asciiLower(value.back().unicode()) == 't' &&
+        equalsAsciiLower(value.right(9), "important")) {
+        const QStringView before = trimmed(begin(value), end(value) - 9);
+        if (!before.isEmpty() && before.back() == QLatin1Char('!')) {
+            value = trimmed(begin(before), end(before) - 1);
+            important = true;
+        }
+    }
+    if (value.isEmpty())
+        return;
+    f(name, value, important);
+}
+
 // Calls f(name, value, important) for each well-formed declaration of a
 // comment-free declaration list, in order; name and value are views into text.
 // A caller that looks names up among known properties, all identifiers,
@@ -182,29 +213,105 @@ bool forEachDeclaration(QStringView text, F f)
         const Char* declarationEnd = p;
         if (p < e)
             ++p;
-        if (!colon)
-            continue;
-        const QStringView name = trimmed(start, colon);
-        if (checkNames && !isIdentifier(name))
-            continue;
-        QStringView value = trimmed(colon + 1, declarationEnd);
-        bool important = false;
-        // CSS Syntax 3: "!" then "important" (ASCII case-insensitive), with
-        // whitespace allowed between and after them.
-        if (value.size() >= 9 && asciiLower(value.back().unicode()) == 't' &&
-            equalsAsciiLower(value.right(9), "important")) {
-            const QStringView before = trimmed(begin(value), end(value) - 9);
-            if (!before.isEmpty() && before.back() == QLatin1Char('!')) {
-                value = trimmed(begin(before), end(before) - 1);
-                important = true;
-            }
-        }
-        if (value.isEmpty())
-            continue;
-        f(name, value, important);
+        if (colon)
+            reportDeclaration<checkNames>(start, colon, declarationEnd, f);
     }
     return true;
 }
+
+#if defined(__SSE2__)
+// The longest text that forEachPlainDeclaration takes.
+constexpr qsizetype PlainLimit = 256;
+
+// The first set bit of `bits` at or after `from` and before `limit`, else limit.
+inline qsizetype nextBit(const std::uint64_t* bits, qsizetype from, qsizetype limit)
+{
+    qsizetype word = from >> 6;
+    std::uint64_t w = bits[word] & (~std::uint64_t(0) << (from & 63));
+    while (w == 0) {
+        if (++word * 64 >= limit)
+            return limit;
+        w = bits[word];
+    }
+    return std::min(limit, word * 64 + qsizetype(qCountTrailingZeroBits(w)));
+}
+
+// The lanes of x (eight UTF-16 characters) from lo to lo + count - 1.
+inline __m128i inRange(__m128i x, short lo, short count)
+{
+    const __m128i offset = _mm_sub_epi16(x, _mm_set1_epi16(lo));
+    return _mm_cmpeq_epi16(_mm_subs_epu16(offset, _mm_set1_epi16(short(count - 1))),
+                           _mm_setzero_si128());
+}
+
+// forEachDeclaration<false, true> of a plain text, the form nearly every
+// style attribute takes: no quote, no opening bracket, no slash. Outside
+// strings and blocks forEachDeclaration gives the other characters it stops
+// at no meaning (a backslash escapes and a line feed ends only within a
+// string, a closing bracket counts only within a block), so in such a text
+// each declaration runs to the next ";" and its name to its first ":", as
+// forEachDeclaration finds them, and the same reportDeclaration reads the
+// name, value and importance. The ":" and ";" are found as bits, 16
+// characters a step without a branch, rather than by a scan that stops at
+// each, whose branch at the end of each run valgrind's branch simulation
+// found mispredicted at nearly every declaration. A text with a quote, "(", "[", "{" or "/", or
+// longer than PlainLimit, gives false with nothing reported, and the caller takes
+// forEachDeclaration.
+template <typename F>
+bool forEachPlainDeclaration(QStringView text, F f)
+{
+    const qsizetype n = text.size();
+    if (n > PlainLimit)
+        return false;
+    constexpr int Words = int(PlainLimit / 64);
+    std::uint64_t colons[Words] = {};
+    std::uint64_t semicolons[Words] = {};
+    const Char* p = begin(text);
+    __m128i rare = _mm_setzero_si128();
+    for (qsizetype i = 0; i < n; i += 16) {
+        __m128i x[2];
+        if (n - i >= 16) {
+            x[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            x[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+        } else {
+            // The last characters, padded with spaces, which are ordinary.
+            Char last[16];
+            std::fill(std::begin(last), std::end(last), Char(' '));
+            std::memcpy(last, p + i, std::size_t(n - i) * sizeof(Char));
+            x[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+            x[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + 8));
+        }
+        __m128i colon[2];
+        __m128i semicolon[2];
+        for (int k = 0; k < 2; ++k) {
+            colon[k] = _mm_cmpeq_epi16(x[k], _mm_set1_epi16(':'));
+            semicolon[k] = _mm_cmpeq_epi16(x[k], _mm_set1_epi16(';'));
+            // " ' ( / [ {
+            rare = _mm_or_si128(rare, _mm_cmpeq_epi16(x[k], _mm_set1_epi16('"')));
+            rare = _mm_or_si128(rare, inRange(x[k], '\'', 2));
+            rare = _mm_or_si128(rare, _mm_cmpeq_epi16(x[k], _mm_set1_epi16('/')));
+            rare = _mm_or_si128(rare, _mm_cmpeq_epi16(x[k], _mm_set1_epi16('[')));
+            rare = _mm_or_si128(rare, _mm_cmpeq_epi16(x[k], _mm_set1_epi16('{')));
+        }
+        // One bit a character: the 16-bit lanes packed to bytes.
+        const auto bits = [](__m128i a, __m128i b) {
+            return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b))));
+        };
+        colons[i >> 6] |= bits(colon[0], colon[1]) << (i & 63);
+        semicolons[i >> 6] |= bits(semicolon[0], semicolon[1]) << (i & 63);
+    }
+    if (_mm_movemask_epi8(rare) != 0)
+        return false;
+    for (qsizetype at = 0; at < n;) {
+        const qsizetype semicolon = nextBit(semicolons, at, n);
+        const qsizetype colon = nextBit(colons, at, semicolon);
+        if (colon < semicolon)
+            reportDeclaration<false>(p + at, p + colon, p + semicolon, f);
+        at = semicolon + 1;
+    }
+    return true;
+}
+#endif
 
 enum Property {
     Color,
@@ -345,7 +452,9 @@ bool sameName(const Char* text, qsizetype length, const PropertyKey& key, bool c
 }
 
 // Attribute names are case-sensitive (XML); property names in style are not.
-Property propertyOf(QStringView name, bool caseInsensitive)
+// Inline in its two callers, which call it once a name: as a call of its
+// own it took some ten instructions more a name (callgrind).
+Q_ALWAYS_INLINE Property propertyOf(QStringView name, bool caseInsensitive)
 {
     const qsizetype length = name.size();
     if (length < 4 || length > 17)
@@ -498,6 +607,15 @@ enum class Keyword { None, Inherit, Initial, Unset };
 
 Keyword cssWideKeyword(QStringView value, bool fromStyle)
 {
+    // Trimming only shortens, and the keywords start with a letter: a value
+    // shorter than the shortest one, or starting with a character that is
+    // neither blank nor "i" or "u" in either case, is none of them, without
+    // the trimming. Most values end here.
+    if (value.size() < 5)
+        return Keyword::None;
+    const Char front = value.front().unicode();
+    if ((front | 0x20) != 'i' && (front | 0x20) != 'u' && !isWsp(front))
+        return Keyword::None;
     const QStringView word = trimmed(begin(value), end(value));
     if (word.size() < 5 || word.size() > 7)
         return Keyword::None;
@@ -586,12 +704,23 @@ public:
     {
         // The inherited properties start as the parent's, the others as
         // initial; each property with a value then reads it.
-        ComputedStyle style = parent;
-        style.opacity = 1;
         // A copy of one made once: the same matrix and type as a new one,
         // without constructing it each time.
         static const QTransform Identity;
-        style.transform = Identity;
+        // Made member by member: the parent's transform is not copied to be
+        // overwritten (QTransform's assignment is a call; its copy is not).
+        // ComputedStyle is public and has no d-pointer, so its members are
+        // fixed for the SONAME; this binding, one name a member, stops
+        // compiling should one be added all the same.
+        const auto& [color, fill, fillOpacity, fillRule, stroke, strokeWidth, lineCap, lineJoin,
+                     miterLimit, dashArray, dashOffset, strokeOpacity, opacity, fontFamilies,
+                     fontSize, fontWeight, fontStyle, transform] = parent;
+        Q_UNUSED(opacity);
+        Q_UNUSED(transform);
+        ComputedStyle style{color,       fill,          fillOpacity, fillRule,     stroke,
+                            strokeWidth, lineCap,       lineJoin,    miterLimit,   dashArray,
+                            dashOffset,  strokeOpacity, 1,           fontFamilies, fontSize,
+                            fontWeight,  fontStyle,     Identity};
         // Font size first (em and ex of the other lengths), then the colour
         // (currentColor of the paints).
         // Color is the first property of the enum: after font size, the
@@ -644,6 +773,10 @@ private:
             if (important)
                 m_important |= bit(property);
         };
+#if defined(__SSE2__)
+        if (forEachPlainDeclaration(text, add))
+            return;
+#endif
         if (forEachDeclaration<false, true>(text, add))
             return;
         m_declarations.resize(savedDeclarations);
