@@ -581,6 +581,7 @@ bool TextLayout::addText(const QString& text)
             character += text.at(++i);
         m_characters << character;
         m_spanOf.push_back(span);
+        m_collapsible.push_back(blank && !preserve);
         m_spaceBefore = blank && !preserve;
     }
     return true;
@@ -839,9 +840,11 @@ std::vector<TextLayout::Run> TextLayout::layout()
                                       span.style.text.wordSpacing / scale);
         return QFontMetricsF(font).horizontalAdvance(markOf(piece, text) + text) * scale;
     };
+    bool open = false;
     const auto close = [&]() {
-        if (pieces.empty())
+        if (!open)
             return;
+        open = false;
         Piece& piece = pieces.back();
         piece.advance = advanceOf(piece);
         if (piece.vertical)
@@ -850,30 +853,44 @@ std::vector<TextLayout::Run> TextLayout::layout()
             pen.setX(piece.origin.x() + piece.advance);
         // CSS Text 3, 8.2: no letter spacing after the last character of a
         // line, here the chunk that is placed by its anchor.
-        chunks.back().end = (piece.vertical ? pen.y() : pen.x()) -
-                            m_spans[size_t(piece.span)].style.text.letterSpacing;
+        chunks[size_t(piece.chunk)].end = (piece.vertical ? pen.y() : pen.x()) -
+                                          m_spans[size_t(piece.span)].style.text.letterSpacing;
     };
     const auto pathOf = [&](int character) {
         return m_spans[size_t(m_spanOf[size_t(character)])].path;
     };
+    std::vector<bool> chunkStarts(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const size_t at = size_t(i);
+        // SVG 2, textPath: on a path, x is a distance along it and y is not
+        // used; dy moves the glyphs off the path.
+        if (pathOf(i) >= 0)
+            y[at] = Unset;
+        chunkStarts[at] =
+            i == 0 || !std::isnan(x[at]) || !std::isnan(y[at]) || pathOf(i) != pathOf(i - 1);
+    }
+    // CSS Text 3, 4.1.2: collapsible spaces at the end of a line, here of a
+    // chunk, are removed; they keep their place in the position lists and
+    // move the pen as their values ask, but draw and advance nothing.
+    std::vector<bool> dropped(static_cast<size_t>(count));
+    for (int i = count - 1; i >= 0; --i)
+        dropped[size_t(i)] =
+            m_collapsible[size_t(i)] &&
+            (i + 1 == count || chunkStarts[size_t(i) + 1] || dropped[size_t(i) + 1]);
     for (int i = 0; i < count; ++i) {
         const size_t at = size_t(i);
         const int path = pathOf(i);
-        // SVG 2, textPath: on a path, x is a distance along it and y is not
-        // used; dy moves the glyphs off the path.
-        if (path >= 0)
-            y[at] = Unset;
-        const bool absolute = !std::isnan(x[at]) || !std::isnan(y[at]);
         const bool pathChanges = i > 0 && path != pathOf(i - 1);
-        const bool newChunk = i == 0 || absolute || pathChanges;
+        const bool newChunk = chunkStarts[at];
         // A glyph on a path is a run of its own, turned where it sits.
         // Sideways glyphs in a row turn as one run, kerned as on a line.
         const bool down = vertical && path < 0;
         const bool alone = down && (standsUp(i) || (i > 0 && standsUp(i - 1)));
-        bool newPiece = newChunk || path >= 0 || alone || pieces.back().span != m_spanOf[at] ||
-                        dx[at] != 0 || dy[at] != 0 || rotate[at] != 0 ||
-                        pieces.back().rotation != 0;
-        if (newPiece)
+        const bool newPiece =
+            !dropped[at] &&
+            (newChunk || !open || path >= 0 || alone || pieces.back().span != m_spanOf[at] ||
+             dx[at] != 0 || dy[at] != 0 || rotate[at] != 0 || pieces.back().rotation != 0);
+        if (newPiece || dropped[at])
             close();
         if (pathChanges || (i == 0 && path >= 0)) {
             // Entering a path, the pen goes to its start offset; leaving
@@ -898,11 +915,13 @@ std::vector<TextLayout::Run> TextLayout::layout()
             chunks.push_back(Chunk{down ? pen.y() : pen.x(), down ? pen.y() : pen.x(),
                                    m_spans[size_t(m_spanOf[at])].style.anchor,
                                    !down && m_spans[size_t(m_spanOf[at])].style.text.rtl});
-        if (newPiece)
+        if (newPiece) {
             pieces.push_back(Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0,
                                    int(chunks.size()) - 1, path, down});
-        else
+            open = true;
+        } else if (!dropped[at]) {
             pieces.back().end = i + 1;
+        }
     }
     close();
 

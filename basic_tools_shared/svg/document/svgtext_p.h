@@ -190,6 +190,9 @@ private:
     // (a surrogate pair stays whole), with the span that holds each.
     QVector<QString> m_characters;
     std::vector<int> m_spanOf;
+    // Whether each is a space left of collapsed white space, which a chunk
+    // drops at its end.
+    std::vector<bool> m_collapsible;
     bool m_spaceBefore = false;
     qint64* m_charactersLeft;
 };
