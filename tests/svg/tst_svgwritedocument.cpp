@@ -481,6 +481,7 @@ private slots:
     void roundTrip();
     void fixtureFiles_data();
     void fixtureFiles();
+    void stretchedText();
     void golden_data();
     void golden();
     void sharesDefs();
@@ -695,6 +696,27 @@ void TestSvgWriteDocument::fixtureFiles()
     DocumentWriteResult result;
     QCOMPARE(writeDocument(original, {}, &result), QByteArray());
     QCOMPARE(result.status(), status);
+}
+
+// Glyphs bent along a path have no text form: their outlines are written,
+// in either profile, and draw what the glyphs drew.
+void TestSvgWriteDocument::stretchedText()
+{
+    const QString path = FIXTURES_DIR "/text/text-path-stretch.svg";
+    DocumentOptions options;
+    options.setResourceFolder(QFileInfo(path).absolutePath());
+    const Document original = Document::fromFile(path, options);
+    QCOMPARE(original.status(), Document::Status::Ok);
+    for (const auto profile :
+         {DocumentWriteOptions::Profile::Plain, DocumentWriteOptions::Profile::QtSvg}) {
+        DocumentWriteOptions writing;
+        writing.setProfile(profile);
+        const QByteArray written = writeDocument(original, writing);
+        QVERIFY(!written.contains("<text"));
+        const Document back = load(written);
+        QCOMPARE(back.status(), Document::Status::Ok);
+        QVERIFY(differingPercent(renderDocument(back), renderDocument(original)) < 0.05);
+    }
 }
 
 void TestSvgWriteDocument::golden_data()

@@ -171,6 +171,9 @@ public:
     // The decoration lines, in units of the outline font about the run's
     // position.
     QPainterPath decoration;
+    // A run stretched along a text path: its outline, decorations included,
+    // in user units, which stands for the glyphs placed by position.
+    QPainterPath warped;
 
     // Group, Filter and FilterPrimitive
     DocumentNode filterNode;

@@ -15,8 +15,10 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMutex>
+#include <QPolygonF>
 #include <QRawFont>
 #include <QSet>
+#include <QTransform>
 #include <QtEndian>
 
 #include <array>
@@ -727,6 +729,40 @@ double signedArea(const QPainterPath& path)
     return area + previous.x() * start.y() - start.x() * previous.y();
 }
 
+// SVG 1.1, 10.13.2, method="stretch": the glyphs' outline, cut into short
+// lines, each point moved to the path's point at its distance along the
+// base line and its height across it. The outline is flattened at the
+// outline font's size, whatever the text's, so a glyph takes a bounded
+// number of points.
+QPainterPath warpedOutline(const QPainterPath& outline, const TextPathGeometry& path, double start,
+                           double across, double fontSize)
+{
+    constexpr double Step = 2; // px of the outline font
+    constexpr int MaxPerLine = 64;
+    const double k = OutlinePixelSize / std::max(fontSize, 1e-9);
+    QPainterPath result;
+    result.setFillRule(outline.fillRule());
+    const auto mapped = [&](const QPointF& point) {
+        return path.warp(start + point.x() / k, across + point.y() / k);
+    };
+    const QList<QPolygonF> polygons = QTransform::fromScale(k, k).map(outline).toSubpathPolygons();
+    for (const QPolygonF& polygon : polygons) {
+        if (polygon.isEmpty())
+            continue;
+        result.moveTo(mapped(polygon.first()));
+        for (int i = 1; i < polygon.size(); ++i) {
+            const QPointF step = polygon.at(i) - polygon.at(i - 1);
+            const int pieces =
+                std::clamp(int(std::ceil(std::min(std::hypot(step.x(), step.y()) / Step, 1e6))), 1,
+                           MaxPerLine);
+            for (int j = 1; j <= pieces; ++j)
+                result.lineTo(mapped(polygon.at(i - 1) + step * (double(j) / pieces)));
+        }
+        result.closeSubpath();
+    }
+    return result;
+}
+
 QFont spacedFont(const QFont& font, double letterSpacing, double wordSpacing)
 {
     QFont spaced = font;
@@ -933,26 +969,84 @@ std::vector<TextLayout::Run> TextLayout::layout()
         if (!m_spans[size_t(piece.span)].style.visible || piece.path >= 0 || piece.vertical ||
             piece.rotation != 0)
             followsOn[size_t(piece.chunk)] = false;
+    // SVG 2, 11.8.4 (text-anchor): in rtl, start is the right end and end
+    // the left one.
+    const auto shiftOf = [&](const Chunk& chunk) {
+        if (chunk.anchor == DocumentNode::TextAnchor::Middle)
+            return (chunk.end - chunk.start) / 2;
+        if ((chunk.anchor == DocumentNode::TextAnchor::End) != chunk.rtl)
+            return chunk.end - chunk.start;
+        return 0.0;
+    };
+    // How far the run's base line sits above the pen.
+    const auto upOf = [&](const SpanStyle& style) {
+        const TextBaseline baseline = style.text.alignmentBaseline != TextBaseline::Auto
+                                          ? style.text.alignmentBaseline
+                                          : style.text.dominantBaseline;
+        return style.text.baselineShift -
+               baselineOffset(baseline, style.font, style.fontSize / OutlinePixelSize);
+    };
+    // spacing="auto" on a path: each glyph takes the length of the path
+    // over which the line through the glyphs' middles (their central
+    // baseline) runs its advance, so that glyphs keep their spacing there
+    // where the path bends, rather than crowding inside a bend and
+    // parting outside it. A line `a` right of the path is longer by -a
+    // times the path's clockwise turn. The chunk is anchored by its
+    // advances.
+    std::vector<double> autoStart(pieces.size());
+    std::vector<double> autoArc(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        if (piece.path < 0 || !m_paths[size_t(piece.path)].autoSpacing)
+            continue;
+        const TextPathGeometry& geometry = *m_paths[size_t(piece.path)].geometry;
+        const SpanStyle& style = m_spans[size_t(piece.span)].style;
+        if (i == 0 || pieces[i - 1].chunk != piece.chunk) {
+            autoStart[i] = piece.origin.x() - shiftOf(chunks[size_t(piece.chunk)]);
+        } else {
+            const Piece& previous = pieces[i - 1];
+            autoStart[i] = autoStart[i - 1] + autoArc[i - 1] +
+                           (piece.origin.x() - previous.origin.x() - previous.advance);
+        }
+        const double advance = piece.advance;
+        autoArc[i] = advance;
+        if (!(advance > 0))
+            continue;
+        const double across =
+            piece.origin.y() - upOf(style) -
+            baselineOffset(TextBaseline::Central, style.font, style.fontSize / OutlinePixelSize);
+        const double start = autoStart[i];
+        const double turnAtStart = geometry.turning(start);
+        // The line's length grows with the path's, but for a jump at each
+        // corner: bisection finds where it reaches the advance, within
+        // bounds for a tight bend.
+        double low = 0;
+        double high = 8 * advance;
+        const auto lineLength = [&](double arc) {
+            return arc - across * (geometry.turning(start + arc) - turnAtStart);
+        };
+        if (lineLength(high) <= advance) {
+            autoArc[i] = high;
+            continue;
+        }
+        for (int step = 0; step < 40; ++step) {
+            const double middle = (low + high) / 2;
+            (lineLength(middle) < advance ? low : high) = middle;
+        }
+        autoArc[i] = (low + high) / 2;
+    }
     // Read once per span, from the font's tables.
     std::vector<std::optional<VerticalMetrics>> spanMetrics(vertical ? m_spans.size() : 0);
     for (const Piece& piece : pieces) {
         const Span& span = m_spans[size_t(piece.span)];
         if (!span.style.visible)
             continue;
+        const size_t index = size_t(&piece - pieces.data());
         const SpanStyle& style = span.style;
         const Chunk& chunk = chunks[size_t(piece.chunk)];
-        // SVG 2, 11.8.4 (text-anchor): in rtl, start is the right end and
-        // end the left one.
-        double shift = 0;
-        if (chunk.anchor == DocumentNode::TextAnchor::Middle)
-            shift = (chunk.end - chunk.start) / 2;
-        else if ((chunk.anchor == DocumentNode::TextAnchor::End) != chunk.rtl)
-            shift = chunk.end - chunk.start;
+        const double shift = shiftOf(chunk);
         const double scale = style.fontSize / OutlinePixelSize;
-        const TextBaseline baseline = style.text.alignmentBaseline != TextBaseline::Auto
-                                          ? style.text.alignmentBaseline
-                                          : style.text.dominantBaseline;
-        const double up = style.text.baselineShift - baselineOffset(baseline, style.font, scale);
+        const double up = upOf(style);
 
         auto* node = new DocumentNodeData;
         Run run;
@@ -968,20 +1062,30 @@ std::vector<TextLayout::Run> TextLayout::layout()
         node->wordSpacing = style.text.wordSpacing;
         node->rotation = piece.rotation;
         node->position = QPointF(piece.origin.x() - shift, piece.origin.y() - up);
+        const TextPathSpan* stretched = nullptr;
+        double stretchStart = 0;
         if (piece.path >= 0) {
             // SVG 2, textPath: the glyph's middle sits on the path, turned
             // along it; one whose middle is off the path's ends is hidden.
+            const TextPathSpan& onPath = m_paths[size_t(piece.path)];
             const double half = (piece.advance - style.text.letterSpacing) / 2;
+            const double start = onPath.autoSpacing ? autoStart[index] : piece.origin.x() - shift;
+            const double arc = onPath.autoSpacing ? autoArc[index] : piece.advance;
             QPointF point;
             double angle = 0;
-            if (!m_paths[size_t(piece.path)].geometry->place(piece.origin.x() - shift + half,
-                                                             &point, &angle))
+            const double middle =
+                onPath.autoSpacing && piece.advance > 0 ? half * arc / piece.advance : half;
+            if (!onPath.geometry->place(start + middle, &point, &angle))
                 continue;
             const double radians = angle * M_PI / 180;
             const QPointF along(std::cos(radians), std::sin(radians));
             const QPointF across(-along.y(), along.x());
             node->position = point - along * half + across * (piece.origin.y() - up);
             node->rotation = angle + piece.rotation;
+            if (onPath.stretch) {
+                stretched = &onPath;
+                stretchStart = start;
+            }
         } else if (piece.vertical) {
             // CSS Writing Modes 3: the glyphs' central baseline on the
             // line; an upright glyph hangs from its em box's top, centred,
@@ -1034,6 +1138,18 @@ std::vector<TextLayout::Run> TextLayout::layout()
         if (node->wordSpacing != 0)
             font.setWordSpacing(node->wordSpacing);
         node->font = font;
+        if (stretched) {
+            // The glyphs unturned at the origin, then bent onto the path
+            // from where the run starts on it.
+            const QPointF placed = node->position;
+            const double turned = node->rotation;
+            node->position = QPointF();
+            node->rotation = piece.rotation;
+            node->warped = warpedOutline(textRunOutline(*node), *stretched->geometry, stretchStart,
+                                         piece.origin.y() - up, style.fontSize);
+            node->position = placed;
+            node->rotation = turned;
+        }
         runs.push_back(std::move(run));
     }
     return runs;
@@ -1043,6 +1159,8 @@ QPainterPath Internal::textRunOutline(const DocumentNodeData& run)
 {
     if (run.kind != DocumentNode::Kind::TextRun || run.text.isEmpty())
         return QPainterPath();
+    if (!run.warped.isEmpty())
+        return run.warped;
     const double scale = run.fontPixelSize / OutlinePixelSize;
     QFont font = spacedFont(run.font.value(), run.letterSpacing / scale, run.wordSpacing / scale);
     font.setPixelSize(OutlinePixelSize);

@@ -427,10 +427,18 @@ bool unreadPaints(const DocumentNode& n)
     return unreadPaint(n.brush()) || (n.pen().style() != Qt::NoPen && unreadPaint(n.pen().brush()));
 }
 
+// A run bent along a path has no text form: its outline stands for it.
+bool stretched(const DocumentNode& run)
+{
+    return !COMSvgRead::DocumentNodeData::of(run)->warped.isEmpty();
+}
+
 // A text run that QtSvg lays out as the tree does: at its start, one
 // rotation for all, no spacing, decoration or small caps.
 bool plainRun(const DocumentNode& run)
 {
+    if (stretched(run))
+        return false;
     const QFont font = run.font();
     return !unreadPaints(run) && run.rotation() == 0 && font.letterSpacing() == 0 &&
            font.wordSpacing() == 0 && !font.underline() && !font.overline() && !font.strikeOut() &&
@@ -1464,7 +1472,8 @@ void Writer::clipContent(const DocumentNode& n, const QTransform& world, const D
             if (run.kind() != NodeKind::TextRun)
                 refuse(run, QStringLiteral("a node of a kind the writer does not know"),
                        DocumentWriteResult::Status::Unsupported);
-            if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines) {
+            if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines ||
+                stretched(run)) {
                 const QPainterPath outline = run.outline();
                 if (outline.isEmpty())
                     continue;
@@ -1883,7 +1892,8 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
                 const QPainterPath outline = run.outline();
                 if (!outline.isEmpty())
                     qtShape(run, outline, out);
-            } else if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines) {
+            } else if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines ||
+                       stretched(run)) {
                 const QPainterPath outline = run.outline();
                 if (!outline.isEmpty())
                     shape(run, outline, out, QString());
