@@ -481,7 +481,8 @@ private slots:
     void roundTrip();
     void fixtureFiles_data();
     void fixtureFiles();
-    void stretchedText();
+    void textFixtures_data();
+    void textFixtures();
     void golden_data();
     void golden();
     void sharesDefs();
@@ -698,11 +699,25 @@ void TestSvgWriteDocument::fixtureFiles()
     QCOMPARE(result.status(), status);
 }
 
-// Glyphs bent along a path have no text form: their outlines are written,
-// in either profile, and draw what the glyphs drew.
-void TestSvgWriteDocument::stretchedText()
+void TestSvgWriteDocument::textFixtures_data()
 {
-    const QString path = FIXTURES_DIR "/text/text-path-stretch.svg";
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("outlines");
+    // Glyphs bent along a path have no text form: their outlines are
+    // written.
+    QTest::newRow("text-path-stretch")
+        << QString(FIXTURES_DIR "/text/text-path-stretch.svg") << true;
+    // Runs reordered with their chunk keep their order and direction,
+    // written as text of the other direction too.
+    QTest::newRow("bidi-tspans") << QString(FIXTURES_DIR "/text/bidi-tspans.svg") << false;
+}
+
+// Text fixtures of the painter, written in either profile, draw what they
+// drew.
+void TestSvgWriteDocument::textFixtures()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, outlines);
     DocumentOptions options;
     options.setResourceFolder(QFileInfo(path).absolutePath());
     const Document original = Document::fromFile(path, options);
@@ -712,7 +727,7 @@ void TestSvgWriteDocument::stretchedText()
         DocumentWriteOptions writing;
         writing.setProfile(profile);
         const QByteArray written = writeDocument(original, writing);
-        QVERIFY(!written.contains("<text"));
+        QCOMPARE(!written.contains("<text"), outlines);
         const Document back = load(written);
         QCOMPARE(back.status(), Document::Status::Ok);
         QVERIFY(differingPercent(renderDocument(back), renderDocument(original)) < 0.05);

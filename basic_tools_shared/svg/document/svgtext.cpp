@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QPolygonF>
 #include <QRawFont>
 #include <QSet>
+#include <QTextLayout>
 #include <QTransform>
 #include <QtEndian>
 
@@ -822,6 +824,9 @@ std::vector<TextLayout::Run> TextLayout::layout()
         int chunk;
         int path; // the textPath it is on, or -1
         bool vertical;
+        // A piece of a chunk reordered as a whole: 1 for left to right,
+        // 2 for right to left; 0 where its own text sets its order.
+        unsigned char direction;
     };
     struct Chunk
     {
@@ -847,6 +852,23 @@ std::vector<TextLayout::Run> TextLayout::layout()
     // strong character; where that guess is right, none is needed.
     const auto markOf = [&](const Piece& piece, const QString& text) {
         QString mark;
+        if (piece.direction != 0) {
+            // Its order was resolved with the chunk's: the mark keeps it,
+            // on an rtl piece always, so that the run reads the same in
+            // text of either direction.
+            for (int at = piece.span; at >= 0; at = m_spans[size_t(at)].parent) {
+                const TextStyle& style = m_spans[size_t(at)].style.text;
+                if (style.bidi == TextStyle::Bidi::Override)
+                    return QString(QChar(style.rtl ? 0x202E : 0x202D));
+                if (style.bidi != TextStyle::Bidi::Normal)
+                    break;
+            }
+            if (piece.direction == 2)
+                mark = QChar(0x200F); // RLM
+            else if (text.isRightToLeft())
+                mark = QChar(0x200E); // LRM
+            return mark;
+        }
         for (int at = piece.span; at >= 0; at = m_spans[size_t(at)].parent) {
             const TextStyle& style = m_spans[size_t(at)].style.text;
             if (style.bidi == TextStyle::Bidi::Override) {
@@ -863,6 +885,15 @@ std::vector<TextLayout::Run> TextLayout::layout()
         }
         return mark;
     };
+    // A reordered rtl piece that ends in a neutral character ends with a
+    // mark too, which keeps that character on its left in text of either
+    // direction.
+    const auto endMarkOf = [&](const Piece& piece, const QString& text) {
+        if (piece.direction != 2 || text.isEmpty())
+            return QString();
+        const QChar::Direction last = text.at(text.size() - 1).direction();
+        return last == QChar::DirR || last == QChar::DirAL ? QString() : QString(QChar(0x200F));
+    };
     const auto advanceOf = [&](const Piece& piece) {
         const Span& span = m_spans[size_t(piece.span)];
         QString text;
@@ -874,7 +905,9 @@ std::vector<TextLayout::Run> TextLayout::layout()
         const double scale = span.style.fontSize / OutlinePixelSize;
         const QFont font = spacedFont(span.style.font, span.style.text.letterSpacing / scale,
                                       span.style.text.wordSpacing / scale);
-        return QFontMetricsF(font).horizontalAdvance(markOf(piece, text) + text) * scale;
+        return QFontMetricsF(font).horizontalAdvance(markOf(piece, text) + text +
+                                                     endMarkOf(piece, text)) *
+               scale;
     };
     bool open = false;
     const auto close = [&]() {
@@ -953,7 +986,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
                                    !down && m_spans[size_t(m_spanOf[at])].style.text.rtl});
         if (newPiece) {
             pieces.push_back(Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0,
-                                   int(chunks.size()) - 1, path, down});
+                                   int(chunks.size()) - 1, path, down, 0});
             open = true;
         } else if (!dropped[at]) {
             pieces.back().end = i + 1;
@@ -961,13 +994,148 @@ std::vector<TextLayout::Run> TextLayout::layout()
     }
     close();
 
+    // UAX #9 over the chunk: where its pieces mix directions, the chunk is
+    // one paragraph, reordered as a whole, not piece by piece. Qt's text
+    // layout of the chunk's text gives each character's direction and
+    // visual place (QTextLayout::glyphRuns); the pieces are cut where the
+    // direction changes and set in visual order, each at its own advance.
+    // Only chunks laid along one line, moved by nothing but their first
+    // character's values, and of a bounded length are reordered.
+    constexpr int MaxReordered = 4096;
+    const auto reorder = [&](size_t first, size_t end, std::vector<Piece>* out) {
+        if (end - first < 2)
+            return false;
+        bool mixed = chunks[size_t(pieces[first].chunk)].rtl;
+        int length = 0;
+        for (size_t k = first; k < end; ++k) {
+            const Piece& piece = pieces[k];
+            if (piece.path >= 0 || piece.vertical || piece.rotation != 0 ||
+                (k > first && (dx[size_t(piece.first)] != 0 || dy[size_t(piece.first)] != 0)))
+                return false;
+            length += piece.end - piece.first;
+            for (int c = piece.first; c < piece.end && !mixed; ++c) {
+                const QChar::Direction direction = m_characters[c].at(0).direction();
+                mixed = direction == QChar::DirR || direction == QChar::DirAL ||
+                        direction == QChar::DirRLE || direction == QChar::DirRLO ||
+                        direction == QChar::DirRLI;
+            }
+            for (int at = piece.span; at >= 0 && !mixed; at = m_spans[size_t(at)].parent)
+                mixed = m_spans[size_t(at)].style.text.bidi != TextStyle::Bidi::Normal;
+        }
+        if (!mixed || length > MaxReordered)
+            return false;
+        // The chunk's text, each piece inside the embedding or override of
+        // the innermost element around it that sets one.
+        QString text;
+        std::vector<int> positions; // of each character, from pieces[first]
+        positions.reserve(size_t(length));
+        for (size_t k = first; k < end; ++k) {
+            const Piece& piece = pieces[k];
+            QChar open;
+            for (int at = piece.span; m_spans[size_t(at)].parent >= 0;
+                 at = m_spans[size_t(at)].parent) {
+                const TextStyle& style = m_spans[size_t(at)].style.text;
+                if (style.bidi == TextStyle::Bidi::Override)
+                    open = QChar(style.rtl ? 0x202E : 0x202D); // RLO, LRO
+                else if (style.bidi == TextStyle::Bidi::Embed)
+                    open = QChar(style.rtl ? 0x202B : 0x202A); // RLE, LRE
+                if (style.bidi != TextStyle::Bidi::Normal)
+                    break;
+            }
+            if (!open.isNull())
+                text += open;
+            for (int c = piece.first; c < piece.end; ++c) {
+                positions.push_back(text.size());
+                text += m_characters[c];
+            }
+            if (!open.isNull())
+                text += QChar(0x202C); // PDF
+        }
+        QTextLayout paragraph(text, m_spans[size_t(pieces[first].span)].style.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(chunks[size_t(pieces[first].chunk)].rtl ? Qt::RightToLeft
+                                                                        : Qt::LeftToRight);
+        paragraph.setTextOption(option);
+        paragraph.beginLayout();
+        QTextLine line = paragraph.createLine();
+        if (!line.isValid()) {
+            paragraph.endLayout();
+            return false;
+        }
+        line.setLineWidth(1e6);
+        paragraph.endLayout();
+        struct Segment
+        {
+            size_t piece;
+            int first;
+            int end;
+            bool rtl;
+            double x;
+        };
+        std::vector<Segment> segments;
+        double x = 0;
+        bool rtl = chunks[size_t(pieces[first].chunk)].rtl;
+        int at = 0;
+        for (size_t k = first; k < end; ++k) {
+            const Piece& piece = pieces[k];
+            for (int c = piece.first; c < piece.end; ++c, ++at) {
+                // A character without a glyph of its own (in a ligature,
+                // or a mark) goes with the one before it.
+                const QList<QGlyphRun> glyphs =
+                    line.glyphRuns(positions[size_t(at)], m_characters[c].size());
+                if (!glyphs.isEmpty() && !glyphs.first().positions().isEmpty()) {
+                    rtl = glyphs.first().isRightToLeft();
+                    x = std::numeric_limits<double>::max();
+                    for (const QGlyphRun& run : glyphs)
+                        for (const QPointF& position : run.positions())
+                            x = std::min(x, position.x());
+                }
+                if (segments.empty() || segments.back().piece != k || segments.back().rtl != rtl)
+                    segments.push_back(Segment{k, c, c + 1, rtl, x});
+                segments.back().end = c + 1;
+                segments.back().x = std::min(segments.back().x, x);
+            }
+        }
+        std::stable_sort(segments.begin(), segments.end(),
+                         [](const Segment& a, const Segment& b) { return a.x < b.x; });
+        double pen = pieces[first].origin.x();
+        for (const Segment& segment : segments) {
+            Piece piece = pieces[segment.piece];
+            piece.first = segment.first;
+            piece.end = segment.end;
+            piece.origin = QPointF(pen, pieces[first].origin.y());
+            piece.direction = segment.rtl ? 2 : 1;
+            piece.advance = advanceOf(piece);
+            pen += piece.advance;
+            out->push_back(piece);
+        }
+        chunks[size_t(pieces[first].chunk)].end =
+            pen - m_spans[size_t(pieces[end - 1].span)].style.text.letterSpacing;
+        return true;
+    };
+    {
+        std::vector<Piece> ordered;
+        ordered.reserve(pieces.size());
+        for (size_t first = 0; first < pieces.size();) {
+            size_t end = first + 1;
+            while (end < pieces.size() && pieces[end].chunk == pieces[first].chunk)
+                ++end;
+            if (!reorder(first, end, &ordered))
+                ordered.insert(ordered.end(), pieces.begin() + std::ptrdiff_t(first),
+                               pieces.begin() + std::ptrdiff_t(end));
+            first = end;
+        }
+        pieces.swap(ordered);
+    }
+
     runs.reserve(pieces.size());
     // A chunk whose runs all follow on along one line can be written back as
     // one, placed by its anchor.
     std::vector<bool> followsOn(chunks.size(), true);
     for (const Piece& piece : pieces)
         if (!m_spans[size_t(piece.span)].style.visible || piece.path >= 0 || piece.vertical ||
-            piece.rotation != 0)
+            piece.rotation != 0 || piece.direction != 0)
             followsOn[size_t(piece.chunk)] = false;
     // SVG 2, 11.8.4 (text-anchor): in rtl, start is the right end and end
     // the left one.
@@ -1056,7 +1224,7 @@ std::vector<TextLayout::Run> TextLayout::layout()
         node->line = span.line;
         for (int i = piece.first; i < piece.end; ++i)
             node->text += m_characters[i];
-        node->text.prepend(markOf(piece, node->text));
+        node->text = markOf(piece, node->text) + node->text + endMarkOf(piece, node->text);
         node->fontPixelSize = style.fontSize;
         node->letterSpacing = style.text.letterSpacing;
         node->wordSpacing = style.text.wordSpacing;
