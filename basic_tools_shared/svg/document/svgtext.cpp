@@ -1231,6 +1231,11 @@ std::vector<TextLayout::Run> TextLayout::layout()
         node->rotation = piece.rotation;
         node->position = QPointF(piece.origin.x() - shift, piece.origin.y() - up);
         const TextPathSpan* stretched = nullptr;
+        // Vertical text: where the alphabetic baseline runs, and the top of
+        // an upright run.
+        double alphabeticLine = 0;
+        std::optional<double> uprightTop;
+        double centralOver = 0; // px of the outline font
         double stretchStart = 0;
         if (piece.path >= 0) {
             // SVG 2, textPath: the glyph's middle sits on the path, turned
@@ -1255,9 +1260,11 @@ std::vector<TextLayout::Run> TextLayout::layout()
                 stretchStart = start;
             }
         } else if (piece.vertical) {
-            // CSS Writing Modes 3: the glyphs' central baseline on the
-            // line; an upright glyph hangs from its em box's top, centred,
-            // a sideways one turns clockwise. A shift moves across the line.
+            // CSS Writing Modes 3: the dominant baseline on the line, the
+            // central one unless another is given (CSS Inline 3, 4.1); an
+            // upright glyph hangs from its em box's top, centred on the
+            // central baseline, a sideways one turns clockwise, its over
+            // side to the right. A shift moves across the line.
             std::optional<VerticalMetrics>& known = spanMetrics[size_t(piece.span)];
             if (!known)
                 known = verticalMetrics(style.font);
@@ -1265,14 +1272,24 @@ std::vector<TextLayout::Run> TextLayout::layout()
             const double ascent = metrics.ascent * scale;
             const double descent = metrics.descent * scale;
             const double top = piece.origin.y() - shift;
-            const double across = style.text.baselineShift;
+            TextBaseline baseline = style.text.alignmentBaseline != TextBaseline::Auto
+                                        ? style.text.alignmentBaseline
+                                        : style.text.dominantBaseline;
+            if (baseline == TextBaseline::Auto)
+                baseline = TextBaseline::Central;
+            // Where the alphabetic baseline runs.
+            alphabeticLine = piece.origin.x() + style.text.baselineShift -
+                             baselineOffset(baseline, style.font, scale);
             if (standsUp(piece.first)) {
+                centralOver = (metrics.ascent - metrics.descent) / 2;
                 const double width =
                     QFontMetricsF(style.font).horizontalAdvance(node->text) * scale;
                 const double em = ascent + descent > 0 ? style.fontSize / (ascent + descent) : 1;
-                node->position = QPointF(piece.origin.x() - width / 2 + across, top + ascent * em);
+                node->position =
+                    QPointF(alphabeticLine + (ascent - descent) / 2 - width / 2, top + ascent * em);
+                uprightTop = top;
             } else {
-                node->position = QPointF(piece.origin.x() - (ascent - descent) / 2 + across, top);
+                node->position = QPointF(alphabeticLine, top);
                 node->rotation = 90 + piece.rotation;
             }
         }
@@ -1289,12 +1306,27 @@ std::vector<TextLayout::Run> TextLayout::layout()
             const DecorationMetrics metrics = decorationMetrics(font);
             const double width = piece.advance / scale;
             QPainterPath lines;
+            // A line `over` above the alphabetic baseline, along the run.
+            const auto line = [&](double over, double thickness) {
+                if (!uprightTop) {
+                    lines.addRect(0, -over, width, thickness);
+                    return;
+                }
+                // CSS Text Decoration 3: upright glyphs in vertical text
+                // take the under and over lines of the sideways ones, over
+                // to the right of the alphabetic baseline, under to the
+                // left; the line through goes through their middle, the
+                // central baseline.
+                lines.addRect((alphabeticLine - node->position.x()) / scale + over - thickness,
+                              (*uprightTop - node->position.y()) / scale, thickness, width);
+            };
             if (style.text.underline)
-                lines.addRect(0, -metrics.underlineTop, width, metrics.underlineThickness);
+                line(metrics.underlineTop, metrics.underlineThickness);
             if (style.text.overline)
-                lines.addRect(0, -metrics.overlineTop, width, metrics.underlineThickness);
+                line(metrics.overlineTop, metrics.underlineThickness);
             if (style.text.lineThrough)
-                lines.addRect(0, -metrics.strikeTop, width, metrics.strikeThickness);
+                line(uprightTop ? centralOver + metrics.strikeThickness / 2 : metrics.strikeTop,
+                     metrics.strikeThickness);
             node->decoration = lines;
             font.setUnderline(style.text.underline);
             font.setOverline(style.text.overline);
