@@ -1349,6 +1349,9 @@ std::vector<TextLayout::Run> TextLayout::layout()
                                          piece.origin.y() - up, style.fontSize);
             node->position = placed;
             node->rotation = turned;
+        } else if (uprightTop && !node->decoration.isEmpty()) {
+            // Text decorations are drawn along the line of horizontal text.
+            node->warped = textRunOutline(*node);
         }
         runs.push_back(std::move(run));
     }
