@@ -1000,8 +1000,10 @@ std::vector<TextLayout::Run> TextLayout::layout()
     // visual place (QTextLayout::glyphRuns); the pieces are cut where the
     // direction changes and set in visual order, each at its own advance.
     // Only chunks laid along one line, moved by nothing but their first
-    // character's values, and of a bounded length are reordered.
-    constexpr int MaxReordered = 4096;
+    // character's values, and of a bounded length are reordered: each
+    // character's query walks the line's items, so a chunk costs at most
+    // the square of that length.
+    constexpr int MaxReordered = 256;
     const auto reorder = [&](size_t first, size_t end, std::vector<Piece>* out) {
         if (end - first < 2)
             return false;
