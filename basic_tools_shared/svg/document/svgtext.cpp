@@ -1089,9 +1089,11 @@ std::vector<TextLayout::Run> TextLayout::layout()
                 if (!glyphs.isEmpty() && !glyphs.first().positions().isEmpty()) {
                     rtl = glyphs.first().isRightToLeft();
                     x = std::numeric_limits<double>::max();
-                    for (const QGlyphRun& run : glyphs)
-                        for (const QPointF& position : run.positions())
+                    for (const QGlyphRun& run : glyphs) {
+                        const QVector<QPointF> points = run.positions();
+                        for (const QPointF& position : points)
                             x = std::min(x, position.x());
+                    }
                 }
                 if (segments.empty() || segments.back().piece != k || segments.back().rtl != rtl)
                     segments.push_back(Segment{k, c, c + 1, rtl, x});
