@@ -1078,22 +1078,50 @@ std::vector<TextLayout::Run> TextLayout::layout()
         std::vector<Segment> segments;
         double x = 0;
         bool rtl = chunks[size_t(pieces[first].chunk)].rtl;
+        // The glyphs of the text from `from`: false without any; whether
+        // they all go one way, that way, and their left end.
+        const auto glyphsOf = [&](int from, int size, bool* uniform, bool* towardsLeft,
+                                  double* left) {
+            const QList<QGlyphRun> glyphs = line.glyphRuns(from, size);
+            if (glyphs.isEmpty() || glyphs.first().positions().isEmpty())
+                return false;
+            *towardsLeft = glyphs.first().isRightToLeft();
+            *uniform = true;
+            *left = std::numeric_limits<double>::max();
+            for (const QGlyphRun& run : glyphs) {
+                *uniform = *uniform && run.isRightToLeft() == *towardsLeft;
+                const QVector<QPointF> points = run.positions();
+                for (const QPointF& position : points)
+                    *left = std::min(*left, position.x());
+            }
+            return true;
+        };
         int at = 0;
         for (size_t k = first; k < end; ++k) {
             const Piece& piece = pieces[k];
+            // Most pieces go one way: one query then.
+            bool uniform = false;
+            bool towardsLeft = false;
+            double left = 0;
+            const int last = at + piece.end - piece.first - 1;
+            if (glyphsOf(positions[size_t(at)],
+                         positions[size_t(last)] + m_characters[piece.end - 1].size() -
+                             positions[size_t(at)],
+                         &uniform, &towardsLeft, &left) &&
+                uniform) {
+                segments.push_back(Segment{k, piece.first, piece.end, towardsLeft, left});
+                rtl = towardsLeft;
+                x = left;
+                at = last + 1;
+                continue;
+            }
             for (int c = piece.first; c < piece.end; ++c, ++at) {
                 // A character without a glyph of its own (in a ligature,
                 // or a mark) goes with the one before it.
-                const QList<QGlyphRun> glyphs =
-                    line.glyphRuns(positions[size_t(at)], m_characters[c].size());
-                if (!glyphs.isEmpty() && !glyphs.first().positions().isEmpty()) {
-                    rtl = glyphs.first().isRightToLeft();
-                    x = std::numeric_limits<double>::max();
-                    for (const QGlyphRun& run : glyphs) {
-                        const QVector<QPointF> points = run.positions();
-                        for (const QPointF& position : points)
-                            x = std::min(x, position.x());
-                    }
+                if (glyphsOf(positions[size_t(at)], m_characters[c].size(), &uniform, &towardsLeft,
+                             &left)) {
+                    rtl = towardsLeft;
+                    x = left;
                 }
                 if (segments.empty() || segments.back().piece != k || segments.back().rtl != rtl)
                     segments.push_back(Segment{k, c, c + 1, rtl, x});
