@@ -1191,31 +1191,19 @@ std::vector<TextLayout::Run> TextLayout::layout()
     // baseline) runs its advance, so that glyphs keep their spacing there
     // where the path bends, rather than crowding inside a bend and
     // parting outside it. A line `a` right of the path is longer by -a
-    // times the path's clockwise turn. The chunk is anchored by its
-    // advances.
+    // times the path's clockwise turn.
     std::vector<double> autoStart(pieces.size());
     std::vector<double> autoArc(pieces.size());
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& piece = pieces[i];
-        if (piece.path < 0 || !m_paths[size_t(piece.path)].autoSpacing)
-            continue;
+    // The length of the path the piece takes from `start`.
+    const auto arcOf = [&](const Piece& piece, double start) {
+        const double advance = piece.advance;
+        if (!(advance > 0))
+            return advance;
         const TextPathGeometry& geometry = *m_paths[size_t(piece.path)].geometry;
         const SpanStyle& style = m_spans[size_t(piece.span)].style;
-        if (i == 0 || pieces[i - 1].chunk != piece.chunk) {
-            autoStart[i] = piece.origin.x() - shiftOf(chunks[size_t(piece.chunk)]);
-        } else {
-            const Piece& previous = pieces[i - 1];
-            autoStart[i] = autoStart[i - 1] + autoArc[i - 1] +
-                           (piece.origin.x() - previous.origin.x() - previous.advance);
-        }
-        const double advance = piece.advance;
-        autoArc[i] = advance;
-        if (!(advance > 0))
-            continue;
         const double across =
             piece.origin.y() - upOf(style) -
             baselineOffset(TextBaseline::Central, style.font, style.fontSize / OutlinePixelSize);
-        const double start = autoStart[i];
         const double turnAtStart = geometry.turning(start);
         // The line's length grows with the path's, but for a jump at each
         // corner: bisection finds where it reaches the advance, within
@@ -1225,15 +1213,47 @@ std::vector<TextLayout::Run> TextLayout::layout()
         const auto lineLength = [&](double arc) {
             return arc - across * (geometry.turning(start + arc) - turnAtStart);
         };
-        if (lineLength(high) <= advance) {
-            autoArc[i] = high;
-            continue;
-        }
+        if (lineLength(high) <= advance)
+            return high;
         for (int step = 0; step < 40; ++step) {
             const double middle = (low + high) / 2;
             (lineLength(middle) < advance ? low : high) = middle;
         }
-        autoArc[i] = (low + high) / 2;
+        return (low + high) / 2;
+    };
+    // Spaces the pieces [first, end) of a chunk from `start`; returns the
+    // length they take.
+    const auto spaceChunk = [&](size_t first, size_t end, double start) {
+        for (size_t i = first; i < end; ++i) {
+            const Piece& piece = pieces[i];
+            if (i == first) {
+                autoStart[i] = start;
+            } else {
+                const Piece& previous = pieces[i - 1];
+                autoStart[i] = autoStart[i - 1] + autoArc[i - 1] +
+                               (piece.origin.x() - previous.origin.x() - previous.advance);
+            }
+            autoArc[i] = arcOf(piece, autoStart[i]);
+        }
+        return autoStart[end - 1] + autoArc[end - 1] - start -
+               m_spans[size_t(pieces[end - 1].span)].style.text.letterSpacing;
+    };
+    for (size_t first = 0; first < pieces.size();) {
+        size_t end = first + 1;
+        while (end < pieces.size() && pieces[end].chunk == pieces[first].chunk)
+            ++end;
+        const Piece& head = pieces[first];
+        if (head.path >= 0 && m_paths[size_t(head.path)].autoSpacing) {
+            const Chunk& chunk = chunks[size_t(head.chunk)];
+            const double shift = shiftOf(chunk);
+            const double length = spaceChunk(first, end, head.origin.x() - shift);
+            // The anchor places the chunk by the length it takes spaced,
+            // which depends little on where it starts.
+            if (shift != 0 && chunk.end - chunk.start > 0)
+                spaceChunk(first, end,
+                           head.origin.x() - shift / (chunk.end - chunk.start) * length);
+        }
+        first = end;
     }
     // Read once per span, from the font's tables.
     std::vector<std::optional<VerticalMetrics>> spanMetrics(vertical ? m_spans.size() : 0);
