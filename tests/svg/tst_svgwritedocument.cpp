@@ -481,6 +481,8 @@ private slots:
     void roundTrip();
     void fixtureFiles_data();
     void fixtureFiles();
+    void textFixtures_data();
+    void textFixtures();
     void golden_data();
     void golden();
     void sharesDefs();
@@ -695,6 +697,47 @@ void TestSvgWriteDocument::fixtureFiles()
     DocumentWriteResult result;
     QCOMPARE(writeDocument(original, {}, &result), QByteArray());
     QCOMPARE(result.status(), status);
+}
+
+void TestSvgWriteDocument::textFixtures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("outlines");
+    // Glyphs bent along a path have no text form: their outlines are
+    // written.
+    QTest::newRow("text-path-stretch")
+        << QString(FIXTURES_DIR "/text/text-path-stretch.svg") << true;
+    // As have upright glyphs with their lines in vertical text.
+    QTest::newRow("vertical-decoration")
+        << QString(FIXTURES_DIR "/text/vertical-decoration.svg") << false;
+    // Sideways runs turn as a whole, not glyph by glyph.
+    QTest::newRow("vertical") << QString(FIXTURES_DIR "/text/vertical.svg") << false;
+    // Runs reordered with their chunk keep their order and direction,
+    // written as text of the other direction too.
+    QTest::newRow("bidi-tspans") << QString(FIXTURES_DIR "/text/bidi-tspans.svg") << false;
+}
+
+// Text fixtures of the painter, written in either profile, draw what they
+// drew.
+void TestSvgWriteDocument::textFixtures()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, outlines);
+    DocumentOptions options;
+    options.setResourceFolder(QFileInfo(path).absolutePath());
+    const Document original = Document::fromFile(path, options);
+    QCOMPARE(original.status(), Document::Status::Ok);
+    for (const auto profile :
+         {DocumentWriteOptions::Profile::Plain, DocumentWriteOptions::Profile::QtSvg}) {
+        DocumentWriteOptions writing;
+        writing.setProfile(profile);
+        const QByteArray written = writeDocument(original, writing);
+        if (outlines)
+            QVERIFY(!written.contains("<text"));
+        const Document back = load(written);
+        QCOMPARE(back.status(), Document::Status::Ok);
+        QVERIFY(differingPercent(renderDocument(back), renderDocument(original)) < 0.05);
+    }
 }
 
 void TestSvgWriteDocument::golden_data()

@@ -532,7 +532,11 @@ public:
      * wrong starts with a left-to-right or right-to-left mark (U+200E,
      * U+200F), and a run under `unicode-bidi: bidi-override` with an
      * override (U+202D, U+202E), so that it is laid out in the direction
-     * SVG 2, 11.7 gives it. @since 1.1 */
+     * SVG 2, 11.7 gives it. Since 1.3 a chunk whose runs mix directions is
+     * reordered as one paragraph, its runs in visual order, each in the
+     * direction its characters took there: an rtl one starts with U+200F,
+     * and ends with it after a neutral character; and the collapsible
+     * spaces that end a chunk are dropped. @since 1.1 */
     QString text() const;
     /** TextRun: its font, the size in pixels of user units; its letter and
      * word spacing (absolute, in user units), decoration lines and small

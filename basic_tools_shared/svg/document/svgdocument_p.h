@@ -171,6 +171,11 @@ public:
     // The decoration lines, in units of the outline font about the run's
     // position.
     QPainterPath decoration;
+    // A run that has no text form (glyphs stretched along a text path, the
+    // lines of upright glyphs in vertical text): its outline, decorations
+    // included, in user units, which stands for the glyphs placed by
+    // position.
+    QPainterPath warped;
 
     // Group, Filter and FilterPrimitive
     DocumentNode filterNode;

@@ -2217,6 +2217,8 @@ private:
         const XmlElement& element = m_tree.elements[index];
         const bool right = isKeyword(element.attribute(QLatin1String("side")).trimmed(), "right");
         TextPathSpan span;
+        span.stretch = isKeyword(element.attribute(QLatin1String("method")).trimmed(), "stretch");
+        span.autoSpacing = isKeyword(element.attribute(QLatin1String("spacing")).trimmed(), "auto");
         double pathLength = 0;
         if (element.hasAttribute(QLatin1String("path"))) {
             const QPainterPath path = readPathData(element.attribute(QLatin1String("path")));

@@ -13,10 +13,14 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QMutex>
+#include <QPolygonF>
 #include <QRawFont>
 #include <QSet>
+#include <QTextLayout>
+#include <QTransform>
 #include <QtEndian>
 
 #include <array>
@@ -581,6 +585,7 @@ bool TextLayout::addText(const QString& text)
             character += text.at(++i);
         m_characters << character;
         m_spanOf.push_back(span);
+        m_collapsible.push_back(blank && !preserve);
         m_spaceBefore = blank && !preserve;
     }
     return true;
@@ -726,6 +731,40 @@ double signedArea(const QPainterPath& path)
     return area + previous.x() * start.y() - start.x() * previous.y();
 }
 
+// SVG 1.1, 10.13.2, method="stretch": the glyphs' outline, cut into short
+// lines, each point moved to the path's point at its distance along the
+// base line and its height across it. The outline is flattened at the
+// outline font's size, whatever the text's, so a glyph takes a bounded
+// number of points.
+QPainterPath warpedOutline(const QPainterPath& outline, const TextPathGeometry& path, double start,
+                           double across, double fontSize)
+{
+    constexpr double Step = 2; // px of the outline font
+    constexpr int MaxPerLine = 64;
+    const double k = OutlinePixelSize / std::max(fontSize, 1e-9);
+    QPainterPath result;
+    result.setFillRule(outline.fillRule());
+    const auto mapped = [&](const QPointF& point) {
+        return path.warp(start + point.x() / k, across + point.y() / k);
+    };
+    const QList<QPolygonF> polygons = QTransform::fromScale(k, k).map(outline).toSubpathPolygons();
+    for (const QPolygonF& polygon : polygons) {
+        if (polygon.isEmpty())
+            continue;
+        result.moveTo(mapped(polygon.first()));
+        for (int i = 1; i < polygon.size(); ++i) {
+            const QPointF step = polygon.at(i) - polygon.at(i - 1);
+            const int pieces =
+                std::clamp(int(std::ceil(std::min(std::hypot(step.x(), step.y()) / Step, 1e6))), 1,
+                           MaxPerLine);
+            for (int j = 1; j <= pieces; ++j)
+                result.lineTo(mapped(polygon.at(i - 1) + step * (double(j) / pieces)));
+        }
+        result.closeSubpath();
+    }
+    return result;
+}
+
 QFont spacedFont(const QFont& font, double letterSpacing, double wordSpacing)
 {
     QFont spaced = font;
@@ -785,6 +824,9 @@ std::vector<TextLayout::Run> TextLayout::layout()
         int chunk;
         int path; // the textPath it is on, or -1
         bool vertical;
+        // A piece of a chunk reordered as a whole: 1 for left to right,
+        // 2 for right to left; 0 where its own text sets its order.
+        unsigned char direction;
     };
     struct Chunk
     {
@@ -810,6 +852,23 @@ std::vector<TextLayout::Run> TextLayout::layout()
     // strong character; where that guess is right, none is needed.
     const auto markOf = [&](const Piece& piece, const QString& text) {
         QString mark;
+        if (piece.direction != 0) {
+            // Its order was resolved with the chunk's: the mark keeps it,
+            // on an rtl piece always, so that the run reads the same in
+            // text of either direction.
+            for (int at = piece.span; at >= 0; at = m_spans[size_t(at)].parent) {
+                const TextStyle& style = m_spans[size_t(at)].style.text;
+                if (style.bidi == TextStyle::Bidi::Override)
+                    return QString(QChar(style.rtl ? 0x202E : 0x202D));
+                if (style.bidi != TextStyle::Bidi::Normal)
+                    break;
+            }
+            if (piece.direction == 2)
+                mark = QChar(0x200F); // RLM
+            else if (text.isRightToLeft())
+                mark = QChar(0x200E); // LRM
+            return mark;
+        }
         for (int at = piece.span; at >= 0; at = m_spans[size_t(at)].parent) {
             const TextStyle& style = m_spans[size_t(at)].style.text;
             if (style.bidi == TextStyle::Bidi::Override) {
@@ -826,6 +885,15 @@ std::vector<TextLayout::Run> TextLayout::layout()
         }
         return mark;
     };
+    // A reordered rtl piece that ends in a neutral character ends with a
+    // mark too, which keeps that character on its left in text of either
+    // direction.
+    const auto endMarkOf = [&](const Piece& piece, const QString& text) {
+        if (piece.direction != 2 || text.isEmpty())
+            return QString();
+        const QChar::Direction last = text.at(text.size() - 1).direction();
+        return last == QChar::DirR || last == QChar::DirAL ? QString() : QString(QChar(0x200F));
+    };
     const auto advanceOf = [&](const Piece& piece) {
         const Span& span = m_spans[size_t(piece.span)];
         QString text;
@@ -837,11 +905,15 @@ std::vector<TextLayout::Run> TextLayout::layout()
         const double scale = span.style.fontSize / OutlinePixelSize;
         const QFont font = spacedFont(span.style.font, span.style.text.letterSpacing / scale,
                                       span.style.text.wordSpacing / scale);
-        return QFontMetricsF(font).horizontalAdvance(markOf(piece, text) + text) * scale;
+        return QFontMetricsF(font).horizontalAdvance(markOf(piece, text) + text +
+                                                     endMarkOf(piece, text)) *
+               scale;
     };
+    bool open = false;
     const auto close = [&]() {
-        if (pieces.empty())
+        if (!open)
             return;
+        open = false;
         Piece& piece = pieces.back();
         piece.advance = advanceOf(piece);
         if (piece.vertical)
@@ -850,30 +922,44 @@ std::vector<TextLayout::Run> TextLayout::layout()
             pen.setX(piece.origin.x() + piece.advance);
         // CSS Text 3, 8.2: no letter spacing after the last character of a
         // line, here the chunk that is placed by its anchor.
-        chunks.back().end = (piece.vertical ? pen.y() : pen.x()) -
-                            m_spans[size_t(piece.span)].style.text.letterSpacing;
+        chunks[size_t(piece.chunk)].end = (piece.vertical ? pen.y() : pen.x()) -
+                                          m_spans[size_t(piece.span)].style.text.letterSpacing;
     };
     const auto pathOf = [&](int character) {
         return m_spans[size_t(m_spanOf[size_t(character)])].path;
     };
+    std::vector<bool> chunkStarts(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const size_t at = size_t(i);
+        // SVG 2, textPath: on a path, x is a distance along it and y is not
+        // used; dy moves the glyphs off the path.
+        if (pathOf(i) >= 0)
+            y[at] = Unset;
+        chunkStarts[at] =
+            i == 0 || !std::isnan(x[at]) || !std::isnan(y[at]) || pathOf(i) != pathOf(i - 1);
+    }
+    // CSS Text 3, 4.1.2: collapsible spaces at the end of a line, here of a
+    // chunk, are removed; they keep their place in the position lists and
+    // move the pen as their values ask, but draw and advance nothing.
+    std::vector<bool> dropped(static_cast<size_t>(count));
+    for (int i = count - 1; i >= 0; --i)
+        dropped[size_t(i)] =
+            m_collapsible[size_t(i)] &&
+            (i + 1 == count || chunkStarts[size_t(i) + 1] || dropped[size_t(i) + 1]);
     for (int i = 0; i < count; ++i) {
         const size_t at = size_t(i);
         const int path = pathOf(i);
-        // SVG 2, textPath: on a path, x is a distance along it and y is not
-        // used; dy moves the glyphs off the path.
-        if (path >= 0)
-            y[at] = Unset;
-        const bool absolute = !std::isnan(x[at]) || !std::isnan(y[at]);
         const bool pathChanges = i > 0 && path != pathOf(i - 1);
-        const bool newChunk = i == 0 || absolute || pathChanges;
+        const bool newChunk = chunkStarts[at];
         // A glyph on a path is a run of its own, turned where it sits.
         // Sideways glyphs in a row turn as one run, kerned as on a line.
         const bool down = vertical && path < 0;
         const bool alone = down && (standsUp(i) || (i > 0 && standsUp(i - 1)));
-        bool newPiece = newChunk || path >= 0 || alone || pieces.back().span != m_spanOf[at] ||
-                        dx[at] != 0 || dy[at] != 0 || rotate[at] != 0 ||
-                        pieces.back().rotation != 0;
-        if (newPiece)
+        const bool newPiece =
+            !dropped[at] &&
+            (newChunk || !open || path >= 0 || alone || pieces.back().span != m_spanOf[at] ||
+             dx[at] != 0 || dy[at] != 0 || rotate[at] != 0 || pieces.back().rotation != 0);
+        if (newPiece || dropped[at])
             close();
         if (pathChanges || (i == 0 && path >= 0)) {
             // Entering a path, the pen goes to its start offset; leaving
@@ -898,13 +984,182 @@ std::vector<TextLayout::Run> TextLayout::layout()
             chunks.push_back(Chunk{down ? pen.y() : pen.x(), down ? pen.y() : pen.x(),
                                    m_spans[size_t(m_spanOf[at])].style.anchor,
                                    !down && m_spans[size_t(m_spanOf[at])].style.text.rtl});
-        if (newPiece)
+        if (newPiece) {
             pieces.push_back(Piece{m_spanOf[at], i, i + 1, pen, rotate[at], 0,
-                                   int(chunks.size()) - 1, path, down});
-        else
+                                   int(chunks.size()) - 1, path, down, 0});
+            open = true;
+        } else if (!dropped[at]) {
             pieces.back().end = i + 1;
+        }
     }
     close();
+
+    // UAX #9 over the chunk: where its pieces mix directions, the chunk is
+    // one paragraph, reordered as a whole, not piece by piece. Qt's text
+    // layout of the chunk's text gives each character's direction and
+    // visual place (QTextLayout::glyphRuns); the pieces are cut where the
+    // direction changes and set in visual order, each at its own advance.
+    // Only chunks laid along one line, moved by nothing but their first
+    // character's values, and of a bounded length are reordered: each
+    // character's query walks the line's items, so a chunk costs at most
+    // the square of that length.
+    constexpr int MaxReordered = 256;
+    const auto reorder = [&](size_t first, size_t end, std::vector<Piece>* out) {
+        if (end - first < 2)
+            return false;
+        bool mixed = chunks[size_t(pieces[first].chunk)].rtl;
+        int length = 0;
+        for (size_t k = first; k < end; ++k) {
+            const Piece& piece = pieces[k];
+            if (piece.path >= 0 || piece.vertical || piece.rotation != 0 ||
+                (k > first && (dx[size_t(piece.first)] != 0 || dy[size_t(piece.first)] != 0)))
+                return false;
+            length += piece.end - piece.first;
+            for (int c = piece.first; c < piece.end && !mixed; ++c) {
+                const QChar::Direction direction = m_characters[c].at(0).direction();
+                mixed = direction == QChar::DirR || direction == QChar::DirAL ||
+                        direction == QChar::DirRLE || direction == QChar::DirRLO ||
+                        direction == QChar::DirRLI;
+            }
+            for (int at = piece.span; at >= 0 && !mixed; at = m_spans[size_t(at)].parent)
+                mixed = m_spans[size_t(at)].style.text.bidi != TextStyle::Bidi::Normal;
+        }
+        if (!mixed || length > MaxReordered)
+            return false;
+        // The chunk's text, each piece inside the embedding or override of
+        // the innermost element around it that sets one.
+        QString text;
+        std::vector<int> positions; // of each character, from pieces[first]
+        positions.reserve(size_t(length));
+        for (size_t k = first; k < end; ++k) {
+            const Piece& piece = pieces[k];
+            QChar open;
+            for (int at = piece.span; m_spans[size_t(at)].parent >= 0;
+                 at = m_spans[size_t(at)].parent) {
+                const TextStyle& style = m_spans[size_t(at)].style.text;
+                if (style.bidi == TextStyle::Bidi::Override)
+                    open = QChar(style.rtl ? 0x202E : 0x202D); // RLO, LRO
+                else if (style.bidi == TextStyle::Bidi::Embed)
+                    open = QChar(style.rtl ? 0x202B : 0x202A); // RLE, LRE
+                if (style.bidi != TextStyle::Bidi::Normal)
+                    break;
+            }
+            if (!open.isNull())
+                text += open;
+            for (int c = piece.first; c < piece.end; ++c) {
+                positions.push_back(text.size());
+                text += m_characters[c];
+            }
+            if (!open.isNull())
+                text += QChar(0x202C); // PDF
+        }
+        QTextLayout paragraph(text, m_spans[size_t(pieces[first].span)].style.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(chunks[size_t(pieces[first].chunk)].rtl ? Qt::RightToLeft
+                                                                        : Qt::LeftToRight);
+        paragraph.setTextOption(option);
+        paragraph.beginLayout();
+        QTextLine line = paragraph.createLine();
+        if (!line.isValid()) {
+            paragraph.endLayout();
+            return false;
+        }
+        line.setLineWidth(1e6);
+        paragraph.endLayout();
+        struct Segment
+        {
+            size_t piece;
+            int first;
+            int end;
+            bool rtl;
+            double x;
+        };
+        std::vector<Segment> segments;
+        double x = 0;
+        bool rtl = chunks[size_t(pieces[first].chunk)].rtl;
+        // The glyphs of the text from `from`: false without any; whether
+        // they all go one way, that way, and their left end.
+        const auto glyphsOf = [&](int from, int size, bool* uniform, bool* towardsLeft,
+                                  double* left) {
+            const QList<QGlyphRun> glyphs = line.glyphRuns(from, size);
+            if (glyphs.isEmpty() || glyphs.first().positions().isEmpty())
+                return false;
+            *towardsLeft = glyphs.first().isRightToLeft();
+            *uniform = true;
+            *left = std::numeric_limits<double>::max();
+            for (const QGlyphRun& run : glyphs) {
+                *uniform = *uniform && run.isRightToLeft() == *towardsLeft;
+                const QVector<QPointF> points = run.positions();
+                for (const QPointF& position : points)
+                    *left = std::min(*left, position.x());
+            }
+            return true;
+        };
+        int at = 0;
+        for (size_t k = first; k < end; ++k) {
+            const Piece& piece = pieces[k];
+            // Most pieces go one way: one query then.
+            bool uniform = false;
+            bool towardsLeft = false;
+            double left = 0;
+            const int last = at + piece.end - piece.first - 1;
+            if (glyphsOf(positions[size_t(at)],
+                         positions[size_t(last)] + m_characters[piece.end - 1].size() -
+                             positions[size_t(at)],
+                         &uniform, &towardsLeft, &left) &&
+                uniform) {
+                segments.push_back(Segment{k, piece.first, piece.end, towardsLeft, left});
+                rtl = towardsLeft;
+                x = left;
+                at = last + 1;
+                continue;
+            }
+            for (int c = piece.first; c < piece.end; ++c, ++at) {
+                // A character without a glyph of its own (in a ligature,
+                // or a mark) goes with the one before it.
+                if (glyphsOf(positions[size_t(at)], m_characters[c].size(), &uniform, &towardsLeft,
+                             &left)) {
+                    rtl = towardsLeft;
+                    x = left;
+                }
+                if (segments.empty() || segments.back().piece != k || segments.back().rtl != rtl)
+                    segments.push_back(Segment{k, c, c + 1, rtl, x});
+                segments.back().end = c + 1;
+                segments.back().x = std::min(segments.back().x, x);
+            }
+        }
+        std::stable_sort(segments.begin(), segments.end(),
+                         [](const Segment& a, const Segment& b) { return a.x < b.x; });
+        double pen = pieces[first].origin.x();
+        for (const Segment& segment : segments) {
+            Piece piece = pieces[segment.piece];
+            piece.first = segment.first;
+            piece.end = segment.end;
+            piece.origin = QPointF(pen, pieces[first].origin.y());
+            piece.direction = segment.rtl ? 2 : 1;
+            piece.advance = advanceOf(piece);
+            pen += piece.advance;
+            out->push_back(piece);
+        }
+        chunks[size_t(pieces[first].chunk)].end =
+            pen - m_spans[size_t(pieces[end - 1].span)].style.text.letterSpacing;
+        return true;
+    };
+    {
+        std::vector<Piece> ordered;
+        ordered.reserve(pieces.size());
+        for (size_t first = 0; first < pieces.size();) {
+            size_t end = first + 1;
+            while (end < pieces.size() && pieces[end].chunk == pieces[first].chunk)
+                ++end;
+            if (!reorder(first, end, &ordered))
+                ordered.insert(ordered.end(), pieces.begin() + std::ptrdiff_t(first),
+                               pieces.begin() + std::ptrdiff_t(end));
+            first = end;
+        }
+        pieces.swap(ordered);
+    }
 
     runs.reserve(pieces.size());
     // A chunk whose runs all follow on along one line can be written back as
@@ -912,28 +1167,106 @@ std::vector<TextLayout::Run> TextLayout::layout()
     std::vector<bool> followsOn(chunks.size(), true);
     for (const Piece& piece : pieces)
         if (!m_spans[size_t(piece.span)].style.visible || piece.path >= 0 || piece.vertical ||
-            piece.rotation != 0)
+            piece.rotation != 0 || piece.direction != 0)
             followsOn[size_t(piece.chunk)] = false;
+    // SVG 2, 11.8.4 (text-anchor): in rtl, start is the right end and end
+    // the left one.
+    const auto shiftOf = [&](const Chunk& chunk) {
+        if (chunk.anchor == DocumentNode::TextAnchor::Middle)
+            return (chunk.end - chunk.start) / 2;
+        if ((chunk.anchor == DocumentNode::TextAnchor::End) != chunk.rtl)
+            return chunk.end - chunk.start;
+        return 0.0;
+    };
+    // How far the run's base line sits above the pen.
+    const auto upOf = [&](const SpanStyle& style) {
+        const TextBaseline baseline = style.text.alignmentBaseline != TextBaseline::Auto
+                                          ? style.text.alignmentBaseline
+                                          : style.text.dominantBaseline;
+        return style.text.baselineShift -
+               baselineOffset(baseline, style.font, style.fontSize / OutlinePixelSize);
+    };
+    // spacing="auto" on a path: each glyph takes the length of the path
+    // over which the line through the glyphs' middles (their central
+    // baseline) runs its advance, so that glyphs keep their spacing there
+    // where the path bends, rather than crowding inside a bend and
+    // parting outside it. A line `a` right of the path is longer by -a
+    // times the path's clockwise turn.
+    std::vector<double> autoStart(pieces.size());
+    std::vector<double> autoArc(pieces.size());
+    // The length of the path the piece takes from `start`.
+    const auto arcOf = [&](const Piece& piece, double start) {
+        const double advance = piece.advance;
+        if (!(advance > 0))
+            return advance;
+        const TextPathGeometry& geometry = *m_paths[size_t(piece.path)].geometry;
+        const SpanStyle& style = m_spans[size_t(piece.span)].style;
+        const double across =
+            piece.origin.y() - upOf(style) -
+            baselineOffset(TextBaseline::Central, style.font, style.fontSize / OutlinePixelSize);
+        const double turnAtStart = geometry.turning(start);
+        // The line's length grows with the path's, but for a jump at each
+        // corner: bisection finds where it reaches the advance, within
+        // bounds for a tight bend.
+        double low = 0;
+        double high = 8 * advance;
+        const auto lineLength = [&](double arc) {
+            return arc - across * (geometry.turning(start + arc) - turnAtStart);
+        };
+        if (lineLength(high) <= advance)
+            return high;
+        for (int step = 0; step < 40; ++step) {
+            const double middle = (low + high) / 2;
+            (lineLength(middle) < advance ? low : high) = middle;
+        }
+        return (low + high) / 2;
+    };
+    // Spaces the pieces [first, end) of a chunk from `start`; returns the
+    // length they take.
+    const auto spaceChunk = [&](size_t first, size_t end, double start) {
+        for (size_t i = first; i < end; ++i) {
+            const Piece& piece = pieces[i];
+            if (i == first) {
+                autoStart[i] = start;
+            } else {
+                const Piece& previous = pieces[i - 1];
+                autoStart[i] = autoStart[i - 1] + autoArc[i - 1] +
+                               (piece.origin.x() - previous.origin.x() - previous.advance);
+            }
+            autoArc[i] = arcOf(piece, autoStart[i]);
+        }
+        return autoStart[end - 1] + autoArc[end - 1] - start -
+               m_spans[size_t(pieces[end - 1].span)].style.text.letterSpacing;
+    };
+    for (size_t first = 0; first < pieces.size();) {
+        size_t end = first + 1;
+        while (end < pieces.size() && pieces[end].chunk == pieces[first].chunk)
+            ++end;
+        const Piece& head = pieces[first];
+        if (head.path >= 0 && m_paths[size_t(head.path)].autoSpacing) {
+            const Chunk& chunk = chunks[size_t(head.chunk)];
+            const double shift = shiftOf(chunk);
+            const double length = spaceChunk(first, end, head.origin.x() - shift);
+            // The anchor places the chunk by the length it takes spaced,
+            // which depends little on where it starts.
+            if (shift != 0 && chunk.end - chunk.start > 0)
+                spaceChunk(first, end,
+                           head.origin.x() - shift / (chunk.end - chunk.start) * length);
+        }
+        first = end;
+    }
     // Read once per span, from the font's tables.
     std::vector<std::optional<VerticalMetrics>> spanMetrics(vertical ? m_spans.size() : 0);
     for (const Piece& piece : pieces) {
         const Span& span = m_spans[size_t(piece.span)];
         if (!span.style.visible)
             continue;
+        const size_t index = size_t(&piece - pieces.data());
         const SpanStyle& style = span.style;
         const Chunk& chunk = chunks[size_t(piece.chunk)];
-        // SVG 2, 11.8.4 (text-anchor): in rtl, start is the right end and
-        // end the left one.
-        double shift = 0;
-        if (chunk.anchor == DocumentNode::TextAnchor::Middle)
-            shift = (chunk.end - chunk.start) / 2;
-        else if ((chunk.anchor == DocumentNode::TextAnchor::End) != chunk.rtl)
-            shift = chunk.end - chunk.start;
+        const double shift = shiftOf(chunk);
         const double scale = style.fontSize / OutlinePixelSize;
-        const TextBaseline baseline = style.text.alignmentBaseline != TextBaseline::Auto
-                                          ? style.text.alignmentBaseline
-                                          : style.text.dominantBaseline;
-        const double up = style.text.baselineShift - baselineOffset(baseline, style.font, scale);
+        const double up = upOf(style);
 
         auto* node = new DocumentNodeData;
         Run run;
@@ -943,30 +1276,47 @@ std::vector<TextLayout::Run> TextLayout::layout()
         node->line = span.line;
         for (int i = piece.first; i < piece.end; ++i)
             node->text += m_characters[i];
-        node->text.prepend(markOf(piece, node->text));
+        node->text = markOf(piece, node->text) + node->text + endMarkOf(piece, node->text);
         node->fontPixelSize = style.fontSize;
         node->letterSpacing = style.text.letterSpacing;
         node->wordSpacing = style.text.wordSpacing;
         node->rotation = piece.rotation;
         node->position = QPointF(piece.origin.x() - shift, piece.origin.y() - up);
+        const TextPathSpan* stretched = nullptr;
+        // Vertical text: where the alphabetic baseline runs, and the top of
+        // an upright run.
+        double alphabeticLine = 0;
+        std::optional<double> uprightTop;
+        double centralOver = 0; // px of the outline font
+        double stretchStart = 0;
         if (piece.path >= 0) {
             // SVG 2, textPath: the glyph's middle sits on the path, turned
             // along it; one whose middle is off the path's ends is hidden.
+            const TextPathSpan& onPath = m_paths[size_t(piece.path)];
             const double half = (piece.advance - style.text.letterSpacing) / 2;
+            const double start = onPath.autoSpacing ? autoStart[index] : piece.origin.x() - shift;
+            const double arc = onPath.autoSpacing ? autoArc[index] : piece.advance;
             QPointF point;
             double angle = 0;
-            if (!m_paths[size_t(piece.path)].geometry->place(piece.origin.x() - shift + half,
-                                                             &point, &angle))
+            const double middle =
+                onPath.autoSpacing && piece.advance > 0 ? half * arc / piece.advance : half;
+            if (!onPath.geometry->place(start + middle, &point, &angle))
                 continue;
             const double radians = angle * M_PI / 180;
             const QPointF along(std::cos(radians), std::sin(radians));
             const QPointF across(-along.y(), along.x());
             node->position = point - along * half + across * (piece.origin.y() - up);
             node->rotation = angle + piece.rotation;
+            if (onPath.stretch) {
+                stretched = &onPath;
+                stretchStart = start;
+            }
         } else if (piece.vertical) {
-            // CSS Writing Modes 3: the glyphs' central baseline on the
-            // line; an upright glyph hangs from its em box's top, centred,
-            // a sideways one turns clockwise. A shift moves across the line.
+            // CSS Writing Modes 3: the dominant baseline on the line, the
+            // central one unless another is given (CSS Inline 3, 4.1); an
+            // upright glyph hangs from its em box's top, centred on the
+            // central baseline, a sideways one turns clockwise, its over
+            // side to the right. A shift moves across the line.
             std::optional<VerticalMetrics>& known = spanMetrics[size_t(piece.span)];
             if (!known)
                 known = verticalMetrics(style.font);
@@ -974,14 +1324,24 @@ std::vector<TextLayout::Run> TextLayout::layout()
             const double ascent = metrics.ascent * scale;
             const double descent = metrics.descent * scale;
             const double top = piece.origin.y() - shift;
-            const double across = style.text.baselineShift;
+            TextBaseline baseline = style.text.alignmentBaseline != TextBaseline::Auto
+                                        ? style.text.alignmentBaseline
+                                        : style.text.dominantBaseline;
+            if (baseline == TextBaseline::Auto)
+                baseline = TextBaseline::Central;
+            // Where the alphabetic baseline runs.
+            alphabeticLine = piece.origin.x() + style.text.baselineShift -
+                             baselineOffset(baseline, style.font, scale);
             if (standsUp(piece.first)) {
+                centralOver = (metrics.ascent - metrics.descent) / 2;
                 const double width =
                     QFontMetricsF(style.font).horizontalAdvance(node->text) * scale;
                 const double em = ascent + descent > 0 ? style.fontSize / (ascent + descent) : 1;
-                node->position = QPointF(piece.origin.x() - width / 2 + across, top + ascent * em);
+                node->position =
+                    QPointF(alphabeticLine + (ascent - descent) / 2 - width / 2, top + ascent * em);
+                uprightTop = top;
             } else {
-                node->position = QPointF(piece.origin.x() - (ascent - descent) / 2 + across, top);
+                node->position = QPointF(alphabeticLine, top);
                 node->rotation = 90 + piece.rotation;
             }
         }
@@ -998,12 +1358,27 @@ std::vector<TextLayout::Run> TextLayout::layout()
             const DecorationMetrics metrics = decorationMetrics(font);
             const double width = piece.advance / scale;
             QPainterPath lines;
+            // A line `over` above the alphabetic baseline, along the run.
+            const auto line = [&](double over, double thickness) {
+                if (!uprightTop) {
+                    lines.addRect(0, -over, width, thickness);
+                    return;
+                }
+                // CSS Text Decoration 3: upright glyphs in vertical text
+                // take the under and over lines of the sideways ones, over
+                // to the right of the alphabetic baseline, under to the
+                // left; the line through goes through their middle, the
+                // central baseline.
+                lines.addRect((alphabeticLine - node->position.x()) / scale + over - thickness,
+                              (*uprightTop - node->position.y()) / scale, thickness, width);
+            };
             if (style.text.underline)
-                lines.addRect(0, -metrics.underlineTop, width, metrics.underlineThickness);
+                line(metrics.underlineTop, metrics.underlineThickness);
             if (style.text.overline)
-                lines.addRect(0, -metrics.overlineTop, width, metrics.underlineThickness);
+                line(metrics.overlineTop, metrics.underlineThickness);
             if (style.text.lineThrough)
-                lines.addRect(0, -metrics.strikeTop, width, metrics.strikeThickness);
+                line(uprightTop ? centralOver + metrics.strikeThickness / 2 : metrics.strikeTop,
+                     metrics.strikeThickness);
             node->decoration = lines;
             font.setUnderline(style.text.underline);
             font.setOverline(style.text.overline);
@@ -1015,6 +1390,21 @@ std::vector<TextLayout::Run> TextLayout::layout()
         if (node->wordSpacing != 0)
             font.setWordSpacing(node->wordSpacing);
         node->font = font;
+        if (stretched) {
+            // The glyphs unturned at the origin, then bent onto the path
+            // from where the run starts on it.
+            const QPointF placed = node->position;
+            const double turned = node->rotation;
+            node->position = QPointF();
+            node->rotation = piece.rotation;
+            node->warped = warpedOutline(textRunOutline(*node), *stretched->geometry, stretchStart,
+                                         piece.origin.y() - up, style.fontSize);
+            node->position = placed;
+            node->rotation = turned;
+        } else if (uprightTop && !node->decoration.isEmpty()) {
+            // Text decorations are drawn along the line of horizontal text.
+            node->warped = textRunOutline(*node);
+        }
         runs.push_back(std::move(run));
     }
     return runs;
@@ -1024,6 +1414,8 @@ QPainterPath Internal::textRunOutline(const DocumentNodeData& run)
 {
     if (run.kind != DocumentNode::Kind::TextRun || run.text.isEmpty())
         return QPainterPath();
+    if (!run.warped.isEmpty())
+        return run.warped;
     const double scale = run.fontPixelSize / OutlinePixelSize;
     QFont font = spacedFont(run.font.value(), run.letterSpacing / scale, run.wordSpacing / scale);
     font.setPixelSize(OutlinePixelSize);

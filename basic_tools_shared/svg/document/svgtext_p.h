@@ -103,6 +103,12 @@ public:
     // The point at the distance along the path and the direction there, in
     // degrees clockwise from the x axis; false off the path's ends.
     bool place(double distance, QPointF* point, double* angle) const;
+    // The point `across` units to the right of the path at the distance,
+    // the path going on straight past its ends.
+    QPointF warp(double distance, double across) const;
+    // How far the path has turned from its start direction at the
+    // distance, in radians clockwise, the turns of its corners added up.
+    double turning(double distance) const;
 
 private:
     struct Segment
@@ -110,6 +116,7 @@ private:
         QPointF from;
         QPointF direction; // of unit length
         double start;      // distance at `from`
+        double turn;       // turning() along it
     };
     std::vector<Segment> m_segments;
     double m_length = 0;
@@ -120,6 +127,11 @@ struct TextPathSpan
 {
     QSharedPointer<const TextPathGeometry> geometry;
     double startOffset = 0;
+    // method="stretch": the glyphs' outlines bent along the path.
+    bool stretch = false;
+    // spacing="auto": the glyphs spaced along the line through their
+    // middles rather than along the path.
+    bool autoSpacing = false;
 };
 
 // Adds the fonts of @font-face rules (their declarations) to the
@@ -190,6 +202,9 @@ private:
     // (a surrogate pair stays whole), with the span that holds each.
     QVector<QString> m_characters;
     std::vector<int> m_spanOf;
+    // Whether each is a space left of collapsed white space, which a chunk
+    // drops at its end.
+    std::vector<bool> m_collapsible;
     bool m_spaceBefore = false;
     qint64* m_charactersLeft;
 };

@@ -71,7 +71,15 @@ TextPathGeometry::TextPathGeometry(const QPainterPath& path, bool reversed)
             const double length = std::hypot(step.x(), step.y());
             if (!(length > 0) || !std::isfinite(length))
                 continue;
-            m_segments.push_back({points[i - 1], step / length, m_length});
+            const QPointF direction = step / length;
+            double turn = 0;
+            if (!m_segments.empty()) {
+                const QPointF last = m_segments.back().direction;
+                turn = m_segments.back().turn +
+                       std::atan2(last.x() * direction.y() - last.y() * direction.x(),
+                                  last.x() * direction.x() + last.y() * direction.y());
+            }
+            m_segments.push_back({points[i - 1], direction, m_length, turn});
             m_length += length;
         }
     }
@@ -89,4 +97,26 @@ bool TextPathGeometry::place(double distance, QPointF* point, double* angle) con
     *point = segment.from + segment.direction * (distance - segment.start);
     *angle = std::atan2(segment.direction.y(), segment.direction.x()) * 180 / M_PI;
     return true;
+}
+
+QPointF TextPathGeometry::warp(double distance, double across) const
+{
+    if (m_segments.empty())
+        return QPointF();
+    auto found =
+        std::upper_bound(m_segments.cbegin(), m_segments.cend(), distance,
+                         [](double d, const Segment& segment) { return d < segment.start; });
+    const Segment& segment = *(found == m_segments.cbegin() ? found : found - 1);
+    const QPointF right(-segment.direction.y(), segment.direction.x());
+    return segment.from + segment.direction * (distance - segment.start) + right * across;
+}
+
+double TextPathGeometry::turning(double distance) const
+{
+    if (m_segments.empty())
+        return 0;
+    auto found =
+        std::upper_bound(m_segments.cbegin(), m_segments.cend(), distance,
+                         [](double d, const Segment& segment) { return d < segment.start; });
+    return (found == m_segments.cbegin() ? found : found - 1)->turn;
 }

@@ -427,10 +427,34 @@ bool unreadPaints(const DocumentNode& n)
     return unreadPaint(n.brush()) || (n.pen().style() != Qt::NoPen && unreadPaint(n.pen().brush()));
 }
 
+// A turned run of more than one character (sideways in vertical text)
+// turns as a whole, where `rotate` would turn each glyph about its own
+// place.
+bool turnsWhole(const DocumentNode& run)
+{
+    int characters = 0;
+    const QString text = run.text();
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort code = text.at(i).unicode();
+        const bool mark = code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E);
+        characters += !mark && !text.at(i).isLowSurrogate();
+    }
+    return characters > 1;
+}
+
+// A run bent along a path, or upright glyphs with their lines in vertical
+// text, have no text form: the outline stands for them.
+bool stretched(const DocumentNode& run)
+{
+    return !COMSvgRead::DocumentNodeData::of(run)->warped.isEmpty();
+}
+
 // A text run that QtSvg lays out as the tree does: at its start, one
 // rotation for all, no spacing, decoration or small caps.
 bool plainRun(const DocumentNode& run)
 {
+    if (stretched(run))
+        return false;
     const QFont font = run.font();
     return !unreadPaints(run) && run.rotation() == 0 && font.letterSpacing() == 0 &&
            font.wordSpacing() == 0 && !font.underline() && !font.overline() && !font.strikeOut() &&
@@ -1283,6 +1307,11 @@ void Writer::textRun(const DocumentNode& run, QXmlStreamWriter& out,
         out.writeAttribute(QStringLiteral("x"), number(run.position().x(), run));
     if (run.position().y() != 0)
         out.writeAttribute(QStringLiteral("y"), number(run.position().y(), run));
+    if (run.rotation() != 0 && turnsWhole(run))
+        out.writeAttribute(QStringLiteral("transform"),
+                           QStringLiteral("rotate(%1 %2 %3)")
+                               .arg(number(run.rotation(), run), number(run.position().x(), run),
+                                    number(run.position().y(), run)));
     runStyle(run, out);
     out.writeAttributes(extra);
     out.writeCharacters(text);
@@ -1362,8 +1391,9 @@ void Writer::runStyle(const DocumentNode& run, QXmlStreamWriter& out)
     if (!attributes)
         refuse(run, QStringLiteral("a text style that SVG cannot express"));
     out.writeAttributes(*attributes);
-    // One rotation holds for every character of a one-valued list.
-    if (run.rotation() != 0)
+    // One rotation holds for every character of a one-valued list; a run
+    // of more characters turns as a whole, by textRun's transform.
+    if (run.rotation() != 0 && !turnsWhole(run))
         out.writeAttribute(QStringLiteral("rotate"), number(run.rotation(), run));
     if (font.letterSpacing() != 0)
         out.writeAttribute(QStringLiteral("letter-spacing"), number(font.letterSpacing(), run));
@@ -1464,7 +1494,8 @@ void Writer::clipContent(const DocumentNode& n, const QTransform& world, const D
             if (run.kind() != NodeKind::TextRun)
                 refuse(run, QStringLiteral("a node of a kind the writer does not know"),
                        DocumentWriteResult::Status::Unsupported);
-            if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines) {
+            if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines ||
+                stretched(run)) {
                 const QPainterPath outline = run.outline();
                 if (outline.isEmpty())
                     continue;
@@ -1883,7 +1914,8 @@ void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)
                 const QPainterPath outline = run.outline();
                 if (!outline.isEmpty())
                     qtShape(run, outline, out);
-            } else if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines) {
+            } else if (m_options.textForm() == DocumentWriteOptions::TextForm::Outlines ||
+                       stretched(run)) {
                 const QPainterPath outline = run.outline();
                 if (!outline.isEmpty())
                     shape(run, outline, out, QString());

@@ -197,8 +197,8 @@ inline QVector<DocumentFixture> documentFixtures()
                  "      run \"f\" at 53.6469,27.0313 size=20 bold italic letter-spacing=1 "
                  "word-spacing=5 underline fill=#000000 stroke=none\n")});
     // white-space wins over xml:space; a collapsible space after a preserved
-    // one stays (CSS Text 3, 4.1.1); a shorthand that does not read is
-    // dropped.
+    // one stays (CSS Text 3, 4.1.1), one that ends a chunk goes (4.1.2); a
+    // shorthand that does not read is dropped.
     fixtures.append(
         {"text white space",
          svg("<text y=\"10\" font-size=\"10\" xml:space=\"preserve\"> a  b </text><text "
@@ -210,7 +210,7 @@ inline QVector<DocumentFixture> documentFixtures()
                  "    text\n"
                  "      run \" a  b \" at 0,10 size=10 fill=#000000 stroke=none\n"
                  "    text\n"
-                 "      run \"a b \" at 0,20 size=10 fill=#000000 stroke=none\n"
+                 "      run \"a b\" at 0,20 size=10 fill=#000000 stroke=none\n"
                  "    text\n"
                  "      run \"a \" at 0,30 size=10 fill=#000000 stroke=none\n"
                  "      run \" b  \" at 9.30469,30 size=10 fill=#000000 stroke=none\n"

@@ -535,12 +535,18 @@ void TestSvgDocument::textDirection_data()
     QTest::newRow("rtl, starting rtl") << QByteArray("<text direction=\"rtl\">\xd7\xa9 a</text>")
                                        << QStringList{QString::fromUtf8("\xd7\xa9 a")};
     // Without an embedding, a tspan's direction does not change its text's.
+    // A chunk of several runs is reordered as a whole: each run keeps the
+    // direction its characters took there, an rtl one by a mark always.
     QTest::newRow("tspan direction alone")
         << QByteArray("<text direction=\"rtl\">a<tspan direction=\"ltr\">b</tspan></text>")
-        << QStringList{rlm + "a", rlm + "b"};
+        << QStringList{"a", "b"};
     QTest::newRow("embed") << QByteArray("<text direction=\"rtl\">a<tspan unicode-bidi=\"embed\" "
                                          "direction=\"ltr\">b</tspan></text>")
-                           << QStringList{rlm + "a", "b"};
+                           << QStringList{"a", "b"};
+    // In rtl, the final "!" goes to the left end, past the tspan.
+    QTest::newRow("rtl across tspans")
+        << QByteArray("<text direction=\"rtl\">ab <tspan>12!</tspan></text>")
+        << QStringList{rlm + "!" + rlm, "ab ", "12"};
     QTest::newRow("override holds inside")
         << QByteArray("<text direction=\"rtl\" unicode-bidi=\"bidi-override\">ab<tspan "
                       "fill=\"red\">cd</tspan></text>")
