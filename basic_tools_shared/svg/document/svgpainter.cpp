@@ -75,14 +75,18 @@ bool strokes(const DocumentNode& node)
 // path's bounds by at most its width times the larger of 1 and the miter
 // limit (QPen's limit is in widths from the join; a square cap's corner
 // lies at half the width times the square root of 2), in device pixels for
-// a cosmetic pen; the caller adds pixels for antialiasing.
+// a cosmetic pen; the caller adds pixels for antialiasing. Each node
+// visited takes one of *work; with none left the tree cannot tell either (so
+// that translucent groups nested deep over many shapes do not walk them
+// again at every level without end).
 struct Painted
 {
     bool any = false;
     QRectF rect; // may be a line or a point: a hairline's
 };
 
-std::optional<Painted> paintedBounds(const QVector<DocumentNode>& nodes, const QTransform& world)
+std::optional<Painted> paintedBounds(const QVector<DocumentNode>& nodes, const QTransform& world,
+                                     qint64* work)
 {
     double left = qInf(), top = qInf(), right = -qInf(), bottom = -qInf();
     const auto add = [&](const QRectF& r) {
@@ -108,12 +112,14 @@ std::optional<Painted> paintedBounds(const QVector<DocumentNode>& nodes, const Q
             add(at.mapRect(outline.adjusted(-reach, -reach, reach, reach)));
     };
     for (const DocumentNode& node : nodes) {
+        if (--*work < 0)
+            return std::nullopt;
         switch (node.kind()) {
         case Kind::Group: {
             if (!node.filterNode().isNull())
                 return std::nullopt;
             const std::optional<Painted> inner =
-                paintedBounds(node.children(), node.transform() * world);
+                paintedBounds(node.children(), node.transform() * world, work);
             if (!inner)
                 return std::nullopt;
             if (inner->any)
@@ -323,7 +329,7 @@ private:
         // backdrop as it is. A layer of the whole device made every
         // translucent group of a large drawing cost the drawing's pixels.
         if (layered && mask.isNull() && filter.isNull()) {
-            const std::optional<Painted> painted = paintedBounds(children, world);
+            const std::optional<Painted> painted = paintedBounds(children, world, &m_boundsWork);
             const QRectF& rect = painted ? painted->rect : QRectF();
             if (painted && !painted->any) {
                 bounds = QRect();
@@ -534,6 +540,8 @@ private:
     QRect m_device;
     qint64 m_alive = 0;
     qint64 m_made = 0;
+    // Nodes that paintedBounds may still visit in this painting.
+    qint64 m_boundsWork = qint64(1) << 20;
 };
 
 } // namespace
