@@ -13,10 +13,16 @@
 //                                       (the same bound for a document without
 //                                       text, painted under a core application)
 // Exit status: 0 done, 2 bad input.
+// Built a second time with CLI_SPEED_BOUNDS defined, without the qt command,
+// linked with Qt's GUI module only: the bounds then load what a program that
+// paints into a QImage loads, not Qt's SVG module (nor on Qt 5 the widgets
+// module that links), which svg-roundtrip loads only for Qt's renderer.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#ifndef CLI_SPEED_BOUNDS
 #include <QSvgRenderer>
+#endif
 
 #include <cstring>
 
@@ -31,6 +37,9 @@ int main(int argc, char* argv[])
     new QGuiApplication(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "bare") == 0)
         return 0;
+#ifdef CLI_SPEED_BOUNDS
+    return 2;
+#else
     if (argc != 4 || std::strcmp(argv[1], "qt") != 0)
         return 2;
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[2]));
@@ -42,4 +51,5 @@ int main(int argc, char* argv[])
     renderer.render(&painter);
     painter.end();
     return image.save(QString::fromLocal8Bit(argv[3])) ? 0 : 2;
+#endif
 }

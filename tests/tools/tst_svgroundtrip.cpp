@@ -24,6 +24,7 @@
 #include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <tuple>
 #include <unistd.h>
 
 using SvgRoundtrip::CaptionHeight;
@@ -297,6 +298,7 @@ private slots:
     void costBounded_data();
     void costBounded();
     void compareWithRsvg();
+    void qtRendererOnlyWhenUsed();
     void compareFolder();
     void helpAndVersion_data();
     void helpAndVersion();
@@ -942,6 +944,37 @@ void TestSvgRoundtrip::compareWithRsvg()
     QCOMPARE(missing.exitCode, 2);
     QCOMPARE(missing.err, QString("svg-roundtrip: rsvg-convert is not installed: install Debian's "
                                   "librsvg2-bin, or compare with --reference qt\n"));
+}
+
+// Qt's renderer is a module beside the program, loaded only by what paints
+// with it: a copy of the program without the module renders, and its compare
+// says what is missing.
+void TestSvgRoundtrip::qtRendererOnlyWhenUsed()
+{
+    const QString folder = m_dir.filePath("alone");
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + "/svg-roundtrip";
+    QVERIFY(QFile::copy(SVG_ROUNDTRIP, program));
+    const auto runCopy = [&](const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("XDG_RUNTIME_DIR");
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder);
+        process.start(program, arguments);
+        const bool finished = process.waitForFinished(60000);
+        return std::make_tuple(finished ? process.exitCode() : -1,
+                               QString::fromLocal8Bit(process.readAllStandardError()));
+    };
+    const auto [rendered, renderErrors] = runCopy({"render", SAMPLE_SVG, "out.png"});
+    QVERIFY2(rendered == 0, qPrintable(renderErrors));
+    QVERIFY(!QImage(folder + "/out.png").isNull());
+    const auto [compared, compareErrors] = runCopy({"compare", SAMPLE_SVG});
+    QCOMPARE(compared, 2);
+    QVERIFY2(compareErrors.startsWith("svg-roundtrip: cannot load Qt's SVG renderer, the module "
+                                      "svg-roundtrip-qtsvg.so of this program: "),
+             qPrintable(compareErrors));
 }
 
 void TestSvgRoundtrip::compareFolder()

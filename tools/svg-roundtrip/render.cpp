@@ -4,8 +4,12 @@
 
 #include "render.h"
 
+#include "qtsvgmodule.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <numeric>
@@ -76,6 +80,40 @@ private:
     bool m_set = false;
 };
 
+// Qt's renderer, from the module svg-roundtrip-qtsvg beside the program (the
+// build tree) or in its folder of the installed tree, loaded once by the
+// first command that paints with it. Linked into the program, Qt's SVG and
+// widgets modules would be mapped and bound at every start, which costs a
+// render of a small icon more than a millisecond.
+SvgRoundtripPaintWithQtFunction* QtPainter()
+{
+    struct Loaded
+    {
+        SvgRoundtripPaintWithQtFunction* paint = nullptr;
+        QString error;
+    };
+    static const Loaded loaded = [] {
+        Loaded result;
+        const QString folder = QCoreApplication::applicationDirPath();
+        const QString installed = folder + "/" SVG_ROUNDTRIP_MODULE_DIR "/" SVG_ROUNDTRIP_MODULE;
+        const QString built = folder + "/" SVG_ROUNDTRIP_MODULE;
+        const QString path = QFileInfo::exists(built) ? built : installed;
+        QLibrary module(path);
+        // Left loaded to the process's end, as Qt's plug-ins are.
+        if (module.load())
+            result.paint = reinterpret_cast<SvgRoundtripPaintWithQtFunction*>(
+                module.resolve(SVG_ROUNDTRIP_PAINT_WITH_QT));
+        if (result.paint == nullptr)
+            result.error = module.errorString();
+        return result;
+    }();
+    if (loaded.paint == nullptr)
+        throw SvgRoundtrip::Failure{
+            QString("cannot load Qt's SVG renderer, the module %1 of this program: %2")
+                .arg(SVG_ROUNDTRIP_MODULE, loaded.error)};
+    return loaded.paint;
+}
+
 QImage TransparentImage(const QSize& size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -106,12 +144,9 @@ QImage SvgRoundtrip::RenderDocument(const QDomDocument& document, const Canvas& 
 QImage SvgRoundtrip::RenderWithQt(const QByteArray& bytes, const Canvas& canvas,
                                   const QString& path)
 {
-    QSvgRenderer renderer(bytes);
-    if (!renderer.isValid())
-        throw Failure{QString("Qt's SVG renderer cannot read '%1'").arg(path)};
+    SvgRoundtripPaintWithQtFunction* const paint = QtPainter();
     QImage image = TransparentImage(canvas.size);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, canvas.viewTarget);
+    if (!paint(&bytes, &canvas.viewTarget, &image))
+        throw Failure{QString("Qt's SVG renderer cannot read '%1'").arg(path)};
     return image;
 }

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <thread>
 #if defined(Q_OS_WIN)
@@ -249,12 +250,23 @@ void SvgRoundtrip::WarnSummed(const QList<QStringList>& warnings)
 void SvgRoundtrip::RunInOrder(int count, int jobs, const std::function<void(int)>& work,
                               const std::function<void(int)>& shown)
 {
-    std::vector<char> done(size_t(std::max(count, 0)), 0);
+    std::vector<int> starts(size_t(std::max(count, 0)));
+    std::iota(starts.begin(), starts.end(), 0);
+    RunInOrder(starts, jobs, work, shown);
+}
+
+void SvgRoundtrip::RunInOrder(const std::vector<int>& starts, int jobs,
+                              const std::function<void(int)>& work,
+                              const std::function<void(int)>& shown)
+{
+    const int count = int(starts.size());
+    std::vector<char> done(starts.size(), 0);
     std::mutex mutex;
     std::condition_variable changed;
     std::atomic<int> next{0};
     const auto worker = [&]() {
-        for (int i = next++; i < count; i = next++) {
+        for (int k = next++; k < count; k = next++) {
+            const int i = starts[size_t(k)];
             work(i);
             std::lock_guard<std::mutex> lock(mutex);
             done[size_t(i)] = 1;
@@ -303,9 +315,21 @@ int SvgRoundtrip::CompareFolder(const QString& folder, const FolderOptions& opti
     const auto nameOf = [&base](const QString& file) {
         return base.relativeFilePath(QFileInfo(file).absoluteFilePath());
     };
+    // Largest first: a file's bytes stand for its work, and the longest
+    // file then does not start last.
+    std::vector<int> starts(size_t(files.size()));
+    std::iota(starts.begin(), starts.end(), 0);
+    if (options.jobs > 1) {
+        std::vector<qint64> sizes;
+        sizes.reserve(starts.size());
+        for (const QString& file : files)
+            sizes.push_back(QFileInfo(file).size());
+        std::stable_sort(starts.begin(), starts.end(),
+                         [&sizes](int a, int b) { return sizes[size_t(a)] > sizes[size_t(b)]; });
+    }
     try {
         RunInOrder(
-            int(files.size()), options.jobs,
+            starts, options.jobs,
             [&](int i) { outcomes[size_t(i)] = CompareForSurvey(files[i], options.comparison); },
             [&](int i) {
                 const Outcome& outcome = outcomes[size_t(i)];

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace SvgRoundtrip {
 
@@ -30,6 +31,13 @@ void WarnSummed(const QList<QStringList>& warnings);
 // before it are done. A Failure thrown by shown stops the work: the threads
 // are joined, then it is thrown again. work must not throw.
 void RunInOrder(int count, int jobs, const std::function<void(int)>& work,
+                const std::function<void(int)>& shown);
+
+// The same, the work started in the order of `starts` (each of 0 to count - 1
+// once), shown(i) still called in the order of i: the folder compare starts
+// its largest files first, so that one long file does not start last and
+// keep the others' threads waiting at the end.
+void RunInOrder(const std::vector<int>& starts, int jobs, const std::function<void(int)>& work,
                 const std::function<void(int)>& shown);
 
 // What paints the document that is compared with the reference.

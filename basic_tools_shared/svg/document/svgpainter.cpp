@@ -69,6 +69,89 @@ bool strokes(const DocumentNode& node)
            node.strokeOpacity() > 0;
 }
 
+// The device pixels that the nodes paint under `world` lie within `rect`
+// (none when `any` is false); nothing when the tree cannot tell (a filter paints its whole
+// region, which may reach past its content). A stroke reaches past its
+// path's bounds by at most its width times the larger of 1 and the miter
+// limit (QPen's limit is in widths from the join; a square cap's corner
+// lies at half the width times the square root of 2), in device pixels for
+// a cosmetic pen; the caller adds pixels for antialiasing. Each node
+// visited takes one of *work; with none left the tree cannot tell either (so
+// that translucent groups nested deep over many shapes do not walk them
+// again at every level without end).
+struct Painted
+{
+    bool any = false;
+    QRectF rect; // may be a line or a point: a hairline's
+};
+
+std::optional<Painted> paintedBounds(const QVector<DocumentNode>& nodes, const QTransform& world,
+                                     qint64* work)
+{
+    double left = qInf(), top = qInf(), right = -qInf(), bottom = -qInf();
+    const auto add = [&](const QRectF& r) {
+        left = std::min(left, r.left());
+        top = std::min(top, r.top());
+        right = std::max(right, r.right());
+        bottom = std::max(bottom, r.bottom());
+    };
+    const auto shape = [&](const DocumentNode& node, const QPainterPath& path,
+                           const QTransform& at) {
+        if (path.isEmpty())
+            return;
+        const QRectF outline = path.boundingRect();
+        if (!strokes(node)) {
+            add(at.mapRect(outline));
+            return;
+        }
+        const QPen pen = node.pen();
+        const double reach = pen.widthF() * std::max(1.0, pen.miterLimit());
+        if (pen.isCosmetic())
+            add(at.mapRect(outline).adjusted(-reach, -reach, reach, reach));
+        else
+            add(at.mapRect(outline.adjusted(-reach, -reach, reach, reach)));
+    };
+    for (const DocumentNode& node : nodes) {
+        if (--*work < 0)
+            return std::nullopt;
+        switch (node.kind()) {
+        case Kind::Group: {
+            if (!node.filterNode().isNull())
+                return std::nullopt;
+            const std::optional<Painted> inner =
+                paintedBounds(node.children(), node.transform() * world, work);
+            if (!inner)
+                return std::nullopt;
+            if (inner->any)
+                add(inner->rect);
+            break;
+        }
+        case Kind::Path:
+            shape(node, node.path(), world);
+            break;
+        case Kind::Text: {
+            const QVector<DocumentNode> runs = node.children();
+            for (const DocumentNode& run : runs)
+                shape(run, run.outline(), world);
+            break;
+        }
+        case Kind::Image: {
+            const QImage image = node.image();
+            if (!image.isNull())
+                add(world.mapRect(QRectF(QPointF(0, 0), QSizeF(image.size()))));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    Painted painted;
+    painted.any = left <= right && top <= bottom;
+    if (painted.any)
+        painted.rect = QRectF(QPointF(left, top), QPointF(right, bottom));
+    return painted;
+}
+
 // The clip is kept in its children's units and mapped back through the
 // inverse of the view box's placement: an edge that lies on a whole pixel
 // comes back a hair beside it, which would take in the pixel next to it.
@@ -240,6 +323,23 @@ private:
             bounds &= world.map(mask.clipPath()).boundingRect().toAlignedRect();
         if (!filter.isNull())
             bounds = Internal::filterLayerBounds(filter, world, bounds);
+        // A layer for opacity, blending or isolation needs only the pixels
+        // its children paint: the rest would stay transparent, and a
+        // transparent pixel composited in any of the modes leaves the
+        // backdrop as it is. A layer of the whole device made every
+        // translucent group of a large drawing cost the drawing's pixels.
+        if (layered && mask.isNull() && filter.isNull()) {
+            const std::optional<Painted> painted = paintedBounds(children, world, &m_boundsWork);
+            const QRectF& rect = painted ? painted->rect : QRectF();
+            if (painted && !painted->any) {
+                bounds = QRect();
+            } else if (painted && std::isfinite(rect.left()) && std::isfinite(rect.top()) &&
+                       std::isfinite(rect.right()) && std::isfinite(rect.bottom())) {
+                // Two pixels more for antialiasing.
+                const QRectF within = rect.adjusted(-2, -2, 2, 2) & QRectF(bounds);
+                bounds = within.isEmpty() ? QRect() : within.toAlignedRect() & bounds;
+            }
+        }
         const qint64 pixels = qint64(bounds.width()) * bounds.height();
         if (layered && bounds.isEmpty()) {
             m_painter->restore();
@@ -440,6 +540,8 @@ private:
     QRect m_device;
     qint64 m_alive = 0;
     qint64 m_made = 0;
+    // Nodes that paintedBounds may still visit in this painting.
+    qint64 m_boundsWork = qint64(1) << 20;
 };
 
 } // namespace

@@ -45,6 +45,8 @@ private slots:
     void matchesRsvg();
     void targetRectangle();
     void layerOnlyWhereNeeded();
+    void layerOfWhatTheGroupPaints_data();
+    void layerOfWhatTheGroupPaints();
     void failedDocumentPaintsNothing();
     void masksBounded();
     void patternsBounded();
@@ -130,6 +132,95 @@ void TestSvgPainter::layerOnlyWhereNeeded()
     const QRgb edge = renderDocument(both).pixel(0, 5);
     QCOMPARE(qRed(edge), 0);
     QVERIFY(qAlpha(edge) >= 127 && qAlpha(edge) <= 129);
+}
+
+// A group's layer for its opacity covers what its children paint, not the
+// whole device: a stroke's miter, a square cap and a cosmetic stroke reach
+// past the path, and the layer holds them. The group of the shape and a
+// small mark apart from it (two children: the opacity needs a layer)
+// paints as the two, each alone in a group, paint with the opacity in
+// their paint; a small translucent group on a large device fits limits far
+// below the device's pixels.
+void TestSvgPainter::layerOfWhatTheGroupPaints_data()
+{
+    QTest::addColumn<QByteArray>("transform");
+    QTest::addColumn<QByteArray>("shape");
+    // Inside the shape's bounds (or beside a line's), where it paints nothing.
+    QTest::addColumn<QByteArray>("mark");
+    QTest::newRow("miter") << QByteArray()
+                           << QByteArray("<path d='M100 300 L110 100 L120 300' fill='none' "
+                                         "stroke='#0000ff' stroke-width='12' "
+                                         "stroke-miterlimit='40'/>")
+                           << QByteArray("<rect x='109' y='296' width='2' height='2'/>");
+    QTest::newRow("square caps, rotated and scaled")
+        << QByteArray(" transform='translate(200 200) rotate(30) scale(3)'")
+        << QByteArray("<path d='M-20 0 L20 0' stroke='#00ff00' stroke-width='10' "
+                      "stroke-linecap='square'/>")
+        << QByteArray("<rect x='0' y='30' width='1' height='1'/>");
+    QTest::newRow("non-scaling stroke under a small scale")
+        << QByteArray(" transform='translate(100 100) scale(0.05)'")
+        << QByteArray("<rect width='400' height='400' fill='none' stroke='#ff0000' "
+                      "stroke-width='16' vector-effect='non-scaling-stroke'/>")
+        << QByteArray("<rect x='190' y='190' width='20' height='20'/>");
+    QTest::newRow("nested group and an image")
+        << QByteArray(" transform='translate(50 60)'")
+        << QByteArray("<g transform='scale(4)'><image width='10' height='10' "
+                      "href='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf"
+                      "FcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=='/></g>")
+        << QByteArray("<rect x='60' y='0' width='2' height='2'/>");
+}
+
+void TestSvgPainter::layerOfWhatTheGroupPaints()
+{
+    QFETCH(QByteArray, transform);
+    QFETCH(QByteArray, shape);
+    QFETCH(QByteArray, mark);
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'>";
+    const QByteArray group = "<g opacity='0.5'" + transform + ">";
+    const Document layered = Document::fromData(svg + group + shape + mark + "</g></svg>");
+    const Document direct =
+        Document::fromData(svg + group + shape + "</g>" + group + mark + "</g></svg>");
+    QCOMPARE(layered.status(), Document::Status::Ok);
+    QCOMPARE(direct.status(), Document::Status::Ok);
+    const QImage expected = renderDocument(direct);
+    const QImage painted = renderDocument(layered);
+    QCOMPARE(painted.size(), expected.size());
+    int shown = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = painted.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            shown += qAlpha(b) > 0;
+            if (std::abs(qAlpha(a) - qAlpha(b)) > 2 || std::abs(qRed(a) - qRed(b)) > 2 ||
+                std::abs(qGreen(a) - qGreen(b)) > 2 || std::abs(qBlue(a) - qBlue(b)) > 2)
+                QFAIL(qPrintable(QString("pixel (%1, %2): %3 where the shape alone paints %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(a, 8, 16, QChar('0'))
+                                     .arg(b, 8, 16, QChar('0'))));
+        }
+    }
+    QVERIFY(shown > 0);
+
+    // Two overlapping squares of 20 units (at most 82 x 82 pixels here):
+    // under limits of 100 x 100 pixels, a sixteenth of the device, the group
+    // still takes its layer, and the red one does not show through the blue
+    // one.
+    const Document overlapping = Document::fromData(
+        svg + "<g opacity='0.5'" + transform +
+        "><rect x='10' y='10' width='20' height='20' fill='#ff0000'/><rect x='10' y='10' "
+        "width='20' height='20' fill='#0000ff'/></g></svg>");
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    for (const auto limit :
+         {DocumentLimits::Limit::LayerPixels, DocumentLimits::Limit::LayerPixelsInAll}) {
+        DocumentLimits limits;
+        limits.setLimit(limit, 100 * 100);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QVERIFY(paintDocument(overlapping, &painter, QRectF(0, 0, 400, 400), limits));
+        painter.end();
+        QCOMPARE(image, renderDocument(overlapping));
+    }
 }
 
 void TestSvgPainter::failedDocumentPaintsNothing()
