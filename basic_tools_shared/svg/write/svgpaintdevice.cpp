@@ -6,6 +6,7 @@
 
 #include "svgwrite_p.h"
 #include "svgwritepath_p.h"
+#include "svgwritepng_p.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QPixmap>
 #include <QTextItem>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -53,6 +55,8 @@ public:
 namespace Internal {
 
 namespace {
+
+constexpr int PngLevel = 1;
 
 void appendEscaped(std::string* out, const QString& text)
 {
@@ -157,6 +161,7 @@ private:
 
     bool prepare(bool* visible);
     void updateClip();
+    QString transformText(const QTransform& transform);
     bool cosmeticUnderTransform() const;
     void add(Element&& element);
     void flushRun();
@@ -182,6 +187,7 @@ private:
     double m_opacity = 1;
     QTransform m_transform;
     std::string m_transformText;
+    std::vector<std::pair<std::array<double, 6>, QString>> m_transformTexts;
     bool m_transformValid = true;
     bool m_perspective = false; // outlines are mapped here; SVG has no perspective
     bool m_clipDirty = false;
@@ -522,6 +528,7 @@ bool SvgPaintEngine::begin(QPaintDevice*)
     m_opacity = 1;
     m_transform = QTransform();
     m_transformText.clear();
+    m_transformTexts.clear();
     m_transformValid = true;
     m_perspective = false;
     m_clip = m_runClip = 0;
@@ -615,8 +622,7 @@ void SvgPaintEngine::updateState(const QPaintEngineState& state)
             m_transform = transform;
             m_transformText.clear();
             m_perspective = !transform.isAffine();
-            const QString text =
-                m_perspective ? QString() : writeTransform(transform, m_device->options);
+            const QString text = m_perspective ? QString() : transformText(transform);
             m_transformValid = !text.isNull();
             if (m_perspective) {
                 m_transformValid = true;
@@ -637,6 +643,23 @@ void SvgPaintEngine::updateState(const QPaintEngineState& state)
         state.compositionMode() != QPainter::CompositionMode_SourceOver)
         warn(QStringLiteral("composition modes other than source-over are written as "
                             "source-over"));
+}
+
+// A document painter sets each of a few transforms again for every shape
+// (the group's for its shapes, the identity for their clips): their texts
+// are kept for the document.
+QString SvgPaintEngine::transformText(const QTransform& transform)
+{
+    const std::array<double, 6> key = {transform.m11(), transform.m12(), transform.m21(),
+                                       transform.m22(), transform.dx(),  transform.dy()};
+    for (const auto& known : m_transformTexts)
+        if (std::memcmp(known.first.data(), key.data(), sizeof key) == 0)
+            return known.second;
+    QString text = writeTransform(transform, m_device->options);
+    if (m_transformTexts.size() >= 64)
+        m_transformTexts.erase(m_transformTexts.begin());
+    m_transformTexts.emplace_back(key, text);
+    return text;
 }
 
 void SvgPaintEngine::updateClip()
@@ -1161,18 +1184,26 @@ void SvgPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
     bool visible = true;
     if (!prepare(&visible) || !visible)
         return;
-    const QRect source = sr.toAlignedRect().intersected(image.rect());
+    QRect source = sr.toAlignedRect().intersected(image.rect());
     if (source.isEmpty())
         return;
-    const QImage part = source == image.rect() ? image : image.copy(source);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!part.save(&buffer, "PNG")) {
-            warn(QStringLiteral("an image that could not be encoded as PNG is left out"));
-            return;
-        }
+    QImage part = source == image.rect() ? image : image.copy(source);
+    // A layer of the drawing is mostly transparent: only its painted part
+    // is encoded, in the place it had (the transparent margin that
+    // paintedRect() keeps samples as the rest did).
+    const QRect painted = paintedRect(part);
+    if (painted.isEmpty())
+        return;
+    if (painted != part.rect()) {
+        part = part.copy(painted);
+        source = painted.translated(source.topLeft());
+    }
+    // zlib's fastest level: the encoding is most of what drawing an image
+    // costs, and a faster level costs a few percent of size.
+    const QByteArray png = encodePng(part, PngLevel);
+    if (png.isEmpty()) {
+        warn(QStringLiteral("an image that could not be encoded as PNG is left out"));
+        return;
     }
     // The whole pixels of the source rectangle stretched over the target.
     const double sx = r.width() / sr.width();

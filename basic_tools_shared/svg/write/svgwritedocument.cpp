@@ -11,6 +11,7 @@
 #include "../read/svgreadgeometry.h"
 #include "../read/svgreadpresentation.h"
 #include "../read/svgreadstyle.h"
+#include "svgwritepng_p.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -1563,20 +1564,11 @@ void Writer::picture(QImage picture, const QTransform& place, const DocumentNode
 {
     if (picture.isNull())
         return;
-    // The image is sized in user units: a resolution would only add a chunk.
-    picture.setDotsPerMeterX(0);
-    picture.setDotsPerMeterY(0);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(picture))
-            refuse(n,
-                   QStringLiteral("an image that could not be encoded as PNG: ") +
-                       writer.errorString(),
-                   DocumentWriteResult::Status::Unsupported);
-    }
+    // The image is sized in user units: it is written without a resolution.
+    const QByteArray png = COMSvgWrite::Internal::encodePng(picture);
+    if (png.isEmpty())
+        refuse(n, QStringLiteral("an image that could not be encoded as PNG"),
+               DocumentWriteResult::Status::Unsupported);
     out.writeEmptyElement(QStringLiteral("image"));
     const QString id = keptId(n);
     if (!id.isEmpty())
