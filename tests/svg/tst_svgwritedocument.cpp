@@ -639,6 +639,12 @@ void TestSvgWriteDocument::roundTrip_data()
                uri +
                "\"/></mask><rect x=\"60\" width=\"40\" height=\"50\" fill=\"#fff\" "
                "mask=\"url(#m)\"/>");
+    // Inherited from a group that goes; edges between pixels show it.
+    QTest::newRow("shape-rendering crispEdges")
+        << svg("<g shape-rendering=\"crispEdges\"><rect x=\"1.5\" y=\"2.3\" width=\"20.4\" "
+               "height=\"10.6\" fill=\"teal\"/><circle cx=\"50\" cy=\"30\" r=\"12.3\" "
+               "stroke=\"red\" stroke-width=\"1.5\"/></g><rect x=\"60.5\" y=\"40.5\" "
+               "width=\"9\" height=\"9\"/>");
     QRandomGenerator random(29);
     for (int i = 0; i < 300; ++i)
         QTest::addRow("generated %d", i) << generatedDocument(&random);
@@ -720,6 +726,11 @@ void TestSvgWriteDocument::golden_data()
         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><g "
                       "transform=\"translate(1 2)\" opacity=\".5\"><text y=\"10\" "
                       "font-family=\"DejaVu Sans\" font-size=\"8\">hi</text></g></svg>");
+    QTest::newRow("crispEdges")
+        << svg("<g shape-rendering=\"crispEdges\"><rect width=\"4\" height=\"4\"/></g>",
+               "width=\"8\" height=\"8\"")
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><path "
+                      "d=\"M0 0H4V4H0z\" shape-rendering=\"crispEdges\"/></svg>");
     // The initial font size differs between readers (12 px in rsvg-convert and QtSvg).
     QTest::newRow("text at the initial size")
         << svg("<text y=\"10\" font-family=\"DejaVu Sans\">hi</text>", "width=\"20\" height=\"20\"")
@@ -841,6 +852,15 @@ void TestSvgWriteDocument::options()
     QVERIFY(rounded.contains("style=\"fill:"));
     QVERIFY(!rounded.contains("fill=\""));
     QVERIFY(wellFormed(rounded));
+
+    // crispEdges joins the declarations, or is one of its own.
+    const Document crisp = load(svg("<rect width=\"9\" height=\"9\" fill=\"red\" "
+                                    "shape-rendering=\"crispEdges\"/><rect x=\"20\" width=\"9\" "
+                                    "height=\"9\" shape-rendering=\"optimizeSpeed\"/>"));
+    const QByteArray styled = writeDocument(crisp, options);
+    QVERIFY2(styled.contains("style=\"fill:red;shape-rendering:crispEdges\""), styled);
+    QVERIFY2(styled.contains("style=\"shape-rendering:crispEdges\""), styled);
+    QCOMPARE(renderDocument(load(styled), QSize(40, 10)), renderDocument(crisp, QSize(40, 10)));
 }
 
 // Kept ids and the generated ids of defs never meet, and each id is written

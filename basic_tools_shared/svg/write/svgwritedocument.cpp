@@ -1259,7 +1259,25 @@ void Writer::shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWr
     if (!id.isEmpty())
         out.writeAttribute(QStringLiteral("id"), id);
     out.writeAttribute(QStringLiteral("d"), pathData(path, n));
-    out.writeAttributes(*attributes);
+    // shape-rendering is inherited; the tree has it on each shape. QtSvg
+    // (5.15, 6.4) does not read it and paints antialiased either way.
+    if (COMSvgRead::DocumentNodeData::of(n)->antialiased) {
+        out.writeAttributes(*attributes);
+    } else if (m_values.styleSyntax() == WriteOptions::StyleSyntax::StyleAttribute) {
+        QXmlStreamAttributes merged;
+        QString css = QStringLiteral("shape-rendering:crispEdges");
+        for (const QXmlStreamAttribute& a : *attributes) {
+            if (a.qualifiedName() == QLatin1String("style"))
+                css = a.value() + QLatin1Char(';') + css;
+            else
+                merged.append(a);
+        }
+        merged.append(QStringLiteral("style"), css);
+        out.writeAttributes(merged);
+    } else {
+        out.writeAttributes(*attributes);
+        out.writeAttribute(QStringLiteral("shape-rendering"), QStringLiteral("crispEdges"));
+    }
     if (pen.style() != Qt::NoPen && pen.isCosmetic())
         out.writeAttribute(QStringLiteral("vector-effect"), QStringLiteral("non-scaling-stroke"));
     if (n.paintOrder() == DocumentNode::PaintOrder::StrokeFill)
