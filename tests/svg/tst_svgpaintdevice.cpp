@@ -348,6 +348,52 @@ void TestSvgPaintDevice::renderedAsQPainterDraws_data()
         brush.setTransform(QTransform().rotate(90));
         p.fillRect(QRectF(0, 140, 200, 60), brush);
     });
+    // The unit square is the device's in logical coordinates, before the
+    // brush's transform and origin, as QPainter paints it on an image.
+    QTest::newRow("gradient stretched to the device, transforms, brush origin")
+        << Drawing([](QPainter& p) {
+               QLinearGradient g(0.1, 0.2, 0.9, 0.7);
+               g.setCoordinateMode(QGradient::StretchToDeviceMode);
+               g.setColorAt(0, Qt::red);
+               g.setColorAt(1, Qt::blue);
+               g.setSpread(QGradient::ReflectSpread);
+               QBrush brush(g);
+               brush.setTransform(QTransform().rotate(30).scale(0.5, 1));
+               p.translate(30, 10);
+               p.rotate(20);
+               p.scale(1.5, 0.8);
+               p.setBrushOrigin(7, 3);
+               p.fillRect(QRectF(-50, -50, 300, 300), brush);
+               QRadialGradient r(0.5, 0.5, 0.25);
+               r.setCoordinateMode(QGradient::StretchToDeviceMode);
+               r.setColorAt(0, Qt::yellow);
+               r.setColorAt(1, Qt::transparent);
+               p.resetTransform();
+               p.setBrushOrigin(0, 0);
+               p.fillRect(QRectF(0, 0, 200, 200), r);
+           });
+    QTest::newRow("pen and ellipse stretched to the device") << Drawing([](QPainter& p) {
+        QLinearGradient g(0.2, 0, 0.8, 0.3);
+        g.setCoordinateMode(QGradient::StretchToDeviceMode);
+        g.setColorAt(0, Qt::darkGreen);
+        g.setColorAt(1, Qt::magenta);
+        QBrush brush(g);
+        brush.setTransform(QTransform::fromTranslate(0.1, 0.05));
+        p.translate(20, 30);
+        p.rotate(-10);
+        p.setPen(QPen(brush, 14));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(0, 20), QPointF(170, 60));
+        p.setPen(Qt::NoPen);
+        p.setBrush(brush);
+        p.drawEllipse(QRectF(10, 80, 150, 70));
+        QFont font;
+        font.setPixelSize(60);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QPen(brush, 1));
+        p.drawText(QPointF(10, 190), QStringLiteral("WM"));
+    });
     QTest::newRow("clip under transforms") << Drawing([](QPainter& p) {
         p.setClipRect(QRectF(20, 20, 100, 100));
         p.translate(50, 50);

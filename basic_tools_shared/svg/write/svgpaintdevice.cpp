@@ -315,8 +315,6 @@ bool SvgPaintEngine::gradient(std::string* out, const QBrush& brush)
         def += " gradientUnits=\"userSpaceOnUse\"";
         break;
     case QGradient::StretchToDeviceMode:
-        warn(QStringLiteral("a gradient stretched to the device is written in logical "
-                            "coordinates"));
         def += " gradientUnits=\"userSpaceOnUse\"";
         break;
     }
@@ -333,6 +331,21 @@ bool SvgPaintEngine::gradient(std::string* out, const QBrush& brush)
     QTransform transform = brush.transform();
     if (!m_brushOrigin.isNull())
         transform *= QTransform::fromTranslate(m_brushOrigin.x(), m_brushOrigin.y());
+    if (g->coordinateMode() == QGradient::StretchToDeviceMode) {
+        // QPainter draws such a fill or stroke scaled to the unit square
+        // under a world scaled by the device's pixels, S = scale(w, h)
+        // (QPainterPrivate::drawStretchedGradient); on an image its raster
+        // engine lays the unit square over the device's pixels in logical
+        // coordinates, before the brush's transform B and origin O: a point
+        // u of the gradient is at u·S·B·O in logical coordinates, which is
+        // u·(S·B·O·S⁻¹) in the scaled ones.
+        const QPaintDevice* device = painter()->device();
+        if (device->width() <= 0 || device->height() <= 0)
+            return false;
+        const QTransform stretch = QTransform::fromScale(device->width(), device->height());
+        transform = stretch * transform *
+                    QTransform::fromScale(1.0 / device->width(), 1.0 / device->height());
+    }
     if (!transform.isIdentity()) {
         const QString text = writeTransform(transform, m_device->options);
         if (text.isNull())
