@@ -488,6 +488,7 @@ private slots:
     void generatedIds();
     void qtProfile_data();
     void qtProfile();
+    void qtProfileImages();
     void refused_data();
     void refused();
     void constructedTreesRefused_data();
@@ -1015,7 +1016,26 @@ void TestSvgWriteDocument::qtProfile()
     // No nested viewport.
     QCOMPARE(written.count("<svg"), 1);
     const QImage expected = renderDocument(original);
-    const double byQt = differingPercent(renderWithQt(written, expected.size()), expected);
+    // Its images have two pixels a px: drawn at twice its size, it draws
+    // as the original does there.
+    const QImage larger = renderDocument(original, expected.size() * 2);
+    const double byQtLarger = differingPercent(renderWithQt(written, larger.size()), larger);
+    if (byQtLarger > 0.5)
+        QFAIL(qPrintable(
+            QString("at twice the size, %1% of the pixels differ in QSvgRenderer; the original "
+                    "there: %2%")
+                .arg(byQtLarger)
+                .arg(differingPercent(renderWithQt(document, larger.size()), larger))));
+    // At its size, an edge inside a paint (a repeating gradient's) is
+    // averaged over the image's pixels where the painter samples the paint
+    // once a pixel; written at one pixel a px the images are the painter's
+    // own pixels.
+    const double byQtAtSize = differingPercent(renderWithQt(written, expected.size()), expected);
+    QVERIFY2(byQtAtSize <= 1.5, qPrintable(QString("%1% of the pixels differ").arg(byQtAtSize)));
+    DocumentWriteOptions single = options;
+    single.setRasterScale(1);
+    const QByteArray atSize = writeDocument(original, single);
+    const double byQt = differingPercent(renderWithQt(atSize, expected.size()), expected);
     if (byQt > 0.5)
         QFAIL(qPrintable(
             QString("%1% of the pixels differ in QSvgRenderer; the original there: %2%")
@@ -1023,8 +1043,57 @@ void TestSvgWriteDocument::qtProfile()
                 .arg(differingPercent(renderWithQt(document, expected.size()), expected))));
     const Document back = load(written);
     QCOMPARE(back.status(), Document::Status::Ok);
-    const double byLibrary = differingPercent(renderDocument(back), expected);
+    const double byLibrary = differingPercent(renderDocument(back, larger.size()), larger);
     QVERIFY2(byLibrary <= 0.5, qPrintable(QString("%1% of the pixels differ").arg(byLibrary)));
+}
+
+// The QtSvg profile's images: at the scale asked, over what they paint,
+// within the limits.
+void TestSvgWriteDocument::qtProfileImages()
+{
+    // A masked square of 20 px in a document of 200 px.
+    const Document original = load(
+        svg("<mask id=\"m\"><rect x=\"40\" y=\"30\" width=\"20\" height=\"20\" "
+            "fill=\"#fff\"/></mask><rect x=\"40\" y=\"30\" width=\"40\" height=\"40\" "
+            "fill=\"teal\" mask=\"url(#m)\"/>",
+            "width=\"200\" height=\"200\""));
+    QCOMPARE(original.status(), Document::Status::Ok);
+    const auto imageSize = [&](const DocumentWriteOptions& options, DocumentWriteResult* result) {
+        const QByteArray written = writeDocument(original, options, result);
+        const Document back = load(written);
+        QVector<DocumentNode> stack{back.root()};
+        while (!stack.isEmpty()) {
+            const DocumentNode node = stack.takeLast();
+            if (node.kind() == DocumentNode::Kind::Image)
+                return node.image().size();
+            stack << node.children();
+        }
+        return QSize();
+    };
+    DocumentWriteOptions options;
+    options.setProfile(DocumentWriteOptions::Profile::QtSvg);
+    QCOMPARE(options.rasterScale(), 2.0);
+    DocumentWriteResult result;
+    // 20 px at 2 pixels a px, and a transparent pixel around it.
+    QCOMPARE(imageSize(options, &result), QSize(42, 42));
+    options.setRasterScale(3.5);
+    QCOMPARE(imageSize(options, &result), QSize(72, 72));
+    // Lowered to keep within the pixels of layers.
+    COMSvgRead::DocumentLimits limits;
+    limits.setLimit(COMSvgRead::DocumentLimits::Limit::LayerPixels, 1500);
+    options.setRasterLimits(limits);
+    const QSize lowered = imageSize(options, &result);
+    QVERIFY2(result.isOk(), qPrintable(result.errorString()));
+    QVERIFY2(lowered.width() * lowered.height() <= 1500 && lowered.width() >= 21,
+             qPrintable(QString::number(lowered.width())));
+    limits.setLimit(COMSvgRead::DocumentLimits::Limit::LayerPixels, 100);
+    options.setRasterLimits(limits);
+    imageSize(options, &result);
+    QCOMPARE(result.status(), DocumentWriteResult::Status::Unsupported);
+    options.setRasterScale(std::nan(""));
+    QCOMPARE(options.rasterScale(), 1.0);
+    options.setRasterScale(100);
+    QCOMPARE(options.rasterScale(), 16.0);
 }
 
 void TestSvgWriteDocument::refused_data()
