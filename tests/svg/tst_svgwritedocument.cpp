@@ -1016,22 +1016,20 @@ void TestSvgWriteDocument::qtProfile()
     // No nested viewport.
     QCOMPARE(written.count("<svg"), 1);
     const QImage expected = renderDocument(original);
-    // Its images have two pixels a px: drawn at twice its size, it draws
-    // as the original does there.
+    // Its images have two pixels a px, drawn at twice its size as the
+    // original draws there; or the document's own pixels where the finer
+    // ones would draw otherwise at its size (a repeating gradient's edges,
+    // averaged over them where the painter samples the paint once a pixel).
     const QImage larger = renderDocument(original, expected.size() * 2);
     const double byQtLarger = differingPercent(renderWithQt(written, larger.size()), larger);
-    if (byQtLarger > 0.5)
-        QFAIL(qPrintable(
-            QString("at twice the size, %1% of the pixels differ in QSvgRenderer; the original "
-                    "there: %2%")
-                .arg(byQtLarger)
-                .arg(differingPercent(renderWithQt(document, larger.size()), larger))));
-    // At its size, an edge inside a paint (a repeating gradient's) is
-    // averaged over the image's pixels where the painter samples the paint
-    // once a pixel; written at one pixel a px the images are the painter's
-    // own pixels.
     const double byQtAtSize = differingPercent(renderWithQt(written, expected.size()), expected);
-    QVERIFY2(byQtAtSize <= 1.5, qPrintable(QString("%1% of the pixels differ").arg(byQtAtSize)));
+    if (byQtLarger > 0.5 && byQtAtSize > 0.5)
+        QFAIL(qPrintable(QString("%1% of the pixels differ in QSvgRenderer at twice the size, "
+                                 "%2% at its size; the original there: %3%")
+                             .arg(byQtLarger)
+                             .arg(byQtAtSize)
+                             .arg(differingPercent(renderWithQt(document, larger.size()),
+                                                   larger))));
     DocumentWriteOptions single = options;
     single.setRasterScale(1);
     const QByteArray atSize = writeDocument(original, single);
@@ -1043,7 +1041,9 @@ void TestSvgWriteDocument::qtProfile()
                 .arg(differingPercent(renderWithQt(document, expected.size()), expected))));
     const Document back = load(written);
     QCOMPARE(back.status(), Document::Status::Ok);
-    const double byLibrary = differingPercent(renderDocument(back, larger.size()), larger);
+    const double byLibrary =
+        std::min(differingPercent(renderDocument(back, larger.size()), larger),
+                 differingPercent(renderDocument(back), expected));
     QVERIFY2(byLibrary <= 0.5, qPrintable(QString("%1% of the pixels differ").arg(byLibrary)));
 }
 
@@ -1090,6 +1090,18 @@ void TestSvgWriteDocument::qtProfileImages()
     options.setRasterLimits(limits);
     imageSize(options, &result);
     QCOMPARE(result.status(), DocumentWriteResult::Status::Unsupported);
+    // Edges of a repeating gradient, averaged over the finer pixels, would
+    // draw otherwise at the document's size: its own pixels are written.
+    DocumentWriteOptions qt;
+    qt.setProfile(DocumentWriteOptions::Profile::QtSvg);
+    const QByteArray repeating = writeDocument(
+        load(svg("<radialGradient id=\"s\" cx=\"30\" cy=\"25\" r=\"8\" fx=\"32\" fy=\"22\" "
+                 "fr=\"2\" gradientUnits=\"userSpaceOnUse\" spreadMethod=\"repeat\"><stop "
+                 "stop-color=\"blue\"/><stop offset=\"1\" stop-color=\"#ff0\"/></radialGradient>"
+                 "<rect x=\"10\" y=\"5\" width=\"40\" height=\"40\" fill=\"url(#s)\"/>",
+                 "width=\"60\" height=\"50\"")),
+        qt);
+    QVERIFY2(repeating.contains("width=\"42\" height=\"42\""), repeating.left(300));
     options.setRasterScale(std::nan(""));
     QCOMPARE(options.rasterScale(), 1.0);
     options.setRasterScale(100);

@@ -1727,6 +1727,38 @@ void Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
                QStringLiteral("a node that QtSvg does not draw, whose painting passes the "
                               "limits of layer pixels"),
                DocumentWriteResult::Status::Unsupported);
+    // Drawn at the document's size, the finer image must give the
+    // painter's own pixels there: antialiased edges that meet (two strokes
+    // along one line) add up otherwise at each scale, and then the
+    // document's pixels are written.
+    if (scale > 1) {
+        const QRect atSize = QRectF(region.x() / unitX, region.y() / unitY,
+                                    region.width() / unitX, region.height() / unitY)
+                                 .toAlignedRect() &
+                             found.rect();
+        const QImage down =
+            pixels.scaled(atSize.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 differing = 0;
+        for (int y = 0; y < atSize.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(down.constScanLine(y));
+            const auto* b =
+                reinterpret_cast<const QRgb*>(found.constScanLine(atSize.y() + y)) + atSize.x();
+            for (int x = 0; x < atSize.width(); ++x) {
+                const QRgb p = a[x];
+                const QRgb q = b[x];
+                differing += std::max({std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
+                                       std::abs(qGreen(p) - qGreen(q)),
+                                       std::abs(qBlue(p) - qBlue(q))}) > 40;
+            }
+        }
+        if (differing * 200 > qint64(atSize.width()) * atSize.height()) {
+            scale = 1;
+            pixels = paintAt(scale);
+            part = COMSvgWrite::Internal::paintedRect(pixels);
+            if (part.isEmpty())
+                return;
+        }
+    }
     picture(pixels.copy(part).convertToFormat(QImage::Format_ARGB32),
             QTransform::fromTranslate(part.x(), part.y()) *
                 QTransform::fromScale(1 / scale, 1 / scale) *

@@ -58,8 +58,9 @@ public:
          * and viewports flattened into the geometry of what they clip
          * (QPainterPath::intersected(), strokes as their outlines); as an
          * `image` of its pixels painted by this library's painter at
-         * rasterScale() times the document's own pixels (since 1.3; at its
-         * own size before), over the part of the document that it paints,
+         * rasterScale() times the document's own pixels where that draws the
+         * same at the document's size (since 1.3; at its own size before),
+         * over the part of the document that it paints,
          * placed by the groups above it: a group whose
          * opacity falls on more than one paint, a masked or filtered group,
          * the layer that a blend mode blends in (the whole drawing where no
@@ -114,7 +115,11 @@ public:
      * How many pixels a px of the document Profile::QtSvg paints what it
      * writes as an image at (2 by default), so that the file stays sharp
      * drawn at up to that many times its size. Lowered for an image whose
-     * pixels would pass rasterLimits()' LayerPixels.
+     * pixels would pass rasterLimits()' LayerPixels. An image whose finer
+     * pixels, averaged back to the document's, differ from the painter's
+     * own there (in more than one pixel of 200 by more than 40 of 255:
+     * antialiased edges that meet along one line add up otherwise at each
+     * scale) is painted at one pixel a px.
      * @since 1.3
      */
     double rasterScale() const;
