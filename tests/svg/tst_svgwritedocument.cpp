@@ -1024,12 +1024,12 @@ void TestSvgWriteDocument::qtProfile()
     const double byQtLarger = differingPercent(renderWithQt(written, larger.size()), larger);
     const double byQtAtSize = differingPercent(renderWithQt(written, expected.size()), expected);
     if (byQtLarger > 0.5 && byQtAtSize > 0.5)
-        QFAIL(qPrintable(QString("%1% of the pixels differ in QSvgRenderer at twice the size, "
-                                 "%2% at its size; the original there: %3%")
-                             .arg(byQtLarger)
-                             .arg(byQtAtSize)
-                             .arg(differingPercent(renderWithQt(document, larger.size()),
-                                                   larger))));
+        QFAIL(
+            qPrintable(QString("%1% of the pixels differ in QSvgRenderer at twice the size, "
+                               "%2% at its size; the original there: %3%")
+                           .arg(byQtLarger)
+                           .arg(byQtAtSize)
+                           .arg(differingPercent(renderWithQt(document, larger.size()), larger))));
     DocumentWriteOptions single = options;
     single.setRasterScale(1);
     const QByteArray atSize = writeDocument(original, single);
@@ -1041,9 +1041,8 @@ void TestSvgWriteDocument::qtProfile()
                 .arg(differingPercent(renderWithQt(document, expected.size()), expected))));
     const Document back = load(written);
     QCOMPARE(back.status(), Document::Status::Ok);
-    const double byLibrary =
-        std::min(differingPercent(renderDocument(back, larger.size()), larger),
-                 differingPercent(renderDocument(back), expected));
+    const double byLibrary = std::min(differingPercent(renderDocument(back, larger.size()), larger),
+                                      differingPercent(renderDocument(back), expected));
     QVERIFY2(byLibrary <= 0.5, qPrintable(QString("%1% of the pixels differ").arg(byLibrary)));
 }
 
@@ -1052,11 +1051,11 @@ void TestSvgWriteDocument::qtProfile()
 void TestSvgWriteDocument::qtProfileImages()
 {
     // A masked square of 20 px in a document of 200 px.
-    const Document original = load(
-        svg("<mask id=\"m\"><rect x=\"40\" y=\"30\" width=\"20\" height=\"20\" "
-            "fill=\"#fff\"/></mask><rect x=\"40\" y=\"30\" width=\"40\" height=\"40\" "
-            "fill=\"teal\" mask=\"url(#m)\"/>",
-            "width=\"200\" height=\"200\""));
+    const Document original =
+        load(svg("<mask id=\"m\"><rect x=\"40\" y=\"30\" width=\"20\" height=\"20\" "
+                 "fill=\"#fff\"/></mask><rect x=\"40\" y=\"30\" width=\"40\" height=\"40\" "
+                 "fill=\"teal\" mask=\"url(#m)\"/>",
+                 "width=\"200\" height=\"200\""));
     QCOMPARE(original.status(), Document::Status::Ok);
     const auto imageSize = [&](const DocumentWriteOptions& options, DocumentWriteResult* result) {
         const QByteArray written = writeDocument(original, options, result);

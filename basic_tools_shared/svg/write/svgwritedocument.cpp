@@ -1682,10 +1682,9 @@ void Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
     // touched at this one.
     const double unitX = m_size.width() / found.width();
     const double unitY = m_size.height() / found.height();
-    const QRectF region =
-        QRectF(painted.x() * unitX - 1, painted.y() * unitY - 1, painted.width() * unitX + 2,
-               painted.height() * unitY + 2) &
-        QRectF(QPointF(0, 0), m_size);
+    const QRectF region = QRectF(painted.x() * unitX - 1, painted.y() * unitY - 1,
+                                 painted.width() * unitX + 2, painted.height() * unitY + 2) &
+                          QRectF(QPointF(0, 0), m_size);
     const double allowed = double(limits.limit(COMSvgRead::DocumentLimits::Limit::LayerPixels));
     const auto pixelsAt = [&](double scale) {
         return std::ceil(region.width() * scale) * std::ceil(region.height() * scale);
@@ -1732,8 +1731,8 @@ void Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
     // along one line) add up otherwise at each scale, and then the
     // document's pixels are written.
     if (scale > 1) {
-        const QRect atSize = QRectF(region.x() / unitX, region.y() / unitY,
-                                    region.width() / unitX, region.height() / unitY)
+        const QRect atSize = QRectF(region.x() / unitX, region.y() / unitY, region.width() / unitX,
+                                    region.height() / unitY)
                                  .toAlignedRect() &
                              found.rect();
         const QImage down =
@@ -1746,9 +1745,9 @@ void Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
             for (int x = 0; x < atSize.width(); ++x) {
                 const QRgb p = a[x];
                 const QRgb q = b[x];
-                differing += std::max({std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
-                                       std::abs(qGreen(p) - qGreen(q)),
-                                       std::abs(qBlue(p) - qBlue(q))}) > 40;
+                differing +=
+                    std::max({std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
+                              std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 40;
             }
         }
         if (differing * 200 > qint64(atSize.width()) * atSize.height()) {
