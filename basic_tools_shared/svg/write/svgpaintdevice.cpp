@@ -177,6 +177,7 @@ private:
     std::string m_body;
     std::unordered_map<std::string, int> m_gradients;
     std::unordered_map<std::string, int> m_clips;
+    std::unordered_map<quint64, std::string> m_colours;
     int m_nextId = 0;
     bool m_usesXlink = false;
     QStringList m_reported; // warnings given once a document
@@ -254,14 +255,23 @@ bool SvgPaintEngine::colour(std::string* out, const char* name, const QColor& co
     QColor rgb = color.toRgb();
     const double alpha = rgb.alphaF() * opacity;
     rgb.setAlpha(255);
-    const QByteArray text = writeColor(rgb).toLatin1();
-    if (text.isEmpty())
+    // The colours of a drawing are few: each one's text is kept for the
+    // document.
+    const quint64 key = rgb.rgba64();
+    auto found = m_colours.find(key);
+    if (found == m_colours.end()) {
+        const QByteArray text = writeColor(rgb).toLatin1();
+        found = m_colours.emplace(key, std::string(text.constData(), std::size_t(text.size())))
+                    .first;
+    }
+    const std::string& text = found->second;
+    if (text.empty())
         return false;
     if (!initial || text != initial) {
         *out += ' ';
         *out += name;
         *out += "=\"";
-        out->append(text.constData(), std::size_t(text.size()));
+        *out += text;
         *out += '"';
     }
     if (alpha < 1)
@@ -532,6 +542,7 @@ bool SvgPaintEngine::begin(QPaintDevice*)
     m_body.clear();
     m_gradients.clear();
     m_clips.clear();
+    m_colours.clear();
     m_run.clear();
     m_nextId = 0;
     m_usesXlink = false;

@@ -1290,7 +1290,7 @@ void Writer::shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWr
         QString css = QStringLiteral("shape-rendering:crispEdges");
         for (const QXmlStreamAttribute& a : *attributes) {
             if (a.qualifiedName() == QLatin1String("style"))
-                css = a.value() + QLatin1Char(';') + css;
+                css = a.value().toString() + QLatin1Char(';') + css;
             else
                 merged.append(a);
         }
