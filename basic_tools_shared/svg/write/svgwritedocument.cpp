@@ -298,7 +298,7 @@ private:
     void runStyle(const DocumentNode& run, QXmlStreamWriter& out);
     int anchoredChunk(const QVector<DocumentNode>& runs, int first, QXmlStreamWriter& out);
     void image(const DocumentNode& n, QXmlStreamWriter& out);
-    void picture(QImage picture, const QTransform& place, const DocumentNode& n,
+    void picture(const QImage& picture, const QTransform& place, const DocumentNode& n,
                  QXmlStreamWriter& out);
     // The QtSvg profile.
     void qtGroup(const DocumentNode& n, QXmlStreamWriter& out);
@@ -1599,7 +1599,7 @@ void Writer::image(const DocumentNode& n, QXmlStreamWriter& out)
     picture(n.image(), QTransform(), n, out);
 }
 
-void Writer::picture(QImage picture, const QTransform& place, const DocumentNode& n,
+void Writer::picture(const QImage& picture, const QTransform& place, const DocumentNode& n,
                      QXmlStreamWriter& out)
 {
     if (picture.isNull())
