@@ -261,8 +261,8 @@ bool SvgPaintEngine::colour(std::string* out, const char* name, const QColor& co
     auto found = m_colours.find(key);
     if (found == m_colours.end()) {
         const QByteArray text = writeColor(rgb).toLatin1();
-        found = m_colours.emplace(key, std::string(text.constData(), std::size_t(text.size())))
-                    .first;
+        found =
+            m_colours.emplace(key, std::string(text.constData(), std::size_t(text.size()))).first;
     }
     const std::string& text = found->second;
     if (text.empty())
