@@ -79,6 +79,10 @@ QByteArray COMSvgWrite::Internal::encodePng(const QImage& image, int level)
         const int width = pixels.width();
         const int height = pixels.height();
         const int channels = alpha ? 4 : 3;
+        // QByteArray and qCompress() count in int: a larger image is not
+        // written (1 GiB of rows, some 16384 x 16384 RGBA pixels).
+        if ((qint64(width) * channels + 1) * height > (qint64(1) << 30))
+            return QByteArray();
         const int rowSize = width * channels;
         QByteArray filtered;
         filtered.resize((rowSize + 1) * height);

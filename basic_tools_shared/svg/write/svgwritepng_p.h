@@ -18,7 +18,7 @@ namespace COMSvgWrite::Internal {
 // channel, RGB otherwise, without ancillary chunks; each row filtered by
 // the least sum of residuals among None, Sub and Up, deflated at zlib's
 // `level` (1 fastest, 9 smallest; 6 is zlib's default). Empty for a null
-// image or when memory runs out.
+// image, one of more than 1 GiB of rows, or when memory runs out.
 QByteArray encodePng(const QImage& image, int level = 6);
 
 // The smallest rectangle of the image that holds every pixel that is not
