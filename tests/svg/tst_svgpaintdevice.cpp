@@ -156,6 +156,8 @@ private slots:
     void clipOfTheWholeViewIsLeftOut();
     void renderedAsQPainterDraws_data();
     void renderedAsQPainterDraws();
+    void imagesReadBackExactly_data();
+    void imagesReadBackExactly();
     void badInputIsLeftOut_data();
     void badInputIsLeftOut();
     void perspectiveIsDrawnByQPainter();
@@ -346,6 +348,52 @@ void TestSvgPaintDevice::renderedAsQPainterDraws_data()
         brush.setTransform(QTransform().rotate(90));
         p.fillRect(QRectF(0, 140, 200, 60), brush);
     });
+    // The unit square is the device's in logical coordinates, before the
+    // brush's transform and origin, as QPainter paints it on an image.
+    QTest::newRow("gradient stretched to the device, transforms, brush origin")
+        << Drawing([](QPainter& p) {
+               QLinearGradient g(0.1, 0.2, 0.9, 0.7);
+               g.setCoordinateMode(QGradient::StretchToDeviceMode);
+               g.setColorAt(0, Qt::red);
+               g.setColorAt(1, Qt::blue);
+               g.setSpread(QGradient::ReflectSpread);
+               QBrush brush(g);
+               brush.setTransform(QTransform().rotate(30).scale(0.5, 1));
+               p.translate(30, 10);
+               p.rotate(20);
+               p.scale(1.5, 0.8);
+               p.setBrushOrigin(7, 3);
+               p.fillRect(QRectF(-50, -50, 300, 300), brush);
+               QRadialGradient r(0.5, 0.5, 0.25);
+               r.setCoordinateMode(QGradient::StretchToDeviceMode);
+               r.setColorAt(0, Qt::yellow);
+               r.setColorAt(1, Qt::transparent);
+               p.resetTransform();
+               p.setBrushOrigin(0, 0);
+               p.fillRect(QRectF(0, 0, 200, 200), r);
+           });
+    QTest::newRow("pen and ellipse stretched to the device") << Drawing([](QPainter& p) {
+        QLinearGradient g(0.2, 0, 0.8, 0.3);
+        g.setCoordinateMode(QGradient::StretchToDeviceMode);
+        g.setColorAt(0, Qt::darkGreen);
+        g.setColorAt(1, Qt::magenta);
+        QBrush brush(g);
+        brush.setTransform(QTransform::fromTranslate(0.1, 0.05));
+        p.translate(20, 30);
+        p.rotate(-10);
+        p.setPen(QPen(brush, 14));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(0, 20), QPointF(170, 60));
+        p.setPen(Qt::NoPen);
+        p.setBrush(brush);
+        p.drawEllipse(QRectF(10, 80, 150, 70));
+        QFont font;
+        font.setPixelSize(60);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QPen(brush, 1));
+        p.drawText(QPointF(10, 190), QStringLiteral("WM"));
+    });
     QTest::newRow("clip under transforms") << Drawing([](QPainter& p) {
         p.setClipRect(QRectF(20, 20, 100, 100));
         p.translate(50, 50);
@@ -447,6 +495,86 @@ void TestSvgPaintDevice::renderedAsQPainterDraws()
     QVERIFY(covered > 0.02);
     QVERIFY2(share < covered / 5, qPrintable(QString::number(share) + " of " +
                                              QString::number(covered) + "\n" + buffer.data()));
+}
+
+void TestSvgPaintDevice::imagesReadBackExactly_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QSize>("written");
+    // A layer as a document painter hands it over: premultiplied,
+    // translucent, mostly transparent; only its painted part is written.
+    QImage layer(120, 90, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 40, 10, 90));
+        p.drawEllipse(QRectF(30.5, 20, 40, 30));
+    }
+    QTest::newRow("translucent layer, cut to its painted part") << layer << QSize(43, 32);
+    // Noise takes every row filter; an odd width checks the row length.
+    QImage noise(37, 23, QImage::Format_ARGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | (y % 3 == 0 ? 0xff000000u : 0));
+    QTest::newRow("noise with alpha") << noise << noise.size();
+    QImage opaque(41, 17, QImage::Format_RGB32);
+    for (int y = 0; y < opaque.height(); ++y)
+        for (int x = 0; x < opaque.width(); ++x)
+            opaque.setPixel(x, y, qRgb(x * 6, y * 15, (x * y) % 256));
+    QTest::newRow("opaque gradient") << opaque << opaque.size();
+    QTest::newRow("grayscale") << opaque.convertToFormat(QImage::Format_Grayscale8)
+                               << opaque.size();
+    QTest::newRow("indexed, with alpha")
+        << noise.convertToFormat(QImage::Format_Indexed8) << noise.size();
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.setPixel(0, 0, qRgba(1, 2, 3, 4));
+    QTest::newRow("one pixel, nearly transparent") << pixel << QSize(1, 1);
+}
+
+// An image drawn pixel for pixel reads back as its pixels, where it was.
+void TestSvgPaintDevice::imagesReadBackExactly()
+{
+    QFETCH(QImage, image);
+    QFETCH(QSize, written);
+    const QByteArray svg = paint([&](QPainter& p) { p.drawImage(QPointF(7, 11), image); });
+    const Document document = Document::fromData(svg);
+    QCOMPARE(document.status(), Document::Status::Ok);
+    QVector<DocumentNode> stack{document.root()};
+    QImage read;
+    while (!stack.isEmpty()) {
+        const DocumentNode node = stack.takeLast();
+        if (node.kind() == Kind::Image)
+            read = node.image();
+        stack << node.children();
+    }
+    QCOMPARE(read.size(), written);
+    QImage expected(200, 200, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(QPointF(7, 11), image);
+    }
+    const QImage rendered =
+        renderDocument(document, QSize(200, 200)).convertToFormat(QImage::Format_ARGB32);
+    expected = expected.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QRgb a = expected.pixel(x, y);
+            const QRgb b = rendered.pixel(x, y);
+            // Straight alpha in the file: a premultiplied channel comes back
+            // within the rounding of undoing and redoing the premultiplication.
+            const int tolerance = qAlpha(a) < 255 ? 2 : 0;
+            if (qAbs(qRed(a) - qRed(b)) > tolerance || qAbs(qGreen(a) - qGreen(b)) > tolerance ||
+                qAbs(qBlue(a) - qBlue(b)) > tolerance || qAbs(qAlpha(a) - qAlpha(b)) > 0)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3 read back as %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(a, 8, 16, QLatin1Char('0'))
+                                     .arg(b, 8, 16, QLatin1Char('0'))));
+        }
 }
 
 void TestSvgPaintDevice::badInputIsLeftOut_data()

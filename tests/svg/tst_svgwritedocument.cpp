@@ -490,6 +490,7 @@ private slots:
     void generatedIds();
     void qtProfile_data();
     void qtProfile();
+    void qtProfileImages();
     void refused_data();
     void refused();
     void constructedTreesRefused_data();
@@ -641,6 +642,12 @@ void TestSvgWriteDocument::roundTrip_data()
                uri +
                "\"/></mask><rect x=\"60\" width=\"40\" height=\"50\" fill=\"#fff\" "
                "mask=\"url(#m)\"/>");
+    // Inherited from a group that goes; edges between pixels show it.
+    QTest::newRow("shape-rendering crispEdges")
+        << svg("<g shape-rendering=\"crispEdges\"><rect x=\"1.5\" y=\"2.3\" width=\"20.4\" "
+               "height=\"10.6\" fill=\"teal\"/><circle cx=\"50\" cy=\"30\" r=\"12.3\" "
+               "stroke=\"red\" stroke-width=\"1.5\"/></g><rect x=\"60.5\" y=\"40.5\" "
+               "width=\"9\" height=\"9\"/>");
     QRandomGenerator random(29);
     for (int i = 0; i < 300; ++i)
         QTest::addRow("generated %d", i) << generatedDocument(&random);
@@ -763,6 +770,11 @@ void TestSvgWriteDocument::golden_data()
         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><g "
                       "transform=\"translate(1 2)\" opacity=\".5\"><text y=\"10\" "
                       "font-family=\"DejaVu Sans\" font-size=\"8\">hi</text></g></svg>");
+    QTest::newRow("crispEdges")
+        << svg("<g shape-rendering=\"crispEdges\"><rect width=\"4\" height=\"4\"/></g>",
+               "width=\"8\" height=\"8\"")
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><path "
+                      "d=\"M0 0H4V4H0z\" shape-rendering=\"crispEdges\"/></svg>");
     // The initial font size differs between readers (12 px in rsvg-convert and QtSvg).
     QTest::newRow("text at the initial size")
         << svg("<text y=\"10\" font-family=\"DejaVu Sans\">hi</text>", "width=\"20\" height=\"20\"")
@@ -884,6 +896,15 @@ void TestSvgWriteDocument::options()
     QVERIFY(rounded.contains("style=\"fill:"));
     QVERIFY(!rounded.contains("fill=\""));
     QVERIFY(wellFormed(rounded));
+
+    // crispEdges joins the declarations, or is one of its own.
+    const Document crisp = load(svg("<rect width=\"9\" height=\"9\" fill=\"red\" "
+                                    "shape-rendering=\"crispEdges\"/><rect x=\"20\" width=\"9\" "
+                                    "height=\"9\" shape-rendering=\"optimizeSpeed\"/>"));
+    const QByteArray styled = writeDocument(crisp, options);
+    QVERIFY2(styled.contains("style=\"fill:red;shape-rendering:crispEdges\""), styled);
+    QVERIFY2(styled.contains("style=\"shape-rendering:crispEdges\""), styled);
+    QCOMPARE(renderDocument(load(styled), QSize(40, 10)), renderDocument(crisp, QSize(40, 10)));
 }
 
 // Kept ids and the generated ids of defs never meet, and each id is written
@@ -1038,7 +1059,24 @@ void TestSvgWriteDocument::qtProfile()
     // No nested viewport.
     QCOMPARE(written.count("<svg"), 1);
     const QImage expected = renderDocument(original);
-    const double byQt = differingPercent(renderWithQt(written, expected.size()), expected);
+    // Its images have two pixels a px, drawn at twice its size as the
+    // original draws there; or the document's own pixels where the finer
+    // ones would draw otherwise at its size (a repeating gradient's edges,
+    // averaged over them where the painter samples the paint once a pixel).
+    const QImage larger = renderDocument(original, expected.size() * 2);
+    const double byQtLarger = differingPercent(renderWithQt(written, larger.size()), larger);
+    const double byQtAtSize = differingPercent(renderWithQt(written, expected.size()), expected);
+    if (byQtLarger > 0.5 && byQtAtSize > 0.5)
+        QFAIL(
+            qPrintable(QString("%1% of the pixels differ in QSvgRenderer at twice the size, "
+                               "%2% at its size; the original there: %3%")
+                           .arg(byQtLarger)
+                           .arg(byQtAtSize)
+                           .arg(differingPercent(renderWithQt(document, larger.size()), larger))));
+    DocumentWriteOptions single = options;
+    single.setRasterScale(1);
+    const QByteArray atSize = writeDocument(original, single);
+    const double byQt = differingPercent(renderWithQt(atSize, expected.size()), expected);
     if (byQt > 0.5)
         QFAIL(qPrintable(
             QString("%1% of the pixels differ in QSvgRenderer; the original there: %2%")
@@ -1046,8 +1084,70 @@ void TestSvgWriteDocument::qtProfile()
                 .arg(differingPercent(renderWithQt(document, expected.size()), expected))));
     const Document back = load(written);
     QCOMPARE(back.status(), Document::Status::Ok);
-    const double byLibrary = differingPercent(renderDocument(back), expected);
+    const double byLibrary = std::min(differingPercent(renderDocument(back, larger.size()), larger),
+                                      differingPercent(renderDocument(back), expected));
     QVERIFY2(byLibrary <= 0.5, qPrintable(QString("%1% of the pixels differ").arg(byLibrary)));
+}
+
+// The QtSvg profile's images: at the scale asked, over what they paint,
+// within the limits.
+void TestSvgWriteDocument::qtProfileImages()
+{
+    // A masked square of 20 px in a document of 200 px.
+    const Document original =
+        load(svg("<mask id=\"m\"><rect x=\"40\" y=\"30\" width=\"20\" height=\"20\" "
+                 "fill=\"#fff\"/></mask><rect x=\"40\" y=\"30\" width=\"40\" height=\"40\" "
+                 "fill=\"teal\" mask=\"url(#m)\"/>",
+                 "width=\"200\" height=\"200\""));
+    QCOMPARE(original.status(), Document::Status::Ok);
+    const auto imageSize = [&](const DocumentWriteOptions& options, DocumentWriteResult* result) {
+        const QByteArray written = writeDocument(original, options, result);
+        const Document back = load(written);
+        QVector<DocumentNode> stack{back.root()};
+        while (!stack.isEmpty()) {
+            const DocumentNode node = stack.takeLast();
+            if (node.kind() == DocumentNode::Kind::Image)
+                return node.image().size();
+            stack << node.children();
+        }
+        return QSize();
+    };
+    DocumentWriteOptions options;
+    options.setProfile(DocumentWriteOptions::Profile::QtSvg);
+    QCOMPARE(options.rasterScale(), 2.0);
+    DocumentWriteResult result;
+    // 20 px at 2 pixels a px, and a transparent pixel around it.
+    QCOMPARE(imageSize(options, &result), QSize(42, 42));
+    options.setRasterScale(3.5);
+    QCOMPARE(imageSize(options, &result), QSize(72, 72));
+    // Lowered to keep within the pixels of layers.
+    COMSvgRead::DocumentLimits limits;
+    limits.setLimit(COMSvgRead::DocumentLimits::Limit::LayerPixels, 1500);
+    options.setRasterLimits(limits);
+    const QSize lowered = imageSize(options, &result);
+    QVERIFY2(result.isOk(), qPrintable(result.errorString()));
+    QVERIFY2(lowered.width() * lowered.height() <= 1500 && lowered.width() >= 21,
+             qPrintable(QString::number(lowered.width())));
+    limits.setLimit(COMSvgRead::DocumentLimits::Limit::LayerPixels, 100);
+    options.setRasterLimits(limits);
+    imageSize(options, &result);
+    QCOMPARE(result.status(), DocumentWriteResult::Status::Unsupported);
+    // Edges of a repeating gradient, averaged over the finer pixels, would
+    // draw otherwise at the document's size: its own pixels are written.
+    DocumentWriteOptions qt;
+    qt.setProfile(DocumentWriteOptions::Profile::QtSvg);
+    const QByteArray repeating = writeDocument(
+        load(svg("<radialGradient id=\"s\" cx=\"30\" cy=\"25\" r=\"8\" fx=\"32\" fy=\"22\" "
+                 "fr=\"2\" gradientUnits=\"userSpaceOnUse\" spreadMethod=\"repeat\"><stop "
+                 "stop-color=\"blue\"/><stop offset=\"1\" stop-color=\"#ff0\"/></radialGradient>"
+                 "<rect x=\"10\" y=\"5\" width=\"40\" height=\"40\" fill=\"url(#s)\"/>",
+                 "width=\"60\" height=\"50\"")),
+        qt);
+    QVERIFY2(repeating.contains("width=\"42\" height=\"42\""), repeating.left(300));
+    options.setRasterScale(std::nan(""));
+    QCOMPARE(options.rasterScale(), 1.0);
+    options.setRasterScale(100);
+    QCOMPARE(options.rasterScale(), 16.0);
 }
 
 void TestSvgWriteDocument::refused_data()

@@ -6,6 +6,7 @@
 
 #include "svgwrite_p.h"
 #include "svgwritepath_p.h"
+#include "svgwritepng_p.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <QPixmap>
 #include <QTextItem>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -53,6 +55,8 @@ public:
 namespace Internal {
 
 namespace {
+
+constexpr int PngLevel = 1;
 
 void appendEscaped(std::string* out, const QString& text)
 {
@@ -157,6 +161,7 @@ private:
 
     bool prepare(bool* visible);
     void updateClip();
+    QString transformText(const QTransform& transform);
     bool cosmeticUnderTransform() const;
     void add(Element&& element);
     void flushRun();
@@ -172,6 +177,7 @@ private:
     std::string m_body;
     std::unordered_map<std::string, int> m_gradients;
     std::unordered_map<std::string, int> m_clips;
+    std::unordered_map<quint64, std::string> m_colours;
     int m_nextId = 0;
     bool m_usesXlink = false;
     QStringList m_reported; // warnings given once a document
@@ -182,6 +188,7 @@ private:
     double m_opacity = 1;
     QTransform m_transform;
     std::string m_transformText;
+    std::vector<std::pair<std::array<double, 6>, QString>> m_transformTexts;
     bool m_transformValid = true;
     bool m_perspective = false; // outlines are mapped here; SVG has no perspective
     bool m_clipDirty = false;
@@ -248,14 +255,23 @@ bool SvgPaintEngine::colour(std::string* out, const char* name, const QColor& co
     QColor rgb = color.toRgb();
     const double alpha = rgb.alphaF() * opacity;
     rgb.setAlpha(255);
-    const QByteArray text = writeColor(rgb).toLatin1();
-    if (text.isEmpty())
+    // The colours of a drawing are few: each one's text is kept for the
+    // document.
+    const quint64 key = rgb.rgba64();
+    auto found = m_colours.find(key);
+    if (found == m_colours.end()) {
+        const QByteArray text = writeColor(rgb).toLatin1();
+        found =
+            m_colours.emplace(key, std::string(text.constData(), std::size_t(text.size()))).first;
+    }
+    const std::string& text = found->second;
+    if (text.empty())
         return false;
     if (!initial || text != initial) {
         *out += ' ';
         *out += name;
         *out += "=\"";
-        out->append(text.constData(), std::size_t(text.size()));
+        *out += text;
         *out += '"';
     }
     if (alpha < 1)
@@ -309,8 +325,6 @@ bool SvgPaintEngine::gradient(std::string* out, const QBrush& brush)
         def += " gradientUnits=\"userSpaceOnUse\"";
         break;
     case QGradient::StretchToDeviceMode:
-        warn(QStringLiteral("a gradient stretched to the device is written in logical "
-                            "coordinates"));
         def += " gradientUnits=\"userSpaceOnUse\"";
         break;
     }
@@ -327,6 +341,21 @@ bool SvgPaintEngine::gradient(std::string* out, const QBrush& brush)
     QTransform transform = brush.transform();
     if (!m_brushOrigin.isNull())
         transform *= QTransform::fromTranslate(m_brushOrigin.x(), m_brushOrigin.y());
+    if (g->coordinateMode() == QGradient::StretchToDeviceMode) {
+        // QPainter draws such a fill or stroke scaled to the unit square
+        // under a world scaled by the device's pixels, S = scale(w, h)
+        // (QPainterPrivate::drawStretchedGradient); on an image its raster
+        // engine lays the unit square over the device's pixels in logical
+        // coordinates, before the brush's transform B and origin O: a point
+        // u of the gradient is at u·S·B·O in logical coordinates, which is
+        // u·(S·B·O·S⁻¹) in the scaled ones.
+        const QPaintDevice* device = painter()->device();
+        if (device->width() <= 0 || device->height() <= 0)
+            return false;
+        const QTransform stretch = QTransform::fromScale(device->width(), device->height());
+        transform = stretch * transform *
+                    QTransform::fromScale(1.0 / device->width(), 1.0 / device->height());
+    }
     if (!transform.isIdentity()) {
         const QString text = writeTransform(transform, m_device->options);
         if (text.isNull())
@@ -513,6 +542,7 @@ bool SvgPaintEngine::begin(QPaintDevice*)
     m_body.clear();
     m_gradients.clear();
     m_clips.clear();
+    m_colours.clear();
     m_run.clear();
     m_nextId = 0;
     m_usesXlink = false;
@@ -522,6 +552,7 @@ bool SvgPaintEngine::begin(QPaintDevice*)
     m_opacity = 1;
     m_transform = QTransform();
     m_transformText.clear();
+    m_transformTexts.clear();
     m_transformValid = true;
     m_perspective = false;
     m_clip = m_runClip = 0;
@@ -615,8 +646,7 @@ void SvgPaintEngine::updateState(const QPaintEngineState& state)
             m_transform = transform;
             m_transformText.clear();
             m_perspective = !transform.isAffine();
-            const QString text =
-                m_perspective ? QString() : writeTransform(transform, m_device->options);
+            const QString text = m_perspective ? QString() : transformText(transform);
             m_transformValid = !text.isNull();
             if (m_perspective) {
                 m_transformValid = true;
@@ -637,6 +667,23 @@ void SvgPaintEngine::updateState(const QPaintEngineState& state)
         state.compositionMode() != QPainter::CompositionMode_SourceOver)
         warn(QStringLiteral("composition modes other than source-over are written as "
                             "source-over"));
+}
+
+// A document painter sets each of a few transforms again for every shape
+// (the group's for its shapes, the identity for their clips): their texts
+// are kept for the document.
+QString SvgPaintEngine::transformText(const QTransform& transform)
+{
+    const std::array<double, 6> key = {transform.m11(), transform.m12(), transform.m21(),
+                                       transform.m22(), transform.dx(),  transform.dy()};
+    for (const auto& known : m_transformTexts)
+        if (std::memcmp(known.first.data(), key.data(), sizeof key) == 0)
+            return known.second;
+    QString text = writeTransform(transform, m_device->options);
+    if (m_transformTexts.size() >= 64)
+        m_transformTexts.erase(m_transformTexts.begin());
+    m_transformTexts.emplace_back(key, text);
+    return text;
 }
 
 void SvgPaintEngine::updateClip()
@@ -1161,18 +1208,26 @@ void SvgPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
     bool visible = true;
     if (!prepare(&visible) || !visible)
         return;
-    const QRect source = sr.toAlignedRect().intersected(image.rect());
+    QRect source = sr.toAlignedRect().intersected(image.rect());
     if (source.isEmpty())
         return;
-    const QImage part = source == image.rect() ? image : image.copy(source);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!part.save(&buffer, "PNG")) {
-            warn(QStringLiteral("an image that could not be encoded as PNG is left out"));
-            return;
-        }
+    QImage part = source == image.rect() ? image : image.copy(source);
+    // A layer of the drawing is mostly transparent: only its painted part
+    // is encoded, in the place it had (the transparent margin that
+    // paintedRect() keeps samples as the rest did).
+    const QRect painted = paintedRect(part);
+    if (painted.isEmpty())
+        return;
+    if (painted != part.rect()) {
+        part = part.copy(painted);
+        source = painted.translated(source.topLeft());
+    }
+    // zlib's fastest level: the encoding is most of what drawing an image
+    // costs, and a faster level costs a few percent of size.
+    const QByteArray png = encodePng(part, PngLevel);
+    if (png.isEmpty()) {
+        warn(QStringLiteral("an image that could not be encoded as PNG is left out"));
+        return;
     }
     // The whole pixels of the source rectangle stretched over the target.
     const double sx = r.width() / sr.width();

@@ -43,7 +43,8 @@ class SvgPaintDevicePrivate;
  * elements (or as glyph outlines, by setTextMode()), images and pixmaps as
  * embedded PNG (`data:` URLs), solid pens and dashes (in absolute lengths),
  * solid brushes, linear and radial gradients (logical or object-bounding
- * coordinates, pad, reflect and repeat spread, with the brush transform),
+ * coordinates, or stretched to the device as QPainter paints them on an
+ * image; pad, reflect and repeat spread, with the brush transform),
  * world transforms, clipping (in device coordinates, left out where it clips
  * nothing of the view) and opacity (folded into fill-opacity and
  * stroke-opacity, or an image's opacity). A cosmetic pen is written in

@@ -11,6 +11,7 @@
 #include "../read/svgreadgeometry.h"
 #include "../read/svgreadpresentation.h"
 #include "../read/svgreadstyle.h"
+#include "svgwritepng_p.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -39,6 +40,8 @@ public:
     DocumentWriteOptions::TextForm textForm = DocumentWriteOptions::TextForm::Text;
     bool keepIds = false;
     DocumentWriteOptions::Profile profile = DocumentWriteOptions::Profile::Plain;
+    double rasterScale = 2;
+    COMSvgRead::DocumentLimits rasterLimits;
 };
 
 class DocumentWriteResultData : public QSharedData
@@ -109,6 +112,26 @@ DocumentWriteOptions::Profile DocumentWriteOptions::profile() const
 void DocumentWriteOptions::setProfile(Profile profile)
 {
     d->profile = profile;
+}
+
+double DocumentWriteOptions::rasterScale() const
+{
+    return d->rasterScale;
+}
+
+void DocumentWriteOptions::setRasterScale(double scale)
+{
+    d->rasterScale = std::isfinite(scale) ? qBound(1.0, scale, 16.0) : 1.0;
+}
+
+COMSvgRead::DocumentLimits DocumentWriteOptions::rasterLimits() const
+{
+    return d->rasterLimits;
+}
+
+void DocumentWriteOptions::setRasterLimits(const COMSvgRead::DocumentLimits& limits)
+{
+    d->rasterLimits = limits;
 }
 
 DocumentWriteResult::DocumentWriteResult() : d(new DocumentWriteResultData) {}
@@ -275,7 +298,7 @@ private:
     void runStyle(const DocumentNode& run, QXmlStreamWriter& out);
     int anchoredChunk(const QVector<DocumentNode>& runs, int first, QXmlStreamWriter& out);
     void image(const DocumentNode& n, QXmlStreamWriter& out);
-    void picture(QImage picture, const QTransform& place, const DocumentNode& n,
+    void picture(const QImage& picture, const QTransform& place, const DocumentNode& n,
                  QXmlStreamWriter& out);
     // The QtSvg profile.
     void qtGroup(const DocumentNode& n, QXmlStreamWriter& out);
@@ -1282,7 +1305,25 @@ void Writer::shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWr
     if (!id.isEmpty())
         out.writeAttribute(QStringLiteral("id"), id);
     out.writeAttribute(QStringLiteral("d"), pathData(path, n));
-    out.writeAttributes(*attributes);
+    // shape-rendering is inherited; the tree has it on each shape. QtSvg
+    // (5.15, 6.4) does not read it and paints antialiased either way.
+    if (COMSvgRead::DocumentNodeData::of(n)->antialiased) {
+        out.writeAttributes(*attributes);
+    } else if (m_values.styleSyntax() == WriteOptions::StyleSyntax::StyleAttribute) {
+        QXmlStreamAttributes merged;
+        QString css = QStringLiteral("shape-rendering:crispEdges");
+        for (const QXmlStreamAttribute& a : *attributes) {
+            if (a.qualifiedName() == QLatin1String("style"))
+                css = a.value().toString() + QLatin1Char(';') + css;
+            else
+                merged.append(a);
+        }
+        merged.append(QStringLiteral("style"), css);
+        out.writeAttributes(merged);
+    } else {
+        out.writeAttributes(*attributes);
+        out.writeAttribute(QStringLiteral("shape-rendering"), QStringLiteral("crispEdges"));
+    }
     if (pen.style() != Qt::NoPen && pen.isCosmetic())
         out.writeAttribute(QStringLiteral("vector-effect"), QStringLiteral("non-scaling-stroke"));
     if (n.paintOrder() == DocumentNode::PaintOrder::StrokeFill)
@@ -1589,25 +1630,16 @@ void Writer::image(const DocumentNode& n, QXmlStreamWriter& out)
     picture(n.image(), QTransform(), n, out);
 }
 
-void Writer::picture(QImage picture, const QTransform& place, const DocumentNode& n,
+void Writer::picture(const QImage& picture, const QTransform& place, const DocumentNode& n,
                      QXmlStreamWriter& out)
 {
     if (picture.isNull())
         return;
-    // The image is sized in user units: a resolution would only add a chunk.
-    picture.setDotsPerMeterX(0);
-    picture.setDotsPerMeterY(0);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(picture))
-            refuse(n,
-                   QStringLiteral("an image that could not be encoded as PNG: ") +
-                       writer.errorString(),
-                   DocumentWriteResult::Status::Unsupported);
-    }
+    // The image is sized in user units: it is written without a resolution.
+    const QByteArray png = COMSvgWrite::Internal::encodePng(picture);
+    if (png.isEmpty())
+        refuse(n, QStringLiteral("an image that could not be encoded as PNG"),
+               DocumentWriteResult::Status::Unsupported);
     out.writeEmptyElement(QStringLiteral("image"));
     const QString id = keptId(n);
     if (!id.isEmpty())
@@ -1630,9 +1662,10 @@ void Writer::picture(QImage picture, const QTransform& place, const DocumentNode
 }
 
 // The QtSvg profile's last resort: the node painted by the library's
-// painter, under the clip flattened so far, at the pixels of the document
-// at its own size, cut to what it paints and placed back into the current
-// user space. Refused for a document too large to be painted so.
+// painter, under the clip flattened so far, at rasterScale() pixels a px of
+// the document, over the part of the document that it paints, and placed
+// back into the current user space. Refused for a document too large to be
+// painted so.
 void Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
 {
     constexpr double MaxSide = 4096;
@@ -1659,32 +1692,108 @@ void Writer::raster(const DocumentNode& n, QXmlStreamWriter& out)
     data->size = m_size;
     data->root = COMSvgRead::DocumentNodeData::wrap(outer);
     const Document document = COMSvgRead::DocumentData::wrap(data);
-    // At the document's size rounded, as renderDocument() takes it.
-    const QImage pixels = COMSvgRead::renderDocument(document);
-    if (pixels.isNull())
+    const COMSvgRead::DocumentLimits limits = m_options.rasterLimits();
+    const auto cannotPaint = [&] {
         refuse(n,
                QStringLiteral("a node that QtSvg does not draw, which could not be painted "
                               "into an image"),
                DocumentWriteResult::Status::Unsupported);
-    int left = pixels.width(), top = pixels.height(), right = -1, bottom = -1;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            if (qAlpha(line[x]) == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
+    };
+    // What it paints, found at the document's own pixels (its size
+    // rounded, as renderDocument() takes it): the reach of a filter or a
+    // mask is known only to the painter.
+    const QImage found = COMSvgRead::renderDocument(document);
+    if (found.isNull())
+        cannotPaint();
+    const QRect painted = COMSvgWrite::Internal::paintedRect(found);
+    if (painted.isEmpty())
+        return;
+    // In px, a px wider on each side, within the document: at a finer
+    // scale an antialiased edge reaches no farther than the pixel it
+    // touched at this one.
+    const double unitX = m_size.width() / found.width();
+    const double unitY = m_size.height() / found.height();
+    const QRectF region = QRectF(painted.x() * unitX - 1, painted.y() * unitY - 1,
+                                 painted.width() * unitX + 2, painted.height() * unitY + 2) &
+                          QRectF(QPointF(0, 0), m_size);
+    const double allowed = double(limits.limit(COMSvgRead::DocumentLimits::Limit::LayerPixels));
+    const auto pixelsAt = [&](double scale) {
+        return std::ceil(region.width() * scale) * std::ceil(region.height() * scale);
+    };
+    double scale = m_options.rasterScale();
+    while (scale > 1 && pixelsAt(scale) > allowed)
+        scale = std::max(1.0, scale * 0.9);
+    if (pixelsAt(scale) > allowed)
+        refuse(n,
+               QStringLiteral("a node that QtSvg does not draw, whose image would pass the "
+                              "limit of layer pixels"),
+               DocumentWriteResult::Status::Unsupported);
+    const auto paintAt = [&](double at) {
+        QImage image(int(std::ceil(region.width() * at)), int(std::ceil(region.height() * at)),
+                     QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            cannotPaint();
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(at, at);
+        painter.translate(-region.x(), -region.y());
+        if (!COMSvgRead::paintDocument(document, &painter, QRectF(QPointF(0, 0), m_size), limits))
+            cannotPaint();
+        painter.end();
+        return image;
+    };
+    QImage pixels = paintAt(scale);
+    QRect part = COMSvgWrite::Internal::paintedRect(pixels);
+    // The painter's layers (a mask's two, a filter's results) passed the
+    // limits at this scale and left the node out: at one pixel a px they
+    // take fewer.
+    if (part.isEmpty() && scale > 1) {
+        scale = 1;
+        pixels = paintAt(scale);
+        part = COMSvgWrite::Internal::paintedRect(pixels);
+    }
+    if (part.isEmpty())
+        refuse(n,
+               QStringLiteral("a node that QtSvg does not draw, whose painting passes the "
+                              "limits of layer pixels"),
+               DocumentWriteResult::Status::Unsupported);
+    // Drawn at the document's size, the finer image must give the
+    // painter's own pixels there: antialiased edges that meet (two strokes
+    // along one line) add up otherwise at each scale, and then the
+    // document's pixels are written.
+    if (scale > 1) {
+        const QRect atSize = QRectF(region.x() / unitX, region.y() / unitY, region.width() / unitX,
+                                    region.height() / unitY)
+                                 .toAlignedRect() &
+                             found.rect();
+        const QImage down =
+            pixels.scaled(atSize.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 differing = 0;
+        for (int y = 0; y < atSize.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(down.constScanLine(y));
+            const auto* b =
+                reinterpret_cast<const QRgb*>(found.constScanLine(atSize.y() + y)) + atSize.x();
+            for (int x = 0; x < atSize.width(); ++x) {
+                const QRgb p = a[x];
+                const QRgb q = b[x];
+                differing +=
+                    std::max({std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
+                              std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 40;
+            }
+        }
+        if (differing * 200 > qint64(atSize.width()) * atSize.height()) {
+            scale = 1;
+            pixels = paintAt(scale);
+            part = COMSvgWrite::Internal::paintedRect(pixels);
+            if (part.isEmpty())
+                return;
         }
     }
-    if (right < 0)
-        return;
-    const QTransform unit =
-        QTransform::fromScale(m_size.width() / pixels.width(), m_size.height() / pixels.height());
-    picture(pixels.copy(left, top, right - left + 1, bottom - top + 1)
-                .convertToFormat(QImage::Format_ARGB32),
-            QTransform::fromTranslate(left, top) * unit * back, n, out);
+    picture(pixels.copy(part).convertToFormat(QImage::Format_ARGB32),
+            QTransform::fromTranslate(part.x(), part.y()) *
+                QTransform::fromScale(1 / scale, 1 / scale) *
+                QTransform::fromTranslate(region.x(), region.y()) * back,
+            n, out);
 }
 
 // The QtSvg profile's group: what QtSvg cannot layer is painted into an

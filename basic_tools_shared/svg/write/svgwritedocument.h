@@ -14,7 +14,8 @@
 
 namespace COMSvgRead {
 class Document;
-}
+class DocumentLimits;
+} // namespace COMSvgRead
 
 /**
  * @file
@@ -56,8 +57,11 @@ public:
          * property nor `paint-order`. Written: attributes only; clip paths
          * and viewports flattened into the geometry of what they clip
          * (QPainterPath::intersected(), strokes as their outlines); as an
-         * `image` of its pixels painted by this library's painter at the
-         * document's own size, placed by the groups above it: a group whose
+         * `image` of its pixels painted by this library's painter at
+         * rasterScale() times the document's own pixels where that draws the
+         * same at the document's size (since 1.3; at its own size before),
+         * over the part of the document that it paints,
+         * placed by the groups above it: a group whose
          * opacity falls on more than one paint, a masked or filtered group,
          * the layer that a blend mode blends in (the whole drawing where no
          * group isolates it), a shape painted with a pattern or with a
@@ -106,6 +110,35 @@ public:
     Profile profile() const;
     /** Sets which readers the file is for. @since 1.2 */
     void setProfile(Profile profile);
+
+    /**
+     * How many pixels a px of the document Profile::QtSvg paints what it
+     * writes as an image at (2 by default), so that the file stays sharp
+     * drawn at up to that many times its size. Lowered for an image whose
+     * pixels would pass rasterLimits()' LayerPixels. An image whose finer
+     * pixels, averaged back to the document's, differ from the painter's
+     * own there (in more than one pixel of 200 by more than 40 of 255:
+     * antialiased edges that meet along one line add up otherwise at each
+     * scale) is painted at one pixel a px.
+     * @since 1.3
+     */
+    double rasterScale() const;
+    /** Sets the scale of the QtSvg profile's images; taken as 1 below 1 or
+     * when not finite, as 16 above 16. @since 1.3 */
+    void setRasterScale(double scale);
+    /**
+     * The limits that the painting of the QtSvg profile's images keeps to
+     * (the defaults of COMSvgRead::DocumentLimits unless set): each image
+     * has at most LayerPixels pixels, and the painter's layers keep to them
+     * as paintDocument() does, the image painted at one pixel a px where
+     * they pass them at rasterScale(). A node whose image or layers pass
+     * them at one pixel a px refuses the document
+     * (DocumentWriteResult::Status::Unsupported).
+     * @since 1.3
+     */
+    COMSvgRead::DocumentLimits rasterLimits() const;
+    /** Sets the limits of the QtSvg profile's painting. @since 1.3 */
+    void setRasterLimits(const COMSvgRead::DocumentLimits& limits);
 
 private:
     QSharedDataPointer<DocumentWriteOptionsData> d;
