@@ -29,9 +29,11 @@ constexpr int MaxCompounds = 32;
 // indexed by the one key an element must have for it to match (its id, a
 // class, its type, or none), so that an element tries only the selectors
 // that can match it. Type, universal, class, id and attribute selectors
-// (=, ~=, |=, ^=, $=, *=), :first-child, descendant and child combinators;
-// selectors with anything else (sibling combinators, other pseudo-classes,
-// pseudo-elements) match nothing. At-rules (@import, @media, ...) are
+// (=, ~=, |=, ^=, $=, *=), the structural pseudo-classes (:root, :empty,
+// :first-child ... :nth-last-of-type()), :lang() and :not() of a compound,
+// descendant and child combinators; selectors with anything else (sibling
+// combinators, other pseudo-classes, pseudo-elements) match nothing.
+// At-rules (@import, @media, ...) are
 // skipped.
 class StyleSheet
 {
