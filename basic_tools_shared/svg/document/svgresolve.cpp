@@ -2528,9 +2528,10 @@ private:
 
     // The paint of the pattern with the id for a shape whose box is `box`:
     // a placeholder brush with the pattern made into *out, Qt::NoBrush for a
-    // pattern that paints nothing (SVG 2, 14.3: a tile without area
-    // disables the paint; no content is transparent), nullopt (the
-    // fallback) for box units on a box without area.
+    // pattern without content (transparent), nullopt (the fallback) for a
+    // tile without area or box units on a box without area. A tile without
+    // area is no valid paint server: the W3C suite's pservers-pattern-03-f
+    // asks for the fallback there.
     std::optional<QBrush> patternPaint(const QString& id, const QRectF& box,
                                        const Viewport& viewport, DocumentNode* out)
     {
@@ -2562,7 +2563,7 @@ private:
         if (boxUnits)
             tile = boxTransform(box).mapRect(tile);
         if (!(tile.width() > 0 && tile.height() > 0) || (viewBox && viewBox->isEmpty()))
-            return QBrush(Qt::NoBrush);
+            return std::nullopt;
         // The first pattern of the chain with element children gives them.
         int content = -1;
         for (int link : links) {
