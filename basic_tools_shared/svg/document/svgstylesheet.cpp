@@ -20,6 +20,11 @@ bool isCssSpace(QChar c)
            c == QLatin1Char('\r') || c == QLatin1Char('\f');
 }
 
+bool isCombinator(QChar c)
+{
+    return c == QLatin1Char('>') || c == QLatin1Char('+') || c == QLatin1Char('~');
+}
+
 bool isNameChar(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
@@ -141,8 +146,8 @@ struct Compound
     QStringList classes;
     QVector<AttributeSelector> attributes;
     std::vector<PseudoClass> pseudoClasses;
-    // How it relates to the compound on its right: true for ">".
-    bool childOf = false;
+    // How it relates to the compound before it: " ", ">", "+" or "~".
+    QChar combinator = QLatin1Char(' ');
     int simpleCount = 0;
 };
 
@@ -363,7 +368,7 @@ bool readCompound(QStringView text, qsizetype* at, Compound* compound, int speci
             ++compound->simpleCount;
         }
     }
-    while (*at < text.size() && !isCssSpace(text[*at]) && text[*at] != QLatin1Char('>')) {
+    while (*at < text.size() && !isCssSpace(text[*at]) && !isCombinator(text[*at])) {
         const QChar c = text[(*at)++];
         if (c == QLatin1Char('.') || c == QLatin1Char('#')) {
             const QStringView name = readName(text, at);
@@ -393,7 +398,7 @@ bool readCompound(QStringView text, qsizetype* at, Compound* compound, int speci
             for (int i = 0; i < 3; ++i)
                 specificity[i] += weight[i];
         } else {
-            return false; // "+", "~", a pseudo-element, or no selector at all
+            return false; // a pseudo-element, or no selector at all
         }
         if (++compound->simpleCount > MaxSimpleSelectors)
             return false;
@@ -408,11 +413,11 @@ bool readSelector(QStringView text, Selector* selector)
     if (text.isEmpty())
         return false;
     qsizetype at = 0;
-    bool childOf = false;
+    QChar combinator = QLatin1Char(' ');
     int specificity[3] = {0, 0, 0}; // ids, classes, types
     while (at < text.size()) {
         Compound compound;
-        compound.childOf = childOf;
+        compound.combinator = combinator;
         if (!readCompound(text, &at, &compound, specificity))
             return false;
         if (selector->compounds.size() >= MaxCompounds)
@@ -425,9 +430,9 @@ bool readSelector(QStringView text, Selector* selector)
             ++at;
             sawSpace = true;
         }
-        childOf = false;
-        if (at < text.size() && text[at] == QLatin1Char('>')) {
-            childOf = true;
+        combinator = QLatin1Char(' ');
+        if (at < text.size() && isCombinator(text[at])) {
+            combinator = text[at];
             ++at;
             while (at < text.size() && isCssSpace(text[at]))
                 ++at;
@@ -601,11 +606,29 @@ bool matchesFrom(const XmlTree& tree, int index, const Selector& selector, int l
         return false;
     if (last == 0)
         return true;
-    const bool childOf = selector.compounds[last].childOf;
-    for (int up = tree.elements[index].parent; up >= 0; up = tree.elements[up].parent) {
+    const QChar combinator = selector.compounds[last].combinator;
+    const int parent = tree.elements[index].parent;
+    if (combinator == QLatin1Char('+') || combinator == QLatin1Char('~')) {
+        if (parent < 0)
+            return false;
+        // The element siblings before this one, nearest first.
+        const QVector<XmlChild>& siblings = tree.elements[parent].children;
+        auto at = std::find_if(siblings.crbegin(), siblings.crend(),
+                               [index](const XmlChild& child) { return child.element == index; });
+        for (++at; at != siblings.crend(); ++at) {
+            if (at->element < 0)
+                continue;
+            if (matchesFrom(tree, at->element, selector, last - 1, work))
+                return true;
+            if (combinator == QLatin1Char('+') || *work < 0)
+                return false;
+        }
+        return false;
+    }
+    for (int up = parent; up >= 0; up = tree.elements[up].parent) {
         if (matchesFrom(tree, up, selector, last - 1, work))
             return true;
-        if (childOf || *work < 0)
+        if (combinator == QLatin1Char('>') || *work < 0)
             return false;
     }
     return false;

@@ -31,8 +31,8 @@ constexpr int MaxCompounds = 32;
 // that can match it. Type, universal, class, id and attribute selectors
 // (=, ~=, |=, ^=, $=, *=), the structural pseudo-classes (:root, :empty,
 // :first-child ... :nth-last-of-type()), :lang() and :not() of a compound,
-// descendant and child combinators; selectors with anything else (sibling
-// combinators, other pseudo-classes, pseudo-elements) match nothing.
+// the four combinators (" ", ">", "+", "~"); selectors with anything else
+// (other pseudo-classes, pseudo-elements) match nothing.
 // At-rules (@import, @media, ...) are
 // skipped.
 class StyleSheet
