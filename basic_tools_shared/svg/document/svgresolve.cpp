@@ -937,6 +937,9 @@ private:
                 *paint = m_contextPaint ? m_contextPaint->fill : Paint::none();
             else if (paint->kind == Paint::Kind::ContextStroke)
                 *paint = m_contextPaint ? m_contextPaint->stroke : Paint::none();
+            else
+                continue;
+            m_contextServersNamed += paint->kind == Paint::Kind::Url;
         }
     }
 
@@ -1642,8 +1645,37 @@ private:
         group->transform = QTransform::fromTranslate(x, y);
         m_expanding.push_back(target);
         ++m_useDepth;
-        const ContextPaintScope paint(&m_contextPaint, &context.style);
-        resolveElement(target, context, &group->children, sized ? &size : nullptr);
+        // Only a use whose own fill or stroke is a server may be made twice.
+        const bool servers = context.style.computed.fill.kind == Paint::Kind::Url ||
+                             context.style.computed.stroke.kind == Paint::Kind::Url;
+        const int namedBefore = m_contextServersNamed;
+        QVector<Counted> problems;
+        std::map<QString, Counted> unsupported;
+        Counted cycles;
+        if (servers) {
+            problems = m_problems;
+            unsupported = m_unsupported;
+            cycles = m_cycles;
+        }
+        {
+            const ContextPaintScope paint(&m_contextPaint, &context.style);
+            resolveElement(target, context, &group->children, sized ? &size : nullptr);
+        }
+        if (servers && m_contextServersNamed != namedBefore && !m_stopped) {
+            // SVG 2, 13.3: a gradient or pattern that context-fill or
+            // context-stroke names takes the use element's box and user
+            // space, which the content gives: it is made again in them
+            // (its work counted twice, its warnings once).
+            QRectF box;
+            bool any = false;
+            Internal::addBoundingBox(group->children, QTransform(), &box, &any);
+            group->children.clear();
+            m_problems = problems;
+            m_unsupported = unsupported;
+            m_cycles = cycles;
+            const ContextPaintScope paint(&m_contextPaint, &context.style, &box, &viewport);
+            resolveElement(target, context, &group->children, sized ? &size : nullptr);
+        }
         --m_useDepth;
         m_expanding.pop_back();
         out->append(DocumentNodeData::wrap(group));
@@ -2823,6 +2855,8 @@ private:
     // elsewhere.
     std::optional<ContextPaint> m_contextPaint;
     QRectF m_markedBox; // the bounding box of the shape whose markers are made
+    // How many times a context keyword named a gradient or pattern.
+    mutable int m_contextServersNamed = 0;
     int m_depth = 0;
     qint64 m_nodesLeft = 0;
     qint64 m_useWorkLeft = 0;
