@@ -584,10 +584,14 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
                 return int(DocumentNode::SourceGraphic);
             if (text == QLatin1String("SourceAlpha"))
                 return int(DocumentNode::SourceAlpha);
-            if (text == QLatin1String("BackgroundImage") ||
-                text == QLatin1String("BackgroundAlpha") || text == QLatin1String("FillPaint") ||
-                text == QLatin1String("StrokePaint"))
-                return int(DocumentNode::NoSource);
+            if (text == QLatin1String("BackgroundImage"))
+                return int(DocumentNode::BackgroundImage);
+            if (text == QLatin1String("BackgroundAlpha"))
+                return int(DocumentNode::BackgroundAlpha);
+            if (text == QLatin1String("FillPaint"))
+                return int(DocumentNode::FillPaint);
+            if (text == QLatin1String("StrokePaint"))
+                return int(DocumentNode::StrokePaint);
             return results.value(text, previous);
         };
         switch (*kind) {
@@ -1366,6 +1370,9 @@ public:
     {
         const QVector<DocumentNode> primitives = filter.children();
         m_filterRegion = filter.filterRegion();
+        m_filter = filter;
+        m_world = world;
+        m_bounds = bounds;
         // The last primitive that reads each result.
         std::vector<int> lastUse(size_t(primitives.size()), -1);
         for (int i = 0; i < primitives.size(); ++i) {
@@ -1454,6 +1461,22 @@ private:
                 m_alpha = {alpha, linear};
             }
             result = &m_alpha;
+        } else if (in == DocumentNode::BackgroundImage || in == DocumentNode::BackgroundAlpha) {
+            Result& made = in == DocumentNode::BackgroundImage ? m_background : m_backgroundAlpha;
+            if (made.image.isNull()) {
+                if (!reserveBuffer())
+                    return std::nullopt;
+                made = {background(in == DocumentNode::BackgroundAlpha), false};
+            }
+            result = &made;
+        } else if (in == DocumentNode::FillPaint || in == DocumentNode::StrokePaint) {
+            Result& made = in == DocumentNode::FillPaint ? m_fillPaint : m_strokePaint;
+            if (made.image.isNull()) {
+                if (!reserveBuffer())
+                    return std::nullopt;
+                made = {elementPaint(in == DocumentNode::FillPaint), false};
+            }
+            result = &made;
         } else {
             return newBuffer(m_source.size());
         }
@@ -1465,6 +1488,42 @@ private:
             result->linear = linear;
         }
         return result->image.copy();
+    }
+
+    // Filter Effects 1, 15.7.3: the backdrop of the group's layer under the
+    // region, or its alpha in black; transparent black where the device
+    // cannot be read.
+    QImage background(bool alphaOnly)
+    {
+        QImage image = m_painting.backdrop ? m_painting.backdrop(m_bounds) : QImage();
+        if (image.size() != m_source.size())
+            return newBuffer(m_source.size());
+        if (alphaOnly) {
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    line[x] = qRgba(0, 0, 0, qAlpha(line[x]));
+            }
+        }
+        return image;
+    }
+
+    // Filter Effects 1, 15.7.3: FillPaint and StrokePaint are the element's
+    // fill or stroke over the whole region, a paint server in the
+    // element's user space.
+    QImage elementPaint(bool fill)
+    {
+        const auto* filter = DocumentNodeData::of(m_filter);
+        auto* area = new DocumentNodeData;
+        const DocumentNode node = DocumentNodeData::wrap(area);
+        area->kind = DocumentNode::Kind::Path;
+        area->path.addRect(m_filterRegion);
+        area->brush = fill ? filter->brush : filter->pen.brush();
+        area->fillPattern = fill ? filter->fillPattern : filter->strokePattern;
+        area->fillOpacity = fill ? filter->fillOpacity : filter->strokeOpacity;
+        if (!m_painting.paint || (area->brush.style() == Qt::NoBrush && area->fillPattern.isNull()))
+            return newBuffer(m_source.size());
+        return m_painting.paint({node}, m_world, m_bounds);
     }
 
     // Filter Effects 1, 9.9: the convolution within the primitive's
@@ -1686,6 +1745,13 @@ private:
     std::vector<Result> m_results;
     Result m_graphic;
     Result m_alpha;
+    Result m_background;
+    Result m_backgroundAlpha;
+    Result m_fillPaint;
+    Result m_strokePaint;
+    DocumentNode m_filter;
+    QTransform m_world;
+    QRect m_bounds;
 };
 
 } // namespace

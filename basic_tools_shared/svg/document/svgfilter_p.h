@@ -50,6 +50,9 @@ struct FilterPainting
     std::function<QImage(const QVector<DocumentNode>& nodes, const QTransform& world,
                          const QRect& bounds)>
         paint;
+    // The device's pixels of `bounds` as they are before the group paints
+    // (its backdrop), or a null image when they cannot be read.
+    std::function<QImage(const QRect& bounds)> backdrop;
 };
 
 // Whether the element is read as part of a filter (its supported primitives,

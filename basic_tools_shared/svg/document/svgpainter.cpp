@@ -259,6 +259,7 @@ private:
         Internal::FilterPainting painting;
         painting.paint = [this](const QVector<DocumentNode>& nodes, const QTransform& at,
                                 const QRect& area) { return paintLayer(nodes, at, area); };
+        painting.backdrop = [this](const QRect& area) { return deviceCopy(area); };
         const bool filtered =
             filter.isNull() ||
             Internal::runFilter(
@@ -273,6 +274,21 @@ private:
         }
         m_alive -= pixels;
         m_painter->restore();
+    }
+
+    // The device's pixels of `area` when the device is a premultiplied image
+    // whose pixels are the painter's own (as its layers are); a null image
+    // otherwise. Pixels outside the image are transparent.
+    QImage deviceCopy(const QRect& area) const
+    {
+        QPaintDevice* device = m_painter->device();
+        if (!device || device->devType() != QInternal::Image)
+            return QImage();
+        const auto* image = static_cast<const QImage*>(device);
+        if (image->format() != QImage::Format_ARGB32_Premultiplied ||
+            image->devicePixelRatio() != 1 || m_painter->viewTransformEnabled())
+            return QImage();
+        return image->copy(area);
     }
 
     // A non-separable mode reads the backdrop's colours, which QPainter's

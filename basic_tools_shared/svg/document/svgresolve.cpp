@@ -1292,6 +1292,16 @@ private:
                             .arg(item.function));
                 return true;
             }
+            // FillPaint and StrokePaint read the element's paint from the
+            // filter's own.
+            const QVector<DocumentNode> primitives = made.children();
+            if (std::any_of(primitives.cbegin(), primitives.cend(), [](const DocumentNode& p) {
+                    const QVector<int> inputs = p.filterInputs();
+                    return inputs.contains(DocumentNode::FillPaint) ||
+                           inputs.contains(DocumentNode::StrokePaint);
+                }))
+                setPaint(const_cast<DocumentNodeData*>(DocumentNodeData::of(made)), context.style,
+                         box, true, context.viewport);
             filters << made;
         }
         DocumentNodeData* target = group;

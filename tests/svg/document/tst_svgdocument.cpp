@@ -297,7 +297,7 @@ void TestSvgDocument::dump_data()
                    "        feGaussianBlur region=10,9 22x12 in=alpha 2,2 result=b srgb\n"
                    "        feOffset region=10,9 22x12 in=0 10,0 srgb\n"
                    "        feFlood region=8,9 24x12 #8000ff00\n"
-                   "        feComposite region=8,9 24x12 in=0,none arithmetic 0,1,0,0.5 srgb\n"
+                   "        feComposite region=8,9 24x12 in=0,background arithmetic 0,1,0,0.5 srgb\n"
                    "        feBlend region=8,9 24x12 in=3,source multiply srgb\n"
                    "        feMerge region=8,9 24x12 in=0,4 srgb\n"
                    "        feColorMatrix region=8,9 24x12 in=5 0.213,0.715,0.072,0,0,0.213,"
