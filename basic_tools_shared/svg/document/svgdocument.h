@@ -212,7 +212,10 @@ public:
         UnsupportedElement, ///< an SVG element that the tree does not hold
         UseCycle,           ///< a `use` that would contain itself, refused
         LimitReached,       ///< a limit of work cut the document there
-        InvalidValue,       ///< a value that does not read, ignored
+        /** a value that does not read, ignored; from 1.3 also a `filter`
+         * list that does not read (an unknown function), which leaves the
+         * element unfiltered */
+        InvalidValue,
         /** a file that the options do not allow to be opened, or a
          * reference that is not read (a scheme other than `data:` and
          * files), refused. @since 1.1 */

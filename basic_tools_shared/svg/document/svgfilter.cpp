@@ -453,10 +453,19 @@ bool COMSvgRead::Internal::isReadByFilter(const QString& name)
 
 QVector<FilterItem> COMSvgRead::Internal::readFilterList(const QString& value)
 {
+    bool valid = true;
+    return readFilterList(value, &valid);
+}
+
+QVector<FilterItem> COMSvgRead::Internal::readFilterList(const QString& value, bool* valid)
+{
+    *valid = true;
     QVector<FilterItem> items;
     const QString text = value.trimmed();
     if (text.isEmpty() || isKeyword(text, "none"))
         return items;
+    // Any return of no entries below is for text that does not read.
+    *valid = false;
     int at = 0;
     const int size = int(text.size());
     while (at < size) {
@@ -516,6 +525,7 @@ QVector<FilterItem> COMSvgRead::Internal::readFilterList(const QString& value)
         items << item;
         at = close + 1;
     }
+    *valid = !items.isEmpty();
     return items;
 }
 

@@ -73,6 +73,9 @@ struct FilterItem
 // functions in any order, each applied to the result of the one before);
 // empty for none and for an invalid value.
 QVector<FilterItem> readFilterList(const QString& value);
+// The same; *valid tells whether the value reads (none does), false for an
+// unknown function or text that is no list.
+QVector<FilterItem> readFilterList(const QString& value, bool* valid);
 
 // How a reference to a filter turns out.
 enum class FilterUse {

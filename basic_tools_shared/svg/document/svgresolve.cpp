@@ -1106,10 +1106,18 @@ private:
 
         // Filter Effects 1: a filter paints even for a group with no content
         // (a flood or an image over its region).
+        bool filterValid = true;
         const QVector<FilterItem> filter =
             m_inClip || (children.isEmpty() && kind != ElementKind::Container)
                 ? QVector<FilterItem>()
-                : readFilterList(declared(index, "filter"));
+                : readFilterList(declared(index, "filter"), &filterValid);
+        // Filter Effects 1, 12: a list that does not read (an unknown
+        // function, say) makes the declaration invalid: the initial none.
+        if (!filterValid)
+            problem(DocumentWarning::Kind::InvalidValue, element.line,
+                    QStringLiteral("filter value \"%1\" does not read; the element is not "
+                                   "filtered")
+                        .arg(declared(index, "filter").trimmed()));
         if (children.isEmpty() && filter.isEmpty())
             return;
         if (!context.style.computed.transform.isIdentity())

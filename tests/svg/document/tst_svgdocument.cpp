@@ -165,6 +165,8 @@ private slots:
     void useFanOutCountsWork();
     void useFanOutBoundedInNodes();
     void selectorsBounded();
+    void invalidFilterList_data();
+    void invalidFilterList();
     void longRuleOnManyTspans();
     void gradientSharedAcrossOpacities();
     void imagesConfined();
@@ -290,20 +292,21 @@ void TestSvgDocument::dump_data()
                "in=\"b\"/><feMergeNode/></feMerge><feColorMatrix type=\"saturate\" "
                "values=\"0\"/></filter><rect x=\"10\" y=\"10\" width=\"20\" "
                "height=\"10\" filter=\"url(#f)\"/>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    group\n"
-                   "      filter id=f region=8,9 24x12\n"
-                   "        feGaussianBlur region=10,9 22x12 in=alpha 2,2 result=b srgb\n"
-                   "        feOffset region=10,9 22x12 in=0 10,0 srgb\n"
-                   "        feFlood region=8,9 24x12 #8000ff00\n"
-                   "        feComposite region=8,9 24x12 in=0,background arithmetic 0,1,0,0.5 srgb\n"
-                   "        feBlend region=8,9 24x12 in=3,source multiply srgb\n"
-                   "        feMerge region=8,9 24x12 in=0,4 srgb\n"
-                   "        feColorMatrix region=8,9 24x12 in=5 0.213,0.715,0.072,0,0,0.213,"
-                   "0.715,0.072,0,0,0.213,0.715,0.072,0,0,0,0,0,1,0 srgb\n"
-                   "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#000000 "
-                   "stroke=none\n");
+        << QString(
+               "svg 100x50\n"
+               "  group\n"
+               "    group\n"
+               "      filter id=f region=8,9 24x12\n"
+               "        feGaussianBlur region=10,9 22x12 in=alpha 2,2 result=b srgb\n"
+               "        feOffset region=10,9 22x12 in=0 10,0 srgb\n"
+               "        feFlood region=8,9 24x12 #8000ff00\n"
+               "        feComposite region=8,9 24x12 in=0,background arithmetic 0,1,0,0.5 srgb\n"
+               "        feBlend region=8,9 24x12 in=3,source multiply srgb\n"
+               "        feMerge region=8,9 24x12 in=0,4 srgb\n"
+               "        feColorMatrix region=8,9 24x12 in=5 0.213,0.715,0.072,0,0,0.213,"
+               "0.715,0.072,0,0,0.213,0.715,0.072,0,0,0,0,0,1,0 srgb\n"
+               "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#000000 "
+               "stroke=none\n");
     // feTurbulence and the lighting primitives: values that are not allowed
     // (a negative frequency, a fractional numOctaves, a negative constant, a
     // zero kernelUnitLength) read as not given, the bounding box appended for
@@ -648,6 +651,34 @@ void TestSvgDocument::useFanOutBoundedInNodes()
              qPrintable(warningsText(loaded)));
     const qint64 nodes = nodesOf(loaded.root()).size();
     QVERIFY2(nodes > limit / 2 && nodes <= limit, qPrintable(QString::number(nodes)));
+}
+
+void TestSvgDocument::invalidFilterList_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("foo(3px)") << "foo(3px)" << false;
+    QTest::newRow("blur(2px) bar()") << "blur(2px) bar()" << false;
+    QTest::newRow("blur(1) url(#x") << "blur(1) url(#x" << false;
+    QTest::newRow("blur") << "blur" << false;
+    QTest::newRow("none") << "none" << true;
+    QTest::newRow("blur(2px) grayscale(1)") << "blur(2px) grayscale(1)" << true;
+}
+
+// Filter Effects 1, 12: a list that does not read is an invalid declaration,
+// so the element takes the initial none, and says so.
+void TestSvgDocument::invalidFilterList()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, reads);
+    const Document loaded = Document::fromData(
+        svg("<rect width=\"10\" height=\"10\" style=\"filter: " + value.toUtf8() + "\"/>"));
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    QCOMPARE(hasWarning(loaded, DocumentWarning::Kind::InvalidValue, "does not read"), !reads);
+    bool filtered = false;
+    for (const DocumentNode& node : nodesOf(loaded.root()))
+        filtered = filtered || !node.filterNode().isNull();
+    QCOMPARE(filtered, reads && value != "none");
 }
 
 void TestSvgDocument::selectorsBounded()
