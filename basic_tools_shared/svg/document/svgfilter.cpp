@@ -1040,6 +1040,9 @@ QRect deviceRect(const QRectF& rect, const QTransform& world, const QRect& bound
                         clampInt(std::ceil(mapped.bottom() - Hair)) - 1));
 }
 
+// How many times finer than a pixel a kernel unit samples at most.
+constexpr double MaxKernelUpscale = 8;
+
 QImage newBuffer(const QSize& size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -1538,8 +1541,9 @@ private:
 
     // Filter Effects 1, 9.9: the convolution within the primitive's
     // subregion, whose edges the edge mode extends, on a grid of
-    // kernelUnitLength when that is coarser than the device's pixels. At
-    // most two buffers of the region live at once (the input is let go).
+    // kernelUnitLength where that is not the device's pixels. At most two
+    // buffers of the region live at once (the input is let go), and two of
+    // the grid's for another unit.
     void convolveIn(const DocumentNode& primitive, const QVector<double>& values,
                     const QTransform& world, const QRect& bounds, QImage* first, QImage* result)
     {
@@ -1553,24 +1557,35 @@ private:
         QImage crop = first->copy(area);
         *first = QImage();
         const int kernel = int(values[0] * values[1]);
-        const QPointF unit = deviceDeviation(world, values[8 + kernel], values[9 + kernel]);
-        const bool coarse = unit.x() > 1.01 || unit.y() > 1.01;
+        QPointF unit = deviceDeviation(world, values[8 + kernel], values[9 + kernel]);
+        // A unit finer than a pixel samples the kernel between pixels: the
+        // crop is enlarged for it (up to MaxKernelUpscale times a side) and
+        // the result made small again, as rsvg-convert does.
+        const auto cells = [](int pixels, double unit) {
+            return std::max(1, int(std::ceil(pixels / std::max(unit, 1.0 / MaxKernelUpscale))));
+        };
+        if (unit.x() <= 0 || unit.y() <= 0)
+            unit = QPointF(1, 1);
+        const bool regridded = std::abs(unit.x() - 1) > 0.01 || std::abs(unit.y() - 1) > 0.01;
+        const QSize grid(cells(area.width(), unit.x()), cells(area.height(), unit.y()));
+        const qint64 extra = regridded ? 2 * qint64(grid.width()) * grid.height() : 0;
+        if (extra > 0 && !m_reserve(extra)) {
+            *result = newBuffer(size);
+            return;
+        }
         const auto scaled = [](const QImage& image, const QSize& to) {
             return image.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         };
-        if (coarse) {
-            const auto cells = [](int pixels, double unit) {
-                return std::max(1, int(std::ceil(pixels / std::max(unit, 1.0))));
-            };
-            crop =
-                scaled(crop, QSize(cells(area.width(), unit.x()), cells(area.height(), unit.y())));
-        }
+        if (regridded)
+            crop = scaled(crop, grid);
         QImage convolved = newBuffer(crop.size());
         convolve(&crop, &convolved, values);
         crop = QImage();
-        if (coarse)
+        if (regridded)
             convolved = scaled(convolved, area.size());
+        if (extra > 0)
+            m_release(extra);
         *result = newBuffer(size);
         QPainter painter(result);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
