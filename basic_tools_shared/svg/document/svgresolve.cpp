@@ -2056,14 +2056,21 @@ private:
             QPointF last = e;
             QPointF control2 = current;
             if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
-                control = e;
+                const QPointF first = e;
+                control = first;
                 control2 = path.elementAt(i + 1);
                 last = path.elementAt(i + 2);
                 i += 2;
+                // A control point on its end point gives no direction: the
+                // next point that differs does (SVG 2, 11.6.2).
                 if (control == current)
                     control = control2;
+                if (control == current)
+                    control = last;
                 if (control2 == last)
-                    control2 = control;
+                    control2 = first;
+                if (control2 == last)
+                    control2 = current;
             } else {
                 control = last;
                 control2 = current;

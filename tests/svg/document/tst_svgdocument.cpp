@@ -165,6 +165,8 @@ private slots:
     void useFanOutCountsWork();
     void useFanOutBoundedInNodes();
     void selectorsBounded();
+    void markerDirectionAtCoincidentControls_data();
+    void markerDirectionAtCoincidentControls();
     void invalidFilterList_data();
     void invalidFilterList();
     void longRuleOnManyTspans();
@@ -651,6 +653,39 @@ void TestSvgDocument::useFanOutBoundedInNodes()
              qPrintable(warningsText(loaded)));
     const qint64 nodes = nodesOf(loaded.root()).size();
     QVERIFY2(nodes > limit / 2 && nodes <= limit, qPrintable(QString::number(nodes)));
+}
+
+void TestSvgDocument::markerDirectionAtCoincidentControls_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::newRow("M 10 10 c 0 0 0 0 30 30") << "M 10 10 c 0 0 0 0 30 30" << 45.0 << 45.0;
+    QTest::newRow("M 80 10 c -30 30 -30 30 -30 30")
+        << "M 80 10 c -30 30 -30 30 -30 30" << 135.0 << 135.0;
+    QTest::newRow("M 10 10 c 0 0 30 0 30 30") << "M 10 10 c 0 0 30 0 30 30" << 0.0 << 90.0;
+}
+
+// SVG 2, 11.6.2: a control point on its end point gives no direction; the
+// next point that differs does, up to the curve's other end.
+void TestSvgDocument::markerDirectionAtCoincidentControls()
+{
+    QFETCH(QString, data);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    const Document loaded = Document::fromData(
+        svg("<marker id=\"m\" orient=\"auto\"><path d=\"M0 0 L1 1\"/></marker><path d=\"" +
+            data.toUtf8() + "\" stroke=\"red\" marker-start=\"url(#m)\" marker-end=\"url(#m)\"/>"));
+    QVector<double> angles;
+    for (const DocumentNode& node : nodesOf(loaded.root())) {
+        if (node.id() == "m") {
+            const QTransform t = node.transform();
+            angles << std::atan2(t.m12(), t.m11()) * 180 / M_PI;
+        }
+    }
+    QCOMPARE(angles.size(), 2);
+    QVERIFY2(std::abs(angles[0] - start) < 1e-6, qPrintable(QString::number(angles[0])));
+    QVERIFY2(std::abs(angles[1] - end) < 1e-6, qPrintable(QString::number(angles[1])));
 }
 
 void TestSvgDocument::invalidFilterList_data()
