@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <optional>
@@ -543,9 +544,12 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
     // or height is ignored.
     if ((boxUnits || boxPrimitives) && !(box.width() > 0 && box.height() > 0))
         return FilterUse::Ignored;
+    // Lengths in em take the font-size of the element that holds them.
+    int holder = index;
     const auto at = [&](const XmlElement& of, const char* name, bool units, double reference,
                         double fallback) {
-        return regionCoordinate(of.attribute(QLatin1String(name)), units, reference, fallback);
+        return regionCoordinate(of.attribute(QLatin1String(name)), units, reference, fallback,
+                                reading.fontSize ? reading.fontSize(holder) : 16.0);
     };
     const double width = viewport.width();
     const double height = viewport.height();
@@ -747,11 +751,14 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
         }
         if (own || subregion.isNull())
             subregion = region;
+        // A value that does not read (a length with a unit in box units)
+        // is as if not given.
+        holder = child.element;
         const auto part = [&](const char* name, double reference, double origin, double scale,
                               double fallback) {
-            if (!source.hasAttribute(QLatin1String(name)))
-                return fallback;
-            return origin + scale * at(source, name, boxPrimitives, reference, 0);
+            const double given = at(source, name, boxPrimitives, reference,
+                                    std::numeric_limits<double>::quiet_NaN());
+            return std::isnan(given) ? fallback : origin + scale * given;
         };
         const QRectF given(part("x", width, boxPrimitives ? box.x() : 0, scaleX, subregion.x()),
                            part("y", height, boxPrimitives ? box.y() : 0, scaleY, subregion.y()),

@@ -30,6 +30,8 @@ struct FilterReading
     std::function<QString(int element, const char* property)> declared;
     // The element's computed `color`, for currentColor.
     std::function<QColor(int element)> currentColor;
+    // The element's computed font-size, for em in its lengths.
+    std::function<double(int element)> fontSize;
     // Whether one more node may be made.
     std::function<bool(int line)> admit;
     // The <filter> element of the id, -1 for none (for href).

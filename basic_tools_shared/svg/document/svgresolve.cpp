@@ -1275,6 +1275,7 @@ private:
             return declared(element, property);
         };
         reading.currentColor = [this](int element) { return styleOf(element).computed.color; };
+        reading.fontSize = [this](int element) { return styleOf(element).computed.fontSize; };
         reading.admit = [this](int at) { return admit(at, 0); };
         reading.filterById = [this](const QString& id) { return referencedAs(id, "filter"); };
         reading.image = [this, &context](int at, const QRectF& subregion, const QTransform& space) {
@@ -2938,6 +2939,12 @@ void COMSvgRead::Internal::resolveDocument(const XmlTree& tree, const DocumentOp
 double COMSvgRead::Internal::regionCoordinate(const QString& text, bool boxUnits, double reference,
                                               double fallback)
 {
+    return regionCoordinate(text, boxUnits, reference, fallback, LengthContext().fontSize);
+}
+
+double COMSvgRead::Internal::regionCoordinate(const QString& text, bool boxUnits, double reference,
+                                              double fallback, double fontSize)
+{
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return fallback;
@@ -2950,6 +2957,7 @@ double COMSvgRead::Internal::regionCoordinate(const QString& text, bool boxUnits
     }
     LengthContext context;
     context.reference = reference;
+    context.fontSize = fontSize;
     return readLength(trimmed, context).value_or(fallback);
 }
 
