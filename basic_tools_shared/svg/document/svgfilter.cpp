@@ -767,9 +767,11 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
         data->filterRegion = given.width() > 0 && given.height() > 0
                                  ? given.intersected(region)
                                  : QRectF(region.topLeft(), QSizeF(0, 0));
+        // An image is placed in its whole subregion, then cut to the region.
         if (*kind == Primitive::Image && reading.image)
-            data->children = reading.image(child.element, data->filterRegion,
-                                           boxPrimitives ? boxTransform(box) : QTransform());
+            data->children = reading.image(
+                child.element, given.width() > 0 && given.height() > 0 ? given : data->filterRegion,
+                boxPrimitives ? boxTransform(box) : QTransform());
         data->filterResult = source.attribute(QLatin1String("result")).trimmed();
         if (!data->filterResult.isEmpty())
             results.insert(data->filterResult, int(primitives.size()));
