@@ -2803,14 +2803,11 @@ private:
             const double fx = at("fx", viewport.width, cx);
             const double fy = at("fy", viewport.height, cy);
             const double fr = std::max(at("fr", viewport.diagonal(), 0), 0.0);
-            QPointF focal(fx, fy);
-            // SVG 1.1: a focal point outside the circle moves onto its edge.
-            const QPointF centre(cx, cy);
-            const QPointF offset = focal - centre;
-            const double distance = std::hypot(offset.x(), offset.y());
-            if (distance > r * 0.999)
-                focal = centre + offset * (r * 0.999 / distance);
-            gradient = std::make_unique<QRadialGradient>(centre, r, focal, std::min(fr, r));
+            // SVG 2, 14.4.3: a focal circle outside the end circle is not
+            // moved onto it (as SVG 1.1 did): the two make a cone, and
+            // outside it the gradient paints nothing. QRadialGradient with a
+            // focal radius is that two-circle gradient.
+            gradient = std::make_unique<QRadialGradient>(QPointF(cx, cy), r, QPointF(fx, fy), fr);
         }
         gradient->setStops(list);
         // Each channel on its own, as rsvg-convert and browsers blend the
