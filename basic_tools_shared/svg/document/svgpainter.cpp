@@ -9,6 +9,7 @@
 #include "svgfilter_p.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -436,7 +437,14 @@ private:
             m_painter->setTransform(world);
             m_painter->setOpacity(alpha * node.strokeOpacity());
             m_painter->setRenderHint(QPainter::SmoothPixmapTransform, pixels > 0);
-            m_painter->strokePath(path, pen);
+            // QPainter draws a pen at most a device pixel wide as a hairline
+            // of its own, lighter than the stroke's area (QCosmeticStroker);
+            // its outline, filled, covers what the stroke covers.
+            const double scale = std::sqrt(std::abs(world.determinant()));
+            if (antialiased && !pen.isCosmetic() && pen.widthF() * scale <= 1.01)
+                m_painter->fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
+            else
+                m_painter->strokePath(path, pen);
             m_alive -= pixels;
         };
         if (node.paintOrder() == DocumentNode::PaintOrder::StrokeFill) {
