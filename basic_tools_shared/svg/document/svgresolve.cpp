@@ -710,6 +710,28 @@ private:
         DocumentWarning::Kind kind = DocumentWarning::Kind::InvalidValue;
     };
 
+    // The text of the sheets that the sheet's @import rules name (data:
+    // URIs and files the options allow, each within the image-bytes limit),
+    // with theirs before them, at most MaxImportDepth deep; empty for none.
+    QString withImports(const QString& css, int line, int depth)
+    {
+        constexpr int MaxImportDepth = 4;
+        QString imported;
+        if (depth >= MaxImportDepth)
+            return imported;
+        const QStringList urls = StyleSheet::imports(css);
+        for (const QString& url : urls) {
+            bool svg = false;
+            QUrl at;
+            const std::optional<QByteArray> bytes = imageBytes(url, line, &svg, &at, "style sheet");
+            if (!bytes)
+                continue;
+            const QString text = QString::fromUtf8(*bytes);
+            imported += withImports(text, line, depth + 1) + text + QLatin1Char('\n');
+        }
+        return imported;
+    }
+
     void indexAndCount()
     {
         // Ids (the first wins, as in browsers), the style sheets, and the
@@ -741,6 +763,7 @@ private:
                     QString css;
                     for (const XmlChild& child : element.children)
                         css += child.text;
+                    css = withImports(css, element.line, 0) + css;
                     sheetCharacters += css.size();
                     if (sheetCharacters > m_limits.limit(Limit::StyleSheetCharacters)) {
                         if (!sheetsCut)

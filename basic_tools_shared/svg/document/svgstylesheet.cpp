@@ -663,6 +663,56 @@ const QVector<QVector<StyleDeclaration>>& StyleSheet::fontFaces() const
     return d->fontFaces;
 }
 
+QStringList StyleSheet::imports(QStringView cssText)
+{
+    QStringList urls;
+    const QString text = withoutComments(cssText);
+    const QStringView css(text);
+    qsizetype at = 0;
+    while (true) {
+        while (at < css.size() && isCssSpace(css[at]))
+            ++at;
+        if (css.mid(at, 8).compare(QLatin1String("@charset"), Qt::CaseInsensitive) != 0 &&
+            css.mid(at, 7).compare(QLatin1String("@import"), Qt::CaseInsensitive) != 0)
+            return urls;
+        const bool import = css[at + 1] == QLatin1Char('i') || css[at + 1] == QLatin1Char('I');
+        const qsizetype semicolon = findOutside(css, at, QLatin1Char(';'));
+        if (semicolon >= css.size())
+            return urls;
+        QStringView rule = css.mid(at + 8, semicolon - at - 8).trimmed();
+        at = semicolon + 1;
+        if (!import)
+            continue;
+        // "url(x)", "url('x')" or a string, then the media it is for.
+        QString url;
+        qsizetype end = 0;
+        if (rule.startsWith(QLatin1String("url("), Qt::CaseInsensitive)) {
+            end = findOutside(rule, 4, QLatin1Char(')'));
+            if (end >= rule.size())
+                continue;
+            url = rule.mid(4, end - 4).trimmed().toString();
+            ++end;
+        } else if (!rule.isEmpty() &&
+                   (rule[0] == QLatin1Char('"') || rule[0] == QLatin1Char('\''))) {
+            end = rule.indexOf(rule[0], 1);
+            if (end < 0)
+                continue;
+            url = rule.mid(1, end - 1).toString();
+            ++end;
+        } else {
+            continue;
+        }
+        if (url.size() >= 2 &&
+            (url.front() == QLatin1Char('"') || url.front() == QLatin1Char('\'')) &&
+            url.back() == url.front())
+            url = url.mid(1, url.size() - 2);
+        const QString media = rule.mid(end).trimmed().toString().toLower();
+        if (!url.isEmpty() &&
+            (media.isEmpty() || media == QLatin1String("all") || media == QLatin1String("screen")))
+            urls << url;
+    }
+}
+
 void StyleSheet::addRules(QStringView cssText)
 {
     const QString text = withoutComments(cssText);

@@ -44,6 +44,9 @@ public:
     StyleSheet& operator=(const StyleSheet&) = delete;
 
     void addRules(QStringView css);
+    // The URLs of the sheet's @import rules for all media, in order (CSS
+    // Cascade 4, 3: they come before any other rule, @charset aside).
+    static QStringList imports(QStringView css);
     bool isEmpty() const;
     int selectorCount() const;
     // The declarations of each @font-face rule, in order.

@@ -167,6 +167,8 @@ private slots:
     void selectorsBounded();
     void markerDirectionAtCoincidentControls_data();
     void markerDirectionAtCoincidentControls();
+    void styleSheetImports_data();
+    void styleSheetImports();
     void invalidFilterList_data();
     void invalidFilterList();
     void longRuleOnManyTspans();
@@ -686,6 +688,63 @@ void TestSvgDocument::markerDirectionAtCoincidentControls()
     QCOMPARE(angles.size(), 2);
     QVERIFY2(std::abs(angles[0] - start) < 1e-6, qPrintable(QString::number(angles[0])));
     QVERIFY2(std::abs(angles[1] - end) < 1e-6, qPrintable(QString::number(angles[1])));
+}
+
+void TestSvgDocument::styleSheetImports_data()
+{
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<QString>("fill");
+    QTest::newRow("@import url(data:...)")
+        << QByteArray("@import url(\"data:text/css,rect%7Bfill:%2300f%7D\");") << "#0000ff";
+    // The own rules come after the imported ones and win at equal weight.
+    QTest::newRow("@import \"data:...\"; rect { ... }")
+        << QByteArray("@import 'data:text/css,rect%7Bfill:%2300f%7D'; rect { fill: #0f0 }")
+        << "#00ff00";
+    QTest::newRow("nested @import") << QByteArray("@import "
+                                                  "url(data:text/css,%40import%20url(data:text/"
+                                                  "css%2Crect%257Bfill:%2523f00%257D)%3B);")
+                                    << "#ff0000";
+    // Only at the start of a sheet, and only for all media.
+    QTest::newRow("@import after a rule")
+        << QByteArray("g { } @import url(data:text/css,rect%7Bfill:%2300f%7D);") << "#000000";
+    QTest::newRow("@import for print")
+        << QByteArray("@import url(data:text/css,rect%7Bfill:%2300f%7D) print;") << "#000000";
+}
+
+// CSS Cascade 4, 3: an @import rule brings in its sheet's rules before the
+// sheet's own, from a data: URI or a file the options allow.
+void TestSvgDocument::styleSheetImports()
+{
+    QFETCH(QByteArray, sheet);
+    QFETCH(QString, fill);
+    const Document loaded =
+        Document::fromData(svg("<style>" + sheet + "</style><rect width=\"1\" height=\"1\"/>"));
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    QString found;
+    for (const DocumentNode& node : nodesOf(loaded.root())) {
+        if (node.kind() == DocumentNode::Kind::Path)
+            found = node.brush().color().name();
+    }
+    QCOMPARE(found, fill);
+    const Document file = Document::fromData(
+        svg("<style>@import url(x.css);</style><rect width=\"1\" height=\"1\"/>"));
+    QVERIFY(hasWarning(file, DocumentWarning::Kind::RefusedFile, "style sheet x.css refused"));
+    QTemporaryDir folder;
+    QFile css(folder.filePath("x.css"));
+    QVERIFY(css.open(QIODevice::WriteOnly));
+    css.write("rect { fill: #00f }");
+    css.close();
+    DocumentOptions options;
+    options.setResourceFolder(folder.path());
+    const Document allowed = Document::fromData(
+        svg("<style>@import url(x.css);</style><rect width=\"1\" height=\"1\"/>"), QUrl(), options);
+    QVERIFY2(!hasWarning(allowed, DocumentWarning::Kind::RefusedFile, "x.css"),
+             qPrintable(warningsText(allowed)));
+    bool blue = false;
+    for (const DocumentNode& node : nodesOf(allowed.root()))
+        blue =
+            blue || (node.kind() == DocumentNode::Kind::Path && node.brush().color() == Qt::blue);
+    QVERIFY(blue);
 }
 
 void TestSvgDocument::invalidFilterList_data()
