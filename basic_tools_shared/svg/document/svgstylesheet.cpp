@@ -325,7 +325,8 @@ bool readPseudoClass(QStringView text, qsizetype* at, PseudoClass* pseudo, int s
     }
     if (functional && name == QLatin1String("lang")) {
         pseudo->kind = PseudoKind::Lang;
-        for (const QStringView& range : argument.split(QLatin1Char(','))) {
+        const auto ranges = argument.split(QLatin1Char(','));
+        for (const QStringView& range : ranges) {
             QString language = range.trimmed().toString().toLower();
             if (language.size() >= 2 &&
                 (language.front() == QLatin1Char('"') || language.front() == QLatin1Char('\'')) &&
