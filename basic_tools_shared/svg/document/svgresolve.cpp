@@ -2742,7 +2742,9 @@ private:
         // SVG 1.1, gradients: the stops of the first gradient in the chain
         // that has any.
         for (int gradient : chain) {
-            const Style gradientStyle = computeStyle(Style(), gradient, Viewport());
+            // Stops inherit (stop-color: inherit, currentColor) from where
+            // the gradient stands in the document, not from the shape.
+            const Style gradientStyle = styleOf(gradient);
             std::vector<std::pair<double, QColor>> list;
             for (const XmlChild& child : m_tree.elements[gradient].children) {
                 if (child.element < 0 ||
