@@ -893,7 +893,9 @@ private:
         const auto& names = extraProperties();
         for (const auto& attribute : attributes) {
             const int property = extraPropertyOf(attribute.first);
-            if (property >= 0)
+            // SVG 2, 11.6.1: the marker shorthand is no presentation
+            // attribute; only a declaration sets it.
+            if (property >= 0 && property != MarkerShorthand)
                 candidates[size_t(property)].push_back({attribute.second, 0});
         }
         for (const StyleDeclaration& declaration : element.declarations) {
