@@ -737,10 +737,14 @@ void dumpNode(const DocumentNode& node, int depth, QString* out)
         QStringList inputs;
         const QVector<int> filterInputs = node.filterInputs();
         for (int input : filterInputs) {
-            inputs << (input == DocumentNode::SourceGraphic ? QStringLiteral("source")
-                       : input == DocumentNode::SourceAlpha ? QStringLiteral("alpha")
-                       : input == DocumentNode::NoSource    ? QStringLiteral("none")
-                                                            : QString::number(input));
+            inputs << (input == DocumentNode::SourceGraphic     ? QStringLiteral("source")
+                       : input == DocumentNode::SourceAlpha     ? QStringLiteral("alpha")
+                       : input == DocumentNode::NoSource        ? QStringLiteral("none")
+                       : input == DocumentNode::BackgroundImage ? QStringLiteral("background")
+                       : input == DocumentNode::BackgroundAlpha ? QStringLiteral("background-alpha")
+                       : input == DocumentNode::FillPaint       ? QStringLiteral("fill-paint")
+                       : input == DocumentNode::StrokePaint     ? QStringLiteral("stroke-paint")
+                                                                : QString::number(input));
         }
         if (!inputs.isEmpty())
             parts << QStringLiteral("in=") + inputs.join(QLatin1Char(','));

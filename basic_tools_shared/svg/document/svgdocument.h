@@ -212,7 +212,10 @@ public:
         UnsupportedElement, ///< an SVG element that the tree does not hold
         UseCycle,           ///< a `use` that would contain itself, refused
         LimitReached,       ///< a limit of work cut the document there
-        InvalidValue,       ///< a value that does not read, ignored
+        /** a value that does not read, ignored; from 1.3 also a `filter`
+         * list that does not read (an unknown function), which leaves the
+         * element unfiltered */
+        InvalidValue,
         /** a file that the options do not allow to be opened, or a
          * reference that is not read (a scheme other than `data:` and
          * files), refused. @since 1.1 */
@@ -396,9 +399,22 @@ public:
     enum FilterSource {
         SourceGraphic = -1, ///< the group's painted content
         SourceAlpha = -2,   ///< its alpha channel, black
-        /** transparent black: BackgroundImage, BackgroundAlpha, FillPaint
-         * and StrokePaint, which are not painted */
+        /** transparent black (the loader gave it for BackgroundImage,
+         * BackgroundAlpha, FillPaint and StrokePaint before 1.3) */
         NoSource = -3,
+        /** what is painted under the filter region in the group's layer
+         * (Filter Effects 1, 15.7.3: the backdrop of the current isolation
+         * group), transparent black where the painter cannot read it
+         * @since 1.3 */
+        BackgroundImage = -4,
+        /** the alpha channel of BackgroundImage, black @since 1.3 */
+        BackgroundAlpha = -5,
+        /** the filter's brush() over the whole region: the filtered
+         * element's fill @since 1.3 */
+        FillPaint = -6,
+        /** the brush of the filter's pen(): the filtered element's stroke
+         * @since 1.3 */
+        StrokePaint = -7,
     };
     /** Where a text chunk's anchor point lies (SVG 2, text-anchor). @since 1.1 */
     enum class TextAnchor {
@@ -497,7 +513,11 @@ public:
     /** Path: the outline in its user units, with its fill rule. @since 1.1 */
     QPainterPath path() const;
     /** Path and TextRun: the fill at full opacity (Qt::NoBrush for none); a
-     * gradient's brush carries its placement as its transform. @since 1.1 */
+     * gradient's brush carries its placement as its transform. Filter
+     * (from 1.3): the filtered element's fill, which FillPaint reads, and
+     * pen(), fillOpacity(), strokeOpacity(), fillPattern() and
+     * strokePattern() likewise; set only when a primitive reads FillPaint
+     * or StrokePaint. @since 1.1 */
     QBrush brush() const;
     /** Path and TextRun: fill-opacity, 0 to 1, applied when painting. @since 1.1 */
     double fillOpacity() const;

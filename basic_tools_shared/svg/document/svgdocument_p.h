@@ -231,6 +231,9 @@ void resolveDocument(const XmlTree& tree, const DocumentOptions& options, const 
 // fraction or a percentage of the box, else a length whose percentage takes
 // `reference`; `fallback` for an absent or invalid value.
 double regionCoordinate(const QString& text, bool boxUnits, double reference, double fallback);
+// The same with the em of the element that holds the value.
+double regionCoordinate(const QString& text, bool boxUnits, double reference, double fallback,
+                        double fontSize);
 
 // The region of a clip path's children through `world`: each child's
 // outline with its own fill rule, united (CSS Masking 1, 6.1), and cut by

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <optional>
@@ -453,10 +454,19 @@ bool COMSvgRead::Internal::isReadByFilter(const QString& name)
 
 QVector<FilterItem> COMSvgRead::Internal::readFilterList(const QString& value)
 {
+    bool valid = true;
+    return readFilterList(value, &valid);
+}
+
+QVector<FilterItem> COMSvgRead::Internal::readFilterList(const QString& value, bool* valid)
+{
+    *valid = true;
     QVector<FilterItem> items;
     const QString text = value.trimmed();
     if (text.isEmpty() || isKeyword(text, "none"))
         return items;
+    // Any return of no entries below is for text that does not read.
+    *valid = false;
     int at = 0;
     const int size = int(text.size());
     while (at < size) {
@@ -516,6 +526,7 @@ QVector<FilterItem> COMSvgRead::Internal::readFilterList(const QString& value)
         items << item;
         at = close + 1;
     }
+    *valid = !items.isEmpty();
     return items;
 }
 
@@ -533,9 +544,12 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
     // or height is ignored.
     if ((boxUnits || boxPrimitives) && !(box.width() > 0 && box.height() > 0))
         return FilterUse::Ignored;
+    // Lengths in em take the font-size of the element that holds them.
+    int holder = index;
     const auto at = [&](const XmlElement& of, const char* name, bool units, double reference,
                         double fallback) {
-        return regionCoordinate(of.attribute(QLatin1String(name)), units, reference, fallback);
+        return regionCoordinate(of.attribute(QLatin1String(name)), units, reference, fallback,
+                                reading.fontSize ? reading.fontSize(holder) : 16.0);
     };
     const double width = viewport.width();
     const double height = viewport.height();
@@ -584,10 +598,14 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
                 return int(DocumentNode::SourceGraphic);
             if (text == QLatin1String("SourceAlpha"))
                 return int(DocumentNode::SourceAlpha);
-            if (text == QLatin1String("BackgroundImage") ||
-                text == QLatin1String("BackgroundAlpha") || text == QLatin1String("FillPaint") ||
-                text == QLatin1String("StrokePaint"))
-                return int(DocumentNode::NoSource);
+            if (text == QLatin1String("BackgroundImage"))
+                return int(DocumentNode::BackgroundImage);
+            if (text == QLatin1String("BackgroundAlpha"))
+                return int(DocumentNode::BackgroundAlpha);
+            if (text == QLatin1String("FillPaint"))
+                return int(DocumentNode::FillPaint);
+            if (text == QLatin1String("StrokePaint"))
+                return int(DocumentNode::StrokePaint);
             return results.value(text, previous);
         };
         switch (*kind) {
@@ -733,11 +751,14 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
         }
         if (own || subregion.isNull())
             subregion = region;
+        // A value that does not read (a length with a unit in box units)
+        // is as if not given.
+        holder = child.element;
         const auto part = [&](const char* name, double reference, double origin, double scale,
                               double fallback) {
-            if (!source.hasAttribute(QLatin1String(name)))
-                return fallback;
-            return origin + scale * at(source, name, boxPrimitives, reference, 0);
+            const double given = at(source, name, boxPrimitives, reference,
+                                    std::numeric_limits<double>::quiet_NaN());
+            return std::isnan(given) ? fallback : origin + scale * given;
         };
         const QRectF given(part("x", width, boxPrimitives ? box.x() : 0, scaleX, subregion.x()),
                            part("y", height, boxPrimitives ? box.y() : 0, scaleY, subregion.y()),
@@ -746,9 +767,11 @@ FilterUse COMSvgRead::Internal::makeFilter(const FilterReading& reading, int ind
         data->filterRegion = given.width() > 0 && given.height() > 0
                                  ? given.intersected(region)
                                  : QRectF(region.topLeft(), QSizeF(0, 0));
+        // An image is placed in its whole subregion, then cut to the region.
         if (*kind == Primitive::Image && reading.image)
-            data->children = reading.image(child.element, data->filterRegion,
-                                           boxPrimitives ? boxTransform(box) : QTransform());
+            data->children = reading.image(
+                child.element, given.width() > 0 && given.height() > 0 ? given : data->filterRegion,
+                boxPrimitives ? boxTransform(box) : QTransform());
         data->filterResult = source.attribute(QLatin1String("result")).trimmed();
         if (!data->filterResult.isEmpty())
             results.insert(data->filterResult, int(primitives.size()));
@@ -1025,6 +1048,9 @@ QRect deviceRect(const QRectF& rect, const QTransform& world, const QRect& bound
                  QPoint(clampInt(std::ceil(mapped.right() - Hair)) - 1,
                         clampInt(std::ceil(mapped.bottom() - Hair)) - 1));
 }
+
+// How many times finer than a pixel a kernel unit samples at most.
+constexpr double MaxKernelUpscale = 8;
 
 QImage newBuffer(const QSize& size)
 {
@@ -1366,6 +1392,9 @@ public:
     {
         const QVector<DocumentNode> primitives = filter.children();
         m_filterRegion = filter.filterRegion();
+        m_filter = filter;
+        m_world = world;
+        m_bounds = bounds;
         // The last primitive that reads each result.
         std::vector<int> lastUse(size_t(primitives.size()), -1);
         for (int i = 0; i < primitives.size(); ++i) {
@@ -1454,6 +1483,22 @@ private:
                 m_alpha = {alpha, linear};
             }
             result = &m_alpha;
+        } else if (in == DocumentNode::BackgroundImage || in == DocumentNode::BackgroundAlpha) {
+            Result& made = in == DocumentNode::BackgroundImage ? m_background : m_backgroundAlpha;
+            if (made.image.isNull()) {
+                if (!reserveBuffer())
+                    return std::nullopt;
+                made = {background(in == DocumentNode::BackgroundAlpha), false};
+            }
+            result = &made;
+        } else if (in == DocumentNode::FillPaint || in == DocumentNode::StrokePaint) {
+            Result& made = in == DocumentNode::FillPaint ? m_fillPaint : m_strokePaint;
+            if (made.image.isNull()) {
+                if (!reserveBuffer())
+                    return std::nullopt;
+                made = {elementPaint(in == DocumentNode::FillPaint), false};
+            }
+            result = &made;
         } else {
             return newBuffer(m_source.size());
         }
@@ -1467,10 +1512,47 @@ private:
         return result->image.copy();
     }
 
+    // Filter Effects 1, 15.7.3: the backdrop of the group's layer under the
+    // region, or its alpha in black; transparent black where the device
+    // cannot be read.
+    QImage background(bool alphaOnly)
+    {
+        QImage image = m_painting.backdrop ? m_painting.backdrop(m_bounds) : QImage();
+        if (image.size() != m_source.size())
+            return newBuffer(m_source.size());
+        if (alphaOnly) {
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    line[x] = qRgba(0, 0, 0, qAlpha(line[x]));
+            }
+        }
+        return image;
+    }
+
+    // Filter Effects 1, 15.7.3: FillPaint and StrokePaint are the element's
+    // fill or stroke over the whole region, a paint server in the
+    // element's user space.
+    QImage elementPaint(bool fill)
+    {
+        const auto* filter = DocumentNodeData::of(m_filter);
+        auto* area = new DocumentNodeData;
+        const DocumentNode node = DocumentNodeData::wrap(area);
+        area->kind = DocumentNode::Kind::Path;
+        area->path.addRect(m_filterRegion);
+        area->brush = fill ? filter->brush : filter->pen.brush();
+        area->fillPattern = fill ? filter->fillPattern : filter->strokePattern;
+        area->fillOpacity = fill ? filter->fillOpacity : filter->strokeOpacity;
+        if (!m_painting.paint || (area->brush.style() == Qt::NoBrush && area->fillPattern.isNull()))
+            return newBuffer(m_source.size());
+        return m_painting.paint({node}, m_world, m_bounds);
+    }
+
     // Filter Effects 1, 9.9: the convolution within the primitive's
     // subregion, whose edges the edge mode extends, on a grid of
-    // kernelUnitLength when that is coarser than the device's pixels. At
-    // most two buffers of the region live at once (the input is let go).
+    // kernelUnitLength where that is not the device's pixels. At most two
+    // buffers of the region live at once (the input is let go), and two of
+    // the grid's for another unit.
     void convolveIn(const DocumentNode& primitive, const QVector<double>& values,
                     const QTransform& world, const QRect& bounds, QImage* first, QImage* result)
     {
@@ -1484,24 +1566,35 @@ private:
         QImage crop = first->copy(area);
         *first = QImage();
         const int kernel = int(values[0] * values[1]);
-        const QPointF unit = deviceDeviation(world, values[8 + kernel], values[9 + kernel]);
-        const bool coarse = unit.x() > 1.01 || unit.y() > 1.01;
+        QPointF unit = deviceDeviation(world, values[8 + kernel], values[9 + kernel]);
+        // A unit finer than a pixel samples the kernel between pixels: the
+        // crop is enlarged for it (up to MaxKernelUpscale times a side) and
+        // the result made small again, as rsvg-convert does.
+        const auto cells = [](int pixels, double unit) {
+            return std::max(1, int(std::ceil(pixels / std::max(unit, 1.0 / MaxKernelUpscale))));
+        };
+        if (unit.x() <= 0 || unit.y() <= 0)
+            unit = QPointF(1, 1);
+        const bool regridded = std::abs(unit.x() - 1) > 0.01 || std::abs(unit.y() - 1) > 0.01;
+        const QSize grid(cells(area.width(), unit.x()), cells(area.height(), unit.y()));
+        const qint64 extra = regridded ? 2 * qint64(grid.width()) * grid.height() : 0;
+        if (extra > 0 && !m_reserve(extra)) {
+            *result = newBuffer(size);
+            return;
+        }
         const auto scaled = [](const QImage& image, const QSize& to) {
             return image.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         };
-        if (coarse) {
-            const auto cells = [](int pixels, double unit) {
-                return std::max(1, int(std::ceil(pixels / std::max(unit, 1.0))));
-            };
-            crop =
-                scaled(crop, QSize(cells(area.width(), unit.x()), cells(area.height(), unit.y())));
-        }
+        if (regridded)
+            crop = scaled(crop, grid);
         QImage convolved = newBuffer(crop.size());
         convolve(&crop, &convolved, values);
         crop = QImage();
-        if (coarse)
+        if (regridded)
             convolved = scaled(convolved, area.size());
+        if (extra > 0)
+            m_release(extra);
         *result = newBuffer(size);
         QPainter painter(result);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -1686,6 +1779,13 @@ private:
     std::vector<Result> m_results;
     Result m_graphic;
     Result m_alpha;
+    Result m_background;
+    Result m_backgroundAlpha;
+    Result m_fillPaint;
+    Result m_strokePaint;
+    DocumentNode m_filter;
+    QTransform m_world;
+    QRect m_bounds;
 };
 
 } // namespace

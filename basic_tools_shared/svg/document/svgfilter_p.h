@@ -30,6 +30,8 @@ struct FilterReading
     std::function<QString(int element, const char* property)> declared;
     // The element's computed `color`, for currentColor.
     std::function<QColor(int element)> currentColor;
+    // The element's computed font-size, for em in its lengths.
+    std::function<double(int element)> fontSize;
     // Whether one more node may be made.
     std::function<bool(int line)> admit;
     // The <filter> element of the id, -1 for none (for href).
@@ -50,6 +52,9 @@ struct FilterPainting
     std::function<QImage(const QVector<DocumentNode>& nodes, const QTransform& world,
                          const QRect& bounds)>
         paint;
+    // The device's pixels of `bounds` as they are before the group paints
+    // (its backdrop), or a null image when they cannot be read.
+    std::function<QImage(const QRect& bounds)> backdrop;
 };
 
 // Whether the element is read as part of a filter (its supported primitives,
@@ -70,6 +75,9 @@ struct FilterItem
 // functions in any order, each applied to the result of the one before);
 // empty for none and for an invalid value.
 QVector<FilterItem> readFilterList(const QString& value);
+// The same; *valid tells whether the value reads (none does), false for an
+// unknown function or text that is no list.
+QVector<FilterItem> readFilterList(const QString& value, bool* valid);
 
 // How a reference to a filter turns out.
 enum class FilterUse {

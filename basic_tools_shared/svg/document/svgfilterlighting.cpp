@@ -26,6 +26,11 @@ double dot(const Vector& a, const Vector& b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+// How far in cosine from a spot light's cone a pixel may lie for its edge
+// to be antialiased there: more than a pixel's change for any light that
+// is not nearly on the surface.
+constexpr double ConeEdgeBand = 0.05;
+
 double radians(double degrees)
 {
     return degrees * M_PI / 180;
@@ -147,10 +152,30 @@ void COMSvgRead::Internal::paintLighting(QImage* result, const QImage& input, co
             }
             if (light.kind == Light::Kind::Spot) {
                 // Filter Effects 1, feSpotLight: Lr = Lc · pow(-L·S,
-                // specularExponent) inside the cone, none outside it.
+                // specularExponent) inside the cone, none outside it; the
+                // cone's edge antialiased, as the standard asks, over
+                // about one pixel: the share of the pixel inside is
+                // 1/2 + (-L·S - cos cone) / |gradient of -L·S|, the
+                // gradient taken to the next pixels.
                 const double towards = -dot(l, spotAxis);
-                const double factor =
-                    towards > 0 && towards >= cone ? std::pow(towards, light.spotExponent) : 0.0;
+                double factor = towards > 0 ? std::pow(towards, light.spotExponent) : 0.0;
+                if (factor > 0 && light.limitingConeAngle < 180 &&
+                    std::abs(towards - cone) < ConeEdgeBand) {
+                    const double z = lighting.surfaceScale * surface.at(x, y);
+                    const auto towardsAt = [&](double px, double py) {
+                        return -dot(normalized({light.position[0] - px, light.position[1] - py,
+                                                light.position[2] - z}),
+                                    spotAxis);
+                    };
+                    const double gradient =
+                        std::hypot(towardsAt(x + 1, y) - towards, towardsAt(x, y + 1) - towards);
+                    const double inside =
+                        gradient > 0 ? std::clamp(0.5 + (towards - cone) / gradient, 0.0, 1.0)
+                                     : (towards >= cone ? 1.0 : 0.0);
+                    factor *= inside;
+                } else if (towards < cone) {
+                    factor = 0;
+                }
                 for (double& c : lit)
                     c *= factor;
             }

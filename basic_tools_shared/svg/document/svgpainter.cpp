@@ -9,6 +9,7 @@
 #include "svgfilter_p.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -359,6 +360,7 @@ private:
         Internal::FilterPainting painting;
         painting.paint = [this](const QVector<DocumentNode>& nodes, const QTransform& at,
                                 const QRect& area) { return paintLayer(nodes, at, area); };
+        painting.backdrop = [this](const QRect& area) { return deviceCopy(area); };
         const bool filtered =
             filter.isNull() ||
             Internal::runFilter(
@@ -373,6 +375,21 @@ private:
         }
         m_alive -= pixels;
         m_painter->restore();
+    }
+
+    // The device's pixels of `area` when the device is a premultiplied image
+    // whose pixels are the painter's own (as its layers are); a null image
+    // otherwise. Pixels outside the image are transparent.
+    QImage deviceCopy(const QRect& area) const
+    {
+        QPaintDevice* device = m_painter->device();
+        if (!device || device->devType() != QInternal::Image)
+            return QImage();
+        const auto* image = static_cast<const QImage*>(device);
+        if (image->format() != QImage::Format_ARGB32_Premultiplied ||
+            image->devicePixelRatio() != 1 || m_painter->viewTransformEnabled())
+            return QImage();
+        return image->copy(area);
     }
 
     // A non-separable mode reads the backdrop's colours, which QPainter's
@@ -520,7 +537,14 @@ private:
             m_painter->setTransform(world);
             m_painter->setOpacity(alpha * node.strokeOpacity());
             m_painter->setRenderHint(QPainter::SmoothPixmapTransform, pixels > 0);
-            m_painter->strokePath(path, pen);
+            // QPainter draws a pen at most a device pixel wide as a hairline
+            // of its own, lighter than the stroke's area (QCosmeticStroker);
+            // its outline, filled, covers what the stroke covers.
+            const double scale = std::sqrt(std::abs(world.determinant()));
+            if (antialiased && !pen.isCosmetic() && pen.widthF() * scale <= 1.01)
+                m_painter->fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
+            else
+                m_painter->strokePath(path, pen);
             m_alive -= pixels;
         };
         if (node.paintOrder() == DocumentNode::PaintOrder::StrokeFill) {

@@ -710,6 +710,28 @@ private:
         DocumentWarning::Kind kind = DocumentWarning::Kind::InvalidValue;
     };
 
+    // The text of the sheets that the sheet's @import rules name (data:
+    // URIs and files the options allow, each within the image-bytes limit),
+    // with theirs before them, at most MaxImportDepth deep; empty for none.
+    QString withImports(const QString& css, int line, int depth)
+    {
+        constexpr int MaxImportDepth = 4;
+        QString imported;
+        if (depth >= MaxImportDepth)
+            return imported;
+        const QStringList urls = StyleSheet::imports(css);
+        for (const QString& url : urls) {
+            bool svg = false;
+            QUrl at;
+            const std::optional<QByteArray> bytes = imageBytes(url, line, &svg, &at, "style sheet");
+            if (!bytes)
+                continue;
+            const QString text = QString::fromUtf8(*bytes);
+            imported += withImports(text, line, depth + 1) + text + QLatin1Char('\n');
+        }
+        return imported;
+    }
+
     void indexAndCount()
     {
         // Ids (the first wins, as in browsers), the style sheets, and the
@@ -741,6 +763,7 @@ private:
                     QString css;
                     for (const XmlChild& child : element.children)
                         css += child.text;
+                    css = withImports(css, element.line, 0) + css;
                     sheetCharacters += css.size();
                     if (sheetCharacters > m_limits.limit(Limit::StyleSheetCharacters)) {
                         if (!sheetsCut)
@@ -870,7 +893,9 @@ private:
         const auto& names = extraProperties();
         for (const auto& attribute : attributes) {
             const int property = extraPropertyOf(attribute.first);
-            if (property >= 0)
+            // SVG 2, 11.6.1: the marker shorthand is no presentation
+            // attribute; only a declaration sets it.
+            if (property >= 0 && property != MarkerShorthand)
                 candidates[size_t(property)].push_back({attribute.second, 0});
         }
         for (const StyleDeclaration& declaration : element.declarations) {
@@ -937,6 +962,9 @@ private:
                 *paint = m_contextPaint ? m_contextPaint->fill : Paint::none();
             else if (paint->kind == Paint::Kind::ContextStroke)
                 *paint = m_contextPaint ? m_contextPaint->stroke : Paint::none();
+            else
+                continue;
+            m_contextServersNamed += paint->kind == Paint::Kind::Url;
         }
     }
 
@@ -1103,10 +1131,18 @@ private:
 
         // Filter Effects 1: a filter paints even for a group with no content
         // (a flood or an image over its region).
+        bool filterValid = true;
         const QVector<FilterItem> filter =
             m_inClip || (children.isEmpty() && kind != ElementKind::Container)
                 ? QVector<FilterItem>()
-                : readFilterList(declared(index, "filter"));
+                : readFilterList(declared(index, "filter"), &filterValid);
+        // Filter Effects 1, 12: a list that does not read (an unknown
+        // function, say) makes the declaration invalid: the initial none.
+        if (!filterValid)
+            problem(DocumentWarning::Kind::InvalidValue, element.line,
+                    QStringLiteral("filter value \"%1\" does not read; the element is not "
+                                   "filtered")
+                        .arg(declared(index, "filter").trimmed()));
         if (children.isEmpty() && filter.isEmpty())
             return;
         if (!context.style.computed.transform.isIdentity())
@@ -1264,6 +1300,7 @@ private:
             return declared(element, property);
         };
         reading.currentColor = [this](int element) { return styleOf(element).computed.color; };
+        reading.fontSize = [this](int element) { return styleOf(element).computed.fontSize; };
         reading.admit = [this](int at) { return admit(at, 0); };
         reading.filterById = [this](const QString& id) { return referencedAs(id, "filter"); };
         reading.image = [this, &context](int at, const QRectF& subregion, const QTransform& space) {
@@ -1289,6 +1326,16 @@ private:
                             .arg(item.function));
                 return true;
             }
+            // FillPaint and StrokePaint read the element's paint from the
+            // filter's own.
+            const QVector<DocumentNode> primitives = made.children();
+            if (std::any_of(primitives.cbegin(), primitives.cend(), [](const DocumentNode& p) {
+                    const QVector<int> inputs = p.filterInputs();
+                    return inputs.contains(DocumentNode::FillPaint) ||
+                           inputs.contains(DocumentNode::StrokePaint);
+                }))
+                setPaint(const_cast<DocumentNodeData*>(DocumentNodeData::of(made)), context.style,
+                         box, true, context.viewport);
             filters << made;
         }
         DocumentNodeData* target = group;
@@ -1642,8 +1689,37 @@ private:
         group->transform = QTransform::fromTranslate(x, y);
         m_expanding.push_back(target);
         ++m_useDepth;
-        const ContextPaintScope paint(&m_contextPaint, &context.style);
-        resolveElement(target, context, &group->children, sized ? &size : nullptr);
+        // Only a use whose own fill or stroke is a server may be made twice.
+        const bool servers = context.style.computed.fill.kind == Paint::Kind::Url ||
+                             context.style.computed.stroke.kind == Paint::Kind::Url;
+        const int namedBefore = m_contextServersNamed;
+        QVector<Counted> problems;
+        std::map<QString, Counted> unsupported;
+        Counted cycles;
+        if (servers) {
+            problems = m_problems;
+            unsupported = m_unsupported;
+            cycles = m_cycles;
+        }
+        {
+            const ContextPaintScope paint(&m_contextPaint, &context.style);
+            resolveElement(target, context, &group->children, sized ? &size : nullptr);
+        }
+        if (servers && m_contextServersNamed != namedBefore && !m_stopped) {
+            // SVG 2, 13.3: a gradient or pattern that context-fill or
+            // context-stroke names takes the use element's box and user
+            // space, which the content gives: it is made again in them
+            // (its work counted twice, its warnings once).
+            QRectF box;
+            bool any = false;
+            Internal::addBoundingBox(group->children, QTransform(), &box, &any);
+            group->children.clear();
+            m_problems = problems;
+            m_unsupported = unsupported;
+            m_cycles = cycles;
+            const ContextPaintScope paint(&m_contextPaint, &context.style, &box, &viewport);
+            resolveElement(target, context, &group->children, sized ? &size : nullptr);
+        }
         --m_useDepth;
         m_expanding.pop_back();
         out->append(DocumentNodeData::wrap(group));
@@ -2006,14 +2082,21 @@ private:
             QPointF last = e;
             QPointF control2 = current;
             if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
-                control = e;
+                const QPointF first = e;
+                control = first;
                 control2 = path.elementAt(i + 1);
                 last = path.elementAt(i + 2);
                 i += 2;
+                // A control point on its end point gives no direction: the
+                // next point that differs does (SVG 2, 11.6.2).
                 if (control == current)
                     control = control2;
+                if (control == current)
+                    control = last;
                 if (control2 == last)
-                    control2 = control;
+                    control2 = first;
+                if (control2 == last)
+                    control2 = current;
             } else {
                 control = last;
                 control2 = current;
@@ -2530,9 +2613,10 @@ private:
 
     // The paint of the pattern with the id for a shape whose box is `box`:
     // a placeholder brush with the pattern made into *out, Qt::NoBrush for a
-    // pattern that paints nothing (SVG 2, 14.3: a tile without area
-    // disables the paint; no content is transparent), nullopt (the
-    // fallback) for box units on a box without area.
+    // pattern without content (transparent), nullopt (the fallback) for a
+    // tile without area or box units on a box without area. A tile without
+    // area is no valid paint server: the W3C suite's pservers-pattern-03-f
+    // asks for the fallback there.
     std::optional<QBrush> patternPaint(const QString& id, const QRectF& box,
                                        const Viewport& viewport, DocumentNode* out)
     {
@@ -2564,7 +2648,7 @@ private:
         if (boxUnits)
             tile = boxTransform(box).mapRect(tile);
         if (!(tile.width() > 0 && tile.height() > 0) || (viewBox && viewBox->isEmpty()))
-            return QBrush(Qt::NoBrush);
+            return std::nullopt;
         // The first pattern of the chain with element children gives them.
         int content = -1;
         for (int link : links) {
@@ -2662,7 +2746,9 @@ private:
         // SVG 1.1, gradients: the stops of the first gradient in the chain
         // that has any.
         for (int gradient : chain) {
-            const Style gradientStyle = computeStyle(Style(), gradient, Viewport());
+            // Stops inherit (stop-color: inherit, currentColor) from where
+            // the gradient stands in the document, not from the shape.
+            const Style gradientStyle = styleOf(gradient);
             std::vector<std::pair<double, QColor>> list;
             for (const XmlChild& child : m_tree.elements[gradient].children) {
                 if (child.element < 0 ||
@@ -2746,14 +2832,11 @@ private:
             const double fx = at("fx", viewport.width, cx);
             const double fy = at("fy", viewport.height, cy);
             const double fr = std::max(at("fr", viewport.diagonal(), 0), 0.0);
-            QPointF focal(fx, fy);
-            // SVG 1.1: a focal point outside the circle moves onto its edge.
-            const QPointF centre(cx, cy);
-            const QPointF offset = focal - centre;
-            const double distance = std::hypot(offset.x(), offset.y());
-            if (distance > r * 0.999)
-                focal = centre + offset * (r * 0.999 / distance);
-            gradient = std::make_unique<QRadialGradient>(centre, r, focal, std::min(fr, r));
+            // SVG 2, 14.4.3: a focal circle outside the end circle is not
+            // moved onto it (as SVG 1.1 did): the two make a cone, and
+            // outside it the gradient paints nothing. QRadialGradient with a
+            // focal radius is that two-circle gradient.
+            gradient = std::make_unique<QRadialGradient>(QPointF(cx, cy), r, QPointF(fx, fy), fr);
         }
         gradient->setStops(list);
         // Each channel on its own, as rsvg-convert and browsers blend the
@@ -2824,6 +2907,8 @@ private:
     // elsewhere.
     std::optional<ContextPaint> m_contextPaint;
     QRectF m_markedBox; // the bounding box of the shape whose markers are made
+    // How many times a context keyword named a gradient or pattern.
+    mutable int m_contextServersNamed = 0;
     int m_depth = 0;
     qint64 m_nodesLeft = 0;
     qint64 m_useWorkLeft = 0;
@@ -2880,6 +2965,12 @@ void COMSvgRead::Internal::resolveDocument(const XmlTree& tree, const DocumentOp
 double COMSvgRead::Internal::regionCoordinate(const QString& text, bool boxUnits, double reference,
                                               double fallback)
 {
+    return regionCoordinate(text, boxUnits, reference, fallback, LengthContext().fontSize);
+}
+
+double COMSvgRead::Internal::regionCoordinate(const QString& text, bool boxUnits, double reference,
+                                              double fallback, double fontSize)
+{
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return fallback;
@@ -2892,6 +2983,7 @@ double COMSvgRead::Internal::regionCoordinate(const QString& text, bool boxUnits
     }
     LengthContext context;
     context.reference = reference;
+    context.fontSize = fontSize;
     return readLength(trimmed, context).value_or(fallback);
 }
 

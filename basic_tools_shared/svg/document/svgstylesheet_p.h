@@ -29,9 +29,11 @@ constexpr int MaxCompounds = 32;
 // indexed by the one key an element must have for it to match (its id, a
 // class, its type, or none), so that an element tries only the selectors
 // that can match it. Type, universal, class, id and attribute selectors
-// (=, ~=, |=, ^=, $=, *=), :first-child, descendant and child combinators;
-// selectors with anything else (sibling combinators, other pseudo-classes,
-// pseudo-elements) match nothing. At-rules (@import, @media, ...) are
+// (=, ~=, |=, ^=, $=, *=), the structural pseudo-classes (:root, :empty,
+// :first-child ... :nth-last-of-type()), :lang() and :not() of a compound,
+// the four combinators (" ", ">", "+", "~"); selectors with anything else
+// (other pseudo-classes, pseudo-elements) match nothing.
+// At-rules (@import, @media, ...) are
 // skipped.
 class StyleSheet
 {
@@ -42,6 +44,9 @@ public:
     StyleSheet& operator=(const StyleSheet&) = delete;
 
     void addRules(QStringView css);
+    // The URLs of the sheet's @import rules for all media, in order (CSS
+    // Cascade 4, 3: they come before any other rule, @charset aside).
+    static QStringList imports(QStringView css);
     bool isEmpty() const;
     int selectorCount() const;
     // The declarations of each @font-face rule, in order.

@@ -291,6 +291,8 @@ private:
     void convolveMatrix(const DocumentNode& p, QXmlStreamWriter& out);
     void filterImage(const DocumentNode& p, QXmlStreamWriter& out);
     void paintServers(const DocumentNode& n, COMSvgRead::ComputedStyle* style);
+    std::optional<std::pair<QXmlStreamAttributes, QXmlStreamAttributes>>
+    filterPaint(const DocumentNode& filter);
     void shape(const DocumentNode& n, const QPainterPath& path, QXmlStreamWriter& out,
                const QString& id);
     void textRun(const DocumentNode& run, QXmlStreamWriter& out,
@@ -730,6 +732,12 @@ QString Writer::filter(const DocumentNode& filter, const DocumentNode& group)
             return QStringLiteral("SourceGraphic");
         case DocumentNode::SourceAlpha:
             return QStringLiteral("SourceAlpha");
+        case DocumentNode::BackgroundAlpha:
+            return QStringLiteral("BackgroundAlpha");
+        case DocumentNode::FillPaint:
+            return QStringLiteral("FillPaint");
+        case DocumentNode::StrokePaint:
+            return QStringLiteral("StrokePaint");
         default:
             // Transparent black here, as the tree holds it.
             return QStringLiteral("BackgroundImage");
@@ -1945,6 +1953,9 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
                          !id.isEmpty() || !clipId.isEmpty() || !maskId.isEmpty() ||
                          !filterId.isEmpty();
     const QVector<DocumentNode> children = n.children();
+    // The paint that FillPaint and StrokePaint read, on the filtered group,
+    // and the initial style again on a group inside it for the children.
+    std::optional<std::pair<QXmlStreamAttributes, QXmlStreamAttributes>> filterPaint;
     if (carries) {
         out.writeStartElement(QStringLiteral("g"));
         if (!id.isEmpty())
@@ -1959,6 +1970,9 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
             out.writeAttribute(QStringLiteral("mask"), QStringLiteral("url(#%1)").arg(maskId));
         if (!filterId.isEmpty())
             out.writeAttribute(QStringLiteral("filter"), QStringLiteral("url(#%1)").arg(filterId));
+        filterPaint = this->filterPaint(filterNode);
+        if (filterPaint)
+            out.writeAttributes(filterPaint->first);
         QString css;
         if (n.blendMode() != DocumentNode::BlendMode::Normal)
             css += QStringLiteral("mix-blend-mode:") + QLatin1String(blendName(n.blendMode()));
@@ -1967,6 +1981,10 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
         // Neither is a presentation attribute.
         if (!css.isEmpty())
             out.writeAttribute(QStringLiteral("style"), css);
+        if (filterPaint) {
+            out.writeStartElement(QStringLiteral("g"));
+            out.writeAttributes(filterPaint->second);
+        }
     }
     if (!viewportClip.isEmpty()) {
         out.writeStartElement(QStringLiteral("g"));
@@ -1992,8 +2010,40 @@ void Writer::group(const DocumentNode& n, QXmlStreamWriter& out)
         out.writeEndElement();
     if (!viewportClip.isEmpty())
         out.writeEndElement();
+    if (filterPaint)
+        out.writeEndElement();
     if (carries)
         out.writeEndElement();
+}
+
+std::optional<std::pair<QXmlStreamAttributes, QXmlStreamAttributes>>
+Writer::filterPaint(const DocumentNode& filter)
+{
+    if (filter.isNull())
+        return std::nullopt;
+    const QVector<DocumentNode> primitives = filter.children();
+    const bool reads =
+        std::any_of(primitives.cbegin(), primitives.cend(), [](const DocumentNode& p) {
+            const QVector<int> inputs = p.filterInputs();
+            return inputs.contains(DocumentNode::FillPaint) ||
+                   inputs.contains(DocumentNode::StrokePaint);
+        });
+    if (!reads)
+        return std::nullopt;
+    COMSvgRead::ComputedStyle style;
+    style.fill = paint(filter.brush(), filter);
+    style.fillOpacity = filter.fillOpacity();
+    stroke(filter, &style);
+    paintServers(filter, &style);
+    const std::optional<QXmlStreamAttributes> on =
+        writeStyle(style, COMSvgRead::ComputedStyle(), m_values);
+    const std::optional<QXmlStreamAttributes> off =
+        writeStyle(COMSvgRead::ComputedStyle(), style, m_values);
+    if (!on || !off) {
+        refuse(filter, QStringLiteral("a fill or stroke that SVG cannot express"));
+        return std::nullopt;
+    }
+    return std::make_pair(*on, *off);
 }
 
 void Writer::node(const DocumentNode& n, QXmlStreamWriter& out)

@@ -83,6 +83,45 @@ inline QVector<DocumentFixture> documentFixtures()
                  "      path id=b d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#0000ff stroke=#000000 "
                  "width=1\n"
                  "    path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#ff0000 stroke=none\n")});
+    // Structural pseudo-classes, :not() and :lang(), whose list holds a
+    // comma that parts no selectors.
+    fixtures.append(
+        {"style sheet pseudo-classes",
+         svg("<style>svg:root > g { fill: lime } rect:not(:last-child) { fill: red }"
+             " g rect:nth-child(2n+1) { stroke: blue } rect:last-of-type:not(.y) { fill: yellow }"
+             " :lang(de, fr) { stroke: green } circle:only-of-type:empty { fill: aqua }"
+             " svg:not(:root) { fill: red }</style>"
+             "<g xml:lang=\"fr-CA\"><rect width=\"1\" height=\"1\"/><rect width=\"2\" "
+             "height=\"2\"/><rect class=\"x\" width=\"3\" height=\"3\"/><circle r=\"1\"/></g>"),
+         QString("svg 100x50\n"
+                 "  group\n"
+                 "    group\n"
+                 "      path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#ff0000 stroke=#0000ff width=1\n"
+                 "      path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#ff0000 stroke=#008000 width=1\n"
+                 "      path d=\"M0 0 L3 0 L3 3 L0 3 L0 0\" fill=#ffff00 stroke=#0000ff width=1\n"
+                 "      path d=\"M1 0 C1 0.552285 0.552285 1 0 1 C-0.552285 1 -1 0.552285 -1 0 "
+                 "C-1 -0.552285 -0.552285 -1 0 -1 C0.552285 -1 1 -0.552285 1 0\" fill=#00ffff "
+                 "stroke=#008000 width=1\n")});
+    // "+" takes the element sibling just before, "~" any before.
+    fixtures.append(
+        {"style sheet sibling combinators",
+         svg("<style>circle + rect { fill: lime } circle ~ rect.b { stroke: blue }"
+             " g > rect + rect ~ rect { fill: red } [rx~=\"3\"] { stroke: green }</style>"
+             "<g><rect width=\"1\" height=\"1\"/><circle r=\"1\"/><rect width=\"2\" "
+             "height=\"2\"/><rect class=\"b\" width=\"3\" height=\"3\"/><rect width=\"4\" "
+             "height=\"4\" rx=\"3\"/></g>"),
+         QString("svg 100x50\n"
+                 "  group\n"
+                 "    group\n"
+                 "      path d=\"M0 0 L1 0 L1 1 L0 1 L0 0\" fill=#000000 stroke=none\n"
+                 "      path d=\"M1 0 C1 0.552285 0.552285 1 0 1 C-0.552285 1 -1 0.552285 -1 0 "
+                 "C-1 -0.552285 -0.552285 -1 0 -1 C0.552285 -1 1 -0.552285 1 0\" fill=#000000 "
+                 "stroke=none\n"
+                 "      path d=\"M0 0 L2 0 L2 2 L0 2 L0 0\" fill=#00ff00 stroke=none\n"
+                 "      path d=\"M0 0 L3 0 L3 3 L0 3 L0 0\" fill=#000000 stroke=#0000ff width=1\n"
+                 "      path d=\"M2 0 C3.10457 0 4 0.895431 4 2 C4 3.10457 3.10457 4 2 4 C0.895431 "
+                 "4 0 3.10457 0 2 C0 0.895431 0.895431 0 2 0\" fill=#ff0000 stroke=#008000 "
+                 "width=1\n")});
     fixtures.append(
         {"use and symbol",
          svg("<defs><symbol id=\"s\" viewBox=\"0 0 10 10\"><rect width=\"10\" "

@@ -165,6 +165,12 @@ private slots:
     void useFanOutCountsWork();
     void useFanOutBoundedInNodes();
     void selectorsBounded();
+    void markerDirectionAtCoincidentControls_data();
+    void markerDirectionAtCoincidentControls();
+    void styleSheetImports_data();
+    void styleSheetImports();
+    void invalidFilterList_data();
+    void invalidFilterList();
     void longRuleOnManyTspans();
     void gradientSharedAcrossOpacities();
     void imagesConfined();
@@ -290,20 +296,21 @@ void TestSvgDocument::dump_data()
                "in=\"b\"/><feMergeNode/></feMerge><feColorMatrix type=\"saturate\" "
                "values=\"0\"/></filter><rect x=\"10\" y=\"10\" width=\"20\" "
                "height=\"10\" filter=\"url(#f)\"/>")
-        << QString("svg 100x50\n"
-                   "  group\n"
-                   "    group\n"
-                   "      filter id=f region=8,9 24x12\n"
-                   "        feGaussianBlur region=10,9 22x12 in=alpha 2,2 result=b srgb\n"
-                   "        feOffset region=10,9 22x12 in=0 10,0 srgb\n"
-                   "        feFlood region=8,9 24x12 #8000ff00\n"
-                   "        feComposite region=8,9 24x12 in=0,none arithmetic 0,1,0,0.5 srgb\n"
-                   "        feBlend region=8,9 24x12 in=3,source multiply srgb\n"
-                   "        feMerge region=8,9 24x12 in=0,4 srgb\n"
-                   "        feColorMatrix region=8,9 24x12 in=5 0.213,0.715,0.072,0,0,0.213,"
-                   "0.715,0.072,0,0,0.213,0.715,0.072,0,0,0,0,0,1,0 srgb\n"
-                   "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#000000 "
-                   "stroke=none\n");
+        << QString(
+               "svg 100x50\n"
+               "  group\n"
+               "    group\n"
+               "      filter id=f region=8,9 24x12\n"
+               "        feGaussianBlur region=10,9 22x12 in=alpha 2,2 result=b srgb\n"
+               "        feOffset region=10,9 22x12 in=0 10,0 srgb\n"
+               "        feFlood region=8,9 24x12 #8000ff00\n"
+               "        feComposite region=8,9 24x12 in=0,background arithmetic 0,1,0,0.5 srgb\n"
+               "        feBlend region=8,9 24x12 in=3,source multiply srgb\n"
+               "        feMerge region=8,9 24x12 in=0,4 srgb\n"
+               "        feColorMatrix region=8,9 24x12 in=5 0.213,0.715,0.072,0,0,0.213,"
+               "0.715,0.072,0,0,0.213,0.715,0.072,0,0,0,0,0,1,0 srgb\n"
+               "      path d=\"M10 10 L30 10 L30 20 L10 20 L10 10\" fill=#000000 "
+               "stroke=none\n");
     // feTurbulence and the lighting primitives: values that are not allowed
     // (a negative frequency, a fractional numOctaves, a negative constant, a
     // zero kernelUnitLength) read as not given, the bounding box appended for
@@ -654,6 +661,124 @@ void TestSvgDocument::useFanOutBoundedInNodes()
              qPrintable(warningsText(loaded)));
     const qint64 nodes = nodesOf(loaded.root()).size();
     QVERIFY2(nodes > limit / 2 && nodes <= limit, qPrintable(QString::number(nodes)));
+}
+
+void TestSvgDocument::markerDirectionAtCoincidentControls_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::newRow("M 10 10 c 0 0 0 0 30 30") << "M 10 10 c 0 0 0 0 30 30" << 45.0 << 45.0;
+    QTest::newRow("M 80 10 c -30 30 -30 30 -30 30")
+        << "M 80 10 c -30 30 -30 30 -30 30" << 135.0 << 135.0;
+    QTest::newRow("M 10 10 c 0 0 30 0 30 30") << "M 10 10 c 0 0 30 0 30 30" << 0.0 << 90.0;
+}
+
+// SVG 2, 11.6.2: a control point on its end point gives no direction; the
+// next point that differs does, up to the curve's other end.
+void TestSvgDocument::markerDirectionAtCoincidentControls()
+{
+    QFETCH(QString, data);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    const Document loaded = Document::fromData(
+        svg("<marker id=\"m\" orient=\"auto\"><path d=\"M0 0 L1 1\"/></marker><path d=\"" +
+            data.toUtf8() + "\" stroke=\"red\" marker-start=\"url(#m)\" marker-end=\"url(#m)\"/>"));
+    QVector<double> angles;
+    for (const DocumentNode& node : nodesOf(loaded.root())) {
+        if (node.id() == "m") {
+            const QTransform t = node.transform();
+            angles << std::atan2(t.m12(), t.m11()) * 180 / M_PI;
+        }
+    }
+    QCOMPARE(angles.size(), 2);
+    QVERIFY2(std::abs(angles[0] - start) < 1e-6, qPrintable(QString::number(angles[0])));
+    QVERIFY2(std::abs(angles[1] - end) < 1e-6, qPrintable(QString::number(angles[1])));
+}
+
+void TestSvgDocument::styleSheetImports_data()
+{
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<QString>("fill");
+    QTest::newRow("@import url(data:...)")
+        << QByteArray("@import url(\"data:text/css,rect%7Bfill:%2300f%7D\");") << "#0000ff";
+    // The own rules come after the imported ones and win at equal weight.
+    QTest::newRow("@import \"data:...\"; rect { ... }")
+        << QByteArray("@import 'data:text/css,rect%7Bfill:%2300f%7D'; rect { fill: #0f0 }")
+        << "#00ff00";
+    QTest::newRow("nested @import") << QByteArray("@import "
+                                                  "url(data:text/css,%40import%20url(data:text/"
+                                                  "css%2Crect%257Bfill:%2523f00%257D)%3B);")
+                                    << "#ff0000";
+    // Only at the start of a sheet, and only for all media.
+    QTest::newRow("@import after a rule")
+        << QByteArray("g { } @import url(data:text/css,rect%7Bfill:%2300f%7D);") << "#000000";
+    QTest::newRow("@import for print")
+        << QByteArray("@import url(data:text/css,rect%7Bfill:%2300f%7D) print;") << "#000000";
+}
+
+// CSS Cascade 4, 3: an @import rule brings in its sheet's rules before the
+// sheet's own, from a data: URI or a file the options allow.
+void TestSvgDocument::styleSheetImports()
+{
+    QFETCH(QByteArray, sheet);
+    QFETCH(QString, fill);
+    const Document loaded =
+        Document::fromData(svg("<style>" + sheet + "</style><rect width=\"1\" height=\"1\"/>"));
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    QString found;
+    for (const DocumentNode& node : nodesOf(loaded.root())) {
+        if (node.kind() == DocumentNode::Kind::Path)
+            found = node.brush().color().name();
+    }
+    QCOMPARE(found, fill);
+    const Document file = Document::fromData(
+        svg("<style>@import url(x.css);</style><rect width=\"1\" height=\"1\"/>"));
+    QVERIFY(hasWarning(file, DocumentWarning::Kind::RefusedFile, "style sheet x.css refused"));
+    QTemporaryDir folder;
+    QFile css(folder.filePath("x.css"));
+    QVERIFY(css.open(QIODevice::WriteOnly));
+    css.write("rect { fill: #00f }");
+    css.close();
+    DocumentOptions options;
+    options.setResourceFolder(folder.path());
+    const Document allowed = Document::fromData(
+        svg("<style>@import url(x.css);</style><rect width=\"1\" height=\"1\"/>"), QUrl(), options);
+    QVERIFY2(!hasWarning(allowed, DocumentWarning::Kind::RefusedFile, "x.css"),
+             qPrintable(warningsText(allowed)));
+    bool blue = false;
+    for (const DocumentNode& node : nodesOf(allowed.root()))
+        blue =
+            blue || (node.kind() == DocumentNode::Kind::Path && node.brush().color() == Qt::blue);
+    QVERIFY(blue);
+}
+
+void TestSvgDocument::invalidFilterList_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("foo(3px)") << "foo(3px)" << false;
+    QTest::newRow("blur(2px) bar()") << "blur(2px) bar()" << false;
+    QTest::newRow("blur(1) url(#x") << "blur(1) url(#x" << false;
+    QTest::newRow("blur") << "blur" << false;
+    QTest::newRow("none") << "none" << true;
+    QTest::newRow("blur(2px) grayscale(1)") << "blur(2px) grayscale(1)" << true;
+}
+
+// Filter Effects 1, 12: a list that does not read is an invalid declaration,
+// so the element takes the initial none, and says so.
+void TestSvgDocument::invalidFilterList()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, reads);
+    const Document loaded = Document::fromData(
+        svg("<rect width=\"10\" height=\"10\" style=\"filter: " + value.toUtf8() + "\"/>"));
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    QCOMPARE(hasWarning(loaded, DocumentWarning::Kind::InvalidValue, "does not read"), !reads);
+    bool filtered = false;
+    for (const DocumentNode& node : nodesOf(loaded.root()))
+        filtered = filtered || !node.filterNode().isNull();
+    QCOMPARE(filtered, reads && value != "none");
 }
 
 void TestSvgDocument::selectorsBounded()

@@ -54,6 +54,7 @@ private slots:
     void turbulenceReference_data();
     void turbulenceReference();
     void turbulenceAndLightingBounded();
+    void spotConeAntialiased();
     void filterPrimitivesBounded_data();
     void filterPrimitivesBounded();
 };
@@ -416,6 +417,31 @@ void TestSvgPainter::turbulenceReference()
 // Turbulence and lighting take a buffer of their region like every
 // primitive, refused past the limits; numOctaves is bounded, so that a
 // huge count paints as quickly as a few dozen octaves, and alike.
+// Filter Effects 1, feSpotLight: the cone's edge is smoothed. Over a flat
+// surface the lit pixels are 226 to 255 and the unlit ones 0; a ring of
+// pixels on the edge lies between (rsvg-convert cuts it hard).
+void TestSvgPainter::spotConeAntialiased()
+{
+    const Document document = Document::fromData(
+        "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'><filter id='s' "
+        "filterUnits='userSpaceOnUse' x='0' y='0' width='200' height='100'><feDiffuseLighting "
+        "surfaceScale='0' color-interpolation-filters='sRGB'><feSpotLight x='100' y='50' "
+        "z='100' pointsAtX='100' pointsAtY='50' pointsAtZ='0' limitingConeAngle='20'/>"
+        "</feDiffuseLighting></filter><rect width='200' height='100' filter='url(#s)'/></svg>");
+    QCOMPARE(document.status(), Document::Status::Ok);
+    const QImage painted = renderDocument(document);
+    int partial = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            const int red = qRed(painted.pixel(x, y));
+            partial += red > 10 && red < 215;
+        }
+    }
+    QVERIFY2(partial > 100, qPrintable(QString::number(partial)));
+    QCOMPARE(qRed(painted.pixel(100, 50)), 255);
+    QCOMPARE(qRed(painted.pixel(100, 5)), 0);
+}
+
 void TestSvgPainter::turbulenceAndLightingBounded()
 {
     const auto document = [](const QByteArray& primitive) {
