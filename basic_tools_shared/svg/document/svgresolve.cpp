@@ -607,7 +607,7 @@ double lengthText(QStringView text, Axis axis, const Viewport& viewport, const S
 double lengthAttribute(const XmlElement& element, const char* name, Axis axis,
                        const Viewport& viewport, const Style& style, double fallback = 0)
 {
-    return lengthText(element.attribute(QLatin1String(name)), axis, viewport, style, fallback);
+    return lengthText(element.attributeView(QLatin1String(name)), axis, viewport, style, fallback);
 }
 
 bool languageMatches(const QString& attribute, const QStringList& languages)
@@ -822,7 +822,7 @@ private:
                          .arg(m_limits.limit(Limit::StyleSheetWork)));
             }
         }
-        const QString style = element.attribute(QLatin1String("style"));
+        const QStringView style = element.attributeView(QLatin1String("style"));
         if (!style.isEmpty())
             info.declarations += readStyleDeclarations(style);
         expandFontShorthand(&info.declarations);
@@ -1668,7 +1668,7 @@ private:
             if (!cached.pathRead || (capped && !cached.zeroLengthRead)) {
                 cached.pathRead = true;
                 cached.zeroLengthRead = capped;
-                const QString data = element.attribute(QLatin1String("d"));
+                const QStringView data = element.attributeView(QLatin1String("d"));
                 cached.path =
                     capped ? Internal::readPathData(data, &cached.zeroLength) : readPathData(data);
                 // The rule set on the kept path itself: QPainterPath::setFillRule
@@ -1720,7 +1720,7 @@ private:
             break;
         case ElementKind::Polyline:
         case ElementKind::Polygon: {
-            const QPolygonF points = readPoints(element.attribute(QLatin1String("points")));
+            const QPolygonF points = readPoints(element.attributeView(QLatin1String("points")));
             if (points.isEmpty())
                 return path;
             path.addPolygon(points);

@@ -305,7 +305,7 @@ bool attributeMatches(const XmlElement& element, const AttributeSelector& select
     for (const XmlAttribute& attribute : element.attributes) {
         if (attribute.name == selector.name) {
             found = true;
-            value = attribute.value;
+            value = attribute.value.toString();
             break;
         }
     }

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The parse stage's two paths: the fast one (pugixml) takes the documents
+// The parse stage's two paths: the fast one (its own tokenizer) takes the documents
 // it can vouch for and builds the very tree of the exact one
 // (QXmlStreamReader); every other document, refusals included, is the exact
 // path's.
@@ -30,7 +30,7 @@ QString treeText(const XmlTree& tree)
         QStringList parts{element.name, QString::number(element.line),
                           QString::number(element.parent)};
         for (const XmlAttribute& attribute : element.attributes)
-            parts << attribute.name + QLatin1Char('=') + attribute.value;
+            parts << attribute.name + QLatin1Char('=') + attribute.value.toString();
         for (const XmlChild& child : element.children)
             parts << (child.element >= 0 ? QString::number(child.element)
                                          : QLatin1Char('"') + child.text + QLatin1Char('"'));
@@ -70,6 +70,7 @@ private slots:
     void samples_data();
     void samples();
     void generated();
+    void mutated();
 };
 
 void TestSvgXmlTree::paths_data()
@@ -294,6 +295,66 @@ void TestSvgXmlTree::generated()
         taken += took;
     }
     QVERIFY(taken > 50);
+}
+
+// Well-formed documents of every kind of markup the fast tokenizer reads,
+// with bytes deleted, doubled, swapped or put in at random: whatever the
+// fast path takes, the exact path reads to the same tree, so that a document
+// the exact path refuses (with its line) is never taken.
+void TestSvgXmlTree::mutated()
+{
+    const QByteArray bases[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\">\n<!-- c -->\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+        " xmlns:i=\"urn:i\">\r\n<?pi data?><g id='a' i:x=\"1\">\n<rect x=\"1\" y = '2'/>"
+        "<text xml:space=\"preserve\">a &amp; b&#x20AC;<![CDATA[<c>]]>\td</text></g >"
+        "<use xlink:href=\"#a\"/><i:m><i:n a=\"&lt;\"/>t</i:m><style>g{fill:red}</style></svg>\n",
+        "<svg><text>\xc3\xa9<tspan dx=\"1\">x</tspan>\r</text><path d=\"M0\t0\nL1 1\"/></svg>",
+        "<!DOCTYPE svg SYSTEM \"a.dtd\"><svg version=\"1.1\"><defs/><g><g/></g></svg>",
+    };
+    static const char alphabet[] = "<>/\"'=&;!?-[] \r\n\t:x#1CDATA";
+    std::mt19937 random(24);
+    const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    int taken = 0;
+    int refused = 0;
+    for (int round = 0; round < 6000; ++round) {
+        QByteArray document = bases[below(int(std::size(bases)))];
+        for (int m = below(3); m >= 0; --m) {
+            const int at = below(int(document.size()));
+            switch (below(4)) {
+            case 0:
+                document.remove(at, 1);
+                break;
+            case 1:
+                document.insert(at, document.at(at));
+                break;
+            case 2: {
+                const int other = below(int(document.size()));
+                const char c = document.at(at);
+                document[at] = document.at(other);
+                document[other] = c;
+                break;
+            }
+            default:
+                document.insert(at, alphabet[below(int(sizeof alphabet) - 1)]);
+                break;
+            }
+        }
+        const DocumentLimits limits;
+        const XmlTree exact = parseXmlExact(document, limits);
+        XmlTree fast;
+        if (parseXmlFast(document, limits, &fast)) {
+            QVERIFY2(exact.status == Document::Status::Ok,
+                     qPrintable(exact.error + QLatin1Char(' ') + QString::fromUtf8(document)));
+            QCOMPARE(treeText(fast), treeText(exact));
+            ++taken;
+        }
+        refused += exact.status != Document::Status::Ok;
+    }
+    // Both kinds are many: the check is not empty either way.
+    QVERIFY2(taken > 500, qPrintable(QString::number(taken)));
+    QVERIFY2(refused > 500, qPrintable(QString::number(refused)));
 }
 
 QTEST_GUILESS_MAIN(TestSvgXmlTree)
