@@ -20,6 +20,7 @@
 #include <basic_tools_shared/svg/xmlbounds_p.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -168,6 +169,26 @@ char16_t* decodeRun(const char* p, const char* end, char16_t* out, Run run)
 {
     const char16_t lineEnd = run == Run::Attribute ? u' ' : u'\n';
     while (p < end) {
+        // Eight printable ASCII bytes but "&" and "<" at once, each its own
+        // unit: (v - 0x20..) sets the high bit of a byte below 0x20, ~v keeps
+        // it clear above 0x7f, and v ^ "&&&&&&&&" (or "<") is zero in a byte
+        // that is one (the same test of a zero byte).
+        if (end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            constexpr std::uint64_t Ones = 0x0101010101010101ull;
+            constexpr std::uint64_t High = 0x8080808080808080ull;
+            const std::uint64_t amp = v ^ (Ones * '&');
+            const std::uint64_t less = v ^ (Ones * '<');
+            if (((v | ((v - Ones * 0x20) & ~v) | ((amp - Ones) & ~amp) | ((less - Ones) & ~less)) &
+                 High) == 0) {
+                for (int i = 0; i < 8; ++i)
+                    out[i] = char16_t(static_cast<unsigned char>(p[i]));
+                out += 8;
+                p += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(*p);
         if (c < 0x80) {
             switch (c) {
