@@ -20,6 +20,7 @@
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <atomic>
@@ -864,37 +865,43 @@ private:
         struct Candidate
         {
             QStringView value;
+            int property;
             int rank; // 0 attribute, 1 normal, 2 important
         };
-        std::array<std::vector<Candidate>, ExtraCount> candidates;
+        // All the element's candidates in one list of their order, on the
+        // stack for the few an element has.
+        QVarLengthArray<Candidate, 16> candidates;
+        quint32 present = 0; // one bit per property with a candidate
+        static_assert(ExtraCount <= 32, "one bit per property");
         const auto& names = extraProperties();
         for (const auto& attribute : attributes) {
             const int property = extraPropertyOf(attribute.first);
-            if (property >= 0)
-                candidates[size_t(property)].push_back({attribute.second, 0});
+            if (property >= 0) {
+                candidates.append({attribute.second, property, 0});
+                present |= 1u << property;
+            }
         }
         for (const StyleDeclaration& declaration : element.declarations) {
             const auto found = names.constFind(declaration.name);
-            if (found != names.constEnd())
-                candidates[found.value()].push_back(
-                    {QStringView(declaration.value), declaration.important ? 2 : 1});
+            if (found != names.constEnd()) {
+                candidates.append({QStringView(declaration.value), int(found.value()),
+                                   declaration.important ? 2 : 1});
+                present |= 1u << int(found.value());
+            }
         }
-        for (int property = 0; property < ExtraCount; ++property) {
-            std::vector<Candidate>& list = candidates[size_t(property)];
-            std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
-                return a.rank > b.rank;
-            });
-            // Within a rank the later wins: walk each rank from its end.
-            size_t begin = 0;
+        // Property by property in their order, the highest rank first and
+        // within a rank the later candidate first.
+        for (int property = 0; present && property < ExtraCount; ++property) {
+            if (!(present & (1u << property)))
+                continue;
             bool decided = false;
-            while (begin < list.size() && !decided) {
-                size_t end = begin;
-                while (end < list.size() && list[end].rank == list[begin].rank)
-                    ++end;
-                for (size_t i = end; i-- > begin && !decided;)
-                    decided = applyExtra(&style.extra, parent.extra, style.computed,
-                                         ExtraProperty(property), list[i].value.trimmed());
-                begin = end;
+            for (int rank = 2; rank >= 0 && !decided; --rank) {
+                for (int i = candidates.size(); i-- > 0 && !decided;) {
+                    const Candidate& candidate = candidates[i];
+                    if (candidate.property == property && candidate.rank == rank)
+                        decided = applyExtra(&style.extra, parent.extra, style.computed,
+                                             ExtraProperty(property), candidate.value.trimmed());
+                }
             }
         }
         style.extra.text = computeTextStyle(parent.extra.text, attributes, element.declarations,
