@@ -67,8 +67,9 @@ struct XmlElement
     // the attribute is absent, an empty one when its value is empty).
     QStringView attributeView(QLatin1String attributeName) const
     {
+        // The lengths first, inline: most names differ in it.
         for (const XmlAttribute& attribute : attributes) {
-            if (attribute.name == attributeName)
+            if (attribute.name.size() == attributeName.size() && attribute.name == attributeName)
                 return attribute.value;
         }
         return QStringView();
@@ -76,7 +77,7 @@ struct XmlElement
     bool hasAttribute(QLatin1String attributeName) const
     {
         for (const XmlAttribute& attribute : attributes) {
-            if (attribute.name == attributeName)
+            if (attribute.name.size() == attributeName.size() && attribute.name == attributeName)
                 return true;
         }
         return false;
