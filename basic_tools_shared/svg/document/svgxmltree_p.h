@@ -109,7 +109,9 @@ public:
     // Room for `size` characters, written at the pointer and kept by commit.
     char16_t* reserve(qsizetype size)
     {
-        if (size > m_left) {
+        // A block even for nothing: an empty value is a view of no
+        // characters somewhere, never a null one.
+        if (size > m_left || !m_at) {
             const qsizetype block = std::max(size, m_blockSize);
             m_blocks.emplace_back(new char16_t[std::size_t(block)]);
             m_at = m_blocks.back().get();

@@ -39,6 +39,19 @@ QString treeText(const XmlTree& tree)
     return lines.join(QLatin1Char('\n'));
 }
 
+// Whether some attribute's value is a null view: an empty value must be an
+// empty view, as attribute() of an absent one is null.
+bool hasNullValue(const XmlTree& tree)
+{
+    for (const XmlElement& element : tree.elements) {
+        for (const XmlAttribute& attribute : element.attributes) {
+            if (attribute.value.isNull())
+                return true;
+        }
+    }
+    return false;
+}
+
 QByteArray svg(const QByteArray& content)
 {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" "
@@ -80,6 +93,8 @@ void TestSvgXmlTree::paths_data()
     QTest::addColumn<bool>("refused"); // the exact path refuses it
 
     QTest::newRow("plain") << svg("<rect width=\"1\" height=\"2\"/>") << true << false;
+    // The first value kept is empty: an empty view, not a null one.
+    QTest::newRow("empty value") << svg("<rect x=\"\" y=\"1\"/>") << true << false;
     QTest::newRow("declaration and external DTD")
         << "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n"
            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
@@ -181,10 +196,13 @@ void TestSvgXmlTree::paths()
     QCOMPARE(exact.status != Document::Status::Ok, refused);
     if (refused)
         QVERIFY2(!exact.error.isEmpty(), "a refusal says why");
+    QVERIFY(!hasNullValue(exact));
     XmlTree taken;
     QCOMPARE(parseXmlFast(document, limits, &taken), fast);
-    if (fast)
+    if (fast) {
         QCOMPARE(treeText(taken), treeText(exact));
+        QVERIFY(!hasNullValue(taken));
+    }
     QCOMPARE(treeText(parseXml(document, limits)), treeText(exact));
 }
 
