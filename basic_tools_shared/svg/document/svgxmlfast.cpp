@@ -445,13 +445,19 @@ public:
     bool run()
     {
         // The values are parts of the text, each at most as long in UTF-16
-        // as in UTF-8: one block holds them all.
-        m_tree.text.setFirstBlockSize(qsizetype(m_text.size()));
+        // as in UTF-8: a first block of half the text holds them when they
+        // are at most half of it, and a second one of what the text has left
+        // after the value that fills the first (attributeValue) holds the
+        // rest, so that the blocks together hold less than the text itself.
+        m_tree.text.setFirstBlockSize(qsizetype(m_text.size() / 2 + 1));
         // Every element starts with a "<": room for them all at once, so
         // that the tree never grows by copying.
-        m_tree.elements.reserve(
-            int(std::min<std::size_t>(std::count(m_text.begin(), m_text.end(), '<'),
-                                      std::size_t(m_limits.limit(Limit::Elements)) + 1)));
+        const std::size_t tags =
+            std::min<std::size_t>(std::count(m_text.begin(), m_text.end(), '<'),
+                                  std::size_t(m_limits.limit(Limit::Elements)) + 1);
+        m_tree.elements.reserve(int(tags));
+        // Each element but the first is a child, and few texts are kept.
+        m_children.reserve(tags);
         const char* p = m_text.data();
         if (m_text.substr(0, 5) == "<?xml" && m_text.size() > 5 && isBlank(m_text[5])) {
             p = declaration(p + 5);
@@ -763,7 +769,7 @@ private:
     bool attributeValue(const Attribute& attribute, QStringView* value)
     {
         const qsizetype length = attribute.valueEnd - attribute.value;
-        char16_t* const begin = m_tree.text.reserve(length);
+        char16_t* const begin = m_tree.text.reserve(length, m_end - attribute.value);
         char16_t* const end = decodeRun(attribute.value, attribute.valueEnd, begin, Run::Attribute);
         if (!end)
             return false;

@@ -107,13 +107,18 @@ public:
     void setFirstBlockSize(qsizetype size) { m_blockSize = std::max<qsizetype>(size, 1); }
 
     // Room for `size` characters, written at the pointer and kept by commit.
-    char16_t* reserve(qsizetype size)
+    // `rest`, when known, bounds all that is still to come (this request
+    // included): a new block is then made no larger than that.
+    char16_t* reserve(qsizetype size, qsizetype rest = -1)
     {
         // A block even for nothing: an empty value is a view of no
         // characters somewhere, never a null one.
         if (size > m_left || !m_at) {
-            const qsizetype block = std::max(size, m_blockSize);
-            m_blocks.emplace_back(new char16_t[std::size_t(block)]);
+            qsizetype block = m_blockSize;
+            if (rest >= 0)
+                block = std::min(block, rest);
+            block = std::max(block, size);
+            m_blocks.emplace_back(new char16_t[std::size_t(std::max<qsizetype>(block, 1))]);
             m_at = m_blocks.back().get();
             m_left = block;
             m_blockSize = std::min<qsizetype>(m_blockSize * 2, 1 << 20);

@@ -95,6 +95,11 @@ void TestSvgXmlTree::paths_data()
     QTest::newRow("plain") << svg("<rect width=\"1\" height=\"2\"/>") << true << false;
     // The first value kept is empty: an empty view, not a null one.
     QTest::newRow("empty value") << svg("<rect x=\"\" y=\"1\"/>") << true << false;
+    // Values of more than half the text: they take more than one block.
+    QTest::newRow("values over half the text")
+        << svg("<path d=\"M0 0" + QByteArray(4000, 'h').replace("h", "h1") + "\" id=\"a\"/>" +
+               "<rect x=\"1\" y=\"&#x20AC;\"/>")
+        << true << false;
     QTest::newRow("declaration and external DTD")
         << "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n"
            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
