@@ -2,19 +2,22 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The fast path of the parse stage: pugixml tokenizes a copy of the bytes in
-// place, and one walk checks what pugixml does not (the encoding, characters,
-// entity and character references, duplicate attributes, one document
-// element, the limits) and builds the same tree as the exact path.
+// The fast path of the parse stage: one pass of its own tokenizer over the
+// bytes as they are, after a check of the encoding and the characters, reads
+// the markup, checks what XML requires of it (references, duplicate
+// attributes, matching end tags, one document element, the limits) and
+// builds the same tree as the exact path.
 //
 // Why the trees are equal: the fast path only takes UTF-8 documents without
 // an internal DTD subset, so no entity but the five predefined ones can be
-// referenced and no attribute gets a default; both readers then hand out the
-// same text (line ends normalized, attribute whitespace made blanks, the
-// references replaced, CDATA sections as text). Whatever it cannot vouch for
-// goes to the exact path, refusals included, so that every refusal is the
-// exact path's. The test compares both paths over the committed samples and
-// over edge cases.
+// referenced and no attribute gets a default; it then hands out the text as
+// QXmlStreamReader does (line ends normalized, attribute whitespace made
+// blanks, the references replaced, CDATA sections as text). Whatever it
+// cannot vouch for (a name of other than ASCII name characters, a DOCTYPE
+// beyond an external identifier, any markup it does not know) goes to the
+// exact path, refusals included, so that every refusal is the exact path's.
+// The test compares both paths over the committed samples, edge cases,
+// generated documents and randomly mutated ones.
 #include "svgxmltree_p.h"
 
 #include <basic_tools_shared/svg/xmlbounds_p.h>

@@ -165,11 +165,12 @@ struct XmlTree
 // expansion bound (xmlbounds_p.h). The stage is separate from resolution so
 // that the tokenizer can change alone.
 //
-// Two paths give the same tree. The fast one (pugixml, parsing a copy in
-// place) takes UTF-8 documents without an internal DTD subset, which is
-// nearly every SVG file; it hands everything else, and every document it
-// would refuse, to the exact one, so that a refusal and its message and line
-// are always the exact path's.
+// Two paths give the same tree. The fast one (a tokenizer of its own, one
+// pass over the bytes) takes UTF-8 documents without an internal DTD subset
+// whose names are of ASCII name characters, which is nearly every SVG file;
+// it hands everything else, and every document it would refuse, to the
+// exact one, so that a refusal and its message and line are always the exact
+// path's.
 XmlTree parseXml(const QByteArray& data, const DocumentLimits& limits);
 
 // The exact path: QXmlStreamReader, with the entity and attribute bounds.
