@@ -422,7 +422,7 @@ XmlElement inherited(const FilterReading& reading, int index)
             if (!element.hasAttribute(QLatin1String(name)) &&
                 link.hasAttribute(QLatin1String(name)))
                 element.attributes.append(
-                    {QString::fromLatin1(name), link.attribute(QLatin1String(name))});
+                    {QString::fromLatin1(name), link.attributeView(QLatin1String(name))});
         }
         if (!ownPrimitives && hasPrimitive(link)) {
             element.children = link.children;

@@ -20,6 +20,7 @@
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <atomic>
@@ -607,7 +608,7 @@ double lengthText(QStringView text, Axis axis, const Viewport& viewport, const S
 double lengthAttribute(const XmlElement& element, const char* name, Axis axis,
                        const Viewport& viewport, const Style& style, double fallback = 0)
 {
-    return lengthText(element.attribute(QLatin1String(name)), axis, viewport, style, fallback);
+    return lengthText(element.attributeView(QLatin1String(name)), axis, viewport, style, fallback);
 }
 
 bool languageMatches(const QString& attribute, const QStringList& languages)
@@ -845,7 +846,7 @@ private:
                          .arg(m_limits.limit(Limit::StyleSheetWork)));
             }
         }
-        const QString style = element.attribute(QLatin1String("style"));
+        const QStringView style = element.attributeView(QLatin1String("style"));
         if (!style.isEmpty())
             info.declarations += readStyleDeclarations(style);
         expandFontShorthand(&info.declarations);
@@ -887,39 +888,45 @@ private:
         struct Candidate
         {
             QStringView value;
+            int property;
             int rank; // 0 attribute, 1 normal, 2 important
         };
-        std::array<std::vector<Candidate>, ExtraCount> candidates;
+        // All the element's candidates in one list of their order, on the
+        // stack for the few an element has.
+        QVarLengthArray<Candidate, 16> candidates;
+        quint32 present = 0; // one bit per property with a candidate
+        static_assert(ExtraCount <= 32, "one bit per property");
         const auto& names = extraProperties();
         for (const auto& attribute : attributes) {
             const int property = extraPropertyOf(attribute.first);
             // SVG 2, 11.6.1: the marker shorthand is no presentation
             // attribute; only a declaration sets it.
-            if (property >= 0 && property != MarkerShorthand)
-                candidates[size_t(property)].push_back({attribute.second, 0});
+            if (property >= 0 && property != MarkerShorthand) {
+                candidates.append({attribute.second, property, 0});
+                present |= 1u << property;
+            }
         }
         for (const StyleDeclaration& declaration : element.declarations) {
             const auto found = names.constFind(declaration.name);
-            if (found != names.constEnd())
-                candidates[found.value()].push_back(
-                    {QStringView(declaration.value), declaration.important ? 2 : 1});
+            if (found != names.constEnd()) {
+                candidates.append({QStringView(declaration.value), int(found.value()),
+                                   declaration.important ? 2 : 1});
+                present |= 1u << int(found.value());
+            }
         }
-        for (int property = 0; property < ExtraCount; ++property) {
-            std::vector<Candidate>& list = candidates[size_t(property)];
-            std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
-                return a.rank > b.rank;
-            });
-            // Within a rank the later wins: walk each rank from its end.
-            size_t begin = 0;
+        // Property by property in their order, the highest rank first and
+        // within a rank the later candidate first.
+        for (int property = 0; present && property < ExtraCount; ++property) {
+            if (!(present & (1u << property)))
+                continue;
             bool decided = false;
-            while (begin < list.size() && !decided) {
-                size_t end = begin;
-                while (end < list.size() && list[end].rank == list[begin].rank)
-                    ++end;
-                for (size_t i = end; i-- > begin && !decided;)
-                    decided = applyExtra(&style.extra, parent.extra, style.computed,
-                                         ExtraProperty(property), list[i].value.trimmed());
-                begin = end;
+            for (int rank = 2; rank >= 0 && !decided; --rank) {
+                for (int i = candidates.size(); i-- > 0 && !decided;) {
+                    const Candidate& candidate = candidates[i];
+                    if (candidate.property == property && candidate.rank == rank)
+                        decided = applyExtra(&style.extra, parent.extra, style.computed,
+                                             ExtraProperty(property), candidate.value.trimmed());
+                }
             }
         }
         style.extra.text = computeTextStyle(parent.extra.text, attributes, element.declarations,
@@ -1744,7 +1751,7 @@ private:
             if (!cached.pathRead || (capped && !cached.zeroLengthRead)) {
                 cached.pathRead = true;
                 cached.zeroLengthRead = capped;
-                const QString data = element.attribute(QLatin1String("d"));
+                const QStringView data = element.attributeView(QLatin1String("d"));
                 cached.path =
                     capped ? Internal::readPathData(data, &cached.zeroLength) : readPathData(data);
                 // The rule set on the kept path itself: QPainterPath::setFillRule
@@ -1796,7 +1803,7 @@ private:
             break;
         case ElementKind::Polyline:
         case ElementKind::Polygon: {
-            const QPolygonF points = readPoints(element.attribute(QLatin1String("points")));
+            const QPolygonF points = readPoints(element.attributeView(QLatin1String("points")));
             if (points.isEmpty())
                 return path;
             path.addPolygon(points);

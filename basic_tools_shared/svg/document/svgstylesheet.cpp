@@ -464,7 +464,7 @@ bool attributeMatches(const XmlElement& element, const AttributeSelector& select
     for (const XmlAttribute& attribute : element.attributes) {
         if (attribute.name == selector.name) {
             found = true;
-            value = attribute.value;
+            value = attribute.value.toString();
             break;
         }
     }
@@ -572,7 +572,8 @@ bool compoundMatches(const XmlTree& tree, int index, const Compound& compound,
     const XmlElement& element = tree.elements[index];
     if (!compound.type.isEmpty() && compound.type != element.name)
         return false;
-    if (!compound.id.isEmpty() && compound.id != element.attribute(QLatin1String("id")))
+    if (!compound.id.isEmpty() &&
+        QStringView(compound.id) != element.attributeView(QLatin1String("id")))
         return false;
     if (!compound.classes.isEmpty()) {
         QSet<QString> read;

@@ -80,8 +80,16 @@ int textPropertyOf(QStringView name)
                                                                      "text-orientation",
                                                                      "direction",
                                                                      "unicode-bidi"};
+    // The names with their lengths measured once: every attribute of every
+    // element is looked up here.
+    static const auto Latin = [] {
+        std::array<QLatin1String, TextPropertyCount> latin;
+        for (size_t i = 0; i < latin.size(); ++i)
+            latin[i] = QLatin1String(Names[i]);
+        return latin;
+    }();
     for (int i = 0; i < TextPropertyCount; ++i) {
-        if (name == QLatin1String(Names[size_t(i)]))
+        if (name == Latin[size_t(i)])
             return i;
     }
     return -1;

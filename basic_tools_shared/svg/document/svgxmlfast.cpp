@@ -2,26 +2,29 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The fast path of the parse stage: pugixml tokenizes a copy of the bytes in
-// place, and one walk checks what pugixml does not (the encoding, characters,
-// entity and character references, duplicate attributes, one document
-// element, the limits) and builds the same tree as the exact path.
+// The fast path of the parse stage: one pass of its own tokenizer over the
+// bytes as they are, after a check of the encoding and the characters, reads
+// the markup, checks what XML requires of it (references, duplicate
+// attributes, matching end tags, one document element, the limits) and
+// builds the same tree as the exact path.
 //
 // Why the trees are equal: the fast path only takes UTF-8 documents without
 // an internal DTD subset, so no entity but the five predefined ones can be
-// referenced and no attribute gets a default; both readers then hand out the
-// same text (line ends normalized, attribute whitespace made blanks, the
-// references replaced, CDATA sections as text). Whatever it cannot vouch for
-// goes to the exact path, refusals included, so that every refusal is the
-// exact path's. The test compares both paths over the committed samples and
-// over edge cases.
+// referenced and no attribute gets a default; it then hands out the text as
+// QXmlStreamReader does (line ends normalized, attribute whitespace made
+// blanks, the references replaced, CDATA sections as text). Whatever it
+// cannot vouch for (a name of other than ASCII name characters, a DOCTYPE
+// beyond an external identifier, any markup it does not know) goes to the
+// exact path, refusals included, so that every refusal is the exact path's.
+// The test compares both paths over the committed samples, edge cases,
+// generated documents and randomly mutated ones.
 #include "svgxmltree_p.h"
 
 #include <basic_tools_shared/svg/xmlbounds_p.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -103,64 +106,140 @@ bool isXmlChar(char32_t c)
            (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
 }
 
-// Replaces the predefined entities and the character references of the
-// text; false for any other reference or a malformed one (XML 1.0, 4.1).
-bool replaceReferences(QString* text)
+// The character a reference names, at `p` after its "&", into `*out`; the
+// byte after its ";", or null for a reference XML refuses (XML 1.0, 4.1):
+// a predefined entity or a character reference to an XML character.
+const char* decodeReference(const char* p, const char* end, char16_t** out)
 {
-    QString out;
-    out.reserve(text->size());
-    const QChar* p = text->constData();
-    const QChar* const end = p + text->size();
+    const char* const semicolon =
+        static_cast<const char*>(std::memchr(p, ';', std::size_t(end - p)));
+    if (!semicolon)
+        return nullptr;
+    const std::string_view name(p, std::size_t(semicolon - p));
+    char32_t code = 0;
+    if (!name.empty() && name[0] == '#') {
+        const bool hex = name.size() > 1 && name[1] == 'x';
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        if (digits.empty() || digits.size() > 8)
+            return nullptr;
+        for (const char d : digits) {
+            const int value = d >= '0' && d <= '9'          ? d - '0'
+                              : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                              : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                            : -1;
+            if (value < 0)
+                return nullptr;
+            code = code * (hex ? 16 : 10) + char32_t(value);
+        }
+        if (!isXmlChar(code))
+            return nullptr;
+    } else if (name == "lt") {
+        code = '<';
+    } else if (name == "gt") {
+        code = '>';
+    } else if (name == "amp") {
+        code = '&';
+    } else if (name == "apos") {
+        code = '\'';
+    } else if (name == "quot") {
+        code = '"';
+    } else {
+        return nullptr;
+    }
+    if (QChar::requiresSurrogates(code)) {
+        *(*out)++ = QChar::highSurrogate(code);
+        *(*out)++ = QChar::lowSurrogate(code);
+    } else {
+        *(*out)++ = char16_t(code);
+    }
+    return semicolon + 1;
+}
+
+// How a run of the text is read into UTF-16: an attribute value with its
+// blanks made spaces (XML 1.0, 3.3.3), character data, or a CDATA section
+// without references; line ends as one line feed in the last two (2.11), as
+// one space in the first.
+enum class Run { Attribute, Text, CData };
+
+// The UTF-16 of a run of the text with its references replaced, written at
+// `out` (room for one unit per byte is enough: a sequence of n bytes is at
+// most n units, a reference and "\r\n" more bytes than units); the end of
+// what is written, or null for a "<" in an attribute or a reference XML
+// refuses. The bytes are well-formed UTF-8 (validXmlUtf8 read the whole
+// text), so a lead byte tells the length of its sequence and no check is
+// repeated.
+char16_t* decodeRun(const char* p, const char* end, char16_t* out, Run run)
+{
+    const char16_t lineEnd = run == Run::Attribute ? u' ' : u'\n';
     while (p < end) {
-        if (*p != QLatin1Char('&')) {
-            out += *p++;
+        // Eight printable ASCII bytes but "&" and "<" at once, each its own
+        // unit: (v - 0x20..) sets the high bit of a byte below 0x20, ~v keeps
+        // it clear above 0x7f, and v ^ "&&&&&&&&" (or "<") is zero in a byte
+        // that is one (the same test of a zero byte).
+        if (end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            constexpr std::uint64_t Ones = 0x0101010101010101ull;
+            constexpr std::uint64_t High = 0x8080808080808080ull;
+            const std::uint64_t amp = v ^ (Ones * '&');
+            const std::uint64_t less = v ^ (Ones * '<');
+            if (((v | ((v - Ones * 0x20) & ~v) | ((amp - Ones) & ~amp) | ((less - Ones) & ~less)) &
+                 High) == 0) {
+                for (int i = 0; i < 8; ++i)
+                    out[i] = char16_t(static_cast<unsigned char>(p[i]));
+                out += 8;
+                p += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            switch (c) {
+            case '&':
+                if (run == Run::CData)
+                    break;
+                p = decodeReference(p + 1, end, &out);
+                if (!p)
+                    return nullptr;
+                continue;
+            case '<':
+                if (run == Run::Attribute)
+                    return nullptr;
+                break;
+            case '\r':
+                *out++ = lineEnd;
+                p += p + 1 < end && p[1] == '\n' ? 2 : 1;
+                continue;
+            case '\n':
+            case '\t':
+                if (run == Run::Attribute) {
+                    *out++ = u' ';
+                    ++p;
+                    continue;
+                }
+                break;
+            default:
+                break;
+            }
+            *out++ = char16_t(c);
+            ++p;
             continue;
         }
-        const QChar* semicolon = std::find(p + 1, end, QLatin1Char(';'));
-        if (semicolon == end)
-            return false;
-        const QStringView name(p + 1, semicolon - p - 1);
-        if (name.startsWith(QLatin1Char('#'))) {
-            const bool hex = name.startsWith(QLatin1String("#x"));
-            const QStringView digits = name.mid(hex ? 2 : 1);
-            if (digits.isEmpty() || digits.size() > 8)
-                return false;
-            char32_t code = 0;
-            for (QChar d : digits) {
-                const int value =
-                    d >= QLatin1Char('0') && d <= QLatin1Char('9')          ? d.unicode() - '0'
-                    : hex && d >= QLatin1Char('a') && d <= QLatin1Char('f') ? d.unicode() - 'a' + 10
-                    : hex && d >= QLatin1Char('A') && d <= QLatin1Char('F') ? d.unicode() - 'A' + 10
-                                                                            : -1;
-                if (value < 0)
-                    return false;
-                code = code * (hex ? 16 : 10) + char32_t(value);
-            }
-            if (!isXmlChar(code))
-                return false;
-            if (QChar::requiresSurrogates(code)) {
-                out += QChar(QChar::highSurrogate(code));
-                out += QChar(QChar::lowSurrogate(code));
-            } else {
-                out += QChar(ushort(code));
-            }
-        } else if (name == QLatin1String("lt")) {
-            out += QLatin1Char('<');
-        } else if (name == QLatin1String("gt")) {
-            out += QLatin1Char('>');
-        } else if (name == QLatin1String("amp")) {
-            out += QLatin1Char('&');
-        } else if (name == QLatin1String("apos")) {
-            out += QLatin1Char('\'');
-        } else if (name == QLatin1String("quot")) {
-            out += QLatin1Char('"');
+        const auto at = [p](int i) { return char32_t(static_cast<unsigned char>(p[i]) & 0x3f); };
+        if (c < 0xe0) {
+            *out++ = char16_t(((c & 0x1f) << 6) | at(1));
+            p += 2;
+        } else if (c < 0xf0) {
+            *out++ = char16_t(((c & 0x0f) << 12) | (at(1) << 6) | at(2));
+            p += 3;
         } else {
-            return false;
+            const char32_t code = (char32_t(c & 0x07) << 18) | (at(1) << 12) | (at(2) << 6) | at(3);
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+            p += 4;
         }
-        p = semicolon + 1;
     }
-    *text = std::move(out);
-    return true;
+    return out;
 }
 
 // Elements whose character data the resolution reads (as the exact path).
@@ -337,55 +416,91 @@ const QString* knownName(std::string_view name)
 // Up to this many attributes, duplicates are looked for pair by pair.
 constexpr int SmallAttributeCount = 8;
 
+// The names the fast path takes: ASCII letters, digits, "_", "-", "." and
+// one inner ":" at most, not begun by a digit, "-" or "."; any other name
+// (XML allows many more characters) is the exact path's to read.
+bool nameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool nameCharacter(char c)
+{
+    return nameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+}
+
+// A purpose-built tokenizer over the untouched bytes with the walk that
+// builds the tree in the same pass. It takes a document only when it is sure
+// the exact path reads it to the same tree: everything it does not know (a
+// name of other characters, a DOCTYPE beyond the external identifier, an
+// unknown reference, any doubt about well-formedness) returns false, and
+// the exact path reads the document, refusals and their lines included.
+// Nothing of the text is copied but the values, into the tree's text.
 class FastParser
 {
 public:
-    FastParser(const QByteArray& original, const DocumentLimits& limits)
-        : m_text(original.constData(), std::size_t(original.size())),
-          m_hasCarriageReturn(
-              std::memchr(original.constData(), '\r', std::size_t(original.size()))),
-          m_limits(limits),
+    FastParser(std::string_view text, const DocumentLimits& limits)
+        : m_text(text), m_end(text.data() + text.size()),
+          m_hasCarriageReturn(std::memchr(text.data(), '\r', text.size())), m_limits(limits),
           m_maxAttributes(std::min<qint64>(limits.limit(Limit::AttributesPerElement),
                                            COMSvgQt::Internal::MaxAttributesPerElement))
     {}
 
-    bool run(const pugi::xml_document& document, const char* buffer)
+    bool run()
     {
-        m_buffer = buffer;
+        // The values are parts of the text, each at most as long in UTF-16
+        // as in UTF-8: a first block of half the text holds them when they
+        // are at most half of it, and a second one of what the text has left
+        // after the value that fills the first (attributeValue) holds the
+        // rest, so that the blocks together hold less than the text itself.
+        m_tree.text.setFirstBlockSize(qsizetype(m_text.size() / 2 + 1));
         // Every element starts with a "<": room for them all at once, so
         // that the tree never grows by copying.
-        m_tree.elements.reserve(
-            int(std::min<std::size_t>(std::count(m_text.begin(), m_text.end(), '<'),
-                                      std::size_t(m_limits.limit(Limit::Elements)) + 1)));
-        int elements = 0;
-        for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
-            switch (node.type()) {
-            case pugi::node_element:
-                if (++elements > 1)
-                    return false;
-                break;
-            case pugi::node_pcdata:
-                if (!blank(node.value()))
-                    return false;
-                break;
-            case pugi::node_comment:
-                if (!comment(node.value()))
-                    return false;
-                break;
-            case pugi::node_pi:
-                if (!instruction(node.name()))
-                    return false;
-                break;
-            case pugi::node_declaration:
-                // Only at the very start (plainProlog read it there).
-                if (node != document.first_child() || m_text.substr(0, 5) != "<?xml")
-                    return false;
-                break;
-            default:
+        const std::size_t tags =
+            std::min<std::size_t>(std::count(m_text.begin(), m_text.end(), '<'),
+                                  std::size_t(m_limits.limit(Limit::Elements)) + 1);
+        m_tree.elements.reserve(int(tags));
+        // Each element but the first is a child, and few texts are kept.
+        m_children.reserve(tags);
+        const char* p = m_text.data();
+        if (m_text.substr(0, 5) == "<?xml" && m_text.size() > 5 && isBlank(m_text[5])) {
+            p = declaration(p + 5);
+            if (!p)
                 return false;
-            }
         }
-        return elements == 1 && element(document.document_element());
+        bool doctype = false;
+        bool root = false;
+        while (p < m_end) {
+            if (*p != '<') {
+                const char* const next = find(p, '<');
+                for (const char* c = p; c < next; ++c) {
+                    if (!isBlank(*c))
+                        return false;
+                }
+                p = next;
+                continue;
+            }
+            if (startsWith(p, "<!--")) {
+                p = comment(p);
+            } else if (startsWith(p, "<?")) {
+                p = instruction(p);
+            } else if (startsWith(p, "<!DOCTYPE")) {
+                if (doctype || root)
+                    return false;
+                doctype = true;
+                p = doctypeDeclaration(p + 9);
+            } else {
+                if (root || p + 1 >= m_end || !nameStart(p[1]))
+                    return false;
+                root = true;
+                p = element(p);
+            }
+            if (!p)
+                return false;
+        }
+        if (!root)
+            return false;
+        finishChildren();
+        return true;
     }
 
     XmlTree take() { return std::move(m_tree); }
@@ -393,68 +508,199 @@ public:
 private:
     struct Open
     {
-        pugi::xml_node node;
-        pugi::xml_node next; // the child to visit next
-        int element;         // -1 inside an element of another namespace
-        int bindings;
+        std::string_view name; // qualified, as the end tag must repeat it
+        int element;           // -1 inside an element of another namespace
+        int bindings;          // namespace bindings before this element's own
+        int lastText;          // the text run the next text joins, or -1
+        bool keepsText;
+    };
+    struct Attribute
+    {
+        std::string_view name;
+        const char* value; // between the quotes
+        const char* valueEnd;
+    };
+    // A child in document order: an element, or a text run of m_texts.
+    struct Child
+    {
+        int owner;
+        int element;
+        int text;
     };
 
-    static bool blank(const char* text)
+    bool startsWith(const char* p, std::string_view prefix) const
     {
-        for (; *text; ++text) {
-            if (!isBlank(*text))
-                return false;
+        return std::size_t(m_end - p) >= prefix.size() &&
+               std::memcmp(p, prefix.data(), prefix.size()) == 0;
+    }
+    const char* find(const char* from, char c) const
+    {
+        const void* found = std::memchr(from, c, std::size_t(m_end - from));
+        return found ? static_cast<const char*>(found) : m_end;
+    }
+    const char* find(const char* from, std::string_view what) const
+    {
+        const std::string_view rest(from, std::size_t(m_end - from));
+        const std::size_t at = rest.find(what);
+        return at == std::string_view::npos ? nullptr : from + at;
+    }
+    const char* skipBlanks(const char* p) const
+    {
+        while (p < m_end && isBlank(*p))
+            ++p;
+        return p;
+    }
+    // A name at p, or an empty view.
+    std::string_view name(const char* p) const
+    {
+        if (p >= m_end || !nameStart(*p))
+            return {};
+        const char* q = p + 1;
+        while (q < m_end && nameCharacter(*q))
+            ++q;
+        const std::string_view found(p, std::size_t(q - p));
+        const std::size_t colon = found.find(':');
+        if (colon != std::string_view::npos &&
+            (colon + 1 == found.size() || !nameStart(found[colon + 1]) ||
+             found.find(':', colon + 1) != std::string_view::npos))
+            return {};
+        if (q < m_end && static_cast<unsigned char>(*q) >= 0x80)
+            return {}; // a name that goes on in other characters
+        return found;
+    }
+
+    // A quoted value at p: its bounds, and the byte after the closing quote.
+    const char* quoted(const char* p, const char** value, const char** valueEnd) const
+    {
+        if (p >= m_end || (*p != '"' && *p != '\''))
+            return nullptr;
+        const char* const close = find(p + 1, *p);
+        if (close == m_end)
+            return nullptr;
+        *value = p + 1;
+        *valueEnd = close;
+        return close + 1;
+    }
+
+    // The declaration after "<?xml" and a blank: version 1.0, then the
+    // encoding UTF-8 and standalone, each optional, in that order (XML 1.0,
+    // 2.8); what plainProlog let through, read to its end.
+    const char* declaration(const char* p) const
+    {
+        static constexpr std::string_view Names[] = {"version", "encoding", "standalone"};
+        std::size_t next = 0;
+        while (true) {
+            const char* const before = p;
+            p = skipBlanks(p);
+            if (startsWith(p, "?>"))
+                return next > 0 ? p + 2 : nullptr;
+            if (p == before)
+                return nullptr;
+            const std::string_view found = name(p);
+            while (next < 3 && found != Names[next]) {
+                if (next == 0)
+                    return nullptr;
+                ++next;
+            }
+            if (next == 3)
+                return nullptr;
+            p = skipBlanks(p + found.size());
+            if (p >= m_end || *p != '=')
+                return nullptr;
+            const char* value = nullptr;
+            const char* valueEnd = nullptr;
+            p = quoted(skipBlanks(p + 1), &value, &valueEnd);
+            if (!p)
+                return nullptr;
+            std::string lower(value, std::size_t(valueEnd - value));
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](char c) { return char(c | 0x20); });
+            const bool known =
+                next == 0   ? std::string_view(value, std::size_t(valueEnd - value)) == "1.0"
+                : next == 1 ? lower == "utf-8"
+                            : (std::string_view(value, std::size_t(valueEnd - value)) == "yes" ||
+                               std::string_view(value, std::size_t(valueEnd - value)) == "no");
+            if (!known)
+                return nullptr;
+            ++next;
         }
-        return true;
+    }
+
+    // "<!DOCTYPE" Name (SYSTEM "..." | PUBLIC "..." "...")? ">", the form
+    // SVG files use (XML 1.0, 2.8); an internal subset was the exact path's
+    // already (plainProlog).
+    const char* doctypeDeclaration(const char* p) const
+    {
+        const char* q = skipBlanks(p);
+        if (q == p)
+            return nullptr;
+        const std::string_view root = name(q);
+        if (root.empty())
+            return nullptr;
+        p = q + root.size();
+        q = skipBlanks(p);
+        if (q < m_end && *q != '>') {
+            if (q == p)
+                return nullptr;
+            const std::string_view keyword = name(q);
+            const int literals = keyword == "SYSTEM" ? 1 : keyword == "PUBLIC" ? 2 : 0;
+            if (literals == 0)
+                return nullptr;
+            p = q + keyword.size();
+            for (int i = 0; i < literals; ++i) {
+                q = skipBlanks(p);
+                if (q == p)
+                    return nullptr;
+                const char* value = nullptr;
+                const char* valueEnd = nullptr;
+                p = quoted(q, &value, &valueEnd);
+                if (!p)
+                    return nullptr;
+                // A public identifier of PubidChar (XML 1.0, 2.3), a system
+                // one of the characters such names commonly hold; a "&",
+                // refused by QXmlStreamReader, or any other character is the
+                // exact path's.
+                const bool publicId = literals == 2 && i == 0;
+                for (const char* c = value; c < valueEnd; ++c) {
+                    const char* const allowed =
+                        publicId ? " -'()+,./:=?;!*#@$_%" : " -()+,./:=?;#_%[]~";
+                    const bool alphanumeric = (*c >= 'a' && *c <= 'z') ||
+                                              (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+                    if (!alphanumeric && (*c == 0 || !std::strchr(allowed, *c)))
+                        return nullptr;
+                }
+            }
+            q = skipBlanks(p);
+        }
+        return q < m_end && *q == '>' ? q + 1 : nullptr;
     }
 
     // QXmlStreamReader refuses "--" inside a comment and one ending in "-".
-    static bool comment(const char* text)
+    const char* comment(const char* p) const
     {
-        const std::string_view value(text);
-        return value.find("--") == std::string_view::npos && (value.empty() || value.back() != '-');
+        const char* const close = find(p + 4, "-->");
+        if (!close)
+            return nullptr;
+        const std::string_view value(p + 4, std::size_t(close - p - 4));
+        if (value.find("--") != std::string_view::npos || (!value.empty() && value.back() == '-'))
+            return nullptr;
+        return close + 3;
     }
 
-    // "xml" in any case is reserved as a target (XML 1.0, 2.6).
-    static bool instruction(const char* target)
+    // "xml" in any case is reserved as a target (XML 1.0, 2.6), the
+    // declaration at the very start excepted (run reads it).
+    const char* instruction(const char* p) const
     {
-        return !(std::strlen(target) == 3 && (target[0] | 0x20) == 'x' &&
-                 (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l');
-    }
-
-    // The line QXmlStreamReader reports for a start tag: the one its ">"
-    // is on. The tag is read in the untouched bytes from the name on.
-    // Found with memchr, as the walk byte by byte finds it: the first ">"
-    // ahead ends the tag unless a quote comes before it, whose value is then
-    // stepped over to its closing quote (a value may hold a ">").
-    int lineOfTagEnd(const pugi::xml_node& node)
-    {
-        const char* const begin = m_text.data();
-        const char* const end = begin + m_text.size();
-        const char* p = begin + (node.name() - m_buffer);
-        const auto find = [end](const char* from, char c, const char* to = nullptr) {
-            const char* const stop = to ? to : end;
-            return from < stop
-                       ? static_cast<const char*>(std::memchr(from, c, std::size_t(stop - from)))
-                       : nullptr;
-        };
-        const char* at = nullptr;
-        while (p && p < end) {
-            const char* const close = find(p, '>');
-            if (!close)
-                break;
-            const char* const doubleQuote = find(p, '"', close);
-            const char* const singleQuote = find(p, '\'', doubleQuote ? doubleQuote : close);
-            const char* const quote = singleQuote ? singleQuote : doubleQuote;
-            if (!quote) {
-                at = close;
-                break;
-            }
-            const char* const closing = find(quote + 1, *quote);
-            p = closing ? closing + 1 : nullptr;
-        }
-        advanceLines(at ? std::size_t(at - begin) : m_text.size());
-        return m_line;
+        const std::string_view target = name(p + 2);
+        if (target.empty() || target.find(':') != std::string_view::npos ||
+            (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
+             (target[2] | 0x20) == 'l'))
+            return nullptr;
+        const char* q = p + 2 + target.size();
+        if (q < m_end && !isBlank(*q) && !startsWith(q, "?>"))
+            return nullptr;
+        const char* const close = find(q, "?>");
+        return close ? close + 2 : nullptr;
     }
 
     // Lines end at "\n", "\r\n" and a lone "\r". Without a "\r" in the text
@@ -482,12 +728,16 @@ private:
 
     using Names = std::unordered_map<std::string_view, QString>;
 
-    // Interned: each distinct name is one shared QString (the keys are views
-    // of the buffer, which outlives the parser); a name SVG files commonly use
-    // is a static one (knownName), which neither a document allocates nor its
-    // copies count references of.
+    // Interned: a name SVG files commonly use is a static string
+    // (knownName), which neither a document allocates nor its copies count
+    // references of; any other distinct name is one shared QString (the keys
+    // are views of the text, which outlives the parser).
     static const QString& intern(std::string_view name, Names* names, QLatin1String prefix)
     {
+        if (prefix.size() == 0) {
+            if (const QString* known = knownName(name))
+                return *known;
+        }
         auto found = names->find(name);
         if (found == names->end()) {
             const std::string whole =
@@ -517,89 +767,115 @@ private:
         return {};
     }
 
-    // The value as the exact path gives it; false for a "<" or a reference
-    // that XML refuses.
-    static bool attributeValue(const char* raw, QString* value)
+    // The value as the exact path gives it, kept in the tree's text; false
+    // for a "<" or a reference that XML refuses.
+    bool attributeValue(const Attribute& attribute, QStringView* value)
     {
-        const std::size_t length = std::strlen(raw);
-        if (std::memchr(raw, '<', length))
+        const qsizetype length = attribute.valueEnd - attribute.value;
+        char16_t* const begin = m_tree.text.reserve(length, m_end - attribute.value);
+        char16_t* const end = decodeRun(attribute.value, attribute.valueEnd, begin, Run::Attribute);
+        if (!end)
             return false;
-        *value = QString::fromUtf8(raw, qsizetype(length));
-        return !std::memchr(raw, '&', length) || replaceReferences(value);
+        *value = m_tree.text.commit(end - begin);
+        return true;
     }
 
-    static bool textValue(const char* raw, bool cdata, QString* value)
+    // A value or a text run that is not kept is still checked.
+    bool valid(const char* p, const char* end, Run run)
     {
-        const std::size_t length = std::strlen(raw);
-        const std::string_view text(raw, length);
-        if (cdata) {
-            *value = QString::fromUtf8(raw, qsizetype(length));
-            return true;
-        }
-        if (text.find("]]>") != std::string_view::npos)
-            return false;
-        *value = QString::fromUtf8(raw, qsizetype(length));
-        return !std::memchr(raw, '&', length) || replaceReferences(value);
+        if (!std::memchr(p, '&', std::size_t(end - p)))
+            return run != Run::Attribute || !std::memchr(p, '<', std::size_t(end - p));
+        m_scratch.resize(std::size_t(end - p));
+        return decodeRun(p, end, &m_scratch[0], run) != nullptr;
     }
 
-    // An attribute given twice (XML 1.0, 3.1), which pugixml takes.
-    bool hasDuplicate(const pugi::xml_node& node, int count)
+    // An attribute given twice (XML 1.0, 3.1).
+    bool hasDuplicate()
     {
+        const std::size_t count = m_attributes.size();
         // A few are compared pair by pair, which finds what the sort below
         // does (two equal names) without ordering them.
         if (count <= SmallAttributeCount) {
-            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-                for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
-                    if (std::strcmp(a.name(), b.name()) == 0)
+            for (std::size_t a = 0; a < count; ++a) {
+                for (std::size_t b = a + 1; b < count; ++b) {
+                    if (m_attributes[a].name == m_attributes[b].name)
                         return true;
                 }
             }
             return false;
         }
         m_attributeNames.clear();
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-            m_attributeNames.emplace_back(a.name());
+        for (const Attribute& a : m_attributes)
+            m_attributeNames.push_back(a.name);
         std::sort(m_attributeNames.begin(), m_attributeNames.end());
         return std::adjacent_find(m_attributeNames.begin(), m_attributeNames.end()) !=
                m_attributeNames.end();
     }
 
-    // An attribute that is dropped is still checked.
-    static bool validAttribute(const char* raw)
+    // The start tag's attributes into m_attributes and the byte after its
+    // ">" or "/>" (`empty` then true), or null.
+    const char* startTag(const char* p, bool* empty)
     {
-        const std::size_t length = std::strlen(raw);
-        if (!std::memchr(raw, '&', length))
-            return !std::memchr(raw, '<', length);
-        QString value;
-        return attributeValue(raw, &value);
+        m_attributes.clear();
+        while (true) {
+            const char* const before = p;
+            p = skipBlanks(p);
+            if (p >= m_end)
+                return nullptr;
+            if (*p == '>') {
+                *empty = false;
+                return p;
+            }
+            if (*p == '/') {
+                if (p + 1 >= m_end || p[1] != '>')
+                    return nullptr;
+                *empty = true;
+                return p + 1;
+            }
+            // XML 1.0, 3.1: attributes are apart by blanks.
+            if (p == before)
+                return nullptr;
+            Attribute attribute;
+            attribute.name = name(p);
+            if (attribute.name.empty())
+                return nullptr;
+            p = skipBlanks(p + attribute.name.size());
+            if (p >= m_end || *p != '=')
+                return nullptr;
+            p = quoted(skipBlanks(p + 1), &attribute.value, &attribute.valueEnd);
+            if (!p)
+                return nullptr;
+            if (qint64(m_attributes.size()) >= m_maxAttributes)
+                return nullptr;
+            m_attributes.push_back(attribute);
+        }
     }
 
-    // Opens the element: false when the exact path must read the document.
-    bool open(const pugi::xml_node& node, std::vector<Open>* stack)
+    // Opens the element whose attributes m_attributes holds, its start tag
+    // ending at `tagEnd`: false when the exact path must read the document.
+    bool open(std::string_view qualified, const char* tagEnd)
     {
-        if (int(stack->size()) >= m_limits.limit(Limit::NestingDepth) ||
+        if (int(m_stack.size()) >= m_limits.limit(Limit::NestingDepth) ||
             ++m_elementCount > m_limits.limit(Limit::Elements))
             return false;
-        int count = 0;
         const int bindingsBefore = int(m_bindings.size());
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            if (++count > m_maxAttributes)
-                return false;
-            const std::string_view name(a.name());
+        for (const Attribute& a : m_attributes) {
+            const std::string_view name = a.name;
             const bool binding = name == "xmlns" || name.substr(0, 6) == "xmlns:";
-            // A reference in a namespace name is the exact path's to replace.
-            if (binding && std::strpbrk(a.value(), "&<"))
+            if (!binding)
+                continue;
+            // A reference or a blank in a namespace name is the exact path's
+            // to read.
+            const std::string_view value(a.value, std::size_t(a.valueEnd - a.value));
+            if (value.find_first_of("&<\t\n\r") != std::string_view::npos)
                 return false;
-            if (name == "xmlns")
-                m_bindings.emplace_back(std::string_view(), a.value());
-            else if (binding)
-                m_bindings.emplace_back(name.substr(6), a.value());
+            m_bindings.emplace_back(name == "xmlns" ? std::string_view() : name.substr(6), value);
         }
-        if (count > 1 && hasDuplicate(node, count))
+        if (m_attributes.size() > 1 && hasDuplicate())
             return false;
-        const int line = lineOfTagEnd(node);
-        const bool insideForeign = !stack->empty() && stack->back().element < 0;
-        const std::string_view qualified(node.name());
+        advanceLines(std::size_t(tagEnd - m_text.data()));
+        const int line = m_line;
+        const bool insideForeign = !m_stack.empty() && m_stack.back().element < 0;
         const std::size_t colon = qualified.find(':');
         const std::string_view prefix =
             colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon);
@@ -610,20 +886,20 @@ private:
         if (m_tree.elements.isEmpty() && !(svg && local == "svg"))
             return false; // not SVG: the exact path says so
         if (insideForeign || !svg) {
-            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-                if (!validAttribute(a.value()))
+            for (const Attribute& a : m_attributes) {
+                if (!valid(a.value, a.valueEnd, Run::Attribute))
                     return false;
             }
-            stack->push_back({node, node.first_child(), -1, bindingsBefore});
+            m_stack.push_back({qualified, -1, bindingsBefore, -1, false});
             return true;
         }
         XmlElement element;
         element.name = intern(local);
         element.line = line;
-        element.parent = stack->empty() ? -1 : stack->back().element;
-        element.attributes.reserve(count);
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            const std::string_view name(a.name());
+        element.parent = m_stack.empty() ? -1 : m_stack.back().element;
+        element.attributes.reserve(int(m_attributes.size()));
+        for (const Attribute& a : m_attributes) {
+            const std::string_view name = a.name;
             const std::size_t at = name.find(':');
             XmlAttribute kept;
             if (at == std::string_view::npos) {
@@ -640,107 +916,153 @@ private:
                     kept.name = intern(rest);
             }
             if (kept.name.isNull()) {
-                if (!validAttribute(a.value()))
+                if (!valid(a.value, a.valueEnd, Run::Attribute))
                     return false;
                 continue;
             }
-            if (!attributeValue(a.value(), &kept.value))
+            if (!attributeValue(a, &kept.value))
                 return false;
             element.attributes.append(std::move(kept));
         }
-        // Room for the children at once: at most one each for the child
-        // elements, and for the text nodes where text is kept.
-        const bool text = keepsText(element.name);
-        int children = 0;
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            const pugi::xml_node_type type = child.type();
-            children += type == pugi::node_element ||
-                        (text && (type == pugi::node_pcdata || type == pugi::node_cdata));
-        }
-        if (children > 0)
-            element.children.reserve(children);
         const int index = int(m_tree.elements.size());
         if (element.parent >= 0) {
-            XmlChild child;
-            child.element = index;
-            m_tree.elements[element.parent].children.append(child);
+            m_children.push_back({element.parent, index, -1});
+            m_stack.back().lastText = -1;
         }
+        const bool text = keepsText(element.name);
         m_tree.elements.append(std::move(element));
-        stack->push_back({node, node.first_child(), index, bindingsBefore});
+        m_stack.push_back({qualified, index, bindingsBefore, -1, text});
         return true;
     }
 
-    bool text(const pugi::xml_node& node, int owner)
+    void close()
     {
-        const bool cdata = node.type() == pugi::node_cdata;
-        QString value;
-        if (!textValue(node.value(), cdata, &value))
+        m_bindings.resize(std::size_t(m_stack.back().bindings));
+        m_stack.pop_back();
+    }
+
+    // Character data or a CDATA section inside the open element.
+    bool text(const char* p, const char* end, Run run)
+    {
+        Open& top = m_stack.back();
+        if (top.element < 0 || !top.keepsText)
+            return run == Run::CData || valid(p, end, run);
+        QString value(qsizetype(end - p), Qt::Uninitialized);
+        auto* const begin = reinterpret_cast<char16_t*>(value.data());
+        char16_t* const last = decodeRun(p, end, begin, run);
+        if (!last)
             return false;
-        if (owner < 0)
-            return true;
-        XmlElement& element = m_tree.elements[owner];
-        if (!keepsText(element.name))
-            return true;
+        value.resize(qsizetype(last - begin));
         // Text around a comment or an instruction is one run, as the exact
         // path joins the reader's tokens.
-        if (!element.children.isEmpty() && element.children.back().element < 0)
-            element.children.back().text += value;
-        else
-            element.children.append({-1, std::move(value)});
-        return true;
-    }
-
-    // Depth first without recursion: the nesting limit, not the stack, bounds
-    // the depth.
-    bool element(const pugi::xml_node& root)
-    {
-        std::vector<Open> stack;
-        if (!open(root, &stack))
-            return false;
-        while (!stack.empty()) {
-            Open& top = stack.back();
-            const pugi::xml_node node = top.next;
-            if (!node) {
-                m_bindings.resize(std::size_t(top.bindings));
-                stack.pop_back();
-                continue;
-            }
-            top.next = node.next_sibling();
-            const int owner = top.element;
-            switch (node.type()) {
-            case pugi::node_element:
-                if (!open(node, &stack))
-                    return false;
-                break;
-            case pugi::node_pcdata:
-            case pugi::node_cdata:
-                if (!text(node, owner))
-                    return false;
-                break;
-            case pugi::node_comment:
-                if (!comment(node.value()))
-                    return false;
-                break;
-            case pugi::node_pi:
-                if (!instruction(node.name()))
-                    return false;
-                break;
-            default:
-                return false;
-            }
+        if (top.lastText >= 0) {
+            m_texts[std::size_t(top.lastText)] += value;
+        } else {
+            top.lastText = int(m_texts.size());
+            m_children.push_back({top.element, -1, top.lastText});
+            m_texts.push_back(std::move(value));
         }
         return true;
     }
 
-    std::string_view m_text;
+    // The document element and all inside it, from its "<": the byte after
+    // its end, or null. Depth first without recursion: the nesting limit,
+    // not the stack, bounds the depth.
+    const char* element(const char* p)
+    {
+        do {
+            if (*p != '<') {
+                const char* const next = find(p, '<');
+                const std::string_view run(p, std::size_t(next - p));
+                if (run.find("]]>") != std::string_view::npos || !text(p, next, Run::Text))
+                    return nullptr;
+                p = next;
+                continue;
+            }
+            if (p + 1 >= m_end)
+                return nullptr;
+            switch (p[1]) {
+            case '/': {
+                const std::string_view closing = name(p + 2);
+                if (closing.empty() || closing != m_stack.back().name)
+                    return nullptr;
+                p = skipBlanks(p + 2 + closing.size());
+                if (p >= m_end || *p != '>')
+                    return nullptr;
+                ++p;
+                close();
+                break;
+            }
+            case '!':
+                if (startsWith(p, "<!--")) {
+                    p = comment(p);
+                } else if (startsWith(p, "<![CDATA[")) {
+                    const char* const close = find(p + 9, "]]>");
+                    if (!close || !text(p + 9, close, Run::CData))
+                        return nullptr;
+                    p = close + 3;
+                } else {
+                    return nullptr;
+                }
+                break;
+            case '?':
+                p = instruction(p);
+                break;
+            default: {
+                const std::string_view qualified = name(p + 1);
+                if (qualified.empty())
+                    return nullptr;
+                bool empty = false;
+                const char* const tagEnd = startTag(p + 1 + qualified.size(), &empty);
+                if (!tagEnd || !open(qualified, tagEnd))
+                    return nullptr;
+                p = tagEnd + 1;
+                if (empty)
+                    close();
+                break;
+            }
+            }
+            if (!p)
+                return nullptr;
+        } while (!m_stack.empty() && p < m_end);
+        return m_stack.empty() ? p : nullptr;
+    }
+
+    // Each element's children at once, in their order, into room of their
+    // number.
+    void finishChildren()
+    {
+        m_childCounts.assign(std::size_t(m_tree.elements.size()), 0);
+        for (const Child& child : m_children)
+            ++m_childCounts[std::size_t(child.owner)];
+        for (int i = 0; i < m_tree.elements.size(); ++i) {
+            if (const int count = m_childCounts[std::size_t(i)])
+                m_tree.elements[i].children.reserve(count);
+        }
+        for (Child& child : m_children) {
+            XmlChild made;
+            made.element = child.element;
+            if (child.text >= 0)
+                made.text = std::move(m_texts[std::size_t(child.text)]);
+            m_tree.elements[child.owner].children.append(std::move(made));
+        }
+    }
+
+    const std::string_view m_text;
+    const char* const m_end;
     const bool m_hasCarriageReturn;
-    const char* m_buffer = nullptr;
     const DocumentLimits& m_limits;
     const qint64 m_maxAttributes;
     qint64 m_elementCount = 0;
     std::size_t m_lineAt = 0;
     int m_line = 1;
+    std::vector<Open> m_stack;
+    std::vector<Attribute> m_attributes;
     std::vector<std::pair<std::string_view, std::string_view>> m_bindings;
+    std::vector<Child> m_children;
+    std::vector<QString> m_texts;
+    std::vector<int> m_childCounts;
+    std::u16string m_scratch;
     Names m_names;
     Names m_xlinkNames;
     Names m_xmlNames;
@@ -756,29 +1078,12 @@ bool COMSvgRead::Internal::parseXmlFast(const QByteArray& data, const DocumentLi
     // A UTF-8 byte-order mark is left out; any other encoding is the exact
     // path's.
     const qsizetype skip = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    const QByteArray text = data.mid(skip);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
-    // pugixml drops text at the very end of a fragment: the document must
-    // end in markup.
-    int last = int(text.size()) - 1;
-    while (last >= 0 && isBlank(text.at(last)))
-        --last;
-    if (last < 0 || text.at(last) != '>' || !validXmlUtf8(bytes, bytes + text.size()) ||
-        !plainProlog(std::string_view(text.constData(), std::size_t(text.size()))))
-        return false;
-    // pugixml writes into the buffer: a copy of its own, the text kept
-    // untouched for the lines. As a fragment it keeps the text and the
-    // elements at the top, which the walk allows only as XML does.
-    QByteArray buffer(text.constData(), text.size());
-    pugi::xml_document document;
-    const unsigned int options = pugi::parse_cdata | pugi::parse_eol | pugi::parse_wconv_attribute |
-                                 pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_pi |
-                                 pugi::parse_declaration | pugi::parse_fragment;
-    if (!document.load_buffer_inplace(buffer.data(), std::size_t(buffer.size()), options,
-                                      pugi::encoding_utf8))
+    const std::string_view text(data.constData() + skip, std::size_t(data.size() - skip));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (text.empty() || !validXmlUtf8(bytes, bytes + text.size()) || !plainProlog(text))
         return false;
     FastParser parser(text, limits);
-    if (!parser.run(document, buffer.constData()))
+    if (!parser.run())
         return false;
     *tree = parser.take();
     return true;

@@ -217,7 +217,7 @@ private:
                 else
                     continue;
             }
-            element.attributes.append({kept, toString(attribute.value())});
+            element.attributes.append({kept, m_tree.text.add(viewOf(attribute.value()))});
         }
         const int index = int(m_tree.elements.size());
         if (element.parent >= 0) {

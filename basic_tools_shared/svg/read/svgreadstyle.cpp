@@ -854,6 +854,71 @@ private:
 
 } // namespace
 
+namespace {
+
+// The property names style attributes mostly hold, as static strings
+// (QStringLiteral: no allocation, no reference count); null for another.
+const QString* commonPropertyName(QStringView name)
+{
+    static const QString names[] = {
+        QStringLiteral("fill"),
+        QStringLiteral("fill-opacity"),
+        QStringLiteral("fill-rule"),
+        QStringLiteral("stroke"),
+        QStringLiteral("stroke-width"),
+        QStringLiteral("stroke-linecap"),
+        QStringLiteral("stroke-linejoin"),
+        QStringLiteral("stroke-miterlimit"),
+        QStringLiteral("stroke-dasharray"),
+        QStringLiteral("stroke-dashoffset"),
+        QStringLiteral("stroke-opacity"),
+        QStringLiteral("opacity"),
+        QStringLiteral("color"),
+        QStringLiteral("display"),
+        QStringLiteral("visibility"),
+        QStringLiteral("overflow"),
+        QStringLiteral("stop-color"),
+        QStringLiteral("stop-opacity"),
+        QStringLiteral("clip-path"),
+        QStringLiteral("clip-rule"),
+        QStringLiteral("mask"),
+        QStringLiteral("filter"),
+        QStringLiteral("marker"),
+        QStringLiteral("marker-start"),
+        QStringLiteral("marker-mid"),
+        QStringLiteral("marker-end"),
+        QStringLiteral("font"),
+        QStringLiteral("font-family"),
+        QStringLiteral("font-size"),
+        QStringLiteral("font-weight"),
+        QStringLiteral("font-style"),
+        QStringLiteral("font-variant"),
+        QStringLiteral("font-stretch"),
+        QStringLiteral("line-height"),
+        QStringLiteral("letter-spacing"),
+        QStringLiteral("word-spacing"),
+        QStringLiteral("text-anchor"),
+        QStringLiteral("text-align"),
+        QStringLiteral("writing-mode"),
+        QStringLiteral("direction"),
+        QStringLiteral("mix-blend-mode"),
+        QStringLiteral("isolation"),
+        QStringLiteral("paint-order"),
+        QStringLiteral("enable-background"),
+        QStringLiteral("shape-rendering"),
+        QStringLiteral("color-interpolation-filters"),
+        QStringLiteral("solid-color"),
+        QStringLiteral("solid-opacity"),
+    };
+    for (const QString& known : names) {
+        if (known.size() == name.size() && QStringView(known) == name)
+            return &known;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QVector<StyleDeclaration> COMSvgRead::readStyleDeclarations(QStringView text)
 {
     QString stripped;
@@ -862,14 +927,21 @@ QVector<StyleDeclaration> COMSvgRead::readStyleDeclarations(QStringView text)
         text = stripped;
     }
     QVector<StyleDeclaration> declarations;
+    // Room for one declaration per ";" and one after the last.
+    declarations.reserve(int(text.count(QLatin1Char(';'))) + 1);
     forEachDeclaration<true>(text, [&](QStringView name, QStringView value, bool important) {
         StyleDeclaration declaration;
-        declaration.name.resize(name.size());
+        QVarLengthArray<QChar, 32> lower(name.size());
         for (qsizetype i = 0; i < name.size(); ++i)
-            declaration.name[int(i)] = QChar(asciiLower(name.at(i).unicode()));
+            lower[int(i)] = QChar(asciiLower(name.at(i).unicode()));
+        const QStringView lowered(lower.constData(), lower.size());
+        // A common property's name is a static string, which allocates
+        // nothing; the same text as the lowered name itself.
+        const QString* known = commonPropertyName(lowered);
+        declaration.name = known ? *known : lowered.toString();
         declaration.value = value.toString();
         declaration.important = important;
-        declarations.append(declaration);
+        declarations.append(std::move(declaration));
     });
     return declarations;
 }

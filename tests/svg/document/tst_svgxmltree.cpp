@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The parse stage's two paths: the fast one (pugixml) takes the documents
+// The parse stage's two paths: the fast one (its own tokenizer) takes the documents
 // it can vouch for and builds the very tree of the exact one
 // (QXmlStreamReader); every other document, refusals included, is the exact
 // path's.
@@ -30,13 +30,26 @@ QString treeText(const XmlTree& tree)
         QStringList parts{element.name, QString::number(element.line),
                           QString::number(element.parent)};
         for (const XmlAttribute& attribute : element.attributes)
-            parts << attribute.name + QLatin1Char('=') + attribute.value;
+            parts << attribute.name + QLatin1Char('=') + attribute.value.toString();
         for (const XmlChild& child : element.children)
             parts << (child.element >= 0 ? QString::number(child.element)
                                          : QLatin1Char('"') + child.text + QLatin1Char('"'));
         lines << parts.join(QLatin1Char('|'));
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+// Whether some attribute's value is a null view: an empty value must be an
+// empty view, as attribute() of an absent one is null.
+bool hasNullValue(const XmlTree& tree)
+{
+    for (const XmlElement& element : tree.elements) {
+        for (const XmlAttribute& attribute : element.attributes) {
+            if (attribute.value.isNull())
+                return true;
+        }
+    }
+    return false;
 }
 
 QByteArray svg(const QByteArray& content)
@@ -70,6 +83,7 @@ private slots:
     void samples_data();
     void samples();
     void generated();
+    void mutated();
 };
 
 void TestSvgXmlTree::paths_data()
@@ -79,6 +93,13 @@ void TestSvgXmlTree::paths_data()
     QTest::addColumn<bool>("refused"); // the exact path refuses it
 
     QTest::newRow("plain") << svg("<rect width=\"1\" height=\"2\"/>") << true << false;
+    // The first value kept is empty: an empty view, not a null one.
+    QTest::newRow("empty value") << svg("<rect x=\"\" y=\"1\"/>") << true << false;
+    // Values of more than half the text: they take more than one block.
+    QTest::newRow("values over half the text")
+        << svg("<path d=\"M0 0" + QByteArray(4000, 'h').replace("h", "h1") + "\" id=\"a\"/>" +
+               "<rect x=\"1\" y=\"&#x20AC;\"/>")
+        << true << false;
     QTest::newRow("declaration and external DTD")
         << "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n"
            "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
@@ -180,10 +201,13 @@ void TestSvgXmlTree::paths()
     QCOMPARE(exact.status != Document::Status::Ok, refused);
     if (refused)
         QVERIFY2(!exact.error.isEmpty(), "a refusal says why");
+    QVERIFY(!hasNullValue(exact));
     XmlTree taken;
     QCOMPARE(parseXmlFast(document, limits, &taken), fast);
-    if (fast)
+    if (fast) {
         QCOMPARE(treeText(taken), treeText(exact));
+        QVERIFY(!hasNullValue(taken));
+    }
     QCOMPARE(treeText(parseXml(document, limits)), treeText(exact));
 }
 
@@ -294,6 +318,66 @@ void TestSvgXmlTree::generated()
         taken += took;
     }
     QVERIFY(taken > 50);
+}
+
+// Well-formed documents of every kind of markup the fast tokenizer reads,
+// with bytes deleted, doubled, swapped or put in at random: whatever the
+// fast path takes, the exact path reads to the same tree, so that a document
+// the exact path refuses (with its line) is never taken.
+void TestSvgXmlTree::mutated()
+{
+    const QByteArray bases[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\">\n<!-- c -->\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+        " xmlns:i=\"urn:i\">\r\n<?pi data?><g id='a' i:x=\"1\">\n<rect x=\"1\" y = '2'/>"
+        "<text xml:space=\"preserve\">a &amp; b&#x20AC;<![CDATA[<c>]]>\td</text></g >"
+        "<use xlink:href=\"#a\"/><i:m><i:n a=\"&lt;\"/>t</i:m><style>g{fill:red}</style></svg>\n",
+        "<svg><text>\xc3\xa9<tspan dx=\"1\">x</tspan>\r</text><path d=\"M0\t0\nL1 1\"/></svg>",
+        "<!DOCTYPE svg SYSTEM \"a.dtd\"><svg version=\"1.1\"><defs/><g><g/></g></svg>",
+    };
+    static const char alphabet[] = "<>/\"'=&;!?-[] \r\n\t:x#1CDATA";
+    std::mt19937 random(24);
+    const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+    int taken = 0;
+    int refused = 0;
+    for (int round = 0; round < 6000; ++round) {
+        QByteArray document = bases[below(int(std::size(bases)))];
+        for (int m = below(3); m >= 0; --m) {
+            const int at = below(int(document.size()));
+            switch (below(4)) {
+            case 0:
+                document.remove(at, 1);
+                break;
+            case 1:
+                document.insert(at, document.at(at));
+                break;
+            case 2: {
+                const int other = below(int(document.size()));
+                const char c = document.at(at);
+                document[at] = document.at(other);
+                document[other] = c;
+                break;
+            }
+            default:
+                document.insert(at, alphabet[below(int(sizeof alphabet) - 1)]);
+                break;
+            }
+        }
+        const DocumentLimits limits;
+        const XmlTree exact = parseXmlExact(document, limits);
+        XmlTree fast;
+        if (parseXmlFast(document, limits, &fast)) {
+            QVERIFY2(exact.status == Document::Status::Ok,
+                     qPrintable(exact.error + QLatin1Char(' ') + QString::fromUtf8(document)));
+            QCOMPARE(treeText(fast), treeText(exact));
+            ++taken;
+        }
+        refused += exact.status != Document::Status::Ok;
+    }
+    // Both kinds are many: the check is not empty either way.
+    QVERIFY2(taken > 500, qPrintable(QString::number(taken)));
+    QVERIFY2(refused > 500, qPrintable(QString::number(refused)));
 }
 
 QTEST_GUILESS_MAIN(TestSvgXmlTree)
