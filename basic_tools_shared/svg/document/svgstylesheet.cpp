@@ -524,7 +524,7 @@ QString languageOf(const XmlTree& tree, int index)
         for (const XmlAttribute& attribute : element.attributes) {
             if (attribute.name == QLatin1String("xml:lang") ||
                 attribute.name == QLatin1String("lang"))
-                return attribute.value.trimmed().toLower();
+                return attribute.value.trimmed().toString().toLower();
         }
     }
     return QString();
