@@ -11,19 +11,11 @@
 #include <basic_tools_shared/svg/document/svgdocument.h>
 #include <basic_tools_shared/svg/document/svgpainter.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    Fuzz::QuietQt();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Lives as long as the process, as the application object of a host
-    // does, and is never destroyed: Qt 6's ~QGuiApplication, run among the
-    // exit handlers, removes the application fonts that @font-face added
-    // through a font cache already gone, and crashes.
-    static QGuiApplication* application = new QGuiApplication(*argc, *argv);
-    Q_UNUSED(application)
+    Fuzz::StartGuiApplication(argc, argv);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <basic_tools_shared/svg/xmlattributes_p.h>
 
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -60,6 +61,14 @@ void Fuzz::QuietQt()
             std::abort();
         }
     });
+}
+
+void Fuzz::StartGuiApplication(int* argc, char*** argv)
+{
+    QuietQt();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* application = new QGuiApplication(*argc, *argv);
+    Q_UNUSED(application)
 }
 
 void Fuzz::Fail(const char* property, const QString& detail)

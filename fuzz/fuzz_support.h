@@ -42,6 +42,12 @@ QString Describe(const COMSvgQt::Attributes& attributes);
 // every run); a fatal message still aborts.
 void QuietQt();
 
+// QuietQt, then an offscreen QGuiApplication that lives as long as the
+// process, as a host's does, and is never destroyed: Qt 6's
+// ~QGuiApplication, run among the exit handlers, removes the application
+// fonts that @font-face added through a font cache already gone, and crashes.
+void StartGuiApplication(int* argc, char*** argv);
+
 // Fails unless a conformant reader's status is consistent: ok with no
 // offset, or an error at an offset within the text.
 void CheckReadStatus(const char* reader, const COMSvgRead::ReadStatus& status, const QString& text);

@@ -11,8 +11,6 @@
 #include <basic_tools_shared/svg/document/svgdocument.h>
 #include <basic_tools_shared/svg/write/svgwritedocument.h>
 
-#include <QGuiApplication>
-
 using COMSvgRead::Document;
 using COMSvgRead::DocumentLimits;
 using COMSvgRead::DocumentOptions;
@@ -60,12 +58,7 @@ void writeAndReadBack(const Document& document, const DocumentWriteOptions& opti
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    Fuzz::QuietQt();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed, as in fuzz_document: Qt 6's ~QGuiApplication among
-    // the exit handlers crashes on the fonts that @font-face added.
-    static QGuiApplication* application = new QGuiApplication(*argc, *argv);
-    Q_UNUSED(application)
+    Fuzz::StartGuiApplication(argc, argv);
     return 0;
 }
 

@@ -153,6 +153,20 @@ struct Number
     // so that only std::to_chars is left.
     bool quickTried = false;
 
+    // The decimal places of the written text, or -1 for a text with an
+    // exponent.
+    int places() const
+    {
+        int result = 0;
+        for (int i = 0; i < length; ++i) {
+            if (text[i] == 'e')
+                return -1;
+            if (text[i] == '.')
+                result = length - i - 1;
+        }
+        return result;
+    }
+
     void set(double v, NumberFormat format)
     {
         length = int(formatNumber(text, v, format) - text);

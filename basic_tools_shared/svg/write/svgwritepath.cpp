@@ -62,13 +62,9 @@ struct Axis
     // than the precision. Taken where it is shorter.
     void relativeToPlaces(double value, double current, NumberFormat format)
     {
-        int places = 0;
-        for (int i = 0; i < absolute.length; ++i) {
-            if (absolute.text[i] == 'e')
-                return;
-            if (absolute.text[i] == '.')
-                places = absolute.length - i - 1;
-        }
+        const int places = absolute.places();
+        if (places < 0)
+            return;
         // The difference to the absolute number as read (the middle of what
         // reads as its text) rounds to the one number of those places that
         // the sum reads as; a place or two more where that sum lands on the
@@ -422,13 +418,9 @@ void shortRelativeQuadratic(double start, double q, NumberFormat format, const F
 {
     Number absolute;
     absolute.set(q, format);
-    int places = 0;
-    for (int i = 0; i < absolute.length; ++i) {
-        if (absolute.text[i] == 'e')
-            return;
-        if (absolute.text[i] == '.')
-            places = absolute.length - i - 1;
-    }
+    const int places = absolute.places();
+    if (places < 0)
+        return;
     for (int extra = 0; extra < 3; ++extra) {
         Number shorter;
         shorter.set(absolute.value - start,
