@@ -148,6 +148,9 @@ public:
     DocumentNode fillPattern;
     DocumentNode strokePattern;
     bool antialiased = true; // false for shape-rendering: crispEdges
+    // The last elements of the path's open subpaths that end where they
+    // start, which the stroke caps rather than joins.
+    QVector<int> openEnds;
 
     // Pattern: the tile and the content's transform
     NodePart<PatternPart> pattern;

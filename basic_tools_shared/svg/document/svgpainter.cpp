@@ -489,6 +489,24 @@ private:
         return brush;
     }
 
+    // Qt's stroker joins the ends of a subpath whose last point is its
+    // first; SVG joins them only after a z and caps an open subpath. The
+    // last point moved towards the one before it by a millionth of their
+    // distance keeps the ends apart for Qt, the outline far below a pixel
+    // from where it was, and the end's direction exactly.
+    static QPainterPath openEndsApart(QPainterPath path, const QVector<int>& openEnds)
+    {
+        for (const int end : openEnds) {
+            if (end < 1 || end >= path.elementCount())
+                continue;
+            const QPointF last = path.elementAt(end);
+            const QPointF before = path.elementAt(end - 1);
+            const QPointF moved = last + (before - last) * 1e-6;
+            path.setElementPositionAt(end, moved.x(), moved.y());
+        }
+        return path;
+    }
+
     void paintShape(const DocumentNode& node, const QPainterPath& shared, const QTransform& world,
                     double alpha)
     {
@@ -541,10 +559,11 @@ private:
             // of its own, lighter than the stroke's area (QCosmeticStroker);
             // its outline, filled, covers what the stroke covers.
             const double scale = std::sqrt(std::abs(world.determinant()));
+            const QPainterPath stroked = openEndsApart(path, DocumentNodeData::of(node)->openEnds);
             if (antialiased && !pen.isCosmetic() && pen.widthF() * scale <= 1.01)
-                m_painter->fillPath(QPainterPathStroker(pen).createStroke(path), pen.brush());
+                m_painter->fillPath(QPainterPathStroker(pen).createStroke(stroked), pen.brush());
             else
-                m_painter->strokePath(path, pen);
+                m_painter->strokePath(stroked, pen);
             m_alive -= pixels;
         };
         if (node.paintOrder() == DocumentNode::PaintOrder::StrokeFill) {

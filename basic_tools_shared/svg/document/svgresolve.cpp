@@ -542,6 +542,7 @@ struct ElementInfo
     // Its path's subpaths of zero length that draw, when read for them.
     bool zeroLengthRead = false;
     QVector<QPointF> zeroLength;
+    QVector<int> openEnds;
 };
 
 struct Context
@@ -1744,16 +1745,19 @@ private:
         switch (kind) {
         case ElementKind::Path: {
             ElementInfo& cached = m_infos[size_t(index)];
-            // Only round and square caps paint zero-length subpaths: the
-            // plain reader, a little faster, serves the rest.
-            const bool capped =
-                s.computed.lineCap != Qt::FlatCap && s.computed.stroke.kind != Paint::Kind::None;
-            if (!cached.pathRead || (capped && !cached.zeroLengthRead)) {
+            // Only strokes need the subpaths of zero length and the open
+            // ones that end where they start: the plain reader, a little
+            // faster, serves the rest.
+            const bool stroked = s.computed.stroke.kind != Paint::Kind::None;
+            if (!cached.pathRead || (stroked && !cached.zeroLengthRead)) {
                 cached.pathRead = true;
-                cached.zeroLengthRead = capped;
+                cached.zeroLengthRead = stroked;
                 const QStringView data = element.attributeView(QLatin1String("d"));
+                cached.zeroLength.clear();
+                cached.openEnds.clear();
                 cached.path =
-                    capped ? Internal::readPathData(data, &cached.zeroLength) : readPathData(data);
+                    stroked ? Internal::readPathData(data, &cached.zeroLength, &cached.openEnds)
+                            : readPathData(data);
                 // The rule set on the kept path itself: QPainterPath::setFillRule
                 // copies a shared path's elements when the rule changes, which
                 // below would make every shape a copy of its kept path.
@@ -1973,6 +1977,12 @@ private:
         setPaint(node, context.style, byUrl ? path.boundingRect() : QRectF(),
                  kind != ElementKind::Line, context.viewport);
         node->path = path;
+        if (kind == ElementKind::Path) {
+            node->openEnds = m_infos[size_t(index)].openEnds;
+        } else if (kind == ElementKind::Polyline && path.elementCount() > 2 &&
+                   QPointF(path.elementAt(path.elementCount() - 1)) == QPointF(path.elementAt(0))) {
+            node->openEnds = {path.elementCount() - 1};
+        }
         node->antialiased = !context.style.extra.crispEdges;
         const bool painted = !path.isEmpty() && paints(*node);
         // The caps of zero-length subpaths: a shape filled with the stroke's
@@ -1983,6 +1993,7 @@ private:
             dots = DocumentNodeData::wrap(data);
             data->path = caps;
             data->path.setFillRule(Qt::WindingFill);
+            data->openEnds.clear();
             data->brush = node->pen.brush();
             data->fillPattern = node->strokePattern;
             data->fillOpacity = node->strokeOpacity;

@@ -602,20 +602,28 @@ struct ZeroLengthTracker
 {
     Builder* builder;
     QVector<QPointF>* points;
+    QVector<int>* openEnds = nullptr;
     double startX = 0, startY = 0;
+    double lastX = 0, lastY = 0;
     bool draws = false;
     bool away = false;
+    bool closed = false;
 
     void endSubpath()
     {
         if (draws && !away)
             points->append(QPointF(startX, startY));
-        draws = away = false;
+        else if (openEnds && away && !closed && lastX == startX && lastY == startY)
+            openEnds->append(int(builder->path->elementCount() - 1));
+        draws = away = closed = false;
     }
     void reach(double x, double y)
     {
         draws = true;
         away = away || x != startX || y != startY;
+        lastX = x;
+        lastY = y;
+        closed = false;
     }
     void reading(const Char* p) { builder->reading(p); }
     void moveTo(double x, double y)
@@ -640,13 +648,16 @@ struct ZeroLengthTracker
     void close()
     {
         draws = true;
+        closed = true;
+        lastX = startX;
+        lastY = startY;
         builder->close();
     }
 };
 
 template <typename Track>
 QPainterPath readPath(QStringView text, COMSvgRead::ReadStatus* status,
-                      QVector<QPointF>* zeroLength)
+                      QVector<QPointF>* zeroLength, QVector<int>* openEnds = nullptr)
 {
     const Char* const b = begin(text);
     const Char* const e = end(text);
@@ -655,11 +666,12 @@ QPainterPath readPath(QStringView text, COMSvgRead::ReadStatus* status,
     Builder builder{&path, b, e, b};
     const Char* stop = nullptr;
     if constexpr (Track::value) {
-        ZeroLengthTracker tracker{&builder, zeroLength};
+        ZeroLengthTracker tracker{&builder, zeroLength, openEnds};
         stop = parsePath(b, e, tracker, &ok);
         tracker.endSubpath();
     } else {
         Q_UNUSED(zeroLength)
+        Q_UNUSED(openEnds)
         stop = parsePath(b, e, builder, &ok);
     }
     setStatus(status, ok, b, stop);
@@ -692,4 +704,10 @@ QPainterPath COMSvgRead::Internal::readPathData(QStringView text, QVector<QPoint
                                                 ReadStatus* status)
 {
     return readPath<std::true_type>(text, status, zeroLength);
+}
+
+QPainterPath COMSvgRead::Internal::readPathData(QStringView text, QVector<QPointF>* zeroLength,
+                                                QVector<int>* openEnds, ReadStatus* status)
+{
+    return readPath<std::true_type>(text, status, zeroLength, openEnds);
 }

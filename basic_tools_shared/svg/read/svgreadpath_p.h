@@ -23,6 +23,13 @@ namespace Internal {
 QPainterPath readPathData(QStringView text, QVector<QPointF>* zeroLength,
                           ReadStatus* status = nullptr);
 
+// The same, with the index in the path of the last element of each open
+// subpath (no z) that ends where it starts appended to *openEnds: a
+// QPainterPath holds no z, and QPainterPathStroker joins such a subpath's
+// ends where SVG caps them.
+QPainterPath readPathData(QStringView text, QVector<QPointF>* zeroLength, QVector<int>* openEnds,
+                          ReadStatus* status = nullptr);
+
 } // namespace Internal
 } // namespace COMSvgRead
 
