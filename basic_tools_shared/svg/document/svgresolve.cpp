@@ -815,7 +815,13 @@ private:
         for (const Counted& counted : m_problems)
             list.append(
                 DocumentWarning(counted.kind, counted.subject, counted.firstLine, counted.count));
-        return list + m_notes;
+        list += m_notes;
+        // What the documents that uses name left out, at their own lines.
+        for (const auto& external : m_externals) {
+            if (external.second)
+                list += external.second->resolver->warnings();
+        }
+        return list;
     }
 
     // A reference that is not followed, once per message with its count.
@@ -1667,8 +1673,10 @@ private:
     {
         const XmlElement& element = m_tree.elements[index];
         const int target = referenced(element);
-        if (target < 0)
+        if (target < 0) {
+            resolveExternalUse(index, context, out);
             return;
+        }
         bool cycle =
             std::find(m_expanding.cbegin(), m_expanding.cend(), target) != m_expanding.cend();
         for (int up = index; !cycle && up >= 0; up = m_tree.elements[up].parent)
@@ -1731,6 +1739,94 @@ private:
         --m_useDepth;
         m_expanding.pop_back();
         out->append(DocumentNodeData::wrap(group));
+    }
+
+    // SVG 2, 5.6: a use may name an element of another document. It is
+    // read as an SVG image is (a file the options allow, within the image
+    // limits and nesting), once for all the uses that name it, and its
+    // element is resolved there with this use's style, the work counted in
+    // this document's limits.
+    void resolveExternalUse(int index, const Context& context, QVector<DocumentNode>* out)
+    {
+        const XmlElement& element = m_tree.elements[index];
+        QString reference = element.attribute(QLatin1String("href"));
+        if (reference.isEmpty())
+            reference = element.attribute(QLatin1String("xlink:href"));
+        reference = reference.trimmed();
+        const int hash = reference.indexOf(QLatin1Char('#'));
+        if (hash <= 0 || hash + 1 == reference.size() ||
+            reference.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            return;
+        Resolver* inner = externalDocument(reference.left(hash), element.line);
+        if (!inner)
+            return;
+        const int target = inner->m_ids.value(reference.mid(hash + 1), -1);
+        if (target < 0)
+            return;
+        const Viewport& viewport = context.viewport;
+        const double x = lengthAttribute(element, "x", Axis::Horizontal, viewport, context.style);
+        const double y = lengthAttribute(element, "y", Axis::Vertical, viewport, context.style);
+        UseSize size;
+        if (element.hasAttribute(QLatin1String("width")))
+            size.width =
+                lengthAttribute(element, "width", Axis::Horizontal, viewport, context.style);
+        if (element.hasAttribute(QLatin1String("height")))
+            size.height =
+                lengthAttribute(element, "height", Axis::Vertical, viewport, context.style);
+        const QString& name = inner->m_tree.elements[target].name;
+        const bool sized = name == QLatin1String("symbol") || name == QLatin1String("svg");
+        auto* group = newGroup(element);
+        const DocumentNode handle = DocumentNodeData::wrap(group);
+        group->transform = QTransform::fromTranslate(x, y);
+        inner->m_nodesLeft = m_nodesLeft;
+        inner->m_useWorkLeft = m_useWorkLeft;
+        inner->m_textLeft = m_textLeft;
+        inner->m_inClip = m_inClip;
+        ++inner->m_useDepth;
+        {
+            const ContextPaintScope paint(&inner->m_contextPaint, &context.style);
+            inner->resolveElement(target, context, &group->children, sized ? &size : nullptr);
+        }
+        --inner->m_useDepth;
+        m_nodesLeft = inner->m_nodesLeft;
+        m_useWorkLeft = inner->m_useWorkLeft;
+        m_textLeft = inner->m_textLeft;
+        m_stopped = m_stopped || inner->m_stopped;
+        out->append(handle);
+    }
+
+    // The resolver of the document in the file, read the first time; null
+    // when it is refused, does not read, or nests too deep.
+    Resolver* externalDocument(const QString& file, int line)
+    {
+        auto found = m_externals.find(file);
+        if (found != m_externals.end())
+            return found->second ? found->second->resolver.get() : nullptr;
+        std::unique_ptr<External>& slot = m_externals[file];
+        if (m_nesting >= m_limits.limit(Limit::ImageNesting)) {
+            note(line, QStringLiteral("documents nest more than %1 deep; the deeper ones are "
+                                      "left out")
+                           .arg(m_limits.limit(Limit::ImageNesting)));
+            return nullptr;
+        }
+        bool svg = false;
+        QUrl url;
+        const std::optional<QByteArray> bytes = imageBytes(file, line, &svg, &url, "use");
+        if (!bytes)
+            return nullptr;
+        auto external = std::make_unique<External>();
+        external->tree = parseXml(*bytes, m_limits);
+        if (external->tree.status != Document::Status::Ok) {
+            problem(DocumentWarning::Kind::InvalidValue, line,
+                    QStringLiteral("the document %1 does not read: %2")
+                        .arg(file, external->tree.error));
+            return nullptr;
+        }
+        external->resolver =
+            std::make_unique<Resolver>(external->tree, m_options, url, m_nesting + 1);
+        external->resolver->m_rootViewport = m_rootViewport;
+        slot = std::move(external);
+        return slot->resolver.get();
     }
 
     QPainterPath outline(int index, ElementKind kind, const Context& context)
@@ -2948,6 +3044,14 @@ private:
     int m_nesting = 0;
     Viewport m_rootViewport;
     QHash<int, Style> m_styles;
+    // The documents that uses name elements of, by file; null for one
+    // refused.
+    struct External
+    {
+        XmlTree tree;
+        std::unique_ptr<Resolver> resolver;
+    };
+    std::map<QString, std::unique_ptr<External>> m_externals;
     // The viewport of each <image> resolved, its bounding box (SVG 2, 8.10).
     QHash<int, QRectF> m_imageViewports;
     // The clipPath and mask elements being made, innermost last.

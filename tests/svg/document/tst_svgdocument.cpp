@@ -174,6 +174,7 @@ private slots:
     void longRuleOnManyTspans();
     void gradientSharedAcrossOpacities();
     void imagesConfined();
+    void externalUsesConfined();
     void svgImagesByContent_data();
     void svgImagesByContent();
     void threads();
@@ -870,6 +871,50 @@ void TestSvgDocument::threads()
         worker.join();
     for (const QString& dump : dumps)
         QCOMPARE(dump, expected);
+}
+
+// A use names elements of other documents only in files below the resource
+// folder, as images are read; a document that uses itself stops at the
+// nesting limit.
+void TestSvgDocument::externalUsesConfined()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("allowed"));
+    const QString allowed = dir.filePath("allowed");
+    const auto write = [](const QString& path, const QByteArray& content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    const QByteArray shape = svg("<rect id=\"r\" width=\"3\" height=\"3\"/>");
+    QVERIFY(write(allowed + "/shapes.svg", shape));
+    QVERIFY(write(dir.filePath("outside.svg"), shape));
+    // Each level uses the level below twice.
+    QVERIFY(write(allowed + "/loop.svg",
+                  svg("<g id=\"g\"><use href=\"loop.svg#g\"/><use href=\"loop.svg#g\"/>"
+                      "<circle r=\"1\"/></g>")));
+    const QByteArray document =
+        svg("<use href=\"shapes.svg#r\" x=\"5\" fill=\"red\"/><use href=\"shapes.svg#none\"/>"
+            "<use href=\"../outside.svg#r\"/><use href=\"loop.svg#g\"/>");
+    const QUrl base = QUrl::fromLocalFile(allowed + "/drawing.svg");
+    DocumentOptions options;
+    options.setResourceFolder(allowed);
+    Document loaded = Document::fromData(document, base, options);
+    QCOMPARE(loaded.status(), Document::Status::Ok);
+    const QString dump = loaded.dump();
+    QVERIFY2(dump.contains("  group transform=matrix(1 0 0 1 5 0)\n"
+                           "      path id=r d=\"M0 0 L3 0 L3 3 L0 3 L0 0\" fill=#ff0000"),
+             qPrintable(dump));
+    QCOMPARE(dump.count("id=r "), 1);
+    QVERIFY(hasWarning(loaded, DocumentWarning::Kind::RefusedFile,
+                       "../outside.svg refused: it lies outside"));
+    // Four nested documents, as images nest: 1 + 2 + 4 + 8 circles.
+    QCOMPARE(dump.count("path d=\"M1 0 C"), 15);
+    QVERIFY(hasWarning(loaded, DocumentWarning::Kind::LimitReached, "nest more than 4"));
+
+    loaded = Document::fromData(document, base);
+    QCOMPARE(loaded.dump().count("id=r "), 0);
+    QVERIFY(hasWarning(loaded, DocumentWarning::Kind::RefusedFile, "no resource folder"));
 }
 
 // Images are read from data: URIs and from files below the resource folder
