@@ -185,7 +185,8 @@ public:
     double dpi() const;
     /** Sets the dpi; a value that is not positive is taken as 96. @since 1.1 */
     void setDpi(double dpi);
-    /** The folder that images may be read from (and below it); empty: no
+    /** The folder that images may be read from (and below it), as may
+     * the documents whose elements a `use` names (since 1.3); empty: no
      * file is ever opened. `data:` URIs are always read. @since 1.1 */
     QString resourceFolder() const;
     /** Sets the resource folder. @since 1.1 */
