@@ -118,8 +118,13 @@ public:
             if (rest >= 0)
                 block = std::min(block, rest);
             block = std::max(block, size);
-            m_blocks.emplace_back(new char16_t[std::size_t(std::max<qsizetype>(block, 1))]);
-            m_at = m_blocks.back().get();
+            // A QString as the block: implicitly shared, so copies of the
+            // store share it, and never written through once made, so it
+            // never detaches and its characters never move (a shared_ptr
+            // would export the standard library's type information).
+            QString characters(int(std::max<qsizetype>(block, 1)), Qt::Uninitialized);
+            m_at = reinterpret_cast<char16_t*>(characters.data());
+            m_blocks.append(std::move(characters));
             m_left = block;
             m_blockSize = std::min<qsizetype>(m_blockSize * 2, 1 << 20);
         }
@@ -141,7 +146,7 @@ public:
     }
 
 private:
-    std::vector<std::shared_ptr<char16_t[]>> m_blocks;
+    QVector<QString> m_blocks;
     char16_t* m_at = nullptr;
     qsizetype m_left = 0;
     qsizetype m_blockSize = 4096;
