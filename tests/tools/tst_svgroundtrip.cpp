@@ -1027,10 +1027,10 @@ void TestSvgRoundtrip::helpAndVersion_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("--version") << QStringList{"--version"} << "svg-roundtrip 1.2.0";
+    QTest::newRow("--version") << QStringList{"--version"} << "svg-roundtrip 1.3.0";
     QTest::newRow("render --version")
-        << QStringList{"render", "--version"} << "svg-roundtrip 1.2.0";
-    QTest::newRow("read --version") << QStringList{"read", "--version"} << "svg-roundtrip 1.2.0";
+        << QStringList{"render", "--version"} << "svg-roundtrip 1.3.0";
+    QTest::newRow("read --version") << QStringList{"read", "--version"} << "svg-roundtrip 1.3.0";
     QTest::newRow("--help") << QStringList{"--help"}
                             << "Usage: svg-roundtrip [COMMAND [OPTIONS] ARGUMENTS]";
     QTest::newRow("--help-all") << QStringList{"--help-all"}
