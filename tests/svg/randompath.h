@@ -10,7 +10,8 @@
 #include <QRandomGenerator>
 
 // A path of moves, lines, quadratics, cubics, closes and rectangles, with the
-// points that point() gives.
+// points that point() gives, taken in order: the order of a call's arguments
+// is the compiler's, and a digest of the paths must not depend on it.
 template <typename PointFunction>
 QPainterPath randomPath(QRandomGenerator* random, int segments, PointFunction point)
 {
@@ -24,18 +25,25 @@ QPainterPath randomPath(QRandomGenerator* random, int segments, PointFunction po
         case 2:
             path.lineTo(point());
             break;
-        case 3:
-            path.quadTo(point(), point());
+        case 3: {
+            const QPointF control = point();
+            path.quadTo(control, point());
             break;
-        case 4:
-            path.cubicTo(point(), point(), point());
+        }
+        case 4: {
+            const QPointF first = point();
+            const QPointF second = point();
+            path.cubicTo(first, second, point());
             break;
+        }
         case 5:
             path.closeSubpath();
             break;
-        default:
-            path.addRect(QRectF(point(), QSizeF(random->bounded(100) + 1, 2.5)));
+        default: {
+            const QPointF corner = point();
+            path.addRect(QRectF(corner, QSizeF(random->bounded(100) + 1, 2.5)));
             break;
+        }
         }
     }
     return path;

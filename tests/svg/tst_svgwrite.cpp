@@ -89,15 +89,23 @@ double randomDouble(QRandomGenerator* random)
             std::memcpy(&value, &raw, sizeof value);
         } while (!std::isfinite(value));
         return value;
-    case 1:
-        value = double(random->bounded(2000000)) / std::pow(10.0, random->bounded(7));
+    case 1: {
+        // One call a statement: a digest of generated paths must not depend
+        // on the compiler's order of operands.
+        const double digits = double(random->bounded(2000000));
+        value = digits / std::pow(10.0, random->bounded(7));
         break;
-    case 2:
-        value = double(random->bounded(100000)) * std::pow(10.0, random->bounded(25));
+    }
+    case 2: {
+        const double digits = double(random->bounded(100000));
+        value = digits * std::pow(10.0, random->bounded(25));
         break;
-    case 3:
-        value = std::ldexp(double(random->generate64() >> 12), -1074 + random->bounded(60));
+    }
+    case 3: {
+        const double mantissa = double(random->generate64() >> 12);
+        value = std::ldexp(mantissa, -1074 + random->bounded(60));
         break;
+    }
     case 4: {
         static const double extremes[] = {0,
                                           5e-324,
@@ -125,9 +133,13 @@ double randomDouble(QRandomGenerator* random)
 double randomCoordinate(QRandomGenerator* random)
 {
     for (;;) {
-        const double value = random->bounded(3) == 0 ? randomDouble(random)
-                                                     : double(random->bounded(20001) - 10000) /
-                                                           std::pow(10.0, random->bounded(4));
+        double value;
+        if (random->bounded(3) == 0) {
+            value = randomDouble(random);
+        } else {
+            const double digits = double(random->bounded(20001) - 10000);
+            value = digits / std::pow(10.0, random->bounded(4));
+        }
         if (std::fabs(value) < 1e100)
             return value;
     }
@@ -135,16 +147,17 @@ double randomCoordinate(QRandomGenerator* random)
 
 // The elements a reader can make of the path: a move that a move follows is
 // replaced by it (QPainterPath::moveTo), and a line to the point it starts
-// at is dropped (QPainterPath::lineTo), as the writer leaves them out.
-QVector<QPainterPath::Element> readable(const QPainterPath& path)
+// at is dropped (QPainterPath::lineTo), as the writer leaves them out; at a
+// precision, a line to a point written as the one it starts at.
+template <typename SamePoint>
+QVector<QPainterPath::Element> readable(const QPainterPath& path, SamePoint samePoint)
 {
     QVector<QPainterPath::Element> elements;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         if (e.isMoveTo() && !elements.isEmpty() && elements.last().isMoveTo())
             elements.removeLast();
-        if (e.isLineTo() && !elements.isEmpty() && elements.last().x == e.x &&
-            elements.last().y == e.y)
+        if (e.isLineTo() && !elements.isEmpty() && samePoint(elements.last(), e))
             continue;
         elements.append(e);
     }
@@ -164,10 +177,13 @@ bool samePath(const QPainterPath& given, const QPainterPath& read, QString* why,
         return !precision ? sameBits(a, b) || (a == 0 && b == 0)
                           : writeNumber(a, *precision) == writeNumber(b, *precision);
     };
-    const QVector<QPainterPath::Element> original = readable(given);
     const auto samePoint = [&](const QPainterPath::Element& a, const QPainterPath::Element& b) {
         return same(a.x, b.x) && same(a.y, b.y);
     };
+    const QVector<QPainterPath::Element> original =
+        readable(given, [&](const QPainterPath::Element& a, const QPainterPath::Element& b) {
+            return precision ? samePoint(a, b) : a.x == b.x && a.y == b.y;
+        });
     int j = 0;
     for (int i = 0; i < original.size(); ++i, ++j) {
         const QPainterPath::Element& e = original.at(i);
@@ -212,7 +228,8 @@ bool samePath(const QPainterPath& given, const QPainterPath& read, QString* why,
 QPainterPath shortCommandPath(QRandomGenerator* random)
 {
     QPainterPath path;
-    path.moveTo(randomCoordinate(random), randomCoordinate(random));
+    const double startX = randomCoordinate(random);
+    path.moveTo(startX, randomCoordinate(random));
     const int count = 1 + random->bounded(12);
     for (int i = 0; i < count; ++i) {
         const QPointF current = path.currentPosition();
@@ -239,19 +256,24 @@ QPainterPath shortCommandPath(QRandomGenerator* random)
                          y + 2 * (qy - y) / 3, x, y);
             break;
         }
-        case 5:
-            path.quadTo(randomCoordinate(random), randomCoordinate(random), x, y);
+        case 5: {
+            const double qx = randomCoordinate(random), qy = randomCoordinate(random);
+            path.quadTo(qx, qy, x, y);
             break;
+        }
         case 6:
             path.closeSubpath();
             break;
         case 7:
             path.moveTo(x, y);
             break;
-        default:
-            path.cubicTo(randomCoordinate(random), randomCoordinate(random),
-                         randomCoordinate(random), randomCoordinate(random), x, y);
+        default: {
+            double c[4];
+            for (double& coordinate : c)
+                coordinate = randomCoordinate(random);
+            path.cubicTo(c[0], c[1], c[2], c[3], x, y);
             break;
+        }
         }
     }
     return path;
@@ -264,7 +286,10 @@ QString svgPathText(QRandomGenerator* random)
     const auto number = [random] {
         return QString::number(double(random->bounded(2001) - 1000) / 10);
     };
-    QString text = QStringLiteral("M") + number() + QLatin1Char(' ') + number();
+    // Each number its own statement: the operands of + are taken in the
+    // compiler's order.
+    QString text = QStringLiteral("M") + number();
+    text += QLatin1Char(' ') + number();
     const int count = random->bounded(15);
     for (int i = 0; i < count; ++i) {
         const QString command = QLatin1String(pick(random, commands));
@@ -277,9 +302,11 @@ QString svgPathText(QRandomGenerator* random)
             numbers = 4;
         for (int n = 0; n < numbers; ++n)
             text += QLatin1Char(' ') + number();
-        if (lower == 'a')
-            text += QStringLiteral(" 0 1 0 ") + number() + QLatin1Char(' ') + number() +
-                    QLatin1Char(' ') + number();
+        if (lower == 'a') {
+            text += QStringLiteral(" 0 1 0 ") + number();
+            for (int n = 0; n < 2; ++n)
+                text += QLatin1Char(' ') + number();
+        }
     }
     return text;
 }
@@ -732,8 +759,8 @@ void TestSvgWrite::pathsReadBackExactly()
             // addRect's sides of 2.5 stay above qFuzzyCompare's 1e-12 of
             // the coordinates, which Qt's own calls would drop.
             path = randomPath(&random, 1 + random.bounded(30), [&random] {
-                return QPointF(std::fmod(randomCoordinate(&random), 1e9),
-                               std::fmod(randomCoordinate(&random), 1e9));
+                const double x = std::fmod(randomCoordinate(&random), 1e9);
+                return QPointF(x, std::fmod(randomCoordinate(&random), 1e9));
             });
             break;
         case 1:
@@ -767,8 +794,8 @@ void TestSvgWrite::pathsReadBackAtPrecision()
     QRandomGenerator random(33);
     for (int i = 0; i < 20000; ++i) {
         const auto point = [&random] {
-            return QPointF(random.generateDouble() * 200 - 100,
-                           random.generateDouble() * 200 - 100);
+            const double x = random.generateDouble() * 200 - 100;
+            return QPointF(x, random.generateDouble() * 200 - 100);
         };
         const QPainterPath path = i % 2 ? randomPath(&random, 1 + random.bounded(30), point)
                                         : COMSvgRead::readPathData(svgPathText(&random));
@@ -783,23 +810,24 @@ void TestSvgWrite::pathsReadBackAtPrecision()
 
 // The writer's text over generated paths, as a digest: a faster writer must
 // choose the same commands and numbers (the digest is of the text the writer
-// wrote when its choices were last meant to change).
+// wrote when its choices were last meant to change). The paths are generated
+// in an order fixed by statements, so that every compiler makes the same.
 void TestSvgWrite::pathsKeepTheirText_data()
 {
     QTest::addColumn<WriteOptions>("options");
     QTest::addColumn<QByteArray>("digest");
     QTest::newRow("shortest round trip")
         << WriteOptions()
-        << QByteArray("e9462e9a9024d59338fcb1c9e15dd1f213d392b956024336e870cf77fa043626");
+        << QByteArray("552ac5e21687362c4c1631bb68e449a9c9ae4c752dc91155e6a00efa568e2c03");
     QTest::newRow("6 significant digits")
         << significant(6)
-        << QByteArray("2627678b721841be95226967836b58c9b155820959d74d3fa19b265e6ccaf645");
+        << QByteArray("51f81515d675baf1117d138216d09212b6cf43567fa86499a9c392fd9d442416");
     QTest::newRow("3 significant digits")
         << significant(3)
-        << QByteArray("83bf253c86b5a5f1e429ac53b4f1c67cd82ac05cd86d619208b6212e10370994");
+        << QByteArray("19613117c7e7977ebc0f09cad47cbcef8622ad819c2babfdfef83ffd7ad99b28");
     QTest::newRow("2 decimal places")
         << places(2)
-        << QByteArray("3f025f62b42bd34d43061917a5e4add818941bcf9a2463e15ad7e22b7f71322f");
+        << QByteArray("af7b2ad08732ce4e3dc5d7545f8adf30d986bd52d6c68ba6cd09fd2117a87af3");
 }
 
 void TestSvgWrite::pathsKeepTheirText()
@@ -813,8 +841,8 @@ void TestSvgWrite::pathsKeepTheirText()
         switch (i % 3) {
         case 0:
             path = randomPath(&random, 1 + random.bounded(30), [&random] {
-                return QPointF(std::fmod(randomCoordinate(&random), 1e9),
-                               std::fmod(randomCoordinate(&random), 1e9));
+                const double x = std::fmod(randomCoordinate(&random), 1e9);
+                return QPointF(x, std::fmod(randomCoordinate(&random), 1e9));
             });
             break;
         case 1:
@@ -823,8 +851,8 @@ void TestSvgWrite::pathsKeepTheirText()
         default:
             // Drawing coordinates: two decimals, within a page.
             path = randomPath(&random, 1 + random.bounded(60), [&random] {
-                return QPointF(double(random.bounded(200001) - 100000) / 100,
-                               double(random.bounded(200001) - 100000) / 100);
+                const double x = double(random.bounded(200001) - 100000) / 100;
+                return QPointF(x, double(random.bounded(200001) - 100000) / 100);
             });
             break;
         }
