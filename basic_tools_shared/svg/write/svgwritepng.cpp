@@ -42,14 +42,11 @@ void appendChunk(QByteArray* out, const char* type, const char* data, int size)
     appendCrc(out, start);
 }
 
-// The sum of the residuals read as signed bytes, libpng's heuristic for
-// the filter that compresses best.
-std::uint64_t residualSum(const unsigned char* row, int size)
+// A residual read as a signed byte, whose magnitudes libpng sums over a row
+// for its heuristic of the filter that compresses best.
+inline std::uint32_t residual(std::uint8_t v)
 {
-    std::uint64_t sum = 0;
-    for (int i = 0; i < size; ++i)
-        sum += std::uint64_t(std::abs(int(static_cast<signed char>(row[i]))));
-    return sum;
+    return std::uint32_t(std::abs(int(static_cast<std::int8_t>(v))));
 }
 
 // A thread's deflate stream and row buffers, kept from one image to the next:
@@ -61,8 +58,6 @@ struct Encoder
     int level = 0;                       // the stream's level; 0 before it is set up
     std::vector<unsigned char> rows;     // two converted rows: this one and the one above
     std::vector<unsigned char> filtered; // the filter type and the filtered row
-    std::vector<unsigned char> sub;
-    std::vector<unsigned char> up;
 
     Encoder() = default;
     Encoder(const Encoder&) = delete;
@@ -111,8 +106,6 @@ QByteArray COMSvgWrite::Internal::encodePng(const QImage& image, int level)
         z_stream& stream = encoder.stream;
         encoder.rows.resize(std::size_t(rowSize) * 2);
         encoder.filtered.resize(std::size_t(rowSize) + 1);
-        encoder.sub.resize(std::size_t(rowSize));
-        encoder.up.resize(std::size_t(rowSize));
 
         QByteArray png;
         const uLong bound = deflateBound(&stream, uLong(rowSize + 1) * uLong(height));
@@ -138,8 +131,6 @@ QByteArray COMSvgWrite::Internal::encodePng(const QImage& image, int level)
         stream.next_out = reinterpret_cast<Bytef*>(png.data()) + dataAt;
         stream.avail_out = uInt(bound);
 
-        unsigned char* s = encoder.sub.data();
-        unsigned char* u = encoder.up.data();
         unsigned char* out = encoder.filtered.data();
         // Indexed images are converted at once (their colours are a table);
         // the others a row at a time, into a buffer that is kept.
@@ -166,29 +157,38 @@ QByteArray COMSvgWrite::Internal::encodePng(const QImage& image, int level)
                     return QByteArray();
                 std::memcpy(row, converted.constScanLine(0), std::size_t(rowSize));
             }
-            for (int i = 0; i < channels && i < rowSize; ++i)
-                s[i] = row[i];
-            for (int i = channels; i < rowSize; ++i)
-                s[i] = static_cast<unsigned char>(row[i] - row[i - channels]);
-            std::uint64_t best = residualSum(row, rowSize);
-            const unsigned char* chosen = row;
+            // The three sums in one pass, then the chosen filter only.
+            std::uint64_t none = 0, sub = 0, up = 0;
+            for (int i = 0; i < channels; ++i) {
+                none += residual(row[i]);
+                sub += residual(row[i]);
+                up += residual(std::uint8_t(row[i] - (previous ? previous[i] : 0)));
+            }
+            for (int i = channels; i < rowSize; ++i) {
+                none += residual(row[i]);
+                sub += residual(std::uint8_t(row[i] - row[i - channels]));
+                up += residual(std::uint8_t(row[i] - (previous ? previous[i] : 0)));
+            }
+            std::uint64_t best = none;
             unsigned char type = 0;
-            const std::uint64_t subSum = residualSum(s, rowSize);
-            if (subSum < best) {
-                best = subSum;
-                chosen = s;
+            if (sub < best) {
+                best = sub;
                 type = 1;
             }
-            if (previous) {
-                for (int i = 0; i < rowSize; ++i)
-                    u[i] = static_cast<unsigned char>(row[i] - previous[i]);
-                if (residualSum(u, rowSize) < best) {
-                    chosen = u;
-                    type = 2;
-                }
-            }
+            if (previous && up < best)
+                type = 2;
             out[0] = type;
-            std::memcpy(out + 1, chosen, std::size_t(rowSize));
+            if (type == 0) {
+                std::memcpy(out + 1, row, std::size_t(rowSize));
+            } else if (type == 1) {
+                for (int i = 0; i < channels; ++i)
+                    out[1 + i] = row[i];
+                for (int i = channels; i < rowSize; ++i)
+                    out[1 + i] = std::uint8_t(row[i] - row[i - channels]);
+            } else {
+                for (int i = 0; i < rowSize; ++i)
+                    out[1 + i] = std::uint8_t(row[i] - previous[i]);
+            }
             stream.next_in = out;
             stream.avail_in = uInt(rowSize + 1);
             const bool last = y + 1 == height;
