@@ -158,6 +158,7 @@ private slots:
     void renderedAsQPainterDraws();
     void imagesReadBackExactly_data();
     void imagesReadBackExactly();
+    void repeatedImagesKeepTheirOwnPixels();
     void badInputIsLeftOut_data();
     void badInputIsLeftOut();
     void perspectiveIsDrawnByQPainter();
@@ -575,6 +576,36 @@ void TestSvgPaintDevice::imagesReadBackExactly()
                                      .arg(a, 8, 16, QLatin1Char('0'))
                                      .arg(b, 8, 16, QLatin1Char('0'))));
         }
+}
+
+// An image drawn again is encoded once a document; one that differs from it
+// in a single pixel is not taken for it.
+void TestSvgPaintDevice::repeatedImagesKeepTheirOwnPixels()
+{
+    QImage first(9, 7, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            first.setPixel(x, y, qRgba(x * 20, y * 30, 90, 255));
+    QImage second = first.copy();
+    second.setPixel(4, 3, qRgba(1, 2, 3, 255));
+    const QVector<QImage> drawn{first, second, first, second.copy()};
+    const QByteArray svg = paint([&](QPainter& p) {
+        for (int i = 0; i < drawn.size(); ++i)
+            p.drawImage(QPointF(20 * i, 0), drawn.at(i));
+    });
+    const Document document = Document::fromData(svg);
+    QCOMPARE(document.status(), Document::Status::Ok);
+    QVector<QImage> read;
+    QVector<DocumentNode> stack{document.root()};
+    while (!stack.isEmpty()) {
+        const DocumentNode node = stack.takeFirst();
+        if (node.kind() == Kind::Image)
+            read << node.image().convertToFormat(QImage::Format_ARGB32);
+        stack = node.children() + stack;
+    }
+    QCOMPARE(read.size(), drawn.size());
+    for (int i = 0; i < drawn.size(); ++i)
+        QCOMPARE(read.at(i), drawn.at(i).convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestSvgPaintDevice::badInputIsLeftOut_data()

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QGradient>
+#include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -56,7 +57,7 @@ namespace Internal {
 
 namespace {
 
-constexpr int PngLevel = 1;
+constexpr int PngLevel = 2;
 
 void appendEscaped(std::string* out, const QString& text)
 {
@@ -168,6 +169,7 @@ private:
     void writeElement(const Element& element, bool withTransform, bool withStyle = true);
     void writeStyled(std::size_t begin, std::size_t end, bool transformOutside);
 
+    const std::string* encodedImage(const QImage& image);
     void outline(const QPainterPath& path, bool fill, bool stroke);
     void outlineInPerspective(const QPainterPath& path, bool fill, bool stroke);
 
@@ -208,6 +210,18 @@ private:
     QBrush m_fillCacheBrush;
     StyleCache m_strokeCache;
     QPen m_strokeCachePen;
+
+    // The images encoded for the document, with their pixels' hash: a
+    // drawing that repeats a translucent group paints the same layer again.
+    struct EncodedImage
+    {
+        uint hash = 0;
+        QImage image;
+        std::string base64;
+    };
+    std::vector<EncodedImage> m_images;
+    qint64 m_imageBytes = 0;
+    std::string m_imageText; // an image too large to keep
 
     std::vector<Element> m_run; // the elements under the clip m_runClip
     int m_runClip = 0;
@@ -543,6 +557,8 @@ bool SvgPaintEngine::begin(QPaintDevice*)
     m_gradients.clear();
     m_clips.clear();
     m_colours.clear();
+    m_images.clear();
+    m_imageBytes = 0;
     m_run.clear();
     m_nextId = 0;
     m_usesXlink = false;
@@ -622,6 +638,8 @@ bool SvgPaintEngine::end()
     }
     m_body.clear();
     m_defs.clear();
+    m_images.clear();
+    m_imageBytes = 0;
     if (!written)
         m_device->status = SvgPaintDevice::Status::DeviceError;
     else if (!m_device->warnings.isEmpty())
@@ -1190,6 +1208,40 @@ void SvgPaintEngine::drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF
     drawImage(r, pm.toImage(), sr);
 }
 
+// The image's PNG in base64, encoded once a document; null when it cannot
+// be encoded.
+const std::string* SvgPaintEngine::encodedImage(const QImage& image)
+{
+    uint hash = uint(image.width()) * 31u + uint(image.format());
+    const std::size_t rowBytes = (std::size_t(image.width()) * std::size_t(image.depth()) + 7) / 8;
+    for (int y = 0; y < image.height(); ++y)
+        hash = uint(qHashBits(image.constScanLine(y), rowBytes, hash));
+    for (const EncodedImage& known : m_images)
+        if (known.hash == hash && known.image == image)
+            return &known.base64;
+    // zlib's level 2: the encoding is most of what drawing an image costs;
+    // level 2 writes some 6% fewer bytes than level 1 in the same time, and
+    // each level above 3 doubles it (docs/MEASUREMENTS.md).
+    const QByteArray png = encodePng(image, PngLevel);
+    if (png.isEmpty())
+        return nullptr;
+    const QByteArray base64 = png.toBase64();
+    // The images kept are bounded: at most 32 MiB of pixels.
+    const qint64 bytes = qint64(image.bytesPerLine()) * image.height();
+    while (!m_images.empty() && m_imageBytes + bytes > (qint64(32) << 20)) {
+        m_imageBytes -=
+            qint64(m_images.front().image.bytesPerLine()) * m_images.front().image.height();
+        m_images.erase(m_images.begin());
+    }
+    if (bytes > (qint64(32) << 20)) {
+        m_imageText.assign(base64.constData(), std::size_t(base64.size()));
+        return &m_imageText;
+    }
+    m_imageBytes += bytes;
+    m_images.push_back({hash, image, std::string(base64.constData(), std::size_t(base64.size()))});
+    return &m_images.back().base64;
+}
+
 void SvgPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRectF& sr,
                                Qt::ImageConversionFlags)
 {
@@ -1222,10 +1274,8 @@ void SvgPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
         part = part.copy(painted);
         source = painted.translated(source.topLeft());
     }
-    // zlib's fastest level: the encoding is most of what drawing an image
-    // costs, and a faster level costs a few percent of size.
-    const QByteArray png = encodePng(part, PngLevel);
-    if (png.isEmpty()) {
+    const std::string* base64 = encodedImage(part);
+    if (!base64) {
         warn(QStringLiteral("an image that could not be encoded as PNG is left out"));
         return;
     }
@@ -1252,8 +1302,7 @@ void SvgPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
     if (m_opacity < 1)
         opacityAttribute(&element.geometry, "opacity", m_opacity);
     element.geometry += " xlink:href=\"data:image/png;base64,";
-    const QByteArray base64 = png.toBase64();
-    element.geometry.append(base64.constData(), std::size_t(base64.size()));
+    element.geometry += *base64;
     element.geometry += '"';
     m_usesXlink = true;
     element.filled = true;
