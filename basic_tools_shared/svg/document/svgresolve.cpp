@@ -239,14 +239,24 @@ const QHash<QString, ExtraProperty>& extraProperties()
 // string of it (Qt 5's QHash takes only a QString).
 int extraPropertyOf(QStringView name)
 {
-    static const std::vector<std::pair<QString, ExtraProperty>> table = [] {
-        std::vector<std::pair<QString, ExtraProperty>> entries;
-        for (auto it = extraProperties().cbegin(); it != extraProperties().cend(); ++it)
-            entries.emplace_back(it.key(), it.value());
-        return entries;
+    // Every attribute and declaration of every element is looked up here:
+    // the names by their length, so that a lookup compares the few names of
+    // its length alone.
+    using Entry = std::pair<QString, ExtraProperty>;
+    static const std::vector<std::vector<Entry>> byLength = [] {
+        std::vector<std::vector<Entry>> lengths;
+        for (auto it = extraProperties().cbegin(); it != extraProperties().cend(); ++it) {
+            const size_t length = size_t(it.key().size());
+            if (lengths.size() <= length)
+                lengths.resize(length + 1);
+            lengths[length].emplace_back(it.key(), it.value());
+        }
+        return lengths;
     }();
-    for (const auto& entry : table) {
-        if (entry.first == name)
+    if (size_t(name.size()) >= byLength.size())
+        return -1;
+    for (const Entry& entry : byLength[size_t(name.size())]) {
+        if (QStringView(entry.first) == name)
             return entry.second;
     }
     return -1;
