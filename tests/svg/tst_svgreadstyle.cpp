@@ -4,6 +4,7 @@
 
 #include <basic_tools_shared/svg/comsvgqt.h>
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
+#include <basic_tools_shared/svg/read/svgreadstyle_p.h>
 
 #include <QDomDocument>
 #include <QRandomGenerator>
@@ -76,6 +77,7 @@ private slots:
     void declarations();
     void commentFreeScanAgrees();
     void plainScanAgrees();
+    void viewsAgree();
     void rules_data();
     void rules();
     void cascade_data();
@@ -191,6 +193,81 @@ void TestSvgReadStyle::commentFreeScanAgrees()
         QVERIFY2(computeStyle(asIs) == computeStyle(commented), qPrintable(text));
     }
     QVERIFY(withComment > 1000);
+}
+
+// The loader's declarations as views are readStyleDeclarations()'s, over
+// generated texts of upper and lower case names, comments, strings and
+// escapes; a text without comments and ASCII upper case gives views into
+// itself alone, and the views follow what the list held before.
+void TestSvgReadStyle::viewsAgree()
+{
+    static const char* const Pieces[] = {"fill",
+                                         "stroke",
+                                         "Stroke-Width",
+                                         "FONT",
+                                         "font-family",
+                                         "color",
+                                         ":",
+                                         ":",
+                                         ";",
+                                         ";",
+                                         " ",
+                                         "red",
+                                         "#00f",
+                                         "2",
+                                         "url(#a)",
+                                         "\"",
+                                         "'",
+                                         "\\",
+                                         "\n",
+                                         "(",
+                                         ")",
+                                         "/*",
+                                         "*/",
+                                         "!important",
+                                         "Sans",
+                                         ",",
+                                         "\u00c9",
+                                         "\u0130",
+                                         "fill:red;",
+                                         "Stroke: #00f;",
+                                         "color:2 !important;",
+                                         "FONT: 12px Sans;",
+                                         "x:'a;b';"};
+    QRandomGenerator random(20270104);
+    int kept = 0;
+    int viewsAlone = 0;
+    int read = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int pieces = random.bounded(16);
+        for (int k = 0; k < pieces; ++k)
+            text += QString::fromUtf8(Pieces[random.bounded(int(std::size(Pieces)))]);
+        const QVector<StyleDeclaration> general = readStyleDeclarations(text);
+        const QString before = QStringLiteral("before");
+        QVector<Internal::DeclarationView> views{{before, before, true}};
+        QStringList keptTexts;
+        Internal::readStyleDeclarationViews(text, &views, &keptTexts);
+        QCOMPARE(views.size(), general.size() + 1);
+        QCOMPARE(views[0].name, QStringView(before));
+        for (int k = 0; k < general.size(); ++k) {
+            QCOMPARE(views[k + 1].name.toString(), general[k].name);
+            QCOMPARE(views[k + 1].value.toString(), general[k].value);
+            QCOMPARE(views[k + 1].important, general[k].important);
+        }
+        bool asWritten = !text.contains(QLatin1String("/*"));
+        for (const QChar c : std::as_const(text))
+            asWritten = asWritten && !(c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        if (asWritten) {
+            QVERIFY2(keptTexts.isEmpty(), qPrintable(text));
+            viewsAlone += !general.isEmpty();
+        }
+        kept += !keptTexts.isEmpty();
+        read += general.size();
+    }
+    QVERIFY(kept > 3000);
+    QVERIFY(viewsAlone > 500);
+    QVERIFY(read > 5000);
 }
 
 void TestSvgReadStyle::cascade_data()

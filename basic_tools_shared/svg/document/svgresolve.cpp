@@ -239,14 +239,24 @@ const QHash<QString, ExtraProperty>& extraProperties()
 // string of it (Qt 5's QHash takes only a QString).
 int extraPropertyOf(QStringView name)
 {
-    static const std::vector<std::pair<QString, ExtraProperty>> table = [] {
-        std::vector<std::pair<QString, ExtraProperty>> entries;
-        for (auto it = extraProperties().cbegin(); it != extraProperties().cend(); ++it)
-            entries.emplace_back(it.key(), it.value());
-        return entries;
+    // Every attribute and declaration of every element is looked up here:
+    // the names by their length, so that a lookup compares the few names of
+    // its length alone.
+    using Entry = std::pair<QString, ExtraProperty>;
+    static const std::vector<std::vector<Entry>> byLength = [] {
+        std::vector<std::vector<Entry>> lengths;
+        for (auto it = extraProperties().cbegin(); it != extraProperties().cend(); ++it) {
+            const size_t length = size_t(it.key().size());
+            if (lengths.size() <= length)
+                lengths.resize(length + 1);
+            lengths[length].emplace_back(it.key(), it.value());
+        }
+        return lengths;
     }();
-    for (const auto& entry : table) {
-        if (entry.first == name)
+    if (size_t(name.size()) >= byLength.size())
+        return -1;
+    for (const Entry& entry : byLength[size_t(name.size())]) {
+        if (QStringView(entry.first) == name)
             return entry.second;
     }
     return -1;
@@ -535,8 +545,14 @@ bool applyExtra(Extra* style, const Extra& parent, const ComputedStyle& computed
 struct ElementInfo
 {
     bool read = false;
-    // The sheets' matching declarations, then the style attribute's.
-    QVector<StyleDeclaration> declarations;
+    // The sheets' matching declarations, then the style attribute's, as
+    // views into the tree's text, `owned` and `kept` (which stay as they are
+    // once read).
+    QVector<DeclarationView> declarations;
+    // The sheets' declarations, or all of them once a font shorthand is
+    // expanded.
+    QVector<StyleDeclaration> owned;
+    QStringList kept;
     bool pathRead = false;
     QPainterPath path;
     // Its path's subpaths of zero length that draw, when read for them.
@@ -844,8 +860,8 @@ private:
         info.read = true;
         const XmlElement& element = m_tree.elements[index];
         if (m_sheetApplied && !m_sheet.isEmpty()) {
-            if (!m_sheet.match(m_tree, index, &info.declarations, &m_sheetWork)) {
-                info.declarations.clear();
+            if (!m_sheet.match(m_tree, index, &info.owned, &m_sheetWork)) {
+                info.owned.clear();
                 m_sheetApplied = false;
                 note(element.line,
                      QStringLiteral("the style sheets take more than %1 units of work to apply; "
@@ -853,10 +869,33 @@ private:
                          .arg(m_limits.limit(Limit::StyleSheetWork)));
             }
         }
+        for (const StyleDeclaration& declaration : std::as_const(info.owned))
+            info.declarations.append({declaration.name, declaration.value, declaration.important});
+        // The style attribute's text lives as long as the tree: its
+        // declarations are views into it, as readStyleDeclarations() would
+        // read them, without a string per value.
         const QStringView style = element.attributeView(QLatin1String("style"));
         if (!style.isEmpty())
-            info.declarations += readStyleDeclarations(style);
-        expandFontShorthand(&info.declarations);
+            readStyleDeclarationViews(style, &info.declarations, &info.kept);
+        bool shorthand = false;
+        for (const DeclarationView& declaration : std::as_const(info.declarations))
+            shorthand = shorthand || declaration.name == QLatin1String("font");
+        if (shorthand) {
+            // Rare: the expansion makes new texts, so every declaration
+            // becomes an owned string and the views are made anew.
+            QVector<StyleDeclaration> all;
+            all.reserve(info.declarations.size());
+            for (const DeclarationView& declaration : std::as_const(info.declarations))
+                all.append({declaration.name.toString(), declaration.value.toString(),
+                            declaration.important});
+            expandFontShorthand(&all);
+            info.declarations.clear();
+            info.owned = all;
+            info.kept.clear();
+            for (const StyleDeclaration& declaration : std::as_const(info.owned))
+                info.declarations.append(
+                    {declaration.name, declaration.value, declaration.important});
+        }
         return info;
     }
 
@@ -903,7 +942,6 @@ private:
         QVarLengthArray<Candidate, 16> candidates;
         quint32 present = 0; // one bit per property with a candidate
         static_assert(ExtraCount <= 32, "one bit per property");
-        const auto& names = extraProperties();
         for (const auto& attribute : attributes) {
             const int property = extraPropertyOf(attribute.first);
             // SVG 2, 11.6.1: the marker shorthand is no presentation
@@ -913,12 +951,11 @@ private:
                 present |= 1u << property;
             }
         }
-        for (const StyleDeclaration& declaration : element.declarations) {
-            const auto found = names.constFind(declaration.name);
-            if (found != names.constEnd()) {
-                candidates.append({QStringView(declaration.value), int(found.value()),
-                                   declaration.important ? 2 : 1});
-                present |= 1u << int(found.value());
+        for (const DeclarationView& declaration : element.declarations) {
+            const int property = extraPropertyOf(declaration.name);
+            if (property >= 0) {
+                candidates.append({declaration.value, property, declaration.important ? 2 : 1});
+                present |= 1u << property;
             }
         }
         // Property by property in their order, the highest rank first and
@@ -1274,16 +1311,16 @@ private:
     {
         const ElementInfo& element = info(index);
         const QLatin1String name(property);
-        const StyleDeclaration* normal = nullptr;
-        for (const StyleDeclaration& declaration : element.declarations) {
+        const DeclarationView* normal = nullptr;
+        for (const DeclarationView& declaration : element.declarations) {
             if (declaration.name != name)
                 continue;
             if (declaration.important)
-                return declaration.value;
+                return declaration.value.toString();
             normal = &declaration;
         }
         if (normal)
-            return normal->value;
+            return normal->value.toString();
         return m_tree.elements[index].attribute(name);
     }
 

@@ -346,11 +346,11 @@ bool upright(const QString& character)
            (code >= 0x20000 && code <= 0x3FFFF);
 }
 
-} // namespace
-
-TextStyle Internal::computeTextStyle(const TextStyle& parent,
-                                     const QVector<QPair<QStringView, QStringView>>& attributes,
-                                     const QVector<StyleDeclaration>& declarations, double fontSize)
+// computeTextStyle() of either form of declarations.
+template <typename Declaration>
+TextStyle textStyleOf(const TextStyle& parent,
+                      const QVector<QPair<QStringView, QStringView>>& attributes,
+                      const QVector<Declaration>& declarations, double fontSize)
 {
     TextStyle style;
     style.letterSpacing = parent.letterSpacing;
@@ -381,7 +381,7 @@ TextStyle Internal::computeTextStyle(const TextStyle& parent,
         if (property >= 0)
             candidates.push_back({property, {attribute.second, 0, order++}});
     }
-    for (const StyleDeclaration& declaration : declarations) {
+    for (const Declaration& declaration : declarations) {
         const int property = textPropertyOf(declaration.name);
         // xml:space is an attribute, never a property.
         if (property >= 0 && property != XmlSpace)
@@ -419,6 +419,22 @@ TextStyle Internal::computeTextStyle(const TextStyle& parent,
         i = end;
     }
     return style;
+}
+
+} // namespace
+
+TextStyle Internal::computeTextStyle(const TextStyle& parent,
+                                     const QVector<QPair<QStringView, QStringView>>& attributes,
+                                     const QVector<StyleDeclaration>& declarations, double fontSize)
+{
+    return textStyleOf(parent, attributes, declarations, fontSize);
+}
+
+TextStyle Internal::computeTextStyle(const TextStyle& parent,
+                                     const QVector<QPair<QStringView, QStringView>>& attributes,
+                                     const QVector<DeclarationView>& declarations, double fontSize)
+{
+    return textStyleOf(parent, attributes, declarations, fontSize);
 }
 
 void Internal::expandFontShorthand(QVector<StyleDeclaration>* declarations)

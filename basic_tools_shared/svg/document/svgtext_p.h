@@ -10,6 +10,7 @@
 #include "svgdocument_p.h"
 
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
+#include <basic_tools_shared/svg/read/svgreadstyle_p.h>
 
 #include <QFont>
 #include <QHash>
@@ -82,6 +83,9 @@ struct TextStyle
 TextStyle computeTextStyle(const TextStyle& parent,
                            const QVector<QPair<QStringView, QStringView>>& attributes,
                            const QVector<StyleDeclaration>& declarations, double fontSize);
+TextStyle computeTextStyle(const TextStyle& parent,
+                           const QVector<QPair<QStringView, QStringView>>& attributes,
+                           const QVector<DeclarationView>& declarations, double fontSize);
 
 // Replaces each `font` declaration by the longhands it stands for, in its
 // place (CSS Fonts 3, font); one that does not read is dropped.

@@ -946,6 +946,34 @@ QVector<StyleDeclaration> COMSvgRead::readStyleDeclarations(QStringView text)
     return declarations;
 }
 
+void COMSvgRead::Internal::readStyleDeclarationViews(QStringView text,
+                                                     QVector<DeclarationView>* declarations,
+                                                     QStringList* kept)
+{
+    // The same scan and lowering as readStyleDeclarations(); only what a
+    // view cannot show as written (a text without its comments, a name
+    // lowered) becomes a kept string.
+    if (hasComment(text)) {
+        const QString stripped = withoutComments(text);
+        kept->append(stripped);
+        text = stripped;
+    }
+    declarations->reserve(declarations->size() + int(text.count(QLatin1Char(';'))) + 1);
+    forEachDeclaration<true>(text, [&](QStringView name, QStringView value, bool important) {
+        bool lowerCase = true;
+        for (const QChar c : name)
+            lowerCase = lowerCase && asciiLower(c.unicode()) == c.unicode();
+        if (!lowerCase) {
+            QString lowered(int(name.size()), Qt::Uninitialized);
+            for (qsizetype i = 0; i < name.size(); ++i)
+                lowered[int(i)] = QChar(asciiLower(name.at(i).unicode()));
+            kept->append(lowered);
+            name = lowered;
+        }
+        declarations->append(DeclarationView{name, value, important});
+    });
+}
+
 QPen COMSvgRead::ComputedStyle::pen(const PaintServerResolver& resolver) const
 {
     if (!(strokeWidth > 0))
@@ -1067,6 +1095,20 @@ ComputedStyle COMSvgRead::computeStyle(const COMSvgQt::Attributes& attributes,
     const QStringList names = attributes.keys();
     for (const QString& name : names)
         cascade.addAttribute(QStringView(name), attributes.value(name));
+    return cascade.resolve(parent, reference);
+}
+
+ComputedStyle COMSvgRead::Internal::computeStyleWithDeclarations(
+    const QVector<QPair<QStringView, QStringView>>& attributes,
+    const QVector<DeclarationView>& declarations, const ComputedStyle& parent, double reference)
+{
+    Cascade cascade;
+    for (const auto& attribute : attributes) {
+        if (!isStyle(attribute.first))
+            cascade.addAttribute(attribute.first, attribute.second);
+    }
+    for (const DeclarationView& declaration : declarations)
+        cascade.addDeclaration(declaration.name, declaration.value, declaration.important);
     return cascade.resolve(parent, reference);
 }
 

@@ -10,6 +10,7 @@
 #include <basic_tools_shared/svg/read/svgreadstyle.h>
 
 #include <QPair>
+#include <QStringList>
 #include <QStringView>
 #include <QVector>
 
@@ -26,6 +27,29 @@ namespace Internal {
 ComputedStyle
 computeStyleWithDeclarations(const QVector<QPair<QStringView, QStringView>>& attributes,
                              const QVector<StyleDeclaration>& declarations,
+                             const ComputedStyle& parent, double reference);
+
+// A declaration as readStyleDeclarations() gives it, as views into texts
+// its reader keeps: the loader reads one element's style attribute without
+// a string per name and value.
+struct DeclarationView
+{
+    QStringView name;
+    QStringView value;
+    bool important = false;
+};
+
+// Appends readStyleDeclarations(text) to `declarations` as views. They
+// point into `text` where it holds them as they are (no comment, a name
+// already in lower case), else into strings appended to `kept`; both must
+// outlive the views and `kept` stay unchanged but for appending.
+void readStyleDeclarationViews(QStringView text, QVector<DeclarationView>* declarations,
+                               QStringList* kept);
+
+// computeStyleWithDeclarations() of declarations given as views.
+ComputedStyle
+computeStyleWithDeclarations(const QVector<QPair<QStringView, QStringView>>& attributes,
+                             const QVector<DeclarationView>& declarations,
                              const ComputedStyle& parent, double reference);
 
 } // namespace Internal
