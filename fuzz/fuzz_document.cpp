@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The whole document: bytes to the library's resolved tree, then the tree
+// The whole document: bytes to the library's resolved tree under small limits, then the tree
 // painted into a small image. A document that loads has a root and a size;
 // one that does not has an error and no tree; neither crashes, hangs nor
 // throws.
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    const COMSvgRead::Document document = COMSvgRead::Document::fromData(bytes);
+    static const COMSvgRead::DocumentOptions options = Fuzz::SmallDocumentOptions();
+    const COMSvgRead::Document document = COMSvgRead::Document::fromData(bytes, QUrl(), options);
     const QString shown = QString::fromUtf8(bytes.left(200));
     if (document.status() != COMSvgRead::Document::Status::Ok) {
         if (document.errorString().isEmpty() || !document.root().isNull())

@@ -71,6 +71,22 @@ void Fuzz::StartGuiApplication(int* argc, char*** argv)
     Q_UNUSED(application)
 }
 
+COMSvgRead::DocumentOptions Fuzz::SmallDocumentOptions()
+{
+    using Limit = COMSvgRead::DocumentLimits::Limit;
+    COMSvgRead::DocumentLimits limits;
+    limits.setLimit(Limit::Nodes, 5000);
+    limits.setLimit(Limit::UseWork, 100000);
+    limits.setLimit(Limit::TextCharacters, 5000);
+    limits.setLimit(Limit::ImageBytes, 1 << 20);
+    limits.setLimit(Limit::LayerPixels, 1 << 20);
+    limits.setLimit(Limit::LayerPixelsInAll, 1 << 23);
+    limits.setLimit(Limit::EntityExpansion, 1 << 16);
+    COMSvgRead::DocumentOptions options;
+    options.setLimits(limits);
+    return options;
+}
+
 void Fuzz::Fail(const char* property, const QString& detail)
 {
     std::fprintf(stderr, "property broken: %s\n%s\n", property, qPrintable(detail));

@@ -10,6 +10,7 @@
 #include "xmlattributes.h"
 
 #include <basic_tools_shared/svg/comsvgqt.h>
+#include <basic_tools_shared/svg/document/svgdocument.h>
 #include <basic_tools_shared/svg/read/svgread.h>
 
 #include <QByteArray>
@@ -47,6 +48,11 @@ void QuietQt();
 // ~QGuiApplication, run among the exit handlers, removes the application
 // fonts that @font-face added through a font cache already gone, and crashes.
 void StartGuiApplication(int* argc, char*** argv);
+
+// Limits far below the defaults, so that a document that reaches them (a
+// use that multiplies, a large layer) still runs in a fraction of libFuzzer's
+// timeout under the sanitizers, and the fuzzer tries many more inputs.
+COMSvgRead::DocumentOptions SmallDocumentOptions();
 
 // Fails unless a conformant reader's status is consistent: ok with no
 // offset, or an error at an offset within the text.

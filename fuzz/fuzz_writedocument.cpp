@@ -12,28 +12,11 @@
 #include <basic_tools_shared/svg/write/svgwritedocument.h>
 
 using COMSvgRead::Document;
-using COMSvgRead::DocumentLimits;
 using COMSvgRead::DocumentOptions;
 using COMSvgWrite::DocumentWriteOptions;
 using COMSvgWrite::DocumentWriteResult;
 
 namespace {
-
-DocumentOptions smallLimits()
-{
-    using Limit = DocumentLimits::Limit;
-    DocumentLimits limits;
-    limits.setLimit(Limit::Nodes, 5000);
-    limits.setLimit(Limit::UseWork, 100000);
-    limits.setLimit(Limit::TextCharacters, 5000);
-    limits.setLimit(Limit::ImageBytes, 1 << 20);
-    limits.setLimit(Limit::LayerPixels, 1 << 20);
-    limits.setLimit(Limit::LayerPixelsInAll, 1 << 23);
-    limits.setLimit(Limit::EntityExpansion, 1 << 16);
-    DocumentOptions options;
-    options.setLimits(limits);
-    return options;
-}
 
 void writeAndReadBack(const Document& document, const DocumentWriteOptions& options,
                       const QString& shown)
@@ -65,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    static const DocumentOptions options = smallLimits();
+    static const DocumentOptions options = Fuzz::SmallDocumentOptions();
     const Document document = Document::fromData(bytes, QUrl(), options);
     if (document.status() != Document::Status::Ok)
         return 0;
