@@ -628,6 +628,30 @@ double lengthAttribute(const XmlElement& element, const char* name, Axis axis,
     return lengthText(element.attributeView(QLatin1String(name)), axis, viewport, style, fallback);
 }
 
+// SVG 2, 5.6: a use moves what it names by x and y; width and height size
+// it only when it names a symbol or an svg.
+struct UsePlacement
+{
+    QTransform translation;
+    UseSize size;
+    bool sized = false;
+};
+
+UsePlacement usePlacement(const XmlElement& use, const QString& targetName,
+                          const Viewport& viewport, const Style& style)
+{
+    UsePlacement placement;
+    placement.translation =
+        QTransform::fromTranslate(lengthAttribute(use, "x", Axis::Horizontal, viewport, style),
+                                  lengthAttribute(use, "y", Axis::Vertical, viewport, style));
+    if (use.hasAttribute(QLatin1String("width")))
+        placement.size.width = lengthAttribute(use, "width", Axis::Horizontal, viewport, style);
+    if (use.hasAttribute(QLatin1String("height")))
+        placement.size.height = lengthAttribute(use, "height", Axis::Vertical, viewport, style);
+    placement.sized = targetName == QLatin1String("symbol") || targetName == QLatin1String("svg");
+    return placement;
+}
+
 bool languageMatches(const QString& attribute, const QStringList& languages)
 {
     const QStringList tags = attribute.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -1726,20 +1750,10 @@ private:
             }
             return;
         }
-        const Viewport& viewport = context.viewport;
-        const double x = lengthAttribute(element, "x", Axis::Horizontal, viewport, context.style);
-        const double y = lengthAttribute(element, "y", Axis::Vertical, viewport, context.style);
-        UseSize size;
-        if (element.hasAttribute(QLatin1String("width")))
-            size.width =
-                lengthAttribute(element, "width", Axis::Horizontal, viewport, context.style);
-        if (element.hasAttribute(QLatin1String("height")))
-            size.height =
-                lengthAttribute(element, "height", Axis::Vertical, viewport, context.style);
-        const QString& name = m_tree.elements[target].name;
-        const bool sized = name == QLatin1String("symbol") || name == QLatin1String("svg");
+        UsePlacement placement =
+            usePlacement(element, m_tree.elements[target].name, context.viewport, context.style);
         auto* group = newGroup(element);
-        group->transform = QTransform::fromTranslate(x, y);
+        group->transform = placement.translation;
         m_expanding.push_back(target);
         ++m_useDepth;
         // Only a use whose own fill or stroke is a server may be made twice.
@@ -1756,7 +1770,8 @@ private:
         }
         {
             const ContextPaintScope paint(&m_contextPaint, &context.style);
-            resolveElement(target, context, &group->children, sized ? &size : nullptr);
+            resolveElement(target, context, &group->children,
+                           placement.sized ? &placement.size : nullptr);
         }
         if (servers && m_contextServersNamed != namedBefore && !m_stopped) {
             // SVG 2, 13.3: a gradient or pattern that context-fill or
@@ -1770,8 +1785,9 @@ private:
             m_problems = problems;
             m_unsupported = unsupported;
             m_cycles = cycles;
-            const ContextPaintScope paint(&m_contextPaint, &context.style, &box, &viewport);
-            resolveElement(target, context, &group->children, sized ? &size : nullptr);
+            const ContextPaintScope paint(&m_contextPaint, &context.style, &box, &context.viewport);
+            resolveElement(target, context, &group->children,
+                           placement.sized ? &placement.size : nullptr);
         }
         --m_useDepth;
         m_expanding.pop_back();
@@ -1800,21 +1816,11 @@ private:
         const int target = inner->m_ids.value(reference.mid(hash + 1), -1);
         if (target < 0)
             return;
-        const Viewport& viewport = context.viewport;
-        const double x = lengthAttribute(element, "x", Axis::Horizontal, viewport, context.style);
-        const double y = lengthAttribute(element, "y", Axis::Vertical, viewport, context.style);
-        UseSize size;
-        if (element.hasAttribute(QLatin1String("width")))
-            size.width =
-                lengthAttribute(element, "width", Axis::Horizontal, viewport, context.style);
-        if (element.hasAttribute(QLatin1String("height")))
-            size.height =
-                lengthAttribute(element, "height", Axis::Vertical, viewport, context.style);
-        const QString& name = inner->m_tree.elements[target].name;
-        const bool sized = name == QLatin1String("symbol") || name == QLatin1String("svg");
+        const UsePlacement placement = usePlacement(element, inner->m_tree.elements[target].name,
+                                                    context.viewport, context.style);
         auto* group = newGroup(element);
         const DocumentNode handle = DocumentNodeData::wrap(group);
-        group->transform = QTransform::fromTranslate(x, y);
+        group->transform = placement.translation;
         inner->m_nodesLeft = m_nodesLeft;
         inner->m_useWorkLeft = m_useWorkLeft;
         inner->m_textLeft = m_textLeft;
@@ -1822,7 +1828,8 @@ private:
         ++inner->m_useDepth;
         {
             const ContextPaintScope paint(&inner->m_contextPaint, &context.style);
-            inner->resolveElement(target, context, &group->children, sized ? &size : nullptr);
+            inner->resolveElement(target, context, &group->children,
+                                  placement.sized ? &placement.size : nullptr);
         }
         --inner->m_useDepth;
         m_nodesLeft = inner->m_nodesLeft;
