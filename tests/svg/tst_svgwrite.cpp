@@ -279,6 +279,17 @@ QPainterPath shortCommandPath(QRandomGenerator* random)
     return path;
 }
 
+// A path of up to 30 segments with coordinates of every kind below 1e9.
+// addRect's sides of 2.5 stay above qFuzzyCompare's 1e-12 of the
+// coordinates, which Qt's own calls would drop.
+QPainterPath coordinatePath(QRandomGenerator* random)
+{
+    return randomPath(random, 1 + random->bounded(30), [random] {
+        const double x = std::fmod(randomCoordinate(random), 1e9);
+        return QPointF(x, std::fmod(randomCoordinate(random), 1e9));
+    });
+}
+
 QString svgPathText(QRandomGenerator* random)
 {
     static const char* const commands[] = {"M", "m", "L", "l", "H", "h", "V", "v", "C", "c",
@@ -756,12 +767,7 @@ void TestSvgWrite::pathsReadBackExactly()
         QPainterPath path;
         switch (i % 3) {
         case 0:
-            // addRect's sides of 2.5 stay above qFuzzyCompare's 1e-12 of
-            // the coordinates, which Qt's own calls would drop.
-            path = randomPath(&random, 1 + random.bounded(30), [&random] {
-                const double x = std::fmod(randomCoordinate(&random), 1e9);
-                return QPointF(x, std::fmod(randomCoordinate(&random), 1e9));
-            });
+            path = coordinatePath(&random);
             break;
         case 1:
             path = shortCommandPath(&random);
@@ -840,10 +846,7 @@ void TestSvgWrite::pathsKeepTheirText()
         QPainterPath path;
         switch (i % 3) {
         case 0:
-            path = randomPath(&random, 1 + random.bounded(30), [&random] {
-                const double x = std::fmod(randomCoordinate(&random), 1e9);
-                return QPointF(x, std::fmod(randomCoordinate(&random), 1e9));
-            });
+            path = coordinatePath(&random);
             break;
         case 1:
             path = shortCommandPath(&random);
